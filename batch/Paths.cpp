@@ -1,0 +1,36 @@
+#include "batch/Paths.h"
+
+namespace batch {
+
+bool IsFolderSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == ':';
+#else
+  return c == '/';
+#endif
+}
+
+namespace {
+std::string_view::size_type SplitPoint(std::string_view path) {
+  for (auto i = path.size(); i > 0; --i) {
+    if (IsFolderSeparator(path[i - 1])) return i;
+  }
+  return 0;
+}
+}  // namespace
+
+std::string ExtractFileDir(std::string_view path) {
+  return std::string(path.substr(0, SplitPoint(path)));
+}
+
+std::string ExtractFileName(std::string_view path) {
+  return std::string(path.substr(SplitPoint(path)));
+}
+
+std::string EnsureTrailingSeparator(std::string_view folder) {
+  std::string result(folder);
+  if (!result.empty() && result.back() != PathSeparator) result += PathSeparator;
+  return result;
+}
+
+}  // namespace batch

@@ -1,0 +1,35 @@
+// Splitting a full path into its folder part and file name, by the platform's
+// separators: on Windows the last backslash or colon, elsewhere the last '/'.
+//   ExtractFileDir("/home/u/a.html")  -> "/home/u/"
+//   ExtractFileName("/home/u/a.html") -> "a.html"
+//   ExtractFileDir("a.html")          -> ""
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
+
+// True for the characters that end a folder part ('\\' and ':' on Windows,
+// '/' elsewhere).
+bool IsFolderSeparator(char c);
+
+// Everything up to and including the last separator; empty when there is none.
+std::string ExtractFileDir(std::string_view path);
+
+// Everything after the last separator; the whole path when there is none.
+std::string ExtractFileName(std::string_view path);
+
+// The folder text unchanged when it ends with PathSeparator, otherwise the
+// text followed by one PathSeparator. An empty text gives the empty text: it
+// names no folder, and a lone separator would name the filesystem root.
+//   "/home/u/" -> "/home/u/",  "/home/u" -> "/home/u/",  "/" -> "/"
+std::string EnsureTrailingSeparator(std::string_view folder);
+
+}  // namespace batch

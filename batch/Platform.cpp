@@ -1,0 +1,11 @@
+#include "batch/Platform.h"
+
+namespace batch {
+
+std::string ErrorDisplayText(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+}  // namespace batch

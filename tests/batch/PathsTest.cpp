@@ -1,0 +1,56 @@
+#include "batch/Paths.h"
+#include "batch/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct SplitCase {
+  const char* name;
+  std::string path;
+  std::string dir;
+  std::string file;
+};
+
+class PathSplit : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(PathSplit, FolderPartAndFileName) {
+  const auto& c = GetParam();
+  EXPECT_EQ(batch::ExtractFileDir(c.path), c.dir);
+  EXPECT_EQ(batch::ExtractFileName(c.path), c.file);
+  EXPECT_EQ(batch::ExtractFileDir(c.path) + batch::ExtractFileName(c.path), c.path);
+}
+
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Posix, PathSplit,
+    testing::Values(SplitCase{"FullPath", "/home/u/a.html", "/home/u/", "a.html"},
+                    SplitCase{"Root", "/a.html", "/", "a.html"},
+                    SplitCase{"NoFolder", "a.html", "", "a.html"},
+                    SplitCase{"TrailingSlash", "/home/u/", "/home/u/", ""},
+                    SplitCase{"BackslashIsAName", "/x/a\\b.html", "/x/", "a\\b.html"},
+                    SplitCase{"ColonIsAName", "/x/c:b.html", "/x/", "c:b.html"},
+                    SplitCase{"Empty", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
+
+TEST(EnsureTrailingSeparator, AddsOneSeparatorOnlyWhenMissing) {
+  const std::string sep(1, batch::PathSeparator);
+  EXPECT_EQ(batch::EnsureTrailingSeparator("dir" + sep), "dir" + sep);
+  EXPECT_EQ(batch::EnsureTrailingSeparator("dir"), "dir" + sep);
+  EXPECT_EQ(batch::EnsureTrailingSeparator(sep), sep);
+  EXPECT_EQ(batch::EnsureTrailingSeparator(""), "");
+}
+
+TEST(ErrorDisplayText, AppendsFullStopAfterCharactersAboveIt) {
+  EXPECT_EQ(batch::ErrorDisplayText("Stream-Write-Fehler"), "Stream-Write-Fehler.");
+  EXPECT_EQ(batch::ErrorDisplayText("Fertig."), "Fertig.");
+  EXPECT_EQ(batch::ErrorDisplayText("a-"), "a-");  // '-' is below '.'
+  EXPECT_EQ(batch::ErrorDisplayText("a/"), "a/.");
+  EXPECT_EQ(batch::ErrorDisplayText("Datei /x/\xC3\xB6"), "Datei /x/\xC3\xB6.");  // high bytes count as above
+  EXPECT_EQ(batch::ErrorDisplayText(""), "");
+}
+
+}  // namespace
