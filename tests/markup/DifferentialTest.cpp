@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -17,6 +18,8 @@ struct Edit {
   std::function<void(std::string&)> real;
   std::function<void(std::string&)> literal;
 };
+
+void PrintTo(const Edit& edit, std::ostream* os) { *os << edit.name; }
 
 std::string Printable(const std::string& s) {
   std::string out;
