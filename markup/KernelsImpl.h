@@ -10,6 +10,9 @@
 // once per pass; the walks never go past the end.
 #pragma once
 
+#ifndef KARVELO_PREFETCH
+#define KARVELO_PREFETCH 2048
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -47,14 +50,15 @@ inline Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
 inline std::uint64_t Bits(Vec v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
 #endif
 
-// --- patterns -------------------------------------------------------------
+#if defined(KARVELO_VECTORS)
+constexpr std::size_t kPrefetchDistance = KARVELO_PREFETCH;
 
-// A pattern in upper case; matching folds ASCII letters only, so a byte of
-// 0x80 or above never equals a pattern letter.
-struct Pattern {
-  const char* upper;
-  std::size_t size;
-};
+// Asks for the bytes a little ahead of a scan: the passes leave their loop at
+// every match, which would otherwise keep few memory reads in flight.
+inline void Prefetch(const char* p) { _mm_prefetch(p + kPrefetchDistance, _MM_HINT_T0); }
+#endif
+
+// --- patterns -------------------------------------------------------------
 
 inline unsigned char Upper(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
@@ -68,12 +72,46 @@ inline bool EqualsFolded(const char* p, const char* upper, std::size_t count) {
   return true;
 }
 
-constexpr Pattern kFontOpen{"<FONT", 5};
-constexpr Pattern kFontClose{"</FONT>", 7};
-constexpr Pattern kAlign{"ALIGN=", 6};
-constexpr Pattern kLink{"<LINK", 5};
-constexpr Pattern kStylesheet{"REL=\"STYLESHEET\"", 16};
-constexpr Pattern kHead{"<HEAD>", 6};
+// A pattern in upper case; matching folds ASCII letters only, so a byte of
+// 0x80 or above never equals a pattern letter. Patterns of up to eight bytes
+// are also held as a little-endian word test: OR-ing 0x20 into a letter's
+// byte accepts exactly its two cases.
+struct Pattern {
+  const char* upper;
+  std::size_t size;
+  std::uint64_t value = 0;  // the bytes, letters in lower case
+  std::uint64_t fold = 0;   // 0x20 at each letter
+  std::uint64_t care = 0;   // 0xFF at each byte of the pattern
+
+  constexpr Pattern(const char* u, std::size_t n) : upper(u), size(n) {
+    for (std::size_t i = 0; i < n && i < 8; ++i) {
+      const auto c = static_cast<unsigned char>(u[i]);
+      const bool letter = c >= 'A' && c <= 'Z';
+      value |= static_cast<std::uint64_t>(letter ? c | 0x20 : c) << (8 * i);
+      fold |= static_cast<std::uint64_t>(letter ? 0x20 : 0) << (8 * i);
+      care |= std::uint64_t{0xFF} << (8 * i);
+    }
+  }
+
+  // True when the pattern stands at p; `end` bounds the readable bytes.
+  bool At(const char* p, const char* end) const {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (size <= 8 && end - p >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p, 8);
+      return ((x | fold) & care) == value;
+    }
+#endif
+    return EqualsFolded(p, upper, size);
+  }
+};
+
+constexpr Pattern kFontOpen("<FONT", 5);
+constexpr Pattern kFontClose("</FONT>", 7);
+constexpr Pattern kAlign("ALIGN=", 6);
+constexpr Pattern kLink("<LINK", 5);
+constexpr Pattern kStylesheet("REL=\"STYLESHEET\"", 16);
+constexpr Pattern kHead("<HEAD>", 6);
 
 // One byte test of a candidate: the byte at `offset` from it, OR-ed with
 // `fold`, equals `value`. With fold 0x20 and a lower-case letter as value this
@@ -127,6 +165,7 @@ template <class P>
 const char* FindCandidate(const char* from, const char* stop) {
 #if defined(KARVELO_VECTORS)
   while (static_cast<std::size_t>(stop - from) >= 2 * kLanes) {
+    Prefetch(from);
     const std::uint64_t hits = P::Hits2(from);
     if (hits != 0) return from + __builtin_ctzll(hits);
     from += 2 * kLanes;
@@ -145,7 +184,7 @@ const char* FindMatch(const char* from, const char* end, Pattern pattern) {
   const char* stop = end - pattern.size + 1;
   for (;;) {
     const char* q = FindCandidate<P>(from, stop);
-    if (q == nullptr || EqualsFolded(q, pattern.upper, pattern.size)) return q;
+    if (q == nullptr || pattern.At(q, end)) return q;
     from = q + 1;
   }
 }
@@ -227,6 +266,7 @@ struct Compactor {
     // Whole blocks of two vectors: a block is loaded before it is stored and
     // w < r, so no unread byte is overwritten.
     while (r + 2 * kLanes <= stop) {
+      Prefetch(d + r);
       const Vec lo = Load(d + r);
       const Vec hi = Load(d + r + kLanes);
       const std::uint64_t hits = P::Hits2(d + r);
@@ -264,7 +304,7 @@ struct Compactor {
     if (n - r < pattern.size) return false;
     const std::size_t stop = n - pattern.size + 1;
     while (KeepUntilCandidate<P>(stop)) {
-      if (EqualsFolded(d + r, pattern.upper, pattern.size)) return true;
+      if (pattern.At(d + r, d + n)) return true;
       d[w++] = d[r++];
     }
     return false;
