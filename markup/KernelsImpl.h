@@ -10,9 +10,6 @@
 // once per pass; the walks never go past the end.
 #pragma once
 
-#ifndef KARVELO_PREFETCH
-#define KARVELO_PREFETCH 2048
-#endif
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,10 +48,11 @@ inline std::uint64_t Bits(Vec v) { return static_cast<std::uint32_t>(_mm_movemas
 #endif
 
 #if defined(KARVELO_VECTORS)
-constexpr std::size_t kPrefetchDistance = KARVELO_PREFETCH;
+// Asks for the bytes 2 KiB ahead of a scan: the passes leave their loop at
+// every match, which would otherwise keep few memory reads in flight (1 to
+// 4 KiB ahead measured alike; 256 bytes gained little).
+constexpr std::size_t kPrefetchDistance = 2048;
 
-// Asks for the bytes a little ahead of a scan: the passes leave their loop at
-// every match, which would otherwise keep few memory reads in flight.
 inline void Prefetch(const char* p) { _mm_prefetch(p + kPrefetchDistance, _MM_HINT_T0); }
 #endif
 
