@@ -1,7 +1,9 @@
 // Fuzzes the markup edits against the literal reference of the tests: the
 // first input byte picks the edit (or all four in order), for the insertion
 // the next byte gives the href's length and the bytes after it the href, and
-// the remaining bytes are the text. Any difference aborts.
+// the remaining bytes are the text. The FONT and ALIGN passes are also checked
+// in every build of the scanning kernels (baseline, AVX2), not only in the one
+// the edits use. Any difference aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,9 +12,11 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RandomMarkup.h"
 #include "ReferenceEdits.h"
+#include "markup/Kernels.h"
 #include "markup/MarkupEdits.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
@@ -34,6 +38,16 @@ void Check(const char* edit, std::string_view input, Real real_edit, Literal lit
   if (real != literal) Report(edit, input, real, literal);
 }
 
+// Every build of the scanning passes that this processor runs.
+const std::vector<const markup::kernels::PassSet*>& Builds() {
+  static const std::vector<const markup::kernels::PassSet*> builds = [] {
+    std::vector<const markup::kernels::PassSet*> all{&markup::kernels::Baseline()};
+    if (markup::kernels::Avx2() != nullptr) all.push_back(markup::kernels::Avx2());
+    return all;
+  }();
+  return builds;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,9 +64,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (choice) {
     case 0:
       Check("RemoveFontTags", rest, markup::RemoveFontTags, reference::RemoveFontTags);
+      for (const markup::kernels::PassSet* passes : Builds()) {
+        Check(passes->name, rest,
+              [&](std::string& t) {
+                t.resize(passes->openingFontTags(t.data(), t.size()));
+                t.resize(passes->closingFontTags(t.data(), t.size()));
+              },
+              reference::RemoveFontTags);
+      }
       break;
     case 1:
       Check("RemoveAlignAttributes", rest, markup::RemoveAlignAttributes, reference::RemoveAlignAttributes);
+      for (const markup::kernels::PassSet* passes : Builds()) {
+        Check(passes->name, rest, [&](std::string& t) { t.resize(passes->alignAttributes(t.data(), t.size())); },
+              reference::RemoveAlignAttributes);
+      }
       break;
     case 2:
       Check("RemoveStylesheetLink", rest, markup::RemoveStylesheetLink, reference::RemoveStylesheetLink);

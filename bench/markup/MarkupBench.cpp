@@ -131,7 +131,7 @@ void BM_Growth(benchmark::State& state) {
 
 }  // namespace
 
-#define KARVELO_SIZES ->Arg(64)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()
+#define KARVELO_SIZES ->Arg(64)->Arg(4)->Unit(benchmark::kMillisecond)
 
 BENCHMARK(BM_Memcpy) KARVELO_SIZES;
 BENCHMARK(BM_Edit<markup::RemoveFontTags>)->Name("BM_RemoveFontTags") KARVELO_SIZES;

@@ -17,6 +17,9 @@ inline constexpr std::string_view kPieces[] = {
     "rel=", "stylesheet", "<HEAD>", "<head>", "<HEAD", "\r", "\n", std::string_view("\0", 1),
     "<FO", "NT>", "NT", "FONT", "FONT>", "<F", "ONT", "/FONT>", "</FO", "ALI", "GN=", "LINK", "HEAD>",
     "a", "b", "x", "p", "\t", "/",
+    // Long runs, so that matches fall on every offset of the vector blocks.
+    "<p class=\"intro\">Ein Absatz ohne eines der Muster, nur Text.</p>",
+    "                                                                ",
 };
 
 // A text of up to `maxPieces` pieces; some pieces are single random bytes,

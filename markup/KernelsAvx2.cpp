@@ -1,0 +1,14 @@
+// The passes built for processors with AVX2; this unit alone is compiled
+// with -mavx2 and is only called after the processor has been asked.
+#include "markup/KernelsImpl.h"
+
+#include "markup/Kernels.h"
+
+namespace markup::kernels {
+
+const PassSet& Avx2Build() {
+  static constexpr PassSet kSet{"avx2", OpeningFontTagsPass, ClosingFontTagsPass, AlignAttributesPass};
+  return kSet;
+}
+
+}  // namespace markup::kernels

@@ -1,0 +1,391 @@
+// The code of the scanning passes, included by each translation unit that
+// builds one flavour of them (Kernels.h); the vector width follows that
+// unit's compiler flags (AVX2, SSE2 or none). Everything here has internal
+// linkage, so the flavours never mix, and it uses no standard-library class,
+// so no inline library code is compiled with wider flags than the baseline.
+//
+// Every pass compacts the buffer in place: buf[0, w) is the kept text,
+// buf[r, n) the rest not yet examined, and the current text of the literal
+// scheme is the kept text followed by the rest. Bytes move forward at most
+// once per pass; the walks never go past the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__AVX2__) || defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace markup {
+namespace {
+
+// --- vectors --------------------------------------------------------------
+
+#if defined(__AVX2__)
+#define KARVELO_VECTORS 1
+using Vec = __m256i;
+constexpr std::size_t kLanes = 32;
+inline Vec Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void Store(char* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+inline Vec Splat(unsigned char c) { return _mm256_set1_epi8(static_cast<char>(c)); }
+inline Vec Eq(Vec a, Vec b) { return _mm256_cmpeq_epi8(a, b); }
+inline Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+inline Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+inline std::uint64_t Bits(Vec v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
+#elif defined(__SSE2__)
+#define KARVELO_VECTORS 1
+using Vec = __m128i;
+constexpr std::size_t kLanes = 16;
+inline Vec Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(char* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline Vec Splat(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+inline Vec Eq(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
+inline Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+inline Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
+inline std::uint64_t Bits(Vec v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
+#endif
+
+#if defined(KARVELO_VECTORS)
+// Asks for the bytes 2 KiB ahead of a scan: the passes leave their loop at
+// every match, which would otherwise keep few memory reads in flight (1 to
+// 4 KiB ahead measured alike; 256 bytes gained little).
+constexpr std::size_t kPrefetchDistance = 2048;
+
+inline void Prefetch(const char* p) { _mm_prefetch(p + kPrefetchDistance, _MM_HINT_T0); }
+#endif
+
+// --- patterns -------------------------------------------------------------
+
+inline unsigned char Upper(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+// True when the `count` bytes at p, upper-cased, equal upper[0, count).
+inline bool EqualsFolded(const char* p, const char* upper, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (Upper(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(upper[i])) return false;
+  }
+  return true;
+}
+
+// A pattern in upper case; matching folds ASCII letters only, so a byte of
+// 0x80 or above never equals a pattern letter. Patterns of up to eight bytes
+// are also held as a little-endian word test: OR-ing 0x20 into a letter's
+// byte accepts exactly its two cases.
+struct Pattern {
+  const char* upper;
+  std::size_t size;
+  std::uint64_t value = 0;  // the bytes, letters in lower case
+  std::uint64_t fold = 0;   // 0x20 at each letter
+  std::uint64_t care = 0;   // 0xFF at each byte of the pattern
+
+  constexpr Pattern(const char* u, std::size_t n) : upper(u), size(n) {
+    for (std::size_t i = 0; i < n && i < 8; ++i) {
+      const auto c = static_cast<unsigned char>(u[i]);
+      const bool letter = c >= 'A' && c <= 'Z';
+      value |= static_cast<std::uint64_t>(letter ? c | 0x20 : c) << (8 * i);
+      fold |= static_cast<std::uint64_t>(letter ? 0x20 : 0) << (8 * i);
+      care |= std::uint64_t{0xFF} << (8 * i);
+    }
+  }
+
+  // True when the pattern stands at p; `end` bounds the readable bytes.
+  bool At(const char* p, const char* end) const {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (size <= 8 && end - p >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p, 8);
+      return ((x | fold) & care) == value;
+    }
+#endif
+    return EqualsFolded(p, upper, size);
+  }
+};
+
+constexpr Pattern kFontOpen("<FONT", 5);
+constexpr Pattern kFontClose("</FONT>", 7);
+constexpr Pattern kAlign("ALIGN=", 6);
+constexpr Pattern kLink("<LINK", 5);
+constexpr Pattern kStylesheet("REL=\"STYLESHEET\"", 16);
+constexpr Pattern kHead("<HEAD>", 6);
+
+// One byte test of a candidate: the byte at `offset` from it, OR-ed with
+// `fold`, equals `value`. With fold 0x20 and a lower-case letter as value this
+// accepts exactly that letter in either case: no other byte, high bytes
+// included, ORs to a lower-case ASCII letter.
+struct Probe {
+  std::size_t offset;
+  unsigned char value;
+  unsigned char fold;
+};
+
+constexpr Probe Letter(std::size_t offset, char upper) {
+  return {offset, static_cast<unsigned char>(upper | 0x20), 0x20};
+}
+constexpr Probe Exact(std::size_t offset, char c) { return {offset, static_cast<unsigned char>(c), 0}; }
+
+// A few probes that every match of a pattern passes and few other places do;
+// a candidate is then compared with the whole pattern.
+template <Probe First, Probe... Rest>
+struct Probes {
+  static bool Pass(const char* q, Probe t) {
+    return (static_cast<unsigned char>(q[t.offset]) | t.fold) == t.value;
+  }
+  static bool At(const char* q) { return Pass(q, First) && (Pass(q, Rest) && ...); }
+
+#if defined(KARVELO_VECTORS)
+  static Vec Test(const char* q, Probe t) {
+    const Vec x = Load(q + t.offset);
+    return Eq(t.fold != 0 ? Or(x, Splat(t.fold)) : x, Splat(t.value));
+  }
+  // Bit i set when q + i passes every probe, for one vector of candidates.
+  static std::uint64_t Hits(const char* q) {
+    Vec m = Test(q, First);
+    ((m = And(m, Test(q, Rest))), ...);
+    return Bits(m);
+  }
+  // The same for two vectors.
+  static std::uint64_t Hits2(const char* q) { return Hits(q) | (Hits(q + kLanes) << kLanes); }
+#endif
+};
+
+using FontOpenProbes = Probes<Exact(0, '<'), Letter(1, 'F')>;
+using FontCloseProbes = Probes<Exact(0, '<'), Letter(2, 'F')>;
+using AlignProbes = Probes<Letter(4, 'N'), Exact(5, '=')>;
+using LinkProbes = Probes<Exact(0, '<'), Letter(1, 'L')>;
+using HeadProbes = Probes<Exact(0, '<'), Letter(1, 'H'), Exact(5, '>')>;
+
+// First candidate in [from, stop), or nullptr. Every probe offset of a
+// candidate before stop must lie inside the buffer.
+template <class P>
+const char* FindCandidate(const char* from, const char* stop) {
+#if defined(KARVELO_VECTORS)
+  while (static_cast<std::size_t>(stop - from) >= 2 * kLanes) {
+    Prefetch(from);
+    const std::uint64_t hits = P::Hits2(from);
+    if (hits != 0) return from + __builtin_ctzll(hits);
+    from += 2 * kLanes;
+  }
+#endif
+  for (; from < stop; ++from) {
+    if (P::At(from)) return from;
+  }
+  return nullptr;
+}
+
+// Leftmost match of `pattern` in [from, end), or nullptr.
+template <class P>
+const char* FindMatch(const char* from, const char* end, Pattern pattern) {
+  if (static_cast<std::size_t>(end - from) < pattern.size) return nullptr;
+  const char* stop = end - pattern.size + 1;
+  for (;;) {
+    const char* q = FindCandidate<P>(from, stop);
+    if (q == nullptr || pattern.At(q, end)) return q;
+    from = q + 1;
+  }
+}
+
+// --- walks ----------------------------------------------------------------
+
+// The '>' that ends a tag whose walk starts at `from` with the quote state
+// outside, or nullptr when the text ends first. Each double quote toggles the
+// state; a '>' inside quotes is passed over. A vector at a time: its quotes
+// and '>' are taken in order from one bit mask.
+inline const char* FindTagEnd(const char* from, const char* end) {
+  bool inside = false;
+#if defined(KARVELO_VECTORS)
+  const Vec quote = Splat('"');
+  const Vec gt = Splat('>');
+  while (static_cast<std::size_t>(end - from) >= kLanes) {
+    const Vec v = Load(from);
+    const std::uint64_t quotes = Bits(Eq(v, quote));
+    const std::uint64_t gts = Bits(Eq(v, gt));
+    for (std::uint64_t m = quotes | gts; m != 0; m &= m - 1) {
+      const std::uint64_t bit = m & (0 - m);
+      if ((gts & bit) == 0) {
+        inside = !inside;
+      } else if (!inside) {
+        return from + __builtin_ctzll(bit);
+      }
+    }
+    from += kLanes;
+  }
+#endif
+  for (; from < end; ++from) {
+    if (*from == '"') {
+      inside = !inside;
+    } else if (*from == '>' && !inside) {
+      return from;
+    }
+  }
+  return nullptr;
+}
+
+// The space or '>' that ends a value starting at `from`, or `end`.
+inline const char* FindValueEnd(const char* from, const char* end) {
+#if defined(KARVELO_VECTORS)
+  const Vec space = Splat(' ');
+  const Vec gt = Splat('>');
+  while (static_cast<std::size_t>(end - from) >= kLanes) {
+    const Vec v = Load(from);
+    const std::uint64_t m = Bits(Or(Eq(v, space), Eq(v, gt)));
+    if (m != 0) return from + __builtin_ctzll(m);
+    from += kLanes;
+  }
+#endif
+  for (; from < end; ++from) {
+    if (*from == ' ' || *from == '>') return from;
+  }
+  return end;
+}
+
+// --- compaction -----------------------------------------------------------
+
+struct Compactor {
+  char* const d;
+  const std::size_t n;
+  std::size_t w = 0;
+  std::size_t r = 0;
+
+  // Moves the rest's bytes behind the kept text up to the first candidate
+  // in [r, stop) and returns true with r on it; false when there is none
+  // before stop (the bytes from r on then wait for Finish).
+  template <class P>
+  bool KeepUntilCandidate(std::size_t stop) {
+    if (w == r) {
+      // Nothing removed yet: only look.
+      const char* q = FindCandidate<P>(d + r, d + (stop > r ? stop : r));
+      r = w = q != nullptr ? static_cast<std::size_t>(q - d) : (stop > r ? stop : r);
+      return q != nullptr;
+    }
+#if defined(KARVELO_VECTORS)
+    // Whole blocks of two vectors: a block is loaded before it is stored and
+    // w < r, so no unread byte is overwritten.
+    while (r + 2 * kLanes <= stop) {
+      Prefetch(d + r);
+      const Vec lo = Load(d + r);
+      const Vec hi = Load(d + r + kLanes);
+      const std::uint64_t hits = P::Hits2(d + r);
+      if (hits == 0) {
+        Store(d + w, lo);
+        Store(d + w + kLanes, hi);
+        w += 2 * kLanes;
+        r += 2 * kLanes;
+        continue;
+      }
+      const std::size_t j = static_cast<std::size_t>(__builtin_ctzll(hits));
+      if (r - w >= 2 * kLanes) {
+        // The whole block fits in the gap; its bytes past j are dead.
+        Store(d + w, lo);
+        Store(d + w + kLanes, hi);
+      } else {
+        std::memmove(d + w, d + r, j);
+      }
+      w += j;
+      r += j;
+      return true;
+    }
+#endif
+    for (; r < stop; ++r, ++w) {
+      if (P::At(d + r)) return true;
+      d[w] = d[r];
+    }
+    return false;
+  }
+
+  // Moves r to the leftmost match of `pattern` in the rest, keeping the
+  // bytes before it; false when the rest holds none.
+  template <class P>
+  bool KeepUntilMatch(Pattern pattern) {
+    if (n - r < pattern.size) return false;
+    const std::size_t stop = n - pattern.size + 1;
+    while (KeepUntilCandidate<P>(stop)) {
+      if (pattern.At(d + r, d + n)) return true;
+      d[w++] = d[r++];
+    }
+    return false;
+  }
+
+  // Size of the part in the kept text of the leftmost match of `pattern`
+  // that crosses the seam between kept text and rest; 0 when none does.
+  // Only the last size-1 kept bytes can start one, since the kept text holds
+  // no match of its own.
+  std::size_t AcrossSeam(Pattern pattern) const {
+    std::size_t k = pattern.size - 1 < w ? pattern.size - 1 : w;
+    for (; k >= 1; --k) {
+      if (Upper(static_cast<unsigned char>(d[w - k])) == static_cast<unsigned char>(pattern.upper[0]) &&
+          n - r >= pattern.size - k &&
+          EqualsFolded(d + w - k, pattern.upper, k) &&
+          EqualsFolded(d + r, pattern.upper + k, pattern.size - k)) {
+        return k;
+      }
+    }
+    return 0;
+  }
+
+  // Closes the gap and returns the new length.
+  std::size_t Finish() {
+    if (w != r) std::memmove(d + w, d + r, n - r);
+    return w + (n - r);
+  }
+};
+
+// --- the passes -----------------------------------------------------------
+
+// Opening tags: repeat "find the leftmost <FONT, walk to its '>', delete".
+// After a deletion a new "<FONT" can only start in the last four kept bytes,
+// and its walk runs on over the rest. An unclosed tag ends the pass with the
+// text from its '<' on unchanged.
+std::size_t OpeningFontTagsPass(char* buf, std::size_t size) {
+  Compactor c{buf, size};
+  for (;;) {
+    const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontOpen) : 0;
+    std::size_t walk = 0;
+    if (k != 0) {
+      walk = c.r + (kFontOpen.size - k);
+    } else if (c.KeepUntilMatch<FontOpenProbes>(kFontOpen)) {
+      walk = c.r + kFontOpen.size;
+    } else {
+      break;
+    }
+    const char* gt = FindTagEnd(c.d + walk, c.d + c.n);
+    if (gt == nullptr) break;
+    c.w -= k;
+    c.r = static_cast<std::size_t>(gt - c.d) + 1;
+  }
+  return c.Finish();
+}
+
+// Closing tags: repeat "find the leftmost </FONT>, delete it"; a deletion
+// can join a new one from the last six kept bytes and the rest.
+std::size_t ClosingFontTagsPass(char* buf, std::size_t size) {
+  Compactor c{buf, size};
+  for (;;) {
+    const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontClose) : 0;
+    if (k != 0) {
+      c.w -= k;
+      c.r += kFontClose.size - k;
+    } else if (c.KeepUntilMatch<FontCloseProbes>(kFontClose)) {
+      c.r += kFontClose.size;
+    } else {
+      break;
+    }
+  }
+  return c.Finish();
+}
+
+// A deletion leaves the rest starting at a space, a '>' or the end of the
+// text, none of which can continue an "ALIGN=" begun in the kept text, so no
+// match is ever joined and one forward scan gives the literal result.
+std::size_t AlignAttributesPass(char* buf, std::size_t size) {
+  Compactor c{buf, size};
+  while (c.KeepUntilMatch<AlignProbes>(kAlign)) {
+    c.r = static_cast<std::size_t>(FindValueEnd(c.d + c.r + kAlign.size, c.d + c.n) - c.d);
+  }
+  return c.Finish();
+}
+
+}  // namespace
+}  // namespace markup
