@@ -13,13 +13,13 @@ namespace batch {
 
 namespace {
 
-enum class Outcome { Completed, Stopped };
+// How a run that raised no error ended.
+enum class Outcome { Completed, StoppedAtQuestion, EndRequested };
 
-// Backup phase. Stopped after a failure the user did not accept, or when the
-// program is asked to end.
+// Backup phase.
 Outcome MakeBackups(BatchWindow& window, Platform& platform, FileService& files) {
   platform.ProcessMessages();
-  if (window.EndRequested()) return Outcome::Stopped;
+  if (window.EndRequested()) return Outcome::EndRequested;
   const int count = window.FileCount();
   window.ShowProgress(0, count - 1, "Sicherheitskopien werden erstellt...");
   int failures = 0;
@@ -30,15 +30,17 @@ Outcome MakeBackups(BatchWindow& window, Platform& platform, FileService& files)
     const std::string name = ExtractFileName(entry);
     const std::string prefix = window.BackUpPrefix();
     if (!CopyBackup(platform, files, folder + name, folder + prefix + name)) ++failures;
-    if (window.EndRequested()) return Outcome::Stopped;
+    if (window.EndRequested()) return Outcome::EndRequested;
   }
+  // Every backup is on disk before the first file is replaced.
+  files.SyncFolders();
   if (failures > 0 &&
       platform.ShowMessage("Beim Erstellen der Sicherheitskopien sind Fehler aufgetreten. "
                            "Trotzdem fortfahren ?",
                            MessageKind::Warning,
                            MessageButtons::YesNoCancel) != MessageAnswer::Yes) {
     window.ResetStatus();
-    return Outcome::Stopped;
+    return Outcome::StoppedAtQuestion;
   }
   return Outcome::Completed;
 }
@@ -73,23 +75,26 @@ void ProcessEntry(BatchWindow& window, FileService& files, int index) {
 }
 
 // Everything between disabling the inputs and the clean-up.
-void RunLocked(BatchWindow& window, Platform& platform, FileService& files) {
-  if (window.BackUpChecked() &&
-      MakeBackups(window, platform, files) == Outcome::Stopped)
-    return;
+Outcome RunLocked(BatchWindow& window, Platform& platform, FileService& files) {
+  if (window.BackUpChecked()) {
+    const Outcome backups = MakeBackups(window, platform, files);
+    if (backups != Outcome::Completed) return backups;
+  }
 
   const int count = window.FileCount();
   window.ShowProgress(0, count - 1, "Vorbereiten...");
   for (int i = 0; i < count; ++i) {
     platform.ProcessMessages();
-    if (window.EndRequested()) return;
+    if (window.EndRequested()) return Outcome::EndRequested;
     ProcessEntry(window, files, i);
-    if (window.EndRequested()) return;
+    if (window.EndRequested()) return Outcome::EndRequested;
   }
+  files.SyncFolders();
   window.ShowProgress(-1, -1, "Fertig.");
-  if (window.EndRequested()) return;
+  if (window.EndRequested()) return Outcome::EndRequested;
   platform.ShowMessage("Alles erledigt.", MessageKind::Information, MessageButtons::Ok);
   window.ResetStatus();
+  return Outcome::Completed;
 }
 
 }  // namespace
@@ -122,8 +127,9 @@ void RunBatch(BatchWindow& window, Platform& platform, FileService& files) {
   platform.SetBusyCursor(true);
   std::string error;
   bool failed = true;
+  Outcome outcome = Outcome::Completed;
   try {
-    RunLocked(window, platform, files);
+    outcome = RunLocked(window, platform, files);
     failed = false;
   } catch (const std::bad_alloc&) {
     error = "Zu wenig Arbeitsspeicher";
@@ -131,6 +137,16 @@ void RunBatch(BatchWindow& window, Platform& platform, FileService& files) {
     error = e.what();
   } catch (...) {
     error = "Unbekannter Fehler";
+  }
+  // A run cut short still makes durable what it has written; the first error
+  // is the one shown.
+  if (failed || outcome == Outcome::EndRequested) {
+    try {
+      files.SyncFolders();
+    } catch (const std::exception& e) {
+      if (!failed) error = e.what();
+      failed = true;
+    }
   }
   window.EnableInputs(true);
   platform.SetBusyCursor(false);

@@ -1,6 +1,6 @@
 // The file services a batch run uses: a backup copy that never overwrites,
-// loading a whole regular file, and replacing a file's content so that it is
-// never lost. MakeSystemFileService gives the implementation for the running
+// loading a whole regular file, replacing a file's content so that it is
+// never lost, and making the changed folders durable. MakeSystemFileService gives the implementation for the running
 // system; tests substitute fakes.
 //
 // Failures that end a run are thrown as FileError, whose what() is the German
@@ -61,6 +61,14 @@ class FileService {
   // in place, FileError(WriteErrorMessage) when writing or flushing it fails;
   // then the old content is untouched.
   virtual void ReplaceContents(const std::string& path, std::string_view contents) = 0;
+
+  // Makes durable the folder entries that copies and replacements since the
+  // last call have changed (the new names). Until then a crash may undo a
+  // finished copy or replacement, never tear one: a file then holds its old
+  // content. Syncing each folder once, rather than after every file, saves
+  // one disk flush per file. Throws FileError(WriteErrorMessage) when a sync
+  // fails.
+  virtual void SyncFolders() = 0;
 };
 
 std::unique_ptr<FileService> MakeSystemFileService();

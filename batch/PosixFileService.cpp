@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "batch/Paths.h"
@@ -126,8 +127,8 @@ ssize_t ReadFully(SystemCalls& calls, int fd, char* buffer, std::size_t size) {
   return static_cast<ssize_t>(done);
 }
 
-// Makes the folder's entries (a rename, a new link) durable. Filesystems that
-// cannot sync a folder say EINVAL; that is no failure.
+// Makes the folder's entries (a rename, a new link) durable. A folder that
+// cannot be opened, or a filesystem that cannot sync one (EINVAL), is left.
 bool SyncFolder(SystemCalls& calls, const std::string& folder) {
   Descriptor dir(calls, calls.OpenFolder(folder.empty() ? std::string(".") : folder));
   if (!dir.valid()) return true;
@@ -170,7 +171,8 @@ class PosixFileService final : public FileService {
       if (errno == EEXIST || calls_.RenameNoReplace(copy.path(), target) != 0) return false;
       copy.Release();
     }
-    return SyncFolder(calls_, ExtractFileDir(target));
+    unsynced_folders_.insert(ExtractFileDir(target));
+    return true;
   }
 
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
@@ -215,12 +217,19 @@ class PosixFileService final : public FileService {
       throw FileError(std::string(WriteErrorMessage));
     if (calls_.Rename(fresh.path(), real) != 0) throw FileError(CannotCreateMessage(path));
     fresh.Release();
-    if (!SyncFolder(calls_, ExtractFileDir(real)))
-      throw FileError(std::string(WriteErrorMessage));
+    unsynced_folders_.insert(ExtractFileDir(real));
+  }
+
+  void SyncFolders() override {
+    bool synced = true;
+    for (const auto& folder : unsynced_folders_) synced = SyncFolder(calls_, folder) && synced;
+    unsynced_folders_.clear();
+    if (!synced) throw FileError(std::string(WriteErrorMessage));
   }
 
  private:
   SystemCalls& calls_;
+  std::set<std::string> unsynced_folders_;
 };
 
 }  // namespace

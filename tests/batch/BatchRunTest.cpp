@@ -78,10 +78,12 @@ Log Concat(std::initializer_list<Log> parts) {
 
 const Log kStart = {"CheckFONT", "CheckALIGN", "CheckDelCSS", "CheckAddCSS",
                     "EnableInputs(false)", "BusyCursor(true)", "CheckBackUp"};
-const Log kNormalEnd = {"ShowProgress(-1, -1, Fertig.)",
+const Log kNormalEnd = {"SyncFolders", "ShowProgress(-1, -1, Fertig.)",
                         "Message(Information, Ok, Alles erledigt.)", "ResetStatus",
                         "EnableInputs(true)", "BusyCursor(false)"};
 const Log kCleanUp = {"EnableInputs(true)", "BusyCursor(false)"};
+// After an error or an end request: what was written is made durable first.
+const Log kCutShortCleanUp = {"SyncFolders", "EnableInputs(true)", "BusyCursor(false)"};
 const Log kBackupsOfTwo = {"ProcessMessages",
                            "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
                            "ShowProgress(0, -1, )",
@@ -89,7 +91,8 @@ const Log kBackupsOfTwo = {"ProcessMessages",
                            "Copy(/d/a.html -> /d/backup_a.html)",
                            "ShowProgress(1, -1, )",
                            "EdBackUpPrefix",
-                           "Copy(/d/b.html -> /d/backup_b.html)"};
+                           "Copy(/d/b.html -> /d/backup_b.html)",
+                           "SyncFolders"};
 const std::string kQuestion =
     "Message(Warning, YesNoCancel, Beim Erstellen der Sicherheitskopien sind Fehler "
     "aufgetreten. Trotzdem fortfahren ?)";
@@ -109,7 +112,7 @@ Log RefusedCopyThenQuestion() {
                   "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
                   "'/d/backup_a.html'.)",
                   "ShowProgress(1, -1, )", "EdBackUpPrefix",
-                  "Copy(/d/b.html -> /d/backup_b.html)", kQuestion}});
+                  "Copy(/d/b.html -> /d/backup_b.html)", "SyncFolders", kQuestion}});
 }
 Log StoppedAtQuestion() {
   return Concat({RefusedCopyThenQuestion(), {"ResetStatus"}, kCleanUp});
@@ -122,7 +125,7 @@ const std::map<std::string, std::string> kStoppedFiles = {{"/d/a.html", "<HEAD>a
 // A fault while processing b.html, the second entry.
 Log FailsAtSecond(const Log& second_until_failure, const std::string& error) {
   return Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
-                 InsertOnly("/d/a.html", "a.html", 0), second_until_failure, kCleanUp,
+                 InsertOnly("/d/a.html", "a.html", 0), second_until_failure, kCutShortCleanUp,
                  {"ShowError(" + error + ")"}});
 }
 const Log kSecondLoadOnly = {"ProcessMessages", "ShowProgress(1, -1, b.html: wird geladen...)",
@@ -220,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Message(Error, Ok, Fataler Fehler: kaputt)",
                          "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
                          "'/d/backup_a.html'.)",
-                         kQuestion, "ResetStatus"},
+                         "SyncFolders", kQuestion, "ResetStatus"},
                         kCleanUp}),
                 {{"/d/a.html", "<HEAD>a"}},
                 "Bereit."},
@@ -239,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Copy(/d/a.html -> /d/a.html)",
                          "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
                          "'/d/a.html'.)",
-                         kQuestion, "ResetStatus"},
+                         "SyncFolders", kQuestion, "ResetStatus"},
                         kCleanUp}),
                 {{"/d/a.html", "<HEAD>a"}},
                 "Bereit."},
@@ -280,6 +283,18 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 FailsAtSecond(InsertOnly("/d/b.html", "b.html", 1), "Stream-Write-Fehler."),
                 kFirstDone, "b.html: wird geschrieben..."},
+        RunCase{"FolderSyncFailureEndsRunBeforeFertig",
+                [](Scene& s) {
+                  TwoHeads(s);
+                  s.files.sync_throws = "Stream-Write-Fehler";
+                },
+                Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+                        InsertOnly("/d/a.html", "a.html", 0),
+                        InsertOnly("/d/b.html", "b.html", 1),
+                        {"SyncFolders", "SyncFolders", "EnableInputs(true)", "BusyCursor(false)",
+                         "ShowError(Stream-Write-Fehler.)"}}),
+                {{"/d/a.html", "<HEAD>" + kLink + "a"}, {"/d/b.html", "<HEAD>" + kLink + "b"}},
+                "b.html: wird geschrieben..."},
         RunCase{"HrefChangedMidRunReachesTheNextInsertion",
                 [](Scene& s) {
                   TwoHeads(s);
@@ -326,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "EdBackUpPrefix", "Copy(/d/a.html -> /d/backup_a.html)",
                          "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
                          "'/d/backup_a.html'.)",
-                         kQuestion, "ShowProgress(0, 1, Vorbereiten...)"},
+                         "SyncFolders", kQuestion, "ShowProgress(0, 1, Vorbereiten...)"},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/a.html", "a.html", 1), kNormalEnd}),
                 {{"/d/a.html", "<HEAD>" + kLink + kLink}, {"/d/backup_a.html", "<HEAD>"}},
@@ -365,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
                          "ShowProgress(0, -1, )", "EdBackUpPrefix",
                          "Copy(/d/a.html -> /d/backup_a.html)"},
-                        kCleanUp}),
+                        kCutShortCleanUp}),
                 {{"/d/a.html", "<HEAD>a"},
                  {"/d/b.html", "<HEAD>b"},
                  {"/d/backup_a.html", "<HEAD>a"}},
@@ -379,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                   };
                 },
                 Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
-                        InsertOnly("/d/a.html", "a.html", 0), kCleanUp}),
+                        InsertOnly("/d/a.html", "a.html", 0), kCutShortCleanUp}),
                 kFirstDone, "a.html: wird geschrieben..."},
         RunCase{"EndRequestedAtFertigShowsNoClosingMessage",
                 [](Scene& s) {
@@ -392,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1),
-                        {"ShowProgress(-1, -1, Fertig.)"}, kCleanUp}),
+                        {"SyncFolders", "ShowProgress(-1, -1, Fertig.)"}, kCutShortCleanUp}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"}, {"/d/b.html", "<HEAD>" + kLink + "b"}},
                 "Fertig."}),
     [](const auto& info) { return std::string(info.param.name); });

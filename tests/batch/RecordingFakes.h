@@ -115,6 +115,7 @@ class MemoryFileService : public batch::FileService {
   std::map<std::string, std::string> copy_throws;     // target -> what()
   std::map<std::string, std::string> read_throws;     // path -> what(), or "<bad_alloc>"
   std::map<std::string, std::string> replace_throws;  // path -> what()
+  std::string sync_throws;  // what() of a failing SyncFolders, empty for success
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
     log_.push_back("Copy(" + source + " -> " + target + ")");
@@ -142,6 +143,10 @@ class MemoryFileService : public batch::FileService {
     if (auto fault = replace_throws.find(path); fault != replace_throws.end())
       throw batch::FileError(fault->second);
     files[path] = std::string(contents);
+  }
+  void SyncFolders() override {
+    log_.push_back("SyncFolders");
+    if (!sync_throws.empty()) throw batch::FileError(sync_throws);
   }
 
  private:
