@@ -2,7 +2,23 @@
 // copies, then load, edit and rewrite every listed file, with progress
 // reports, questions and closing messages. Synchronous; keeps no state from
 // one run to the next.
+//
+// RunBatch reads the file list and each choice from `window` at the moment it
+// needs it, so a change made while the run processes pending events takes
+// effect at the next read. An error that leaves the run (a FileError from
+// `files`, or any other exception) ends it: the inputs are enabled again, the
+// cursor restored, the status panel keeps its last text, and then
+// platform.ShowError shows the message. When window.EndRequested() turns true
+// the run finishes the backup copy or file in hand, starts nothing further,
+// shows no question and no closing message, leaves the status panel as it is
+// (no ResetStatus: the window is about to close), restores inputs and cursor
+// and returns.
+//
+//   RunBatch(main_window, qt_platform, *MakeSystemFileService());
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 namespace batch {
 
@@ -11,5 +27,17 @@ class Platform;
 class FileService;
 
 void RunBatch(BatchWindow& window, Platform& platform, FileService& files);
+
+// Copies `source` to `backup_path`, never overwriting an existing file, and
+// reports a failure to the user itself: when the copy throws, the error
+// "Fataler Fehler: " + its message; for every failed copy, the error
+// "Fehler beim Erstellen der Sicherheiskopie '<backup_path>'.". Returns
+// whether the copy succeeded.
+bool CopyBackup(Platform& platform, FileService& files, const std::string& source,
+                const std::string& backup_path);
+
+// Capacity a loaded text gets beyond its size, so that inserting the
+// stylesheet link (37 bytes plus the href) edits the buffer in place.
+inline constexpr std::size_t kLoadSpare = 4096;
 
 }  // namespace batch

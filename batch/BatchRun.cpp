@@ -1,0 +1,156 @@
+#include "batch/BatchRun.h"
+
+#include <exception>
+#include <new>
+
+#include "batch/BatchWindow.h"
+#include "batch/FileService.h"
+#include "batch/Paths.h"
+#include "batch/Platform.h"
+#include "markup/MarkupEdits.h"
+
+namespace batch {
+
+namespace {
+
+// How a run that raised no error ended.
+enum class Outcome { Completed, StoppedAtQuestion, EndRequested };
+
+// Backup phase.
+Outcome MakeBackups(BatchWindow& window, Platform& platform, FileService& files) {
+  platform.ProcessMessages();
+  if (window.EndRequested()) return Outcome::EndRequested;
+  const int count = window.FileCount();
+  window.ShowProgress(0, count - 1, "Sicherheitskopien werden erstellt...");
+  int failures = 0;
+  for (int i = 0; i < count; ++i) {
+    window.ShowProgress(i, -1, "");
+    const std::string entry = window.FileAt(i);
+    const std::string folder = EnsureTrailingSeparator(ExtractFileDir(entry));
+    const std::string name = ExtractFileName(entry);
+    const std::string prefix = window.BackUpPrefix();
+    if (!CopyBackup(platform, files, folder + name, folder + prefix + name)) ++failures;
+    if (window.EndRequested()) return Outcome::EndRequested;
+  }
+  // Every backup is on disk before the first file is replaced.
+  files.SyncFolders();
+  if (failures > 0 &&
+      platform.ShowMessage("Beim Erstellen der Sicherheitskopien sind Fehler aufgetreten. "
+                           "Trotzdem fortfahren ?",
+                           MessageKind::Warning,
+                           MessageButtons::YesNoCancel) != MessageAnswer::Yes) {
+    window.ResetStatus();
+    return Outcome::StoppedAtQuestion;
+  }
+  return Outcome::Completed;
+}
+
+// Load, edit and replace one entry.
+void ProcessEntry(BatchWindow& window, FileService& files, int index) {
+  const std::string path = window.FileAt(index);
+  const std::string name = ExtractFileName(path);
+  window.ShowProgress(index, -1, name + ": wird geladen...");
+  std::string text = files.ReadWholeFile(path, kLoadSpare);
+
+  if (window.RemoveFontChecked()) {
+    window.ShowProgress(-1, -1, name + ": FONT-Tags werden entfernt...");
+    markup::RemoveFontTags(text);
+  }
+  if (window.RemoveAlignChecked()) {
+    window.ShowProgress(-1, -1, name + ": ALGIN-Attribute werden entfernt...");
+    markup::RemoveAlignAttributes(text);
+  }
+  if (window.DeleteStylesheetChecked()) {
+    window.ShowProgress(-1, -1, name + ": Stylesheet-Verknüpfung wird entfernt...");
+    markup::RemoveStylesheetLink(text);
+  }
+  if (window.AddStylesheetChecked()) {
+    window.ShowProgress(-1, -1, name + ": Stylesheet-Verknüpfung wird eingefügt...");
+    const std::string href = window.LinkHref();
+    markup::InsertStylesheetLink(text, href);
+  }
+  // The old content stays in place until the new one is complete on disk.
+  window.ShowProgress(-1, -1, name + ": wird geschrieben...");
+  files.ReplaceContents(path, text);
+}
+
+// Everything between disabling the inputs and the clean-up.
+Outcome RunLocked(BatchWindow& window, Platform& platform, FileService& files) {
+  if (window.BackUpChecked()) {
+    const Outcome backups = MakeBackups(window, platform, files);
+    if (backups != Outcome::Completed) return backups;
+  }
+
+  const int count = window.FileCount();
+  window.ShowProgress(0, count - 1, "Vorbereiten...");
+  for (int i = 0; i < count; ++i) {
+    platform.ProcessMessages();
+    if (window.EndRequested()) return Outcome::EndRequested;
+    ProcessEntry(window, files, i);
+    if (window.EndRequested()) return Outcome::EndRequested;
+  }
+  files.SyncFolders();
+  window.ShowProgress(-1, -1, "Fertig.");
+  if (window.EndRequested()) return Outcome::EndRequested;
+  platform.ShowMessage("Alles erledigt.", MessageKind::Information, MessageButtons::Ok);
+  window.ResetStatus();
+  return Outcome::Completed;
+}
+
+}  // namespace
+
+bool CopyBackup(Platform& platform, FileService& files, const std::string& source,
+                const std::string& backup_path) {
+  bool copied = false;
+  try {
+    copied = files.CopyWithoutOverwrite(source, backup_path);
+  } catch (const std::exception& error) {
+    platform.ShowMessage(std::string("Fataler Fehler: ") + error.what(), MessageKind::Error,
+                         MessageButtons::Ok);
+  }
+  if (!copied) {
+    platform.ShowMessage("Fehler beim Erstellen der Sicherheiskopie '" + backup_path + "'.",
+                         MessageKind::Error, MessageButtons::Ok);
+  }
+  return copied;
+}
+
+void RunBatch(BatchWindow& window, Platform& platform, FileService& files) {
+  if (window.FileCount() == 0) return;
+  if (!window.RemoveFontChecked() && !window.RemoveAlignChecked() &&
+      !window.DeleteStylesheetChecked() && !window.AddStylesheetChecked()) {
+    platform.ShowMessage("Keine Aktion ausgewählt.", MessageKind::Warning, MessageButtons::Ok);
+    return;
+  }
+
+  window.EnableInputs(false);
+  platform.SetBusyCursor(true);
+  std::string error;
+  bool failed = true;
+  Outcome outcome = Outcome::Completed;
+  try {
+    outcome = RunLocked(window, platform, files);
+    failed = false;
+  } catch (const std::bad_alloc&) {
+    error = "Zu wenig Arbeitsspeicher";
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "Unbekannter Fehler";
+  }
+  // A run cut short still makes durable what it has written; the first error
+  // is the one shown.
+  if (failed || outcome == Outcome::EndRequested) {
+    try {
+      files.SyncFolders();
+    } catch (const std::exception& e) {
+      if (!failed) error = e.what();
+      failed = true;
+    }
+  }
+  window.EnableInputs(true);
+  platform.SetBusyCursor(false);
+  if (failed) platform.ShowError(error);
+}
+
+}  // namespace batch

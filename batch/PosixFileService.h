@@ -1,0 +1,39 @@
+// The file services of a batch run on POSIX systems, built over SystemCalls.
+//
+// Every file that appears at a final name is first written completely to a
+// temporary file beside it, flushed to disk (fsync) and then moved into place
+// in one step, after which the folder is synced:
+// - ReplaceContents renames the temporary file over the original (atomic),
+//   after giving it the original's permission bits, owner and group;
+// - CopyWithoutOverwrite links the temporary copy to the backup name, which
+//   fails when anything exists there (renameat2 with RENAME_NOREPLACE where
+//   the filesystem has no hard links).
+// A temporary file is named "." + file name + ".karvelo-tmp-" + 6 random
+// characters, e.g. ".a.html.karvelo-tmp-Q3xk9Z": hidden, never matched by the
+// open dialog's filters (*.htm, *.html, *.php3, *.css), and removed on every
+// error path. A killed process leaves at most one per file.
+#pragma once
+
+#ifndef _WIN32
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "batch/FileService.h"
+#include "batch/SystemCalls.h"
+
+namespace batch {
+
+inline constexpr std::string_view TemporaryFileMarker = ".karvelo-tmp-";
+
+// True for the names that the file services give their temporary files.
+//   IsTemporaryFileName(".a.html.karvelo-tmp-Q3xk9Z") -> true
+bool IsTemporaryFileName(std::string_view file_name);
+
+// The file services over `calls`, which must outlive the result.
+std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls);
+
+}  // namespace batch
+
+#endif  // _WIN32

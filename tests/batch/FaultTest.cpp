@@ -1,0 +1,196 @@
+// Fails every system call of a real batch run once, one run per call, and
+// checks that no file is ever lost: each listed file holds its old or its new
+// content whole, each backup is whole or absent, and no temporary file is
+// left. Runs on the memory filesystem where there is one: this is about the
+// order of the steps, not about the disk.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FileHelpers.h"
+#include "RecordingFakes.h"
+#include "batch/BatchRun.h"
+#include "batch/PosixFileService.h"
+#include "batch/SystemCalls.h"
+
+namespace {
+
+using batch_test::ReadFile;
+using batch_test::TempFolder;
+using batch_test::WriteFile;
+
+// Records every call as "Kind path-or-fd" and fails the one with number
+// `fail_at` (counting from 0): -1 with errno EIO, ENOSPC for a write.
+class FailingCalls : public batch::SystemCalls {
+ public:
+  explicit FailingCalls(long fail_at) : fail_at_(fail_at) {}
+  std::vector<std::string> trace;
+
+  int OpenRead(const std::string& p) override {
+    return Step("OpenRead", p) ? -1 : SystemCalls::OpenRead(p);
+  }
+  int CreateExclusive(const std::string& p, mode_t m) override {
+    return Step("CreateExclusive", p) ? -1 : SystemCalls::CreateExclusive(p, m);
+  }
+  int OpenFolder(const std::string& p) override {
+    return Step("OpenFolder", p) ? -1 : SystemCalls::OpenFolder(p);
+  }
+  ssize_t Read(int fd, void* b, std::size_t n) override {
+    return Step("Read", fd) ? -1 : SystemCalls::Read(fd, b, n);
+  }
+  ssize_t Write(int fd, const void* d, std::size_t n) override {
+    if (Step("Write", fd)) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return SystemCalls::Write(fd, d, n);
+  }
+  int Fsync(int fd) override { return Step("Fsync", fd) ? -1 : SystemCalls::Fsync(fd); }
+  int Close(int fd) override {
+    // The descriptor is released even when close reports a failure.
+    const int result = SystemCalls::Close(fd);
+    return Step("Close", fd) ? -1 : result;
+  }
+  int Fstat(int fd, struct stat& st) override {
+    return Step("Fstat", fd) ? -1 : SystemCalls::Fstat(fd, st);
+  }
+  int Lstat(const std::string& p, struct stat& st) override {
+    return Step("Lstat", p) ? -1 : SystemCalls::Lstat(p, st);
+  }
+  int Fchmod(int fd, mode_t m) override {
+    return Step("Fchmod", fd) ? -1 : SystemCalls::Fchmod(fd, m);
+  }
+  int Fchown(int fd, uid_t u, gid_t g) override {
+    return Step("Fchown", fd) ? -1 : SystemCalls::Fchown(fd, u, g);
+  }
+  int CopyTimes(int fd, const struct stat& st) override {
+    return Step("CopyTimes", fd) ? -1 : SystemCalls::CopyTimes(fd, st);
+  }
+  int AccessWrite(const std::string& p) override {
+    return Step("AccessWrite", p) ? -1 : SystemCalls::AccessWrite(p);
+  }
+  std::string Realpath(const std::string& p) override {
+    return Step("Realpath", p) ? std::string() : SystemCalls::Realpath(p);
+  }
+  int Rename(const std::string& f, const std::string& t) override {
+    return Step("Rename", t) ? -1 : SystemCalls::Rename(f, t);
+  }
+  int RenameNoReplace(const std::string& f, const std::string& t) override {
+    return Step("RenameNoReplace", t) ? -1 : SystemCalls::RenameNoReplace(f, t);
+  }
+  int Link(const std::string& e, const std::string& n) override {
+    return Step("Link", n) ? -1 : SystemCalls::Link(e, n);
+  }
+  int Unlink(const std::string& p) override {
+    return Step("Unlink", p) ? -1 : SystemCalls::Unlink(p);
+  }
+
+ private:
+  bool Step(const char* kind, const std::string& what) {
+    trace.push_back(std::string(kind) + " " + what);
+    if (static_cast<long>(trace.size()) - 1 != fail_at_) return false;
+    errno = EIO;
+    return true;
+  }
+  bool Step(const char* kind, int fd) { return Step(kind, "fd " + std::to_string(fd)); }
+  long fail_at_;
+};
+
+// Three entries, the last a link to a file beside it; backups and all edits.
+struct Batch {
+  TempFolder dir{batch_test::FastTempBase()};
+  std::vector<std::string> names = {"a.html", "b.htm", "l.html"};
+  std::map<std::string, std::string> old_content;
+
+  Batch() {
+    old_content["a.html"] = "<HTML><HEAD><FONT size=2>a</FONT></HEAD><P ALIGN=left>";
+    old_content["b.htm"] = std::string("<head>\0<LINK rel=\"stylesheet\" href=\"x\">b", 41);
+    old_content["l.html"] = "<HEAD>ziel";
+    WriteFile(dir / "a.html", old_content["a.html"]);
+    WriteFile(dir / "b.htm", old_content["b.htm"]);
+    WriteFile(dir / "c.html", old_content["l.html"]);
+    ::symlink("c.html", (dir / "l.html").c_str());
+  }
+
+  // Runs the batch over `calls`; returns the recorded conversation.
+  batch_test::Log Run(batch::SystemCalls& calls) {
+    batch_test::Log log;
+    batch_test::RecordingWindow window(log);
+    batch_test::RecordingPlatform platform(log);
+    for (const auto& name : names) window.files.push_back(dir / name);
+    window.font = window.align = window.del_css = window.add_css = window.backup = true;
+    platform.answers = {batch::MessageAnswer::Yes};
+    auto files = batch::MakePosixFileService(calls);
+    batch::RunBatch(window, platform, *files);
+    return log;
+  }
+};
+
+bool Contains(const batch_test::Log& log, const std::string& part) {
+  for (const auto& line : log)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
+  std::map<std::string, std::string> new_content;
+  std::vector<std::string> reference_trace;
+  {
+    Batch clean;
+    FailingCalls calls(-1);
+    const auto log = clean.Run(calls);
+    ASSERT_TRUE(Contains(log, "Alles erledigt.")) << testing::PrintToString(log);
+    for (const auto& name : clean.names) {
+      new_content[name] = ReadFile(clean.dir / name);
+      ASSERT_NE(new_content[name], clean.old_content[name]) << name;
+    }
+    reference_trace = calls.trace;
+  }
+  // The steps whose failure must reach the user, as a copy failure or as the
+  // error that ends the run.
+  const std::set<std::string> reported = {"OpenRead", "CreateExclusive", "Read",
+                                          "Write",    "Fsync",           "Rename"};
+
+  for (long k = 0; k < static_cast<long>(reference_trace.size()); ++k) {
+    // Removing a temporary file is the clean-up itself: when that fails the
+    // file stays, and nothing else could remove it.
+    if (reference_trace[k].rfind("Unlink ", 0) == 0) continue;
+    SCOPED_TRACE("failing call " + std::to_string(k) + ": " + reference_trace[k]);
+    Batch batch;
+    FailingCalls calls(k);
+    const auto log = batch.Run(calls);
+
+    for (const auto& name : batch.names) {
+      const std::string now = ReadFile(batch.dir / name);
+      EXPECT_TRUE(now == batch.old_content[name] || now == new_content[name])
+          << name << " holds " << testing::PrintToString(now);
+      const std::string backup = ReadFile(batch.dir / ("backup_" + name));
+      EXPECT_TRUE(backup == "<missing>" || backup == batch.old_content[name])
+          << "backup of " << name << " holds " << testing::PrintToString(backup);
+    }
+    struct stat st {};
+    EXPECT_EQ(::lstat((batch.dir / "l.html").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(batch_test::TemporaryFilesIn(batch.dir.path()), std::vector<std::string>{});
+
+    const std::string kind = reference_trace[k].substr(0, reference_trace[k].find(' '));
+    if (reported.count(kind)) {
+      EXPECT_TRUE(Contains(log, "ShowError(") || Contains(log, "Sicherheiskopie"))
+          << testing::PrintToString(log);
+    }
+    // The inputs come back and the cursor is restored however the run ends.
+    const auto enable = std::find(log.rbegin(), log.rend(), "EnableInputs(true)");
+    EXPECT_NE(enable, log.rend());
+    EXPECT_TRUE(Contains(log, "BusyCursor(false)"));
+  }
+}
+
+}  // namespace

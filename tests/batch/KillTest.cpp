@@ -1,0 +1,136 @@
+// Ends a real batch run in a child process with SIGKILL at random moments and
+// checks that every file holds its old or its new content whole, every backup
+// is whole or absent, and at most one temporary file per file remains.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FileHelpers.h"
+
+extern char** environ;
+
+namespace {
+
+using batch_test::ReadFile;
+using batch_test::TempFolder;
+using batch_test::WriteFile;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFiles = 300;
+
+std::string EntryName(int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "f%04d.html", index);
+  return name;
+}
+
+std::string OldContent(int index) {
+  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>" +
+                     std::to_string(index) + "</TITLE></HEAD><BODY>\r\n";
+  for (int line = 0; line < 40; ++line)
+    text += "<P ALIGN=center><FONT face=\"Arial\" size=2>Zeile " + std::to_string(line) +
+            "</FONT></P>\r\n";
+  return text + "</BODY></HTML>\r\n";
+}
+
+void WriteOldFiles(const TempFolder& dir) {
+  for (int i = 0; i < kFiles; ++i) WriteFile(dir / EntryName(i), OldContent(i));
+}
+
+pid_t StartChild(const TempFolder& dir) {
+  const std::string count = std::to_string(kFiles);
+  const char* args[] = {KARVELO_KILL_CHILD, dir.path().c_str(), count.c_str(), "1", nullptr};
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, KARVELO_KILL_CHILD, nullptr, nullptr, const_cast<char**>(args),
+                    environ) != 0)
+    return -1;
+  return pid;
+}
+
+int WaitChild(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(KillDuringRun, EveryFileOldOrNewAndAtMostOneTemporaryFilePerFile) {
+  // A whole run first: the new contents and how long a run lasts.
+  std::vector<std::string> new_content(kFiles);
+  Clock::duration run_time;
+  {
+    TempFolder dir(batch_test::FastTempBase());
+    WriteOldFiles(dir);
+    const auto start = Clock::now();
+    const pid_t pid = StartChild(dir);
+    ASSERT_GT(pid, 0);
+    const int status = WaitChild(pid);
+    run_time = Clock::now() - start;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int i = 0; i < kFiles; ++i) {
+      new_content[i] = ReadFile(dir / EntryName(i));
+      ASSERT_NE(new_content[i], OldContent(i));
+      ASSERT_EQ(ReadFile(dir / ("backup_" + EntryName(i))), OldContent(i));
+    }
+  }
+
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  int kills = 0, caught_mid_run = 0;
+  while (kills < 40 && Clock::now() < deadline) {
+    TempFolder dir(batch_test::FastTempBase());
+    WriteOldFiles(dir);
+    const long after = moment(random);
+    SCOPED_TRACE("killed after " + std::to_string(after) + " us");
+    const pid_t pid = StartChild(dir);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(after));
+    ::kill(pid, SIGKILL);
+    WaitChild(pid);
+    ++kills;
+
+    int old_files = 0, new_files = 0, backups = 0;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string now = ReadFile(dir / EntryName(i));
+      if (now == OldContent(i)) {
+        ++old_files;
+      } else if (now == new_content[i]) {
+        ++new_files;
+      } else {
+        ADD_FAILURE() << EntryName(i) << " is neither old nor new: " << now.size() << " bytes";
+      }
+      const std::string backup = ReadFile(dir / ("backup_" + EntryName(i)));
+      if (backup != "<missing>") {
+        ++backups;
+        EXPECT_EQ(backup, OldContent(i)) << "backup of " << EntryName(i);
+      }
+    }
+    std::map<std::string, int> temporaries;  // per file the temporary belongs to
+    for (const auto& name : batch_test::TemporaryFilesIn(dir.path()))
+      ++temporaries[name.substr(1, name.rfind(batch::TemporaryFileMarker) - 1)];
+    for (const auto& [owner, count] : temporaries) EXPECT_LE(count, 1) << owner;
+    if ((backups > 0 && backups < kFiles) || (new_files > 0 && old_files > 0))
+      ++caught_mid_run;
+  }
+  // The random moments must have hit the run while it worked, not only
+  // before or after it.
+  EXPECT_GT(caught_mid_run, 0) << kills << " kills";
+  std::fprintf(stderr, "%d kills, %d during the run; a whole run takes %lld us\n", kills,
+               caught_mid_run,
+               static_cast<long long>(
+                   std::chrono::duration_cast<std::chrono::microseconds>(run_time).count()));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Fakes of the batch run's seams that write every call, in order, into one
+// shared log, so that a test can compare the whole conversation of a run with
+// a table. The window also keeps a model of the gauge as ShowProgress's
+// contract describes it.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <new>
+#include <stdexcept>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/BatchWindow.h"
+#include "batch/FileService.h"
+#include "batch/Platform.h"
+
+namespace batch_test {
+
+using Log = std::vector<std::string>;
+
+class RecordingWindow : public batch::BatchWindow {
+ public:
+  explicit RecordingWindow(Log& log) : log_(log) {}
+
+  std::vector<std::string> files;
+  bool font = false, align = false, del_css = false, add_css = false, backup = false;
+  std::string prefix = "backup_";
+  std::string href = "stylesheet.css";
+  bool end_requested = false;
+  int gauge_position = 0, gauge_maximum = 100;
+  std::string status = "Bereit.";
+  // Called at the end of every ShowProgress with its text, as the place where
+  // the real window processes pending events (the user's changes).
+  std::function<void(RecordingWindow&, const std::string& text)> on_progress;
+
+  int FileCount() const override { return static_cast<int>(files.size()); }
+  std::string FileAt(int index) const override { return files.at(index); }
+  bool RemoveFontChecked() const override { return Read("CheckFONT", font); }
+  bool RemoveAlignChecked() const override { return Read("CheckALIGN", align); }
+  bool DeleteStylesheetChecked() const override { return Read("CheckDelCSS", del_css); }
+  bool AddStylesheetChecked() const override { return Read("CheckAddCSS", add_css); }
+  bool BackUpChecked() const override { return Read("CheckBackUp", backup); }
+  std::string BackUpPrefix() const override { return Read("EdBackUpPrefix", prefix); }
+  std::string LinkHref() const override { return Read("EdLinkHref", href); }
+
+  void ShowProgress(int position, int maximum, const std::string& text) override {
+    log_.push_back("ShowProgress(" + std::to_string(position) + ", " +
+                   std::to_string(maximum) + ", " + text + ")");
+    if (maximum > 0) gauge_maximum = maximum;
+    if (position > 0) gauge_position = position;
+    if (!text.empty()) status = text;
+    if (on_progress) on_progress(*this, text);
+  }
+  void ResetStatus() override {
+    log_.push_back("ResetStatus");
+    gauge_position = 0;
+    status = "Bereit.";
+  }
+  void EnableInputs(bool enabled) override {
+    log_.push_back(enabled ? "EnableInputs(true)" : "EnableInputs(false)");
+  }
+  bool EndRequested() const override { return end_requested; }
+
+ private:
+  template <typename T>
+  const T& Read(const char* control, const T& value) const {
+    log_.push_back(control);
+    return value;
+  }
+  Log& log_;
+};
+
+class RecordingPlatform : public batch::Platform {
+ public:
+  explicit RecordingPlatform(Log& log) : log_(log) {}
+
+  // Answers to questions (YesNoCancel), used in order; Cancel when none left.
+  std::deque<batch::MessageAnswer> answers;
+
+  batch::MessageAnswer ShowMessage(std::string_view text, batch::MessageKind kind,
+                                   batch::MessageButtons buttons) override {
+    static const char* kKinds[] = {"Warning", "Error", "Information"};
+    const bool question = buttons == batch::MessageButtons::YesNoCancel;
+    log_.push_back(std::string("Message(") + kKinds[static_cast<int>(kind)] +
+                   (question ? ", YesNoCancel, " : ", Ok, ") + std::string(text) + ")");
+    if (!question) return batch::MessageAnswer::Ok;
+    if (answers.empty()) return batch::MessageAnswer::Cancel;
+    const auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void SetBusyCursor(bool busy) override {
+    log_.push_back(busy ? "BusyCursor(true)" : "BusyCursor(false)");
+  }
+  void ProcessMessages() override { log_.push_back("ProcessMessages"); }
+  void ShowError(std::string_view message) override {
+    log_.push_back("ShowError(" + batch::ErrorDisplayText(message) + ")");
+  }
+
+ private:
+  Log& log_;
+};
+
+// Files in memory. A copy fails when its target exists or its source is
+// missing; a listed fault throws or fails the named operation on a path.
+class MemoryFileService : public batch::FileService {
+ public:
+  explicit MemoryFileService(Log& log) : log_(log) {}
+
+  std::map<std::string, std::string> files;
+  std::map<std::string, std::string> copy_throws;     // target -> what()
+  std::map<std::string, std::string> read_throws;     // path -> what(), or "<bad_alloc>"
+  std::map<std::string, std::string> replace_throws;  // path -> what()
+  std::string sync_throws;  // what() of a failing SyncFolders, empty for success
+
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
+    log_.push_back("Copy(" + source + " -> " + target + ")");
+    if (auto fault = copy_throws.find(target); fault != copy_throws.end())
+      throw std::runtime_error(fault->second);
+    auto found = files.find(source);
+    if (found == files.end() || files.count(target)) return false;
+    files[target] = found->second;
+    return true;
+  }
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    log_.push_back("Read(" + path + ")");
+    if (auto fault = read_throws.find(path); fault != read_throws.end()) {
+      if (fault->second == "<bad_alloc>") throw std::bad_alloc();
+      throw batch::FileError(fault->second);
+    }
+    auto found = files.find(path);
+    if (found == files.end()) throw batch::FileError(batch::CannotOpenMessage(path));
+    std::string text = found->second;
+    text.reserve(text.size() + spare);
+    return text;
+  }
+  void ReplaceContents(const std::string& path, std::string_view contents) override {
+    log_.push_back("Replace(" + path + ")");
+    if (auto fault = replace_throws.find(path); fault != replace_throws.end())
+      throw batch::FileError(fault->second);
+    files[path] = std::string(contents);
+  }
+  void SyncFolders() override {
+    log_.push_back("SyncFolders");
+    if (!sync_throws.empty()) throw batch::FileError(sync_throws);
+  }
+
+ private:
+  Log& log_;
+};
+
+}  // namespace batch_test
