@@ -1,0 +1,22 @@
+// The program's start-up and end: the application object with the name and
+// title "Karvelo" and version 1.0.0.2, Qt's German translation (when it is
+// installed) so that Qt's own dialogs speak German, the program icon, the
+// main window Haupt, and the event loop. Closing the main window ends the
+// loop; nothing is written at the end.
+//
+//   int main(int argc, char** argv) { return ui::RunKarvelo(argc, argv); }
+#pragma once
+
+class QApplication;
+
+namespace ui {
+
+// Name, version, icon and translation of an application object that exists.
+// Returns whether Qt's German translation was found and installed.
+bool SetUpApplication(QApplication& app);
+
+// Creates the application, sets it up, creates and shows the main window and
+// runs the event loop; returns the loop's exit code.
+int RunKarvelo(int& argc, char** argv);
+
+}  // namespace ui
