@@ -15,9 +15,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QCheckBox>
+#include <QLabel>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <exception>
 
@@ -40,13 +44,29 @@ QIcon ButtonIcon(const QString& path) {
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+// Check boxes with the classic small indicator and narrow gap before the
+// text, so that the captions fit the layout's widths.
+class CheckBoxStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    switch (metric) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight: return 13;
+      case PM_CheckBoxLabelSpacing: return 4;
+      default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
+
 }  // namespace
 
 QFont KarveloFont() {
   QFont font;
+  // Microsoft Sans Serif, Arial and Liberation Sans share their metrics.
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Arial")});
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("DejaVu Sans Condensed")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   font.setWeight(QFont::Normal);
@@ -81,6 +101,13 @@ THaupt::THaupt(QWidget* parent)
   setMinimumHeight(kCollapsedHeight);
   setMaximumHeight(kExpandedHeight);
   resize(kClientWidth, kExpandedHeight);
+
+  auto* checkBoxStyle = new CheckBoxStyle;
+  checkBoxStyle->setParent(this);
+  for (QCheckBox* check : findChildren<QCheckBox*>()) check->setStyle(checkBoxStyle);
+  // The two labels are as wide as their texts.
+  for (QLabel* label : {ui_->Label1, ui_->Label2})
+    label->resize(label->sizeHint().width(), label->height());
 
   ui_->BtnAddItem->setIcon(ButtonIcon(QStringLiteral(":/images/add.png")));
   ui_->BtnRemoveItem->setIcon(ButtonIcon(QStringLiteral(":/images/remove.png")));
@@ -200,6 +227,8 @@ void THaupt::showEvent(QShowEvent* event) {
     if (!centred_) {
       centred_ = true;
       CentreOnDesktop();
+      // Once more when shown: only then is the frame's size known.
+      QTimer::singleShot(0, this, &THaupt::CentreOnDesktop);
     }
   }
   QWidget::showEvent(event);
