@@ -1,0 +1,157 @@
+// Speed of the markup edits on an HTML-like text, side by side with memcpy of
+// the same bytes, at 64 MiB and 4 MiB; and the literal repeat-from-the-start
+// scheme (the tests' reference) on growing sizes, whose time grows with the
+// square of the length.
+//
+// Every iteration restores the input by copying it into the working string
+// (keeping its capacity) with the timer paused, so only the edit is timed.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "ReferenceEdits.h"
+#include "markup/MarkupEdits.h"
+
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// A legacy page: a head with a stylesheet link, then a body of tables and
+// paragraphs full of FONT tags and ALIGN attributes, with CR LF line ends.
+std::string MakeHtml(std::size_t size) {
+  std::mt19937 rng(42);
+  static constexpr std::string_view kLines[] = {
+      "<p align=\"center\"><font face=\"Arial, Helvetica\" size=\"2\">Willkommen auf unserer Seite</font></p>\r\n",
+      "<table border=0 cellpadding=2 align=center width=\"90%\">\r\n",
+      "<tr><td valign=top align=left width=120><FONT SIZE=1 COLOR=\"#003366\">Produkte</FONT></td>\r\n",
+      "<td ALIGN=RIGHT><font color=red><b>12,50 EUR</b></font></td></tr>\r\n",
+      "</table>\r\n",
+      "Ein ganz gew\xf6hnlicher Absatz mit Text, der keine Tags enth\xe4lt und nur erz\xe4hlt.\r\n",
+      "<a href=\"seite2.htm\" title=\"weiter &gt;\">weiter</a> | <a href=\"index.htm\">zur\xfc""ck</a><br>\r\n",
+      "<img src=\"bilder/logo.gif\" width=\"88\" height=\"31\" align=\"left\" alt=\"Logo\">\r\n",
+      "<div align=justify><font face=Verdana size=2>Lorem ipsum dolor sit amet, consectetur.</font></div>\r\n",
+      "<!-- <font size=+1> alte Schrift </font> -->\r\n",
+      "<h2 align=center>Kapitel</h2>\r\n",
+  };
+  std::string html =
+      "<html>\r\n<head>\r\n<title>Alte Seite</title>\r\n"
+      "<link rel=\"stylesheet\" href=\"alt.css\" type=\"text/css\">\r\n</head>\r\n<body bgcolor=white>\r\n";
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kLines) - 1);
+  while (html.size() < size) html += kLines[pick(rng)];
+  html.resize(size);
+  return html;
+}
+
+const std::string& Html(std::size_t size) {
+  static std::map<std::size_t, std::string> cache;
+  auto it = cache.find(size);
+  if (it == cache.end()) it = cache.emplace(size, MakeHtml(size)).first;
+  return it->second;
+}
+
+void AllFour(std::string& text) {
+  markup::RemoveFontTags(text);
+  markup::RemoveAlignAttributes(text);
+  markup::RemoveStylesheetLink(text);
+  markup::InsertStylesheetLink(text, "stylesheet.css");
+}
+
+void Insert(std::string& text) { markup::InsertStylesheetLink(text, "stylesheet.css"); }
+
+void BM_Memcpy(benchmark::State& state) {
+  const std::string& input = Html(static_cast<std::size_t>(state.range(0)) * kMiB);
+  std::string copy = input;  // touched once, so no page faults are timed
+  for (auto _ : state) {
+    std::memcpy(copy.data(), input.data(), input.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
+template <void (*Edit)(std::string&)>
+void BM_Edit(benchmark::State& state) {
+  const std::string& input = Html(static_cast<std::size_t>(state.range(0)) * kMiB);
+  std::string text;
+  text.reserve(input.size() + 64);
+  for (auto _ : state) {
+    state.PauseTiming();
+    text.assign(input);
+    state.ResumeTiming();
+    Edit(text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
+// Insertion into a string of exactly the text's size, as a file is read:
+// the string grows once, which copies the text into a new buffer.
+void BM_InsertGrowing(benchmark::State& state) {
+  const std::string& input = Html(static_cast<std::size_t>(state.range(0)) * kMiB);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string text(input);
+    state.ResumeTiming();
+    Insert(text);
+    benchmark::DoNotOptimize(text.data());
+    state.PauseTiming();
+    text = std::string();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
+void ReferenceAllFour(std::string& text) {
+  reference::RemoveFontTags(text);
+  reference::RemoveAlignAttributes(text);
+  reference::RemoveStylesheetLink(text);
+  reference::InsertStylesheetLink(text, "stylesheet.css");
+}
+
+// Sizes in KiB: the literal scheme against the real edits on small texts.
+template <void (*Edit)(std::string&)>
+void BM_Growth(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) * 1024;
+  const std::string input = MakeHtml(size);
+  std::string text;
+  for (auto _ : state) {
+    state.PauseTiming();
+    text.assign(input);
+    state.ResumeTiming();
+    Edit(text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.SetComplexityN(static_cast<int64_t>(size));
+}
+
+}  // namespace
+
+#define KARVELO_SIZES ->Arg(64)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()
+
+BENCHMARK(BM_Memcpy) KARVELO_SIZES;
+BENCHMARK(BM_Edit<markup::RemoveFontTags>)->Name("BM_RemoveFontTags") KARVELO_SIZES;
+BENCHMARK(BM_Edit<markup::RemoveAlignAttributes>)->Name("BM_RemoveAlignAttributes") KARVELO_SIZES;
+BENCHMARK(BM_Edit<markup::RemoveStylesheetLink>)->Name("BM_RemoveStylesheetLink") KARVELO_SIZES;
+BENCHMARK(BM_Edit<Insert>)->Name("BM_InsertStylesheetLink") KARVELO_SIZES;
+BENCHMARK(BM_InsertGrowing) KARVELO_SIZES;
+BENCHMARK(BM_Edit<AllFour>)->Name("BM_AllFour") KARVELO_SIZES;
+
+BENCHMARK(BM_Growth<ReferenceAllFour>)
+    ->Name("BM_ReferenceAllFour_KiB")
+    ->RangeMultiplier(2)
+    ->Range(16, 256)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNSquared);
+BENCHMARK(BM_Growth<AllFour>)
+    ->Name("BM_AllFour_KiB")
+    ->RangeMultiplier(2)
+    ->Range(16, 256)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+// Fuzzes the markup edits against the literal reference of the tests: the
+// first input byte picks the edit (or all four in order), for the insertion
+// the next byte gives the href's length and the bytes after it the href, and
+// the remaining bytes are the text. Any difference aborts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "RandomMarkup.h"
+#include "ReferenceEdits.h"
+#include "markup/MarkupEdits.h"
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
+
+namespace {
+
+void Report(const char* edit, std::string_view input, const std::string& real, const std::string& literal) {
+  std::fprintf(stderr, "%s differs from the literal scheme: input %zu bytes, real %zu, literal %zu\n", edit,
+               input.size(), real.size(), literal.size());
+  std::abort();
+}
+
+template <typename Real, typename Literal>
+void Check(const char* edit, std::string_view input, Real real_edit, Literal literal_edit) {
+  std::string real(input);
+  std::string literal(input);
+  real_edit(real);
+  literal_edit(literal);
+  if (real != literal) Report(edit, input, real, literal);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const unsigned choice = data[0] % 5;
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string_view href = "style.css";
+  if (choice >= 3 && !rest.empty()) {
+    const std::size_t len = static_cast<unsigned char>(rest[0]) % 16;
+    rest.remove_prefix(1);
+    href = rest.substr(0, len);
+    rest.remove_prefix(href.size());
+  }
+  switch (choice) {
+    case 0:
+      Check("RemoveFontTags", rest, markup::RemoveFontTags, reference::RemoveFontTags);
+      break;
+    case 1:
+      Check("RemoveAlignAttributes", rest, markup::RemoveAlignAttributes, reference::RemoveAlignAttributes);
+      break;
+    case 2:
+      Check("RemoveStylesheetLink", rest, markup::RemoveStylesheetLink, reference::RemoveStylesheetLink);
+      break;
+    case 3:
+      Check("InsertStylesheetLink", rest, [&](std::string& t) { markup::InsertStylesheetLink(t, href); },
+            [&](std::string& t) { reference::InsertStylesheetLink(t, href); });
+      break;
+    default:
+      Check("all four edits", rest,
+            [&](std::string& t) {
+              markup::RemoveFontTags(t);
+              markup::RemoveAlignAttributes(t);
+              markup::RemoveStylesheetLink(t);
+              markup::InsertStylesheetLink(t, href);
+            },
+            [&](std::string& t) {
+              reference::RemoveFontTags(t);
+              reference::RemoveAlignAttributes(t);
+              reference::RemoveStylesheetLink(t);
+              reference::InsertStylesheetLink(t, href);
+            });
+      break;
+  }
+  return 0;
+}
+
+// Half of the mutations splice a piece of a pattern ("<FONT", "</fo", "NT>",
+// quotes...) into the input, so that joined tags turn up quickly.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned int seed) {
+  std::mt19937 rng(seed);
+  if (rng() % 2 == 0) return LLVMFuzzerMutate(data, size, max_size);
+  constexpr std::size_t kCount = sizeof(random_markup::kPieces) / sizeof(random_markup::kPieces[0]);
+  const std::string_view piece = random_markup::kPieces[rng() % kCount];
+  if (size + piece.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);
+  const std::size_t at = size == 0 ? 0 : 1 + rng() % size;  // keep the choice byte first
+  const std::size_t pos = at > size ? size : at;
+  std::memmove(data + pos + piece.size(), data + pos, size - pos);
+  std::memcpy(data + pos, piece.data(), piece.size());
+  return size + piece.size();
+}

@@ -1,0 +1,88 @@
+// The real edits against the literal reference (ReferenceEdits.h) on many
+// random texts built from pieces of the patterns, compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "RandomMarkup.h"
+#include "ReferenceEdits.h"
+#include "markup/MarkupEdits.h"
+
+namespace {
+
+struct Edit {
+  const char* name;
+  std::function<void(std::string&)> real;
+  std::function<void(std::string&)> literal;
+};
+
+void PrintTo(const Edit& edit, std::ostream* os) { *os << edit.name; }
+
+std::string Printable(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+void AllFourReal(std::string& t) {
+  markup::RemoveFontTags(t);
+  markup::RemoveAlignAttributes(t);
+  markup::RemoveStylesheetLink(t);
+  markup::InsertStylesheetLink(t, "s\"<FONT>.css");
+}
+
+void AllFourLiteral(std::string& t) {
+  reference::RemoveFontTags(t);
+  reference::RemoveAlignAttributes(t);
+  reference::RemoveStylesheetLink(t);
+  reference::InsertStylesheetLink(t, "s\"<FONT>.css");
+}
+
+// An href with a "%s", a NUL and a high byte, all to be inserted unchanged.
+constexpr std::string_view kOddHref("a%s\0\xff", 6);
+
+class DifferentialTest : public testing::TestWithParam<Edit> {};
+
+TEST_P(DifferentialTest, MatchesLiteralSchemeOnRandomTexts) {
+  const Edit& edit = GetParam();
+  std::mt19937 rng(20261215);
+  int mismatches = 0;
+  for (int i = 0; i < 200000 && mismatches < 5; ++i) {
+    // Mostly short texts, where joins and ends of text meet; some longer.
+    const std::string input = random_markup::Make(rng, i % 10 == 0 ? 200 : 24);
+    std::string real = input;
+    std::string literal = input;
+    edit.real(real);
+    edit.literal(literal);
+    if (real != literal) {
+      ++mismatches;
+      ADD_FAILURE() << edit.name << " on \"" << Printable(input) << "\"\n  real:    \""
+                    << Printable(real) << "\"\n  literal: \"" << Printable(literal) << "\"";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, DifferentialTest,
+    testing::Values(
+        Edit{"RemoveFontTags", markup::RemoveFontTags, reference::RemoveFontTags},
+        Edit{"RemoveAlignAttributes", markup::RemoveAlignAttributes, reference::RemoveAlignAttributes},
+        Edit{"RemoveStylesheetLink", markup::RemoveStylesheetLink, reference::RemoveStylesheetLink},
+        Edit{"InsertStylesheetLink", [](std::string& t) { markup::InsertStylesheetLink(t, kOddHref); },
+             [](std::string& t) { reference::InsertStylesheetLink(t, kOddHref); }},
+        Edit{"AllFourInOrder", AllFourReal, AllFourLiteral}),
+    [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+
+}  // namespace
