@@ -100,6 +100,8 @@ class HauptTest : public QObject {
   void batchWindowReadsControls();
   void aboutShownModally();
   void exitWhileIdleCloses();
+  void buttonPictures_data();
+  void buttonPictures();
   void screenshotCollapsed();
 };
 
@@ -618,6 +620,36 @@ void HauptTest::exitWhileIdleCloses() {
   QVERIFY(!window_->isVisible());
 }
 
+void HauptTest::buttonPictures_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("ownDisabledPicture");
+
+  QTest::newRow("BtnAddItem") << "BtnAddItem" << true;
+  QTest::newRow("BtnRemoveItem") << "BtnRemoveItem" << true;
+  QTest::newRow("BtnExec") << "BtnExec" << false;
+  QTest::newRow("BtnAbout") << "BtnAbout" << false;
+  QTest::newRow("BtnExit") << "BtnExit" << false;
+}
+
+void HauptTest::buttonPictures() {
+  QFETCH(QString, name);
+  QFETCH(bool, ownDisabledPicture);
+  const QIcon icon = Control<QPushButton>(name.toLatin1().constData())->icon();
+  QVERIFY(!icon.isNull());
+  const QImage normal = icon.pixmap(16, 16, QIcon::Normal).toImage();
+  const QImage disabled = icon.pixmap(16, 16, QIcon::Disabled).toImage();
+  QCOMPARE(normal.size(), QSize(16, 16));
+  QVERIFY(normal != disabled);
+  if (ownDisabledPicture) {
+    // The right half of the strip, not a greyed copy of the left half.
+    QPixmap strip(QStringLiteral(":/images/") +
+                  (name == QLatin1String("BtnAddItem") ? "add.png" : "remove.png"));
+    QCOMPARE(disabled.convertToFormat(QImage::Format_ARGB32),
+             strip.copy(16, 0, 16, 16).toImage().convertToFormat(QImage::Format_ARGB32));
+  }
+  QVERIFY(!window_->windowIcon().isNull());
+}
+
 void HauptTest::screenshotCollapsed() {
   ShowWindow();
   List()->addItems({QStringLiteral("/home/anna/web/index.html"),
@@ -627,6 +659,13 @@ void HauptTest::screenshotCollapsed() {
   const QString path = ScreenshotPath(QStringLiteral("haupt-collapsed.png"));
   QVERIFY(window_->grab().save(path));
   qInfo("screenshot: %s", qPrintable(path));
+
+  // As a run shows it: inputs locked, panel in view, second of three files.
+  window_->EnableInputs(false);
+  window_->ShowProgress(1, 2, "kontakt.html: FONT-Tags werden entfernt...");
+  const QString expanded = ScreenshotPath(QStringLiteral("haupt-expanded-locked.png"));
+  QVERIFY(window_->grab().save(expanded));
+  qInfo("screenshot: %s", qPrintable(expanded));
 }
 
 QTEST_MAIN(HauptTest)
