@@ -27,15 +27,18 @@ bool SetUpApplication(QApplication& app) {
   return false;
 }
 
-int RunKarvelo(int& argc, char** argv) {
-  QApplication app(argc, argv);
-  SetUpApplication(app);
-
+int RunMainWindow() {
   // The first window created becomes the main window; closing it ends the
   // loop. Its first showing collapses it and centres it on the desktop.
   THaupt Haupt;
   Haupt.show();
   return QApplication::exec();
+}
+
+int RunKarvelo(int& argc, char** argv) {
+  QApplication app(argc, argv);
+  SetUpApplication(app);
+  return RunMainWindow();
 }
 
 }  // namespace ui

@@ -15,8 +15,11 @@ namespace ui {
 // Returns whether Qt's German translation was found and installed.
 bool SetUpApplication(QApplication& app);
 
-// Creates the application, sets it up, creates and shows the main window and
-// runs the event loop; returns the loop's exit code.
+// Creates the main window Haupt, shows it and runs the application's event
+// loop until the window has been closed; returns the loop's exit code.
+int RunMainWindow();
+
+// Creates the application, sets it up and runs the main window.
 int RunKarvelo(int& argc, char** argv);
 
 }  // namespace ui
