@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace ui {
 namespace {
@@ -16,6 +17,13 @@ void CentreOnScreen(QMessageBox& box) {
   QRect frame = box.frameGeometry();
   frame.moveCenter(screen->availableGeometry().center());
   box.move(frame.topLeft());  // marks the box as placed, so Qt leaves it there
+}
+
+// Centres the box before it is shown and once more as soon as it is shown:
+// only then does the frame around it have its final size.
+void CentreOnScreenWhenShown(QMessageBox& box) {
+  CentreOnScreen(box);
+  QTimer::singleShot(0, &box, [&box] { CentreOnScreen(box); });
 }
 
 QString Caption(batch::MessageKind kind) {
@@ -60,7 +68,7 @@ batch::MessageAnswer ShowMessageDialog(QWidget* parent, const QString& text,
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
   }
-  CentreOnScreen(box);
+  CentreOnScreenWhenShown(box);
   box.exec();
 
   QAbstractButton* clicked = box.clickedButton();
@@ -80,7 +88,7 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
-  CentreOnScreen(box);
+  CentreOnScreenWhenShown(box);
   box.exec();
 }
 

@@ -1,0 +1,296 @@
+// Runs through the real main window on a temporary folder: files listed with
+// the open dialog, options ticked, "&Ausführen" pressed, the run's messages
+// answered as a user would, and the files checked on disk. Writes the
+// screenshots of a run (expanded mid-run, with a message open) into the
+// build tree.
+#include "ModalAnswerer.h"
+
+#include "markup/MarkupEdits.h"
+#include "ui/GaugeStatus.h"
+#include "ui/UHaupt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The text the run should leave for the given edits, by the markup edits
+// themselves (tested on their own).
+QByteArray Edited(const QByteArray& original, bool font, bool align) {
+  std::string text(original.constData(), static_cast<size_t>(original.size()));
+  if (font) markup::RemoveFontTags(text);
+  if (align) markup::RemoveAlignAttributes(text);
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ScreenshotPath(const QString& name) {
+  QDir dir(QCoreApplication::applicationDirPath());
+  dir.mkpath(QStringLiteral("screenshots"));
+  return dir.filePath(QStringLiteral("screenshots/") + name);
+}
+
+// The main window with a window over it, as they lie on the screen.
+QImage Composite(QWidget* below, QWidget* above) {
+  const QRect lower = below->frameGeometry();
+  const QRect upper = above->frameGeometry();
+  const QRect all = lower.united(upper);
+  QImage image(all.size(), QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);  // the desktop
+  QPainter painter(&image);
+  painter.drawPixmap(below->geometry().topLeft() - all.topLeft(), below->grab());
+  painter.drawPixmap(above->geometry().topLeft() - all.topLeft(), above->grab());
+  return image;
+}
+
+const QByteArray kPageA =
+    "<HTML><HEAD><TITLE>A</TITLE></HEAD>\r\n<BODY><FONT FACE=\"Arial\" SIZE=2>Hallo</FONT>\r\n"
+    "<P ALIGN=center>Mitte</P></BODY></HTML>\r\n";
+const QByteArray kPageB =
+    "<html><head></head><body><font color=red>rot</font><div align=\"right\">r</div>"
+    "</body></html>";
+const QByteArray kPageC = "<P>nichts zu tun</P>";
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+
+ private:
+  template <typename T = QWidget>
+  T* Control(const char* name) {
+    T* control = window_->findChild<T*>(QLatin1String(name));
+    if (!control) qFatal("no control %s", name);
+    return control;
+  }
+  QString Status() { return Control<QLabel>("LblStatus")->text(); }
+  // Lists files the way a user does: "&Hinzufügen", names typed into the
+  // open dialog, "Öffnen".
+  void ListFiles(const QString& folder, const QStringList& names);
+
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<ui::THaupt> window_;
+
+ private slots:
+  void init();
+  void cleanup();
+  void runWithBackups();
+  void nothingTickedWarns();
+  void fileThatCannotBeOpened();
+  void endRequestedDuringRun();
+};
+
+void EndToEndTest::init() {
+  folder_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(folder_->isValid());
+  QVERIFY(Write(folder_->filePath("a.html"), kPageA));
+  QVERIFY(Write(folder_->filePath("b.htm"), kPageB));
+  QVERIFY(Write(folder_->filePath("c.css"), kPageC));
+  window_ = std::make_unique<ui::THaupt>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void EndToEndTest::cleanup() {
+  window_.reset();
+  folder_.reset();
+  QVERIFY(!QApplication::overrideCursor());
+}
+
+void EndToEndTest::ListFiles(const QString& folder, const QStringList& names) {
+  ModalAnswerer answers;
+  answers.Then([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) return;
+    dialog->setDirectory(folder);
+    QStringList quoted;
+    for (const QString& name : names) quoted << QLatin1Char('"') + name + QLatin1Char('"');
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(' '));
+    static_cast<QDialog*>(dialog)->accept();
+    if (dialog->isVisible()) dialog->reject();
+  });
+  QTest::mouseClick(Control("BtnAddItem"), Qt::LeftButton);
+  QVERIFY(answers.AllAnswered());
+}
+
+void EndToEndTest::runWithBackups() {
+  ListFiles(folder_->path(), {"a.html", "b.htm", "c.css"});
+  QCOMPARE(Control<QListWidget>("BoxFiles")->count(), 3);
+  Control<QCheckBox>("CheckFONT")->setChecked(true);
+  Control<QCheckBox>("CheckALIGN")->setChecked(true);
+  Control<QCheckBox>("CheckBackUp")->setChecked(true);
+
+  // Mid-run, while the second file is loaded: a screenshot, and a look at
+  // what the user can work.
+  bool midRunSeen = false;
+  bool lockedMidRun = false;
+  int gaugeMidRun = -1;
+  QTimer watch;
+  watch.setInterval(0);
+  connect(&watch, &QTimer::timeout, this, [&] {
+    if (midRunSeen || Status() != QLatin1String("b.htm: wird geladen...")) return;
+    midRunSeen = true;
+    gaugeMidRun = Control<ui::PieGauge>("GaugeStatus")->Share();
+    lockedMidRun = !Control("BoxFiles")->isEnabled() && !Control("BtnExec")->isEnabled() &&
+                   Control("CheckAddCSS")->isEnabled() && Control("BtnExit")->isEnabled() &&
+                   window_->height() == ui::THaupt::kExpandedHeight;
+    window_->grab().save(ScreenshotPath(QStringLiteral("run-expanded-mid-run.png")));
+  });
+  watch.start();
+
+  QString message, statusWhileOpen;
+  int heightWhileOpen = 0;
+  bool lockedWhileOpen = false, busyWhileOpen = false;
+  ModalAnswerer answers;
+  answers.Then([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    message = box->windowTitle() + QLatin1Char('|') + box->text();
+    statusWhileOpen = Status();
+    heightWhileOpen = window_->height();
+    lockedWhileOpen = !Control("GroupBox1")->isEnabled() && !Control("BtnExec")->isEnabled();
+    busyWhileOpen = QApplication::overrideCursor() &&
+                    QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    Composite(window_.get(), box).save(ScreenshotPath(QStringLiteral("run-message-open.png")));
+    QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+  });
+
+  QTest::mouseClick(Control("BtnExec"), Qt::LeftButton);
+  watch.stop();
+
+  QVERIFY(answers.AllAnswered());
+  QCOMPARE(message, QStringLiteral("Information|Alles erledigt."));
+  QCOMPARE(statusWhileOpen, QStringLiteral("Fertig."));
+  QCOMPARE(heightWhileOpen, ui::THaupt::kExpandedHeight);
+  QVERIFY(lockedWhileOpen);
+  QVERIFY(busyWhileOpen);
+  QVERIFY(midRunSeen);
+  QVERIFY(lockedMidRun);
+  QCOMPARE(gaugeMidRun, 50);  // second of three: position 1 of maximum 2
+
+  // On disk: every file edited in place, every original kept as a backup.
+  const QDir dir(folder_->path());
+  QCOMPARE(ReadAll(dir.filePath("a.html")), Edited(kPageA, true, true));
+  QCOMPARE(ReadAll(dir.filePath("b.htm")), Edited(kPageB, true, true));
+  QCOMPARE(ReadAll(dir.filePath("c.css")), kPageC);
+  QVERIFY(ReadAll(dir.filePath("a.html")) != kPageA);
+  QCOMPARE(ReadAll(dir.filePath("backup_a.html")), kPageA);
+  QCOMPARE(ReadAll(dir.filePath("backup_b.htm")), kPageB);
+  QCOMPARE(ReadAll(dir.filePath("backup_c.css")), kPageC);
+
+  // After: collapsed, "Bereit.", inputs back, default cursor, list kept.
+  QCOMPARE(window_->height(), ui::THaupt::kCollapsedHeight);
+  QCOMPARE(Status(), QStringLiteral("Bereit."));
+  QCOMPARE(Control<ui::PieGauge>("GaugeStatus")->Position(), 0);
+  QVERIFY(Control("GroupBox1")->isEnabled() && Control("BtnExec")->isEnabled());
+  QVERIFY(!QApplication::overrideCursor());
+  QCOMPARE(Control<QListWidget>("BoxFiles")->count(), 3);
+  QVERIFY(window_->isVisible());
+}
+
+void EndToEndTest::nothingTickedWarns() {
+  ListFiles(folder_->path(), {"a.html"});
+  Control<QCheckBox>("CheckBackUp")->setChecked(true);
+  QString message;
+  ModalAnswerer answers;
+  answers.Then([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    message = box->windowTitle() + QLatin1Char('|') + box->text();
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  QTest::mouseClick(Control("BtnExec"), Qt::LeftButton);
+  QVERIFY(answers.AllAnswered());
+  QCOMPARE(message, QStringLiteral("Warnung|Keine Aktion ausgewählt."));
+  QCOMPARE(ReadAll(folder_->filePath("a.html")), kPageA);
+  QVERIFY(!QFile::exists(folder_->filePath("backup_a.html")));
+  QCOMPARE(window_->height(), ui::THaupt::kCollapsedHeight);
+}
+
+void EndToEndTest::fileThatCannotBeOpened() {
+  // The second entry is removed from disk after it was listed.
+  ListFiles(folder_->path(), {"a.html", "b.htm"});
+  QVERIFY(QFile::remove(folder_->filePath("b.htm")));
+  Control<QCheckBox>("CheckFONT")->setChecked(true);
+
+  QString message;
+  ModalAnswerer answers;
+  answers.Then([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    message = box->windowTitle() + QLatin1Char('|') + box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  QTest::mouseClick(Control("BtnExec"), Qt::LeftButton);
+  QVERIFY(answers.AllAnswered());
+
+  const QString path = QDir::toNativeSeparators(folder_->filePath("b.htm"));
+  QCOMPARE(message, QStringLiteral("Karvelo|Datei %1 kann nicht geöffnet werden.").arg(path));
+  QCOMPARE(ReadAll(folder_->filePath("a.html")), Edited(kPageA, true, false));
+  // The panel stays in view with the last step; the inputs are back.
+  QCOMPARE(window_->height(), ui::THaupt::kExpandedHeight);
+  QCOMPARE(Status(), QStringLiteral("b.htm: wird geladen..."));
+  QVERIFY(Control("GroupBox1")->isEnabled() && Control("BtnExec")->isEnabled());
+}
+
+void EndToEndTest::endRequestedDuringRun() {
+  ListFiles(folder_->path(), {"a.html", "b.htm", "c.css"});
+  Control<QCheckBox>("CheckFONT")->setChecked(true);
+
+  // The user presses "Been&den" while the first file is being worked on.
+  bool pressed = false, stillOpenAfterPress = false;
+  QTimer watch;
+  watch.setInterval(0);
+  connect(&watch, &QTimer::timeout, this, [&] {
+    if (pressed || !Status().startsWith(QLatin1String("a.html:"))) return;
+    pressed = true;
+    QTest::mouseClick(Control("BtnExit"), Qt::LeftButton);
+    stillOpenAfterPress = window_->isVisible();
+  });
+  watch.start();
+  ModalAnswerer answers;  // whatever the run still says is acknowledged
+  for (int i = 0; i < 3; ++i)
+    answers.Then([](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(0);
+    });
+
+  QTest::mouseClick(Control("BtnExec"), Qt::LeftButton);
+  watch.stop();
+
+  QVERIFY(pressed);
+  QVERIFY(stillOpenAfterPress);
+  QVERIFY(window_->EndRequested());
+  // The file in hand is finished, nothing after it is touched, then the
+  // window closes.
+  QCOMPARE(ReadAll(folder_->filePath("a.html")), Edited(kPageA, true, false));
+  QCOMPARE(ReadAll(folder_->filePath("c.css")), kPageC);
+  QVERIFY(!window_->isVisible());
+  QVERIFY(Control("BtnExec")->isEnabled());
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "EndToEndTest.moc"

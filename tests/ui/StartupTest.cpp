@@ -1,0 +1,74 @@
+// Start-up and end: the application's name, version, icon and German Qt
+// texts; the main window coming up collapsed and centred; the loop ending
+// when it is closed.
+#include "ui/Startup.h"
+#include "ui/UHaupt.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY(ui::SetUpApplication(*qApp)); }
+  void applicationSettings();
+  void qtDialogsSpeakGerman();
+  void mainWindowRunsUntilClosed();
+};
+
+void StartupTest::applicationSettings() {
+  QCOMPARE(QApplication::applicationName(), QStringLiteral("Karvelo"));
+  QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.2"));
+  QVERIFY(!QApplication::windowIcon().isNull());
+  QCOMPARE(QApplication::windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+}
+
+void StartupTest::qtDialogsSpeakGerman() {
+  // Qt's own file dialog, as the add button shows it, with German buttons.
+  QFileDialog dialog(nullptr, QStringLiteral("Datei(en)  auswählen"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  QStringList texts;
+  for (QPushButton* button : dialog.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+    texts << button->text();
+  texts.sort();
+  QCOMPARE(texts, (QStringList{"&Öffnen", "Abbrechen"}));
+}
+
+void StartupTest::mainWindowRunsUntilClosed() {
+  // Once the loop runs, the main window is up: collapsed, centred, ready.
+  QString title;
+  QSize size;
+  QPoint offCentre(99, 99);
+  QString status;
+  QTimer::singleShot(50, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* haupt = qobject_cast<ui::THaupt*>(top);
+      if (!haupt || !haupt->isVisible()) continue;
+      title = haupt->windowTitle();
+      size = haupt->size();
+      offCentre = haupt->frameGeometry().center() - haupt->screen()->virtualGeometry().center();
+      status = haupt->findChild<QWidget*>(QStringLiteral("LblStatus"))->property("text").toString();
+      QTest::mouseClick(haupt->findChild<QPushButton*>(QStringLiteral("BtnExit")), Qt::LeftButton);
+    }
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+  guard.start(5000);
+
+  QCOMPARE(ui::RunMainWindow(), 0);
+  QCOMPARE(title, QStringLiteral("Karvelo v1.1 -<Freeware von " KARVELO_MAKER_HOST ">-"));
+  QCOMPARE(size, QSize(413, 310));
+  QCOMPARE(offCentre, QPoint(0, 0));
+  QCOMPARE(status, QStringLiteral("Bereit."));
+}
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"

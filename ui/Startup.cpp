@@ -1,0 +1,44 @@
+#include "ui/Startup.h"
+
+#include "ui/UHaupt.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace ui {
+
+bool SetUpApplication(QApplication& app) {
+  QApplication::setApplicationName(QStringLiteral("Karvelo"));
+  QApplication::setApplicationVersion(QStringLiteral(KARVELO_VERSION));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/karvelo.ico")));
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+  // Owned by the application, which outlives every window.
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QStringLiteral("qtbase_de"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+    return true;
+  }
+  delete translator;
+  return false;
+}
+
+int RunMainWindow() {
+  // The first window created becomes the main window; closing it ends the
+  // loop. Its first showing collapses it and centres it on the desktop.
+  THaupt Haupt;
+  Haupt.show();
+  return QApplication::exec();
+}
+
+int RunKarvelo(int& argc, char** argv) {
+  QApplication app(argc, argv);
+  SetUpApplication(app);
+  return RunMainWindow();
+}
+
+}  // namespace ui
