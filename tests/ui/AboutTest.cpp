@@ -131,6 +131,8 @@ class AboutTest : public QObject {
   void label6FollowsItsText_data();
   void label6FollowsItsText();
   void screenshot();
+  void pictures_data();
+  void pictures();
 };
 
 void AboutTest::windowFrame() {
@@ -390,6 +392,10 @@ void AboutTest::shellResult() {
     QCOMPARE(seen.buttons, QStringList({"OK"}));
   }
   QVERIFY(about.isVisible());  // the About window stays open either way
+  // Active again, it has the focus on BtnOk.
+  about.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&about));
+  QCOMPARE(QApplication::focusWidget(), about.findChild<QWidget*>("BtnOk"));
 }
 
 void AboutTest::realShell_data() {
@@ -491,6 +497,60 @@ void AboutTest::screenshot() {
   const QString file = QStringLiteral(KARVELO_TEST_OUTPUT_DIR "/about_window.png");
   QVERIFY(about.grab().save(file));
   qInfo("About window written to %s", qPrintable(file));
+}
+
+void AboutTest::pictures_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QSize>("size");
+
+  QTest::newRow("program icon") << "karvelo.ico" << QSize(32, 32);
+  QTest::newRow("add strip") << "add.png" << QSize(32, 16);
+  QTest::newRow("remove strip") << "remove.png" << QSize(32, 16);
+  QTest::newRow("execute") << "exec.png" << QSize(16, 16);
+  QTest::newRow("about") << "about.png" << QSize(16, 16);
+  QTest::newRow("exit") << "exit.png" << QSize(16, 16);
+  QTest::newRow("OK tick") << "ok.png" << QSize(18, 18);
+  QTest::newRow("OK tick, greyed") << "ok_disabled.png" << QSize(18, 18);
+  QTest::newRow("read-me question mark") << "readme.png" << QSize(16, 16);
+  QTest::newRow("banner") << "banner.bmp" << QSize(259, 70);
+  QTest::newRow("logo") << "logo.jpg" << QSize(131, 65);
+}
+
+// The compiled-in pictures in their sizes and colour depths, read from the
+// files' own headers.
+void AboutTest::pictures() {
+  QFETCH(QString, file);
+  QFETCH(QSize, size);
+  QFile f(":/images/" + file);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  auto u8 = [&](int at) { return int(uchar(bytes.at(at))); };
+  auto le16 = [&](int at) { return u8(at) | u8(at + 1) << 8; };
+
+  const QImage image = QImage::fromData(bytes);
+  QCOMPARE(image.size(), size);
+  if (file.endsWith(".png")) {
+    QCOMPARE(u8(24), 4);  // bits per pixel
+    QCOMPARE(u8(25), 3);  // palette
+    // The background is see-through, the picture is not.
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int clear = 0, solid = 0;
+    for (int y = 0; y < argb.height(); ++y)
+      for (int x = 0; x < argb.width(); ++x) (qAlpha(argb.pixel(x, y)) == 0 ? clear : solid)++;
+    QVERIFY(clear > 0 && solid > 0);
+  } else if (file.endsWith(".ico")) {
+    QCOMPARE(le16(4), 1);  // one picture
+    QCOMPARE(u8(8), 16);   // colours
+    QCOMPARE(le16(12), 4); // bits per pixel
+  } else if (file.endsWith(".bmp")) {
+    QCOMPARE(le16(28), 8);                   // bits per pixel
+    QCOMPARE(le16(46) | le16(48) << 16, 256);  // palette entries
+  } else {
+    QVERIFY(bytes.mid(6, 5) == QByteArray("JFIF\0", 5));
+    QVERIFY(bytes.contains("\xff\xc0"));   // baseline frame
+    QVERIFY(!bytes.contains("\xff\xc2"));  // no progressive frame
+    QVERIFY(!image.isGrayscale());
+  }
 }
 
 QTEST_MAIN(AboutTest)
