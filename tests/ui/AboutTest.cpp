@@ -1,0 +1,557 @@
+// The About window: its layout, how it closes and comes back, the read-me
+// path, the link and read-me buttons against a fake shell, and the real
+// shell layer telling failure from success.
+#include "ui/Shell.h"
+#include "ui/UAbout.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Records every request and answers with a chosen result code.
+class FakeShell final : public ui::Shell {
+ public:
+  explicit FakeShell(int code) : code_(code) {}
+  int Open(QWidget* owner, const QString& target) override {
+    owners.append(owner);
+    targets.append(target);
+    return code_;
+  }
+  QList<QWidget*> owners;
+  QStringList targets;
+
+ private:
+  int code_;
+};
+
+// What a message box showed before it was answered.
+struct SeenMessage {
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon;
+  QStringList buttons;
+};
+
+// Answers every modal message box that comes up while it lives by pressing
+// its first button, and remembers what each showed.
+class MessageAnswerer {
+ public:
+  MessageAnswerer() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      SeenMessage seen{box->windowTitle(), box->text(), box->icon(), {}};
+      for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+      seen_.append(seen);
+      box->buttons().first()->click();
+    });
+    timer_.start();
+  }
+  const QList<SeenMessage>& seen() const { return seen_; }
+
+ private:
+  QTimer timer_;
+  QList<SeenMessage> seen_;
+};
+
+template <typename T = QWidget>
+T* Child(ui::TfrmAbout& about, const char* name) {
+  T* w = about.findChild<T*>(QString::fromLatin1(name));
+  if (!w) qWarning("no control named %s", name);
+  return w;
+}
+
+// Shows the window and waits until it is the active one.
+bool ShowActive(ui::TfrmAbout& about) {
+  about.show();
+  about.activateWindow();
+  return QTest::qWaitForWindowActive(&about);
+}
+
+// Writes an executable stand-in for xdg-open that writes its argument into
+// <dir>/opened. It uses no other program: PATH holds only `dir`.
+bool WriteFakeOpener(const QString& dir) {
+  QFile script(dir + "/xdg-open");
+  if (!script.open(QIODevice::WriteOnly)) return false;
+  script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(dir) + "/opened'\n");
+  script.close();
+  return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Puts PATH back when a test that changed it ends.
+class PathGuard {
+ public:
+  PathGuard() : saved_(qgetenv("PATH")) {}
+  ~PathGuard() { qputenv("PATH", saved_); }
+
+ private:
+  QByteArray saved_;
+};
+
+}  // namespace
+
+class AboutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowFrame();
+  void layout_data();
+  void layout();
+  void lookOfControls();
+  void onlyOkTakesFocus();
+  void closing_data();
+  void closing();
+  void centredFirstThenKeepsPlace();
+  void readmePath_data();
+  void readmePath();
+  void shellResult_data();
+  void shellResult();
+  void realShell_data();
+  void realShell();
+  void missingReadmeShowsMessage();
+  void label6FollowsItsText_data();
+  void label6FollowsItsText();
+  void screenshot();
+  void pictures_data();
+  void pictures();
+};
+
+void AboutTest::windowFrame() {
+  ui::TfrmAbout about;
+  QCOMPARE(about.windowTitle(), QStringLiteral("Über Karvelo"));
+  QCOMPARE(about.size(), QSize(378, 253));
+  QCOMPARE(about.minimumSize(), QSize(378, 253));
+  QCOMPARE(about.maximumSize(), QSize(378, 253));
+  const Qt::WindowFlags flags = about.windowFlags();
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+  QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+  QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+  QVERIFY(!about.isVisible());
+  QCOMPARE(about.font().pixelSize(), 11);
+}
+
+void AboutTest::layout_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("text");  // null: not checked
+  QTest::addColumn<int>("pixels");    // font pixel size
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<int>("alignment");  // 0: not checked
+
+  const int centred = Qt::AlignCenter;
+  QTest::newRow("Panel1, the white strip on top")
+      << "Panel1" << "frmAbout" << QRect(0, 0, 378, 89) << QString() << 11 << false << 0;
+  QTest::newRow("Image1, the banner") << "Image1" << "Panel1" << QRect(59, 9, 259, 70)
+                                      << QString() << 11 << false << 0;
+  QTest::newRow("Panel3, product box")
+      << "Panel3" << "frmAbout" << QRect(2, 96, 185, 97) << QString() << 11 << false << 0;
+  QTest::newRow("Label8, name and version")
+      << "Label8" << "Panel3" << QRect(1, 1, 183, 24) << "Karvelo v1.1" << 19 << false
+      << centred;
+  QTest::newRow("Label10, credit line")
+      << "Label10" << "Panel3" << QRect(1, 36, 183, 20) << QString() << 16 << false << centred;
+  QTest::newRow("Label7, copyright")
+      << "Label7" << "Panel3" << QRect(1, 56, 183, 20) << QString() << 16 << false << centred;
+  QTest::newRow("Label9, Freeware in bold")
+      << "Label9" << "Panel3" << QRect(1, 76, 183, 20) << "Freeware" << 16 << true << centred;
+  QTest::newRow("Panel4, maker box")
+      << "Panel4" << "frmAbout" << QRect(192, 96, 185, 97) << QString() << 11 << false << 0;
+  QTest::newRow("Label11, maker heading")
+      << "Label11" << "Panel4" << QRect(1, 1, 183, 16) << "Eine Entwicklung von" << 13
+      << false << centred;
+  QTest::newRow("ImgLogo, the maker's logo")
+      << "ImgLogo" << "Panel4" << QRect(27, 24, 131, 65) << QString() << 11 << false << 0;
+  QTest::newRow("BtnOk") << "BtnOk" << "frmAbout" << QRect(80, 224, 106, 25) << "&OK" << 11
+                         << false << 0;
+  QTest::newRow("BtnReadme") << "BtnReadme" << "frmAbout" << QRect(192, 224, 105, 25)
+                             << "readme.txt lesen" << 11 << false << 0;
+}
+
+void AboutTest::layout() {
+  QFETCH(QString, name);
+  QFETCH(QString, parent);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, text);
+  QFETCH(int, pixels);
+  QFETCH(bool, bold);
+  QFETCH(int, alignment);
+
+  ui::TfrmAbout about;
+  auto* w = about.findChild<QWidget*>(name);
+  QVERIFY(w);
+  QCOMPARE(w->parentWidget()->objectName(), parent);
+  QCOMPARE(w->geometry(), geometry);
+  QCOMPARE(w->font().pixelSize(), pixels);
+  QCOMPARE(w->font().bold(), bold);
+  if (!text.isNull()) {
+    if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), text);
+    else QCOMPARE(qobject_cast<QAbstractButton*>(w)->text(), text);
+  }
+  if (alignment) QCOMPARE(int(qobject_cast<QLabel*>(w)->alignment()), alignment);
+  if (auto* label = qobject_cast<QLabel*>(w); label && label->text().isEmpty())
+    QVERIFY(!label->pixmap().isNull());  // a picture, not an empty label
+}
+
+void AboutTest::lookOfControls() {
+  ui::TfrmAbout about;
+  auto* panel1 = Child<QFrame>(about, "Panel1");
+  QCOMPARE(panel1->palette().color(QPalette::Window), QColor(Qt::white));
+  QVERIFY(panel1->autoFillBackground());
+  QCOMPARE(panel1->frameShadow(), QFrame::Sunken);
+  QCOMPARE(Child<QFrame>(about, "Panel3")->frameShadow(), QFrame::Raised);
+  QCOMPARE(Child<QFrame>(about, "Panel4")->frameShadow(), QFrame::Raised);
+  for (const char* name : {"Label7", "Label8", "Label9", "Label10"})
+    QCOMPARE(Child(about, name)->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+  auto* link = Child<QLabel>(about, "Label6");
+  QCOMPARE(link->text(), QStringLiteral(KARVELO_MAKER_HOST));
+  QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  QVERIFY(link->font().underline());
+  QCOMPARE(link->font().pixelSize(), 11);
+  QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+
+  // The pictures come from the compiled-in resources in their own sizes.
+  QCOMPARE(Child<QLabel>(about, "Image1")->pixmap().size(), QSize(259, 70));
+  QCOMPARE(Child<QLabel>(about, "ImgLogo")->pixmap().size(), QSize(131, 65));
+  auto* ok = Child<QPushButton>(about, "BtnOk");
+  QCOMPARE(ok->iconSize(), QSize(18, 18));
+  const QImage normal = ok->icon().pixmap(QSize(18, 18), QIcon::Normal).toImage();
+  const QImage disabled = ok->icon().pixmap(QSize(18, 18), QIcon::Disabled).toImage();
+  QVERIFY(!normal.isNull());
+  QVERIFY(normal != disabled);  // the greyed twin, not a copy
+  auto* readme = Child<QPushButton>(about, "BtnReadme");
+  QVERIFY(!readme->icon().pixmap(QSize(16, 16)).isNull());
+  QVERIFY(!readme->autoDefault());
+}
+
+void AboutTest::onlyOkTakesFocus() {
+  ui::TfrmAbout about;
+  const auto children = about.findChildren<QWidget*>();
+  QVERIFY(!children.isEmpty());
+  for (QWidget* w : children) {
+    if (w->objectName() == QLatin1String("BtnOk")) QVERIFY(w->focusPolicy() & Qt::TabFocus);
+    else QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+  }
+  auto* ok = Child<QPushButton>(about, "BtnOk");
+  QVERIFY(ok->isDefault());
+}
+
+void AboutTest::closing_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<int>("result");
+  QTest::newRow("Esc presses OK") << "esc" << int(QDialog::Accepted);
+  QTest::newRow("Enter presses OK") << "enter" << int(QDialog::Accepted);
+  QTest::newRow("Alt+O presses OK") << "alt-o" << int(QDialog::Accepted);
+  QTest::newRow("close box") << "close" << int(QDialog::Rejected);
+}
+
+void AboutTest::closing() {
+  QFETCH(QString, how);
+  QFETCH(int, result);
+  ui::TfrmAbout about;
+  FakeShell shell(33);
+  about.SetShell(&shell);
+  auto* ok = Child<QPushButton>(about, "BtnOk");
+  const QString hostBefore = Child<QLabel>(about, "Label6")->text();
+
+  for (int showing = 1; showing <= 2; ++showing) {
+    about.setResult(-1);
+    QVERIFY(ShowActive(about));
+    QCOMPARE(QApplication::focusWidget(), ok);
+    // Working the read-me button leaves the focus where it was.
+    QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), ok);
+
+    if (how == "esc") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else if (how == "enter") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else if (how == "alt-o")
+      QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::ALT | Qt::Key_O));
+    else about.close();
+    QTRY_VERIFY(!about.isVisible());  // a mnemonic presses the button animated
+    QCOMPARE(about.result(), result);
+  }
+  // Closing hid the window without changing it.
+  QCOMPARE(Child<QLabel>(about, "Label6")->text(), hostBefore);
+  QCOMPARE(about.size(), QSize(378, 253));
+}
+
+void AboutTest::centredFirstThenKeepsPlace() {
+  ui::TfrmAbout about;
+  QVERIFY(ShowActive(about));
+  const QPoint desktopCentre = about.screen()->availableGeometry().center();
+  QVERIFY2((about.frameGeometry().center() - desktopCentre).manhattanLength() <= 4,
+           "first showing is centred on the desktop");
+
+  const QPoint elsewhere = about.pos() + QPoint(-57, 31);
+  about.move(elsewhere);
+  about.close();
+  QVERIFY(ShowActive(about));
+  QCOMPARE(about.pos(), elsewhere);
+}
+
+void AboutTest::readmePath_data() {
+  QTest::addColumn<QString>("program");
+  QTest::addColumn<QString>("readme");
+#ifdef _WIN32
+  QTest::newRow("program in a folder")
+      << R"(C:\Programme\Karvelo\karvelo.exe)" << R"(C:\Programme\Karvelo\readme.txt)";
+  QTest::newRow("program in a drive's root") << R"(C:\karvelo.exe)" << R"(C:\readme.txt)";
+#else
+  QTest::newRow("program in a folder") << "/opt/karvelo/karvelo" << "/opt/karvelo/readme.txt";
+  QTest::newRow("program in the filesystem root") << "/karvelo" << "/readme.txt";
+  QTest::newRow("folder with spaces and umlauts")
+      << QStringLiteral("/home/jörg/Meine Programme/karvelo")
+      << QStringLiteral("/home/jörg/Meine Programme/readme.txt");
+#endif
+}
+
+void AboutTest::readmePath() {
+  QFETCH(QString, program);
+  QFETCH(QString, readme);
+  ui::TfrmAbout about;
+  FakeShell shell(33);
+  about.SetShell(&shell);
+  int asked = 0;
+  about.SetProgramPathSource([&] {
+    ++asked;
+    return program;
+  });
+  QVERIFY(ShowActive(about));
+  MessageAnswerer answerer;
+
+  QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
+  QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
+
+  QCOMPARE(shell.targets, QStringList({readme, readme}));
+  QCOMPARE(shell.owners, QList<QWidget*>({&about, &about}));
+  QCOMPARE(asked, 2);  // the path is formed anew on each click
+  QVERIFY(answerer.seen().isEmpty());
+}
+
+void AboutTest::shellResult_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QString>("message");  // empty: no message expected
+
+  const QString link = QStringLiteral("Konnte URL kurz.example.net nicht öffnen.");
+  const QString readme = QStringLiteral("Konnte readme.txt nicht öffnen");
+  QTest::newRow("link, 32 fails") << "Label6" << 32 << link;
+  QTest::newRow("link, 33 succeeds") << "Label6" << 33 << QString();
+  QTest::newRow("link, 0 fails") << "Label6" << 0 << link;
+  QTest::newRow("readme, 32 fails") << "BtnReadme" << 32 << readme;
+  QTest::newRow("readme, 33 succeeds") << "BtnReadme" << 33 << QString();
+  QTest::newRow("readme, file not found") << "BtnReadme" << ui::ShellFileNotFound << readme;
+}
+
+void AboutTest::shellResult() {
+  QFETCH(QString, control);
+  QFETCH(int, code);
+  QFETCH(QString, message);
+  ui::TfrmAbout about;
+  FakeShell shell(code);
+  about.SetShell(&shell);
+  about.SetMakerSite("kurz.example.net", "https://kurz.example.net/");
+  about.SetProgramPathSource([] { return QStringLiteral("/nirgends/karvelo"); });
+  QVERIFY(ShowActive(about));
+  MessageAnswerer answerer;
+
+  QTest::mouseClick(about.findChild<QWidget*>(control), Qt::LeftButton);
+
+  QCOMPARE(shell.targets.size(), 1);
+  QCOMPARE(shell.targets.first(), control == "Label6" ? QStringLiteral("https://kurz.example.net/")
+                                                      : QStringLiteral("/nirgends/readme.txt"));
+  if (message.isEmpty()) {
+    QVERIFY(answerer.seen().isEmpty());
+  } else {
+    QCOMPARE(answerer.seen().size(), 1);
+    const SeenMessage& seen = answerer.seen().first();
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.caption, QStringLiteral("Fehler"));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QStringList({"OK"}));
+  }
+  QVERIFY(about.isVisible());  // the About window stays open either way
+  // Active again, it has the focus on BtnOk.
+  about.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&about));
+  QCOMPARE(QApplication::focusWidget(), about.findChild<QWidget*>("BtnOk"));
+}
+
+void AboutTest::realShell_data() {
+  QTest::addColumn<QString>("target");  // "@" stands for the temporary folder
+  QTest::addColumn<bool>("opener");     // a (fake) xdg-open on PATH
+  QTest::addColumn<int>("code");
+
+#ifndef _WIN32
+  QTest::newRow("document exists, opener found") << "@/readme.txt" << true << ui::ShellStarted;
+  QTest::newRow("document missing") << "@/fehlt.txt" << true << ui::ShellFileNotFound;
+  QTest::newRow("document exists, no opener")
+      << "@/readme.txt" << false << ui::ShellNoAssociation;
+  QTest::newRow("web address, opener found")
+      << "https://karvelo.example.org/" << true << ui::ShellStarted;
+  QTest::newRow("web address, no opener")
+      << "https://karvelo.example.org/" << false << ui::ShellNoAssociation;
+  QTest::newRow("file URL of a missing document")
+      << "file://@/fehlt.txt" << true << ui::ShellFileNotFound;
+#endif
+}
+
+void AboutTest::realShell() {
+#ifdef _WIN32
+  QSKIP("the Windows shell is not driven by these tests");
+#else
+  QFETCH(QString, target);
+  QFETCH(bool, opener);
+  QFETCH(int, code);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  target.replace('@', dir.path());
+  QFile readme(dir.filePath("readme.txt"));
+  QVERIFY(readme.open(QIODevice::WriteOnly));
+  readme.close();
+  // PATH holds only our folder: with or without a stand-in xdg-open.
+  const QString bin = dir.filePath("bin");
+  QVERIFY(QDir().mkpath(bin));
+  if (opener) QVERIFY(WriteFakeOpener(bin));
+  PathGuard guard;
+  qputenv("PATH", bin.toLocal8Bit());
+
+  ui::SystemShell shell;
+  const int result = shell.Open(nullptr, target);
+  QCOMPARE(result, code);
+  QCOMPARE(ui::ShellSucceeded(result), code > 32);
+  if (ui::ShellSucceeded(result)) {
+    // The stand-in was handed the target unchanged.
+    QTRY_COMPARE(ReadAll(bin + "/opened"), target);
+  } else {
+    QTest::qWait(50);
+    QVERIFY(!QFile::exists(bin + "/opened"));
+  }
+#endif
+}
+
+void AboutTest::missingReadmeShowsMessage() {
+  // The real shell layer, a program folder without readme.txt.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  ui::TfrmAbout about;
+  about.SetProgramPathSource([&] { return QDir::toNativeSeparators(dir.filePath("karvelo")); });
+  QVERIFY(ShowActive(about));
+  MessageAnswerer answerer;
+
+  QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
+  QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
+
+  QCOMPARE(answerer.seen().size(), 2);
+  for (const SeenMessage& seen : answerer.seen()) {
+    QCOMPARE(seen.text, QStringLiteral("Konnte readme.txt nicht öffnen"));
+    QCOMPARE(seen.buttons, QStringList({"OK"}));
+  }
+  QVERIFY(about.isVisible());
+}
+
+void AboutTest::label6FollowsItsText_data() {
+  QTest::addColumn<QString>("host");
+  QTest::newRow("short host") << "k.de";
+  QTest::newRow("usual host") << "karvelo.example.org";
+  QTest::newRow("long host") << "www.ein-recht-langer-rechnername.example.org";
+}
+
+void AboutTest::label6FollowsItsText() {
+  QFETCH(QString, host);
+  ui::TfrmAbout about;
+  about.SetMakerSite(host, "https://" + host + "/");
+  auto* link = Child<QLabel>(about, "Label6");
+  const int textWidth = link->fontMetrics().horizontalAdvance(host);
+  QCOMPARE(link->text(), host);
+  QCOMPARE(link->pos(), QPoint(275, 200));
+  QCOMPARE(link->height(), 13);
+  QVERIFY2(link->width() >= textWidth && link->width() <= textWidth + 2,
+           qPrintable(QString("width %1 for text of %2").arg(link->width()).arg(textWidth)));
+}
+
+void AboutTest::screenshot() {
+  ui::TfrmAbout about;
+  QVERIFY(ShowActive(about));
+  const QString file = QStringLiteral(KARVELO_TEST_OUTPUT_DIR "/about_window.png");
+  QVERIFY(about.grab().save(file));
+  qInfo("About window written to %s", qPrintable(file));
+}
+
+void AboutTest::pictures_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QSize>("size");
+
+  QTest::newRow("program icon") << "karvelo.ico" << QSize(32, 32);
+  QTest::newRow("add strip") << "add.png" << QSize(32, 16);
+  QTest::newRow("remove strip") << "remove.png" << QSize(32, 16);
+  QTest::newRow("execute") << "exec.png" << QSize(16, 16);
+  QTest::newRow("about") << "about.png" << QSize(16, 16);
+  QTest::newRow("exit") << "exit.png" << QSize(16, 16);
+  QTest::newRow("OK tick") << "ok.png" << QSize(18, 18);
+  QTest::newRow("OK tick, greyed") << "ok_disabled.png" << QSize(18, 18);
+  QTest::newRow("read-me question mark") << "readme.png" << QSize(16, 16);
+  QTest::newRow("banner") << "banner.bmp" << QSize(259, 70);
+  QTest::newRow("logo") << "logo.jpg" << QSize(131, 65);
+}
+
+// The compiled-in pictures in their sizes and colour depths, read from the
+// files' own headers.
+void AboutTest::pictures() {
+  QFETCH(QString, file);
+  QFETCH(QSize, size);
+  QFile f(":/images/" + file);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  auto u8 = [&](int at) { return int(uchar(bytes.at(at))); };
+  auto le16 = [&](int at) { return u8(at) | u8(at + 1) << 8; };
+
+  const QImage image = QImage::fromData(bytes);
+  QCOMPARE(image.size(), size);
+  if (file.endsWith(".png")) {
+    QCOMPARE(u8(24), 4);  // bits per pixel
+    QCOMPARE(u8(25), 3);  // palette
+    // The background is see-through, the picture is not.
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int clear = 0, solid = 0;
+    for (int y = 0; y < argb.height(); ++y)
+      for (int x = 0; x < argb.width(); ++x) (qAlpha(argb.pixel(x, y)) == 0 ? clear : solid)++;
+    QVERIFY(clear > 0 && solid > 0);
+  } else if (file.endsWith(".ico")) {
+    QCOMPARE(le16(4), 1);  // one picture
+    QCOMPARE(u8(8), 16);   // colours
+    QCOMPARE(le16(12), 4); // bits per pixel
+  } else if (file.endsWith(".bmp")) {
+    QCOMPARE(le16(28), 8);                   // bits per pixel
+    QCOMPARE(le16(46) | le16(48) << 16, 256);  // palette entries
+  } else {
+    QVERIFY(bytes.mid(6, 5) == QByteArray("JFIF\0", 5));
+    QVERIFY(bytes.contains("\xff\xc0"));   // baseline frame
+    QVERIFY(!bytes.contains("\xff\xc2"));  // no progressive frame
+    QVERIFY(!image.isGrayscale());
+  }
+}
+
+QTEST_MAIN(AboutTest)
+#include "AboutTest.moc"

@@ -1,0 +1,145 @@
+#include "ui/UAbout.h"
+
+#include "batch/Paths.h"
+#include "ui/MessageDialog.h"
+#include "ui/Shell.h"
+#include "ui_UAbout.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShortcut>
+
+#include <string>
+
+namespace ui {
+namespace {
+
+// The program's own executable, in the system's separators, so that the
+// folder part is split at the right character on Windows too.
+QString ApplicationFilePath() {
+  return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+}
+
+// The window's font at another pixel size (sizes are given at 96 dpi).
+QFont Sized(const QFont& base, int pixels, bool bold = false, bool underline = false) {
+  QFont font = base;
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setUnderline(underline);
+  return font;
+}
+
+}  // namespace
+
+QString ReadmePathFor(const QString& programPath) {
+  const std::string folder =
+      batch::EnsureTrailingSeparator(batch::ExtractFileDir(programPath.toStdString()));
+  return QString::fromStdString(folder + ReadmeFileName);
+}
+
+TfrmAbout::TfrmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::TfrmAbout>()),
+      systemShell_(std::make_unique<SystemShell>()),
+      shell_(systemShell_.get()),
+      programPath_(ApplicationFilePath) {
+  ui_->setupUi(this);
+  setFixedSize(378, 253);
+
+  // "MS Sans Serif" 8 pt where it exists, else a similar sans-serif face at
+  // the same 11 pixels: Arial's metrics (Liberation Sans) come closest, so
+  // that the texts fit their fixed places (Label6 ends inside the window).
+  QFont window = font();
+  window.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+  window.setStyleHint(QFont::SansSerif);
+  window.setPixelSize(11);
+  window.setWeight(QFont::Normal);
+  setFont(window);
+  ui_->Label8->setFont(Sized(window, 19));
+  ui_->Label10->setFont(Sized(window, 16));
+  ui_->Label7->setFont(Sized(window, 16));
+  ui_->Label9->setFont(Sized(window, 16, /*bold=*/true));
+  ui_->Label11->setFont(Sized(window, 13));
+  ui_->Label6->setFont(Sized(window, 11, /*bold=*/false, /*underline=*/true));
+
+  // The pictures size themselves to their images.
+  ui_->Image1->resize(ui_->Image1->pixmap().size());
+  ui_->ImgLogo->resize(ui_->ImgLogo->pixmap().size());
+
+  // Esc presses BtnOk as Enter does (the window's default button), so both
+  // accept; only the close box rejects.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, ui_->BtnOk, &QAbstractButton::click);
+  connect(ui_->BtnOk, &QAbstractButton::clicked, this, &QDialog::accept);
+  connect(ui_->BtnReadme, &QAbstractButton::clicked, this, &TfrmAbout::BtnReadmeClick);
+  ui_->Label6->installEventFilter(this);
+
+  SetMakerSite(QStringLiteral(KARVELO_MAKER_HOST), QStringLiteral(KARVELO_MAKER_URL));
+  ui_->BtnOk->setFocus();
+}
+
+TfrmAbout::~TfrmAbout() = default;
+
+void TfrmAbout::SetShell(Shell* shell) { shell_ = shell ? shell : systemShell_.get(); }
+
+void TfrmAbout::SetProgramPathSource(std::function<QString()> source) {
+  programPath_ = source ? std::move(source) : std::function<QString()>(ApplicationFilePath);
+}
+
+void TfrmAbout::SetMakerSite(const QString& host, const QString& url) {
+  makerHost_ = host;
+  makerUrl_ = url;
+  ui_->Label6->setText(host);
+  ui_->Label6->setGeometry(275, 200, ui_->Label6->sizeHint().width(), 13);
+}
+
+void TfrmAbout::Label6Click() {
+  if (!ShellSucceeded(shell_->Open(this, makerUrl_))) {
+    ShowMessageDialog(this, QStringLiteral("Konnte URL ") + makerHost_ +
+                                QStringLiteral(" nicht öffnen."),
+                      batch::MessageKind::Error, batch::MessageButtons::Ok);
+  }
+}
+
+void TfrmAbout::BtnReadmeClick() {
+  const QString path = ReadmePathFor(programPath_());
+  if (!ShellSucceeded(shell_->Open(this, path))) {
+    ShowMessageDialog(this, QStringLiteral("Konnte readme.txt nicht öffnen"),
+                      batch::MessageKind::Error, batch::MessageButtons::Ok);
+  }
+}
+
+void TfrmAbout::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    // Centred on the desktop once; move() marks the place as chosen, so
+    // later showings keep wherever the window was last.
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+    placed_ = true;
+  }
+  QDialog::showEvent(event);
+}
+
+bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->Label6 && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton &&
+        ui_->Label6->rect().contains(mouse->position().toPoint())) {
+      Label6Click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace ui

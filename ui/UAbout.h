@@ -1,0 +1,82 @@
+// The About window: product name and version, credit line, copyright,
+// "Freeware", the banner, the maker's logo, a link to the maker's web site
+// (Label6) and a button that opens the read-me beside the program.
+//
+// TfrmAbout is a fixed-size dialog of client size 378 x 253 with a close box
+// only, laid out in resources/UAbout.ui. BtnOk ("&OK") is the only control
+// that takes the keyboard focus; Enter and Esc both press it and it accepts
+// the dialog, while the close box rejects it. Closing only hides the window,
+// so one instance serves every showing: it is centred on the desktop the
+// first time it is shown and keeps its place after that.
+//
+// Label6Click hands the maker's web address to the Shell; BtnReadmeClick
+// hands it ReadmePathFor(program path). A result of 32 or less shows an
+// error box ("Konnte URL <host> nicht öffnen." / "Konnte readme.txt nicht
+// öffnen") and the window stays open.
+//
+//   TfrmAbout about;             // hidden
+//   about.exec();                // modal; the result does not matter
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TfrmAbout;
+}
+
+namespace ui {
+
+class Shell;
+
+// The read-me's file name, looked for in the program's folder.
+inline constexpr char ReadmeFileName[] = "readme.txt";
+
+// The read-me beside the program whose executable is `programPath`: its
+// folder part, one separator, then ReadmeFileName.
+//   "/opt/karvelo/karvelo" -> "/opt/karvelo/readme.txt"
+//   "/karvelo"             -> "/readme.txt"
+QString ReadmePathFor(const QString& programPath);
+
+class TfrmAbout : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmAbout(QWidget* parent = nullptr);
+  ~TfrmAbout() override;
+
+  // The shell that opens the web site and the read-me; not owned. Null
+  // puts the system's shell back.
+  void SetShell(Shell* shell);
+
+  // Where the program's own path comes from; by default
+  // QCoreApplication::applicationFilePath(). Asked again on every click.
+  void SetProgramPathSource(std::function<QString()> source);
+
+  // The host name Label6 shows (and the failure message repeats) and the
+  // address it opens. Label6 keeps its left edge and takes its text's width.
+  void SetMakerSite(const QString& host, const QString& url);
+
+  // Opens the maker's web site; on failure shows the error box.
+  void Label6Click();
+  // Opens the read-me beside the program; on failure shows the error box.
+  void BtnReadmeClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::TfrmAbout> ui_;
+  std::unique_ptr<Shell> systemShell_;
+  Shell* shell_;
+  std::function<QString()> programPath_;
+  QString makerHost_;
+  QString makerUrl_;
+  bool placed_ = false;
+};
+
+}  // namespace ui
