@@ -217,8 +217,19 @@ BENCHMARK(BM_CopyFolder)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime()
 const bool kBig = EnvNumber("KARVELO_BENCH_BIG", 0) != 0;
 const long kBigBytes = EnvNumber("KARVELO_BENCH_BIG_MIB", 1024) << 20;
 
+// A long page in which the edits find something every 16 lines, so that the
+// run writes about as much as it reads, like the floor.
+std::string BigPage() {
+  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"></HEAD>\r\n";
+  for (int row = 0; row < 4096; ++row)
+    text += row % 16 == 0
+                ? "<TR><TD ALIGN=left><FONT size=2>Zeile " + std::to_string(row) + "</FONT></TD></TR>\r\n"
+                : "<TR><TD>Zeile " + std::to_string(row) + " mit etwas mehr Text darin</TD></TR>\r\n";
+  return text;
+}
+
 void PrepareBigFile(const std::string& path) {
-  const std::string page = SmallPage(0);
+  const std::string page = BigPage();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   std::string chunk;
   while (chunk.size() < (8 << 20)) chunk += page;
@@ -268,6 +279,7 @@ void TimeBigFile(benchmark::State& state, const std::string& key, Work work) {
     const double seconds = InChild(state, [&] { work(folder, path); }, peak);
     state.SetIterationTime(seconds);
     total += seconds;
+    state.counters["written_MiB"] = static_cast<double>(fs::file_size(path)) / (1 << 20);
   }
   fs::remove_all(folder);
   Seconds()[key] = total / static_cast<double>(state.iterations());
