@@ -48,9 +48,10 @@ long EnvNumber(const char* name, long fallback) {
 
 const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 10000);
 
-// The bench's own folder, removed with everything in it at exit.
+// The bench's own folder, removed with everything in it at exit. The path
+// itself is never destroyed, so the exit handler can still read it.
 const std::string& BenchFolder() {
-  static const std::string folder = [] {
+  static const std::string* const folder = [] {
     const char* base = std::getenv("KARVELO_BENCH_DIR");
     std::string pattern = std::string(base && *base ? base : fs::temp_directory_path().c_str()) +
                           "/karvelo-bench-XXXXXX";
@@ -59,9 +60,9 @@ const std::string& BenchFolder() {
       std::error_code ignored;
       fs::remove_all(BenchFolder(), ignored);
     });
-    return pattern;
+    return new std::string(pattern);
   }();
-  return folder;
+  return *folder;
 }
 
 std::string SmallPage(long index) {
