@@ -197,11 +197,14 @@ class PosixFileService final : public FileService {
 
   void ReplaceContents(const std::string& path, std::string_view contents) override {
     // Rewrite the file a link points to, so that the link stays a link.
-    const std::string real = calls_.Realpath(path);
-    if (real.empty() || calls_.AccessWrite(real) != 0)
-      throw FileError(CannotCreateMessage(path));
     struct stat st;
-    if (calls_.Lstat(real, st) != 0 || !S_ISREG(st.st_mode))
+    if (calls_.Lstat(path, st) != 0) throw FileError(CannotCreateMessage(path));
+    std::string real = path;
+    if (S_ISLNK(st.st_mode)) {
+      real = calls_.Realpath(path);
+      if (real.empty() || calls_.Lstat(real, st) != 0) throw FileError(CannotCreateMessage(path));
+    }
+    if (!S_ISREG(st.st_mode) || calls_.AccessWrite(real) != 0)
       throw FileError(CannotCreateMessage(path));
 
     TemporaryFile fresh(calls_, real);

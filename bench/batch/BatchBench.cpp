@@ -131,10 +131,20 @@ class BenchPlatform : public batch::Platform {
   void ShowError(std::string_view message) override { error = message; }
 };
 
-// Mean seconds per iteration of each benchmark, for the ratios at the end.
-std::map<std::string, double>& Seconds() {
-  static std::map<std::string, double> seconds;
-  return seconds;
+// Seconds and iterations of each benchmark over all its repetitions, for
+// the ratios of the means at the end.
+struct Total {
+  double seconds = 0;
+  long iterations = 0;
+  void Add(double s, long n) {
+    seconds += s;
+    iterations += n;
+  }
+  double Mean() const { return iterations > 0 ? seconds / static_cast<double>(iterations) : 0; }
+};
+std::map<std::string, Total>& Totals() {
+  static std::map<std::string, Total> totals;
+  return totals;
 }
 
 // Times the body per iteration, with PrepareSmallFiles outside the clock.
@@ -150,10 +160,10 @@ void TimeSmallFiles(benchmark::State& state, const std::string& key, Body body) 
     body(folder);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  Seconds()[key] = total / static_cast<double>(state.iterations());
+  Totals()[key].Add(total, static_cast<long>(state.iterations()));
   state.counters["files"] = static_cast<double>(kFiles);
-  state.counters["ms_per_file"] =
-      benchmark::Counter(1e3 * Seconds()[key] / static_cast<double>(kFiles));
+  state.counters["ms_per_file"] = benchmark::Counter(
+      1e3 * total / static_cast<double>(state.iterations()) / static_cast<double>(kFiles));
 }
 
 void BM_Run(benchmark::State& state) {
@@ -283,7 +293,7 @@ void TimeBigFile(benchmark::State& state, const std::string& key, Work work) {
     state.counters["written_MiB"] = static_cast<double>(fs::file_size(path)) / (1 << 20);
   }
   fs::remove_all(folder);
-  Seconds()[key] = total / static_cast<double>(state.iterations());
+  Totals()[key].Add(total, static_cast<long>(state.iterations()));
   state.counters["file_MiB"] = static_cast<double>(kBigBytes >> 20);
   state.counters["peak_rss_MiB"] = static_cast<double>(peak) / (1 << 20);
   state.counters["peak_rss_per_file_size"] =
@@ -319,12 +329,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  auto& s = Seconds();
+  auto& t = Totals();
   auto ratio = [&](const char* a, const char* b) {
-    if (s.count(a) && s.count(b) && s[b] > 0 && s[a] > 0)
-      std::printf("  %-18s / %-6s = %.2f\n", a, b, s[a] / s[b]);
+    if (t[a].Mean() > 0 && t[b].Mean() > 0)
+      std::printf("  %-18s / %-9s = %.2f\n", a, b, t[a].Mean() / t[b].Mean());
   };
-  std::printf("Ratios of mean time per iteration (%ld files):\n", kFiles);
+  std::printf("Ratios of the mean times over all repetitions (%ld small files):\n", kFiles);
   ratio("run", "floor");
   ratio("run with backups", "floor");
   ratio("floor", "cp -r");

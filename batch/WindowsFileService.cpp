@@ -1,0 +1,181 @@
+// The file services on Windows, with the same promises as the POSIX ones:
+// every new file is written whole beside its final name, flushed, and moved
+// into place in one step (MoveFileExW with write-through), so a file holds its
+// old or its new content. Paths are UTF-8 and converted for the wide API.
+// Symbolic links are not followed specially here.
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <random>
+#include <string>
+
+#include "batch/FileService.h"
+#include "batch/Paths.h"
+
+namespace batch {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  bool Close() {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) != 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// A new, exclusively created file beside `final_path`, deleted when it goes
+// out of scope unless moved into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& final_path) {
+    const std::string stem = ExtractFileDir(final_path) + "." + ExtractFileName(final_path) +
+                             ".karvelo-tmp-";
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pick(0, sizeof(kAlphabet) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::wstring path = Wide(stem);
+      for (int i = 0; i < 6; ++i) path += static_cast<wchar_t>(kAlphabet[pick(random)]);
+      HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle != INVALID_HANDLE_VALUE) {
+        handle_ = handle;
+        path_ = std::move(path);
+        return;
+      }
+      if (GetLastError() != ERROR_FILE_EXISTS) return;
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (!path_.empty()) DeleteFileW(path_.c_str());
+  }
+  bool created() const { return !path_.empty(); }
+  HANDLE handle() const { return handle_; }
+  const std::wstring& path() const { return path_; }
+  bool Close() {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) != 0;
+  }
+  void Release() { path_.clear(); }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  std::wstring path_;
+};
+
+bool WriteAll(HANDLE handle, const char* data, std::size_t size) {
+  while (size > 0) {
+    const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(handle, data, chunk, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+std::size_t ReadFully(HANDLE handle, char* buffer, std::size_t size, bool& failed) {
+  std::size_t done = 0;
+  while (done < size) {
+    const std::size_t left = size - done;
+    const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer + done, chunk, &got, nullptr)) {
+      failed = true;
+      break;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+class WindowsFileService final : public FileService {
+ public:
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
+    if (GetFileAttributesW(Wide(target).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    TemporaryFile copy(target);
+    if (!copy.created() || !copy.Close()) return false;
+    if (!CopyFileW(Wide(source).c_str(), copy.path().c_str(), FALSE)) return false;
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
+    if (!MoveFileExW(copy.path().c_str(), Wide(target).c_str(), MOVEFILE_WRITE_THROUGH))
+      return false;
+    copy.Release();
+    return true;
+  }
+
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    Handle in(CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!in.valid() || GetFileType(in.get()) != FILE_TYPE_DISK ||
+        !GetFileSizeEx(in.get(), &size))
+      throw FileError(CannotOpenMessage(path));
+    const auto bytes = static_cast<std::size_t>(size.QuadPart);
+    std::string text;
+    text.reserve(bytes + spare);
+    text.resize(bytes);
+    bool failed = false;
+    char probe;
+    if (ReadFully(in.get(), text.data(), bytes, failed) != bytes || failed ||
+        ReadFully(in.get(), &probe, 1, failed) != 0 || failed)
+      throw FileError(std::string(ReadErrorMessage));
+    return text;
+  }
+
+  void ReplaceContents(const std::string& path, std::string_view contents) override {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      throw FileError(CannotCreateMessage(path));
+    TemporaryFile fresh(path);
+    if (!fresh.created()) throw FileError(CannotCreateMessage(path));
+    if (!WriteAll(fresh.handle(), contents.data(), contents.size()) ||
+        !FlushFileBuffers(fresh.handle()) || !fresh.Close())
+      throw FileError(std::string(WriteErrorMessage));
+    if (!MoveFileExW(fresh.path().c_str(), Wide(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      throw FileError(CannotCreateMessage(path));
+    fresh.Release();
+  }
+
+  // Every move above is already written through.
+  void SyncFolders() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<FileService> MakeSystemFileService() {
+  return std::make_unique<WindowsFileService>();
+}
+
+}  // namespace batch
+
+#endif  // _WIN32
