@@ -1,7 +1,8 @@
 // Fakes of the batch run's seams that write every call, in order, into one
 // shared log, so that a test can compare the whole conversation of a run with
 // a table. The window also keeps a model of the gauge as ShowProgress's
-// contract describes it.
+// contract describes it. The list queries (FileCount, FileAt) and
+// EndRequested change nothing and are not logged; every choice read is.
 #pragma once
 
 #include <deque>
