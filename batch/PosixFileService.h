@@ -2,9 +2,11 @@
 //
 // Every file that appears at a final name is first written completely to a
 // temporary file beside it, flushed to disk (fsync) and then moved into place
-// in one step, after which the folder is synced:
+// in one step; SyncFolders later syncs each folder so changed once:
 // - ReplaceContents renames the temporary file over the original (atomic),
-//   after giving it the original's permission bits, owner and group;
+//   after giving it the original's permission bits, owner and group (where
+//   the process may set them); a link is resolved and its target replaced;
+//   a file that access(W_OK) refuses (read-only mount, immutable) is left;
 // - CopyWithoutOverwrite links the temporary copy to the backup name, which
 //   fails when anything exists there (renameat2 with RENAME_NOREPLACE where
 //   the filesystem has no hard links).
@@ -12,6 +14,8 @@
 // characters, e.g. ".a.html.karvelo-tmp-Q3xk9Z": hidden, never matched by the
 // open dialog's filters (*.htm, *.html, *.php3, *.css), and removed on every
 // error path. A killed process leaves at most one per file.
+// Loading opens with O_NONBLOCK and accepts only regular files, so a FIFO or
+// device in the list fails at once instead of blocking.
 #pragma once
 
 #ifndef _WIN32
