@@ -2,7 +2,9 @@
 // path, the link and read-me buttons against a fake shell, and the real
 // shell layer telling failure from success.
 #include "ui/Shell.h"
+#include "ui/Startup.h"
 #include "ui/UAbout.h"
+#include "ui/UHaupt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,6 +135,7 @@ class AboutTest : public QObject {
   void screenshot();
   void pictures_data();
   void pictures();
+  void startUpMakesOneHiddenAboutWindow();
 };
 
 void AboutTest::windowFrame() {
@@ -551,6 +554,48 @@ void AboutTest::pictures() {
     QVERIFY(!bytes.contains("\xff\xc2"));  // no progressive frame
     QVERIFY(!image.isGrayscale());
   }
+}
+
+void AboutTest::startUpMakesOneHiddenAboutWindow() {
+  int aboutWindows = -1;
+  bool hiddenAtStart = false;
+  QList<QWidget*> shown;  // the About window found modal, per click
+  QTimer::singleShot(50, [&] {
+    ui::THaupt* haupt = nullptr;
+    QList<ui::TfrmAbout*> abouts;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* h = qobject_cast<ui::THaupt*>(top); h && h->isVisible()) haupt = h;
+      if (auto* a = qobject_cast<ui::TfrmAbout*>(top)) abouts << a;
+    }
+    if (!haupt) return;
+    aboutWindows = abouts.size();
+    hiddenAtStart = aboutWindows == 1 && !abouts.first()->isVisible();
+
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* about = qobject_cast<ui::TfrmAbout*>(QApplication::activeModalWidget());
+      if (!about || !about->isVisible()) return;
+      shown << about;
+      about->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+    });
+    answer.start();
+    auto* btnAbout = haupt->findChild<QPushButton*>(QStringLiteral("BtnAbout"));
+    QTest::mouseClick(btnAbout, Qt::LeftButton);  // returns when the window is closed
+    QTest::mouseClick(btnAbout, Qt::LeftButton);
+    answer.stop();
+    QTest::mouseClick(haupt->findChild<QPushButton*>(QStringLiteral("BtnExit")), Qt::LeftButton);
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+  guard.start(5000);
+
+  QCOMPARE(ui::RunMainWindow(), 0);
+  QCOMPARE(aboutWindows, 1);
+  QVERIFY(hiddenAtStart);
+  QCOMPARE(shown.size(), 2);
+  QCOMPARE(shown[0], shown[1]);  // the same window, shown again
 }
 
 QTEST_MAIN(AboutTest)
