@@ -85,11 +85,13 @@ bool ShowActive(ui::TfrmAbout& about) {
 }
 
 // Writes an executable stand-in for xdg-open that writes its argument into
-// <dir>/opened. It uses no other program: PATH holds only `dir`.
-bool WriteFakeOpener(const QString& dir) {
+// <dir>/opened, then does `tail` (a shell command line: "exit 3", "/bin/sleep
+// 3"). It uses no other program by name: PATH holds only `dir`.
+bool WriteFakeOpener(const QString& dir, const QByteArray& tail) {
   QFile script(dir + "/xdg-open");
   if (!script.open(QIODevice::WriteOnly)) return false;
-  script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(dir) + "/opened'\n");
+  script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(dir) + "/opened'\n" +
+               tail + "\n");
   script.close();
   return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -403,20 +405,28 @@ void AboutTest::shellResult() {
 
 void AboutTest::realShell_data() {
   QTest::addColumn<QString>("target");  // "@" stands for the temporary folder
-  QTest::addColumn<bool>("opener");     // a (fake) xdg-open on PATH
+  QTest::addColumn<QByteArray>("opener");  // what the stand-in xdg-open does; null: none
   QTest::addColumn<int>("code");
 
 #ifndef _WIN32
-  QTest::newRow("document exists, opener found") << "@/readme.txt" << true << ui::ShellStarted;
-  QTest::newRow("document missing") << "@/fehlt.txt" << true << ui::ShellFileNotFound;
-  QTest::newRow("document exists, no opener")
-      << "@/readme.txt" << false << ui::ShellNoAssociation;
-  QTest::newRow("web address, opener found")
-      << "https://karvelo.example.org/" << true << ui::ShellStarted;
-  QTest::newRow("web address, no opener")
-      << "https://karvelo.example.org/" << false << ui::ShellNoAssociation;
+  const QString readme = QStringLiteral("@/readme.txt");
+  const QString site = QStringLiteral("https://karvelo.example.org/");
+  QTest::newRow("document, opener succeeds") << readme << QByteArray("exit 0") << ui::ShellStarted;
+  QTest::newRow("document missing") << "@/fehlt.txt" << QByteArray("exit 0")
+                                    << ui::ShellFileNotFound;
   QTest::newRow("file URL of a missing document")
-      << "file://@/fehlt.txt" << true << ui::ShellFileNotFound;
+      << "file://@/fehlt.txt" << QByteArray("exit 0") << ui::ShellFileNotFound;
+  QTest::newRow("document, no xdg-open") << readme << QByteArray() << ui::ShellNoAssociation;
+  QTest::newRow("document, xdg-open finds no program")
+      << readme << QByteArray("exit 3") << ui::ShellNoAssociation;
+  QTest::newRow("document, the program fails")
+      << readme << QByteArray("exit 4") << ui::ShellNoAssociation;
+  QTest::newRow("document, xdg-open stays with the program")
+      << readme << QByteArray("exec /bin/sleep 4") << ui::ShellStarted;
+  QTest::newRow("web address, opener succeeds") << site << QByteArray("exit 0") << ui::ShellStarted;
+  QTest::newRow("web address, no xdg-open") << site << QByteArray() << ui::ShellNoAssociation;
+  QTest::newRow("web address, no browser")
+      << site << QByteArray("exit 3") << ui::ShellNoAssociation;
 #endif
 }
 
@@ -425,7 +435,7 @@ void AboutTest::realShell() {
   QSKIP("the Windows shell is not driven by these tests");
 #else
   QFETCH(QString, target);
-  QFETCH(bool, opener);
+  QFETCH(QByteArray, opener);
   QFETCH(int, code);
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -436,7 +446,7 @@ void AboutTest::realShell() {
   // PATH holds only our folder: with or without a stand-in xdg-open.
   const QString bin = dir.filePath("bin");
   QVERIFY(QDir().mkpath(bin));
-  if (opener) QVERIFY(WriteFakeOpener(bin));
+  if (!opener.isNull()) QVERIFY(WriteFakeOpener(bin, opener));
   PathGuard guard;
   qputenv("PATH", bin.toLocal8Bit());
 
@@ -444,12 +454,12 @@ void AboutTest::realShell() {
   const int result = shell.Open(nullptr, target);
   QCOMPARE(result, code);
   QCOMPARE(ui::ShellSucceeded(result), code > 32);
-  if (ui::ShellSucceeded(result)) {
+  if (code != ui::ShellFileNotFound && !opener.isNull()) {
     // The stand-in was handed the target unchanged.
     QTRY_COMPARE(ReadAll(bin + "/opened"), target);
   } else {
     QTest::qWait(50);
-    QVERIFY(!QFile::exists(bin + "/opened"));
+    QVERIFY(!QFile::exists(bin + "/opened"));  // nothing was started
   }
 #endif
 }
