@@ -235,6 +235,8 @@ void AboutTest::lookOfControls() {
   QVERIFY(link->font().underline());
   QCOMPARE(link->font().pixelSize(), 11);
   QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+  // The window's face (or its Arial-metric stand-in) keeps the host inside.
+  QVERIFY2(link->geometry().right() < about.width(), qPrintable(link->font().family()));
 
   // The pictures come from the compiled-in resources in their own sizes.
   QCOMPARE(Child<QLabel>(about, "Image1")->pixmap().size(), QSize(259, 70));
