@@ -547,7 +547,8 @@ void HauptTest::filterIndexResetAndFolderKept() {
         if (!dialog) return;
         dialog->selectNameFilter(dialog->nameFilters().value(1));  // the user picks "*.*"
         dialog->setDirectory(folder.path());
-        ChooseFiles(dialog, folder.path(), {QStringLiteral("x.css")});
+        // The full path typed while the dialog shows another folder.
+        ChooseFiles(dialog, QDir::rootPath(), {folder.filePath(QStringLiteral("x.css"))});
       })
       .Then([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
