@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -121,6 +122,7 @@ class EndToEndTest : public QObject {
   void runWithBackups();
   void nothingTickedWarns();
   void fileThatCannotBeOpened();
+  void endRequestedDuringRun_data();
   void endRequestedDuringRun();
 };
 
@@ -277,18 +279,28 @@ void EndToEndTest::fileThatCannotBeOpened() {
   QVERIFY(Control("GroupBox1")->isEnabled() && Control("BtnExec")->isEnabled());
 }
 
+void EndToEndTest::endRequestedDuringRun_data() {
+  QTest::addColumn<bool>("closeBox");
+  QTest::newRow("exit button") << false;
+  QTest::newRow("close box") << true;
+}
+
 void EndToEndTest::endRequestedDuringRun() {
+  QFETCH(bool, closeBox);
   ListFiles(folder_->path(), {"a.html", "b.htm", "c.css"});
   Control<QCheckBox>("CheckFONT")->setChecked(true);
 
-  // The user presses "Been&den" while the first file is being worked on.
+  // The user asks to end while the first file is being worked on.
   bool pressed = false, stillOpenAfterPress = false;
   QTimer watch;
   watch.setInterval(0);
   connect(&watch, &QTimer::timeout, this, [&] {
     if (pressed || !Status().startsWith(QLatin1String("a.html:"))) return;
     pressed = true;
-    QTest::mouseClick(Control("BtnExit"), Qt::LeftButton);
+    if (closeBox)
+      window_->windowHandle()->close();  // as the window system's close request
+    else
+      QTest::mouseClick(Control("BtnExit"), Qt::LeftButton);
     stillOpenAfterPress = window_->isVisible();
   });
   watch.start();
