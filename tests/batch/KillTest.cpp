@@ -27,7 +27,7 @@ using batch_test::TempFolder;
 using batch_test::WriteFile;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFiles = 300;
+constexpr int kFiles = 500;
 
 std::string EntryName(int index) {
   char name[32];
@@ -89,7 +89,7 @@ TEST(KillDuringRun, EveryFileOldOrNewAndAtMostOneTemporaryFilePerFile) {
       0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
   const auto deadline = Clock::now() + std::chrono::seconds(5);
   int kills = 0, caught_mid_run = 0;
-  while (kills < 40 && Clock::now() < deadline) {
+  while (kills < 80 && Clock::now() < deadline) {
     TempFolder dir(batch_test::FastTempBase());
     WriteOldFiles(dir);
     const long after = moment(random);

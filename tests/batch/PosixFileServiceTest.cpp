@@ -105,7 +105,9 @@ TEST_P(CopyRefusal, FailsAndChangesNothing) {
   struct stat after {};
   EXPECT_EQ(::lstat(target.c_str(), &after) == 0, existed);
   EXPECT_EQ(ReadFile(target), old_content);
-  if (existed) EXPECT_EQ(after.st_ino, before.st_ino);
+  if (existed) {
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 }
 

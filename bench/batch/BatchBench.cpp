@@ -1,0 +1,333 @@
+// The batch run against the durable floor, side by side in one run.
+//
+// Many small files (KARVELO_BENCH_FILES, default 10000, of about 10 KiB):
+//   BM_Run/backups:0|1  the whole run with all four edits, real files
+//   BM_DurableFloor     read each file, write a new file, fsync it, rename it
+//                       over the original: the least any run that never
+//                       loses a file must do
+//   BM_CopyFolder       `cp -r` of the same folder (no fsync), for scale
+// One big file (opt-in: KARVELO_BENCH_BIG=1; KARVELO_BENCH_BIG_MIB, default
+// 1024), each measured in a child process whose peak resident memory is
+// reported:
+//   BM_BigRun           the run over the one file, all four edits
+//   BM_BigFloor         read it into one buffer, write, fsync, rename
+// The files live in a fresh folder under KARVELO_BENCH_DIR (default the
+// temporary folder), removed at the end. Each iteration starts from freshly
+// written files, flushed to disk before the clock runs. The ratios to the
+// floor are printed after the table.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "batch/BatchRun.h"
+#include "batch/BatchWindow.h"
+#include "batch/FileService.h"
+#include "batch/Platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long EnvNumber(const char* name, long fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::atol(value) : fallback;
+}
+
+const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 10000);
+
+// The bench's own folder, removed with everything in it at exit.
+const std::string& BenchFolder() {
+  static const std::string folder = [] {
+    const char* base = std::getenv("KARVELO_BENCH_DIR");
+    std::string pattern = std::string(base && *base ? base : fs::temp_directory_path().c_str()) +
+                          "/karvelo-bench-XXXXXX";
+    if (!::mkdtemp(pattern.data())) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(BenchFolder(), ignored);
+    });
+    return pattern;
+  }();
+  return folder;
+}
+
+std::string SmallPage(long index) {
+  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>Seite " +
+                     std::to_string(index) + "</TITLE></HEAD>\r\n<BODY>\r\n";
+  for (int row = 0; text.size() < 10 * 1024 - 200; ++row)
+    text += "<TR><TD ALIGN=left><FONT face=\"Arial\" size=2>Zeile " + std::to_string(row) +
+            " mit etwas Text</FONT></TD></TR>\r\n";
+  return text + "</BODY></HTML>\r\n";
+}
+
+std::string EntryPath(const std::string& folder, long index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/seite%05ld.html", index);
+  return folder + name;
+}
+
+void WriteWhole(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    std::abort();
+  ::close(fd);
+}
+
+// Fresh small files in `folder`, no backups beside them, all on disk.
+void PrepareSmallFiles(const std::string& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (long i = 0; i < kFiles; ++i) WriteWhole(EntryPath(folder, i), SmallPage(i));
+  ::sync();
+}
+
+class BenchWindow : public batch::BatchWindow {
+ public:
+  BenchWindow(std::string folder, long count, bool backups)
+      : folder_(std::move(folder)), count_(count), backups_(backups) {}
+  int FileCount() const override { return static_cast<int>(count_); }
+  std::string FileAt(int index) const override { return EntryPath(folder_, index); }
+  bool RemoveFontChecked() const override { return true; }
+  bool RemoveAlignChecked() const override { return true; }
+  bool DeleteStylesheetChecked() const override { return true; }
+  bool AddStylesheetChecked() const override { return true; }
+  bool BackUpChecked() const override { return backups_; }
+  std::string BackUpPrefix() const override { return "backup_"; }
+  std::string LinkHref() const override { return "neu.css"; }
+  void ShowProgress(int, int, const std::string&) override {}
+  void ResetStatus() override {}
+  void EnableInputs(bool) override {}
+  bool EndRequested() const override { return false; }
+
+ private:
+  std::string folder_;
+  long count_;
+  bool backups_;
+};
+
+class BenchPlatform : public batch::Platform {
+ public:
+  std::string error;
+  batch::MessageAnswer ShowMessage(std::string_view, batch::MessageKind,
+                                   batch::MessageButtons) override {
+    return batch::MessageAnswer::Yes;
+  }
+  void SetBusyCursor(bool) override {}
+  void ProcessMessages() override {}
+  void ShowError(std::string_view message) override { error = message; }
+};
+
+// Mean seconds per iteration of each benchmark, for the ratios at the end.
+std::map<std::string, double>& Seconds() {
+  static std::map<std::string, double> seconds;
+  return seconds;
+}
+
+// Times the body per iteration, with PrepareSmallFiles outside the clock.
+template <typename Body>
+void TimeSmallFiles(benchmark::State& state, const std::string& key, Body body) {
+  const std::string folder = BenchFolder() + "/small";
+  double total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PrepareSmallFiles(folder);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    body(folder);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Seconds()[key] = total / static_cast<double>(state.iterations());
+  state.counters["files"] = static_cast<double>(kFiles);
+  state.counters["ms_per_file"] =
+      benchmark::Counter(1e3 * Seconds()[key] / static_cast<double>(kFiles));
+}
+
+void BM_Run(benchmark::State& state) {
+  const bool backups = state.range(0) != 0;
+  TimeSmallFiles(state, backups ? "run with backups" : "run", [&](const std::string& folder) {
+    BenchWindow window(folder, kFiles, backups);
+    BenchPlatform platform;
+    batch::RunBatch(window, platform, *batch::MakeSystemFileService());
+    if (!platform.error.empty()) std::fprintf(stderr, "run failed: %s\n", platform.error.c_str());
+  });
+}
+
+// Read whole, write a new file, fsync, rename over the original; no checks
+// beyond what keeps it honest.
+void DurableRewrite(const std::string& path, const std::string& temp) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  ::fstat(in, &st);
+  std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(st.st_size)]);
+  std::size_t done = 0;
+  while (done < static_cast<std::size_t>(st.st_size)) {
+    const ssize_t got = ::read(in, buffer.get() + done, st.st_size - done);
+    if (got <= 0) std::abort();
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(in);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  for (std::size_t written = 0; written < done;) {
+    const ssize_t put = ::write(out, buffer.get() + written, done - written);
+    if (put <= 0) std::abort();
+    written += static_cast<std::size_t>(put);
+  }
+  if (::fsync(out) != 0) std::abort();
+  ::close(out);
+  if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
+}
+
+void BM_DurableFloor(benchmark::State& state) {
+  TimeSmallFiles(state, "floor", [](const std::string& folder) {
+    for (long i = 0; i < kFiles; ++i) DurableRewrite(EntryPath(folder, i), folder + "/.floor-tmp");
+  });
+}
+
+void BM_CopyFolder(benchmark::State& state) {
+  const std::string copy = BenchFolder() + "/copy";
+  TimeSmallFiles(state, "cp -r", [&](const std::string& folder) {
+    state.PauseTiming();
+    fs::remove_all(copy);
+    state.ResumeTiming();
+    const std::string command = "cp -r '" + folder + "' '" + copy + "'";
+    if (std::system(command.c_str()) != 0) std::abort();
+  });
+  fs::remove_all(copy);
+}
+
+BENCHMARK(BM_DurableFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Run)->ArgName("backups")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CopyFolder)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+// ---- One big file ----
+
+const bool kBig = EnvNumber("KARVELO_BENCH_BIG", 0) != 0;
+const long kBigBytes = EnvNumber("KARVELO_BENCH_BIG_MIB", 1024) << 20;
+
+// A long page in which the edits find something every 16 lines, so that the
+// run writes about as much as it reads, like the floor.
+std::string BigPage() {
+  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"></HEAD>\r\n";
+  for (int row = 0; row < 4096; ++row)
+    text += row % 16 == 0
+                ? "<TR><TD ALIGN=left><FONT size=2>Zeile " + std::to_string(row) + "</FONT></TD></TR>\r\n"
+                : "<TR><TD>Zeile " + std::to_string(row) + " mit etwas mehr Text darin</TD></TR>\r\n";
+  return text;
+}
+
+void PrepareBigFile(const std::string& path) {
+  const std::string page = BigPage();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string chunk;
+  while (chunk.size() < (8 << 20)) chunk += page;
+  for (long written = 0; written < kBigBytes;) {
+    const long size = std::min<long>(static_cast<long>(chunk.size()), kBigBytes - written);
+    if (::write(fd, chunk.data(), size) != size) std::abort();
+    written += size;
+  }
+  ::close(fd);
+  ::sync();
+}
+
+// Runs `work` in a child process; returns its wall time in seconds and sets
+// `peak` to its peak resident memory in bytes.
+template <typename Work>
+double InChild(benchmark::State& state, Work work, long& peak) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    work();
+    ::_exit(0);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("child failed");
+  peak = std::max(peak, usage.ru_maxrss * 1024L);
+  return seconds;
+}
+
+template <typename Work>
+void TimeBigFile(benchmark::State& state, const std::string& key, Work work) {
+  if (!kBig) {
+    for (auto _ : state) state.SetIterationTime(0);
+    state.SetLabel("skipped: set KARVELO_BENCH_BIG=1");
+    return;
+  }
+  const std::string folder = BenchFolder() + "/big";
+  fs::create_directories(folder);
+  const std::string path = EntryPath(folder, 0);
+  long peak = 0;
+  double total = 0;
+  for (auto _ : state) {
+    PrepareBigFile(path);  // outside the clock: the time is the child's alone
+    const double seconds = InChild(state, [&] { work(folder, path); }, peak);
+    state.SetIterationTime(seconds);
+    total += seconds;
+    state.counters["written_MiB"] = static_cast<double>(fs::file_size(path)) / (1 << 20);
+  }
+  fs::remove_all(folder);
+  Seconds()[key] = total / static_cast<double>(state.iterations());
+  state.counters["file_MiB"] = static_cast<double>(kBigBytes >> 20);
+  state.counters["peak_rss_MiB"] = static_cast<double>(peak) / (1 << 20);
+  state.counters["peak_rss_per_file_size"] =
+      static_cast<double>(peak) / static_cast<double>(kBigBytes);
+}
+
+void BM_BigRun(benchmark::State& state) {
+  TimeBigFile(state, "big run", [](const std::string& folder, const std::string&) {
+    BenchWindow window(folder, 1, false);
+    BenchPlatform platform;
+    batch::RunBatch(window, platform, *batch::MakeSystemFileService());
+    if (!platform.error.empty()) {
+      std::fprintf(stderr, "run failed: %s\n", platform.error.c_str());
+      ::_exit(1);
+    }
+  });
+}
+
+void BM_BigFloor(benchmark::State& state) {
+  TimeBigFile(state, "big floor", [](const std::string& folder, const std::string& path) {
+    DurableRewrite(path, folder + "/.floor-tmp");
+  });
+}
+
+BENCHMARK(BM_BigFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK(BM_BigRun)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  auto& s = Seconds();
+  auto ratio = [&](const char* a, const char* b) {
+    if (s.count(a) && s.count(b) && s[b] > 0 && s[a] > 0)
+      std::printf("  %-18s / %-6s = %.2f\n", a, b, s[a] / s[b]);
+  };
+  std::printf("Ratios of mean time per iteration (%ld files):\n", kFiles);
+  ratio("run", "floor");
+  ratio("run with backups", "floor");
+  ratio("floor", "cp -r");
+  ratio("run", "cp -r");
+  ratio("big run", "big floor");
+  return 0;
+}
