@@ -8,7 +8,8 @@
 //
 // The result of each edit is exactly that of the literal scheme "find the
 // leftmost match in the current text, act on it, and search again from the
-// first byte", but computed in one linear pass, in place.
+// first byte", but computed in linear time, in place, with no copy of the
+// text and no extra memory beyond a few bytes.
 #pragma once
 
 #include <string>
@@ -46,7 +47,9 @@ void RemoveStylesheetLink(std::string& text);
 
 // Inserts StylesheetLinkFormat with `href` in place of "%s" right after the
 // first "<HEAD>" (any case); a text without one stays unchanged. The href is
-// used byte for byte, unescaped.
+// used byte for byte, unescaped, and may point into `text` itself. The text
+// grows by href.size() + 35 bytes; its buffer is reallocated at most once
+// (not at all when its capacity already suffices).
 //   <HEAD><TITLE>  ->  <HEAD>\n\r<link rel="stylesheet" href="style.css">\n\r<TITLE>
 void InsertStylesheetLink(std::string& text, std::string_view href);
 

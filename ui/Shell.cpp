@@ -33,8 +33,8 @@ int SystemShell::Open(QWidget* owner, const QString& target) {
 #else
 
 int SystemShell::Open(QWidget* /*owner*/, const QString& target) {
-  // xdg-open would start and then fail on its own for a missing document,
-  // and we do not wait for it: check the document here.
+  // xdg-open would start and then fail on its own for a missing document:
+  // check the document here.
   QString document;
   if (!LooksLikeUrl(target)) {
     document = target;
@@ -45,8 +45,25 @@ int SystemShell::Open(QWidget* /*owner*/, const QString& target) {
 
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (opener.isEmpty()) return ShellNoAssociation;
-  if (!QProcess::startDetached(opener, {target})) return ShellNoAssociation;
-  return ShellStarted;
+
+  // Not tied to this object or the application: when xdg-open outlives the
+  // wait below (it runs some programs in the foreground), it keeps running
+  // after Karvelo ends; the object goes when xdg-open does.
+  auto* process = new QProcess;
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setInputChannelMode(QProcess::ForwardedInputChannel);
+  process->start(opener, {target});
+  if (!process->waitForStarted()) {
+    delete process;
+    return ShellNoAssociation;
+  }
+  if (!process->waitForFinished(XdgOpenVerdictMs)) return ShellStarted;  // still showing it
+  if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
+    return ShellStarted;
+  // xdg-open's exit codes: 2 the file does not exist, 3 no program found,
+  // 4 the program failed.
+  return process->exitCode() == 2 ? ShellFileNotFound : ShellNoAssociation;
 }
 
 #endif

@@ -8,11 +8,15 @@
 //     folder and SW_SHOWMAXIMIZED; its own result code is returned.
 //   - Elsewhere (Linux and other freedesktop systems): a document that does
 //     not exist gives ShellFileNotFound; when no "xdg-open" is found on PATH,
-//     or it cannot be started, the result is ShellNoAssociation; otherwise
-//     xdg-open is started detached with the target and the result is
-//     ShellStarted. Nothing waits for it or for the program it starts, so a
-//     failure inside xdg-open itself is not seen. There is no way to ask the
-//     started program for a maximised window here; the request is dropped.
+//     or it cannot be started, the result is ShellNoAssociation. Otherwise
+//     xdg-open gets the target and up to XdgOpenVerdictMs to give its
+//     verdict: exit code 0 gives ShellStarted, 2 ShellFileNotFound, any other
+//     ShellNoAssociation (no program found for it, or the program failed).
+//     Still running after that, it is showing the target itself (some
+//     desktops run the program in the foreground): ShellStarted, and it is
+//     left running; nothing waits for the started program. There is no way
+//     to ask that program for a maximised window here; the request is
+//     dropped.
 //
 //   SystemShell shell;
 //   int code = shell.Open(window, "https://karvelo.example.org/");
@@ -28,6 +32,9 @@ namespace ui {
 inline constexpr int ShellFileNotFound = 2;    // as the Windows shell's SE_ERR_FNF
 inline constexpr int ShellNoAssociation = 31;  // as SE_ERR_NOASSOC
 inline constexpr int ShellStarted = 33;        // the lowest success code
+
+// How long SystemShell waits for xdg-open's verdict, in milliseconds.
+inline constexpr int XdgOpenVerdictMs = 1500;
 
 // True for codes above 32.
 constexpr bool ShellSucceeded(int code) { return code > 32; }

@@ -1,5 +1,6 @@
 #include "ui/Startup.h"
 
+#include "ui/UAbout.h"
 #include "ui/UHaupt.h"
 
 #include <QApplication>
@@ -31,6 +32,10 @@ int RunMainWindow() {
   // The first window created becomes the main window; closing it ends the
   // loop. Its first showing collapses it and centres it on the desktop.
   THaupt Haupt;
+  // The About window: one instance, created hidden right after the main
+  // window; the About button shows it modally and closing only hides it.
+  TfrmAbout frmAbout(&Haupt);
+  Haupt.SetAboutWindow(&frmAbout);
   Haupt.show();
   return QApplication::exec();
 }

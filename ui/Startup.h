@@ -15,8 +15,9 @@ namespace ui {
 // Returns whether Qt's German translation was found and installed.
 bool SetUpApplication(QApplication& app);
 
-// Creates the main window Haupt, shows it and runs the application's event
-// loop until the window has been closed; returns the loop's exit code.
+// Creates the main window Haupt and then the hidden About window frmAbout
+// that Haupt's About button shows, shows Haupt and runs the application's
+// event loop until the window has been closed; returns the loop's exit code.
 int RunMainWindow();
 
 // Creates the application, sets it up and runs the main window.

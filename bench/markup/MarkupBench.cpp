@@ -105,6 +105,32 @@ void BM_InsertGrowing(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
 }
 
+// Hostile input for the joined-tag handling: one chain of opening tags that
+// each removal joins anew, "<F<F...<F<FONT>ONT>...ONT>", then closing tags
+// joined the same way. Every removal reaches back into the kept text.
+void BM_RemoveFontTagsJoinedChain(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) * kMiB;
+  const std::size_t links = size / 12;
+  std::string input;
+  input.reserve(size + 32);
+  for (std::size_t i = 0; i < links; ++i) input += "<F";
+  input += "<FONT>";
+  for (std::size_t i = 0; i < links; ++i) input += "ONT>";
+  for (std::size_t i = 0; i < links / 3; ++i) input += "</F";
+  input += "</FONT>";
+  for (std::size_t i = 0; i < links / 3; ++i) input += "ONT>";
+  std::string text;
+  text.reserve(input.size());
+  for (auto _ : state) {
+    state.PauseTiming();
+    text.assign(input);
+    state.ResumeTiming();
+    markup::RemoveFontTags(text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
 void ReferenceAllFour(std::string& text) {
   reference::RemoveFontTags(text);
   reference::RemoveAlignAttributes(text);
@@ -140,6 +166,7 @@ BENCHMARK(BM_Edit<markup::RemoveStylesheetLink>)->Name("BM_RemoveStylesheetLink"
 BENCHMARK(BM_Edit<Insert>)->Name("BM_InsertStylesheetLink") KARVELO_SIZES;
 BENCHMARK(BM_InsertGrowing) KARVELO_SIZES;
 BENCHMARK(BM_Edit<AllFour>)->Name("BM_AllFour") KARVELO_SIZES;
+BENCHMARK(BM_RemoveFontTagsJoinedChain) KARVELO_SIZES;
 
 BENCHMARK(BM_Growth<ReferenceAllFour>)
     ->Name("BM_ReferenceAllFour_KiB")

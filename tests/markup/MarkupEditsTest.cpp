@@ -72,6 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"JoinedUnclosedKeepsLaterTags", "y<FO<FONT>NT \"<FONT>z</FONT>", "y<FONT \"<FONT>z"}),
     CaseName);
 
+// Each removal joins the next tag from the kept text and the rest, a
+// thousand times over, for opening and for closing tags.
+TEST(RemoveFontTagsChainTest, DeepJoinedChainsGoWhole) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "<F";
+  text += "<FONT>";
+  for (int i = 0; i < 1000; ++i) text += "ONT>";
+  text += "a";
+  for (int i = 0; i < 1000; ++i) text += "</F";
+  text += "</FONT>";
+  for (int i = 0; i < 1000; ++i) text += "ONT>";
+  markup::RemoveFontTags(text);
+  EXPECT_EQ(text, "a");
+}
+
 // --- RemoveAlignAttributes --------------------------------------------------
 
 class RemoveAlignAttributesTest : public testing::TestWithParam<Case> {};

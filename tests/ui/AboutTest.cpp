@@ -2,7 +2,9 @@
 // path, the link and read-me buttons against a fake shell, and the real
 // shell layer telling failure from success.
 #include "ui/Shell.h"
+#include "ui/Startup.h"
 #include "ui/UAbout.h"
+#include "ui/UHaupt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -83,11 +85,13 @@ bool ShowActive(ui::TfrmAbout& about) {
 }
 
 // Writes an executable stand-in for xdg-open that writes its argument into
-// <dir>/opened. It uses no other program: PATH holds only `dir`.
-bool WriteFakeOpener(const QString& dir) {
+// <dir>/opened, then does `tail` (a shell command line: "exit 3", "/bin/sleep
+// 3"). It uses no other program by name: PATH holds only `dir`.
+bool WriteFakeOpener(const QString& dir, const QByteArray& tail) {
   QFile script(dir + "/xdg-open");
   if (!script.open(QIODevice::WriteOnly)) return false;
-  script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(dir) + "/opened'\n");
+  script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(dir) + "/opened'\n" +
+               tail + "\n");
   script.close();
   return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -133,6 +137,7 @@ class AboutTest : public QObject {
   void screenshot();
   void pictures_data();
   void pictures();
+  void startUpMakesOneHiddenAboutWindow();
 };
 
 void AboutTest::windowFrame() {
@@ -230,6 +235,8 @@ void AboutTest::lookOfControls() {
   QVERIFY(link->font().underline());
   QCOMPARE(link->font().pixelSize(), 11);
   QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+  // The window's face (or its Arial-metric stand-in) keeps the host inside.
+  QVERIFY2(link->geometry().right() < about.width(), qPrintable(link->font().family()));
 
   // The pictures come from the compiled-in resources in their own sizes.
   QCOMPARE(Child<QLabel>(about, "Image1")->pixmap().size(), QSize(259, 70));
@@ -400,20 +407,28 @@ void AboutTest::shellResult() {
 
 void AboutTest::realShell_data() {
   QTest::addColumn<QString>("target");  // "@" stands for the temporary folder
-  QTest::addColumn<bool>("opener");     // a (fake) xdg-open on PATH
+  QTest::addColumn<QByteArray>("opener");  // what the stand-in xdg-open does; null: none
   QTest::addColumn<int>("code");
 
 #ifndef _WIN32
-  QTest::newRow("document exists, opener found") << "@/readme.txt" << true << ui::ShellStarted;
-  QTest::newRow("document missing") << "@/fehlt.txt" << true << ui::ShellFileNotFound;
-  QTest::newRow("document exists, no opener")
-      << "@/readme.txt" << false << ui::ShellNoAssociation;
-  QTest::newRow("web address, opener found")
-      << "https://karvelo.example.org/" << true << ui::ShellStarted;
-  QTest::newRow("web address, no opener")
-      << "https://karvelo.example.org/" << false << ui::ShellNoAssociation;
+  const QString readme = QStringLiteral("@/readme.txt");
+  const QString site = QStringLiteral("https://karvelo.example.org/");
+  QTest::newRow("document, opener succeeds") << readme << QByteArray("exit 0") << ui::ShellStarted;
+  QTest::newRow("document missing") << "@/fehlt.txt" << QByteArray("exit 0")
+                                    << ui::ShellFileNotFound;
   QTest::newRow("file URL of a missing document")
-      << "file://@/fehlt.txt" << true << ui::ShellFileNotFound;
+      << "file://@/fehlt.txt" << QByteArray("exit 0") << ui::ShellFileNotFound;
+  QTest::newRow("document, no xdg-open") << readme << QByteArray() << ui::ShellNoAssociation;
+  QTest::newRow("document, xdg-open finds no program")
+      << readme << QByteArray("exit 3") << ui::ShellNoAssociation;
+  QTest::newRow("document, the program fails")
+      << readme << QByteArray("exit 4") << ui::ShellNoAssociation;
+  QTest::newRow("document, xdg-open stays with the program")
+      << readme << QByteArray("exec /bin/sleep 4") << ui::ShellStarted;
+  QTest::newRow("web address, opener succeeds") << site << QByteArray("exit 0") << ui::ShellStarted;
+  QTest::newRow("web address, no xdg-open") << site << QByteArray() << ui::ShellNoAssociation;
+  QTest::newRow("web address, no browser")
+      << site << QByteArray("exit 3") << ui::ShellNoAssociation;
 #endif
 }
 
@@ -422,7 +437,7 @@ void AboutTest::realShell() {
   QSKIP("the Windows shell is not driven by these tests");
 #else
   QFETCH(QString, target);
-  QFETCH(bool, opener);
+  QFETCH(QByteArray, opener);
   QFETCH(int, code);
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -433,7 +448,7 @@ void AboutTest::realShell() {
   // PATH holds only our folder: with or without a stand-in xdg-open.
   const QString bin = dir.filePath("bin");
   QVERIFY(QDir().mkpath(bin));
-  if (opener) QVERIFY(WriteFakeOpener(bin));
+  if (!opener.isNull()) QVERIFY(WriteFakeOpener(bin, opener));
   PathGuard guard;
   qputenv("PATH", bin.toLocal8Bit());
 
@@ -441,12 +456,12 @@ void AboutTest::realShell() {
   const int result = shell.Open(nullptr, target);
   QCOMPARE(result, code);
   QCOMPARE(ui::ShellSucceeded(result), code > 32);
-  if (ui::ShellSucceeded(result)) {
+  if (code != ui::ShellFileNotFound && !opener.isNull()) {
     // The stand-in was handed the target unchanged.
     QTRY_COMPARE(ReadAll(bin + "/opened"), target);
   } else {
     QTest::qWait(50);
-    QVERIFY(!QFile::exists(bin + "/opened"));
+    QVERIFY(!QFile::exists(bin + "/opened"));  // nothing was started
   }
 #endif
 }
@@ -551,6 +566,48 @@ void AboutTest::pictures() {
     QVERIFY(!bytes.contains("\xff\xc2"));  // no progressive frame
     QVERIFY(!image.isGrayscale());
   }
+}
+
+void AboutTest::startUpMakesOneHiddenAboutWindow() {
+  int aboutWindows = -1;
+  bool hiddenAtStart = false;
+  QList<QWidget*> shown;  // the About window found modal, per click
+  QTimer::singleShot(50, [&] {
+    ui::THaupt* haupt = nullptr;
+    QList<ui::TfrmAbout*> abouts;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* h = qobject_cast<ui::THaupt*>(top); h && h->isVisible()) haupt = h;
+      if (auto* a = qobject_cast<ui::TfrmAbout*>(top)) abouts << a;
+    }
+    if (!haupt) return;
+    aboutWindows = abouts.size();
+    hiddenAtStart = aboutWindows == 1 && !abouts.first()->isVisible();
+
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* about = qobject_cast<ui::TfrmAbout*>(QApplication::activeModalWidget());
+      if (!about || !about->isVisible()) return;
+      shown << about;
+      about->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+    });
+    answer.start();
+    auto* btnAbout = haupt->findChild<QPushButton*>(QStringLiteral("BtnAbout"));
+    QTest::mouseClick(btnAbout, Qt::LeftButton);  // returns when the window is closed
+    QTest::mouseClick(btnAbout, Qt::LeftButton);
+    answer.stop();
+    QTest::mouseClick(haupt->findChild<QPushButton*>(QStringLiteral("BtnExit")), Qt::LeftButton);
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+  guard.start(5000);
+
+  QCOMPARE(ui::RunMainWindow(), 0);
+  QCOMPARE(aboutWindows, 1);
+  QVERIFY(hiddenAtStart);
+  QCOMPARE(shown.size(), 2);
+  QCOMPARE(shown[0], shown[1]);  // the same window, shown again
 }
 
 QTEST_MAIN(AboutTest)

@@ -7,6 +7,7 @@
 
 #include "markup/MarkupEdits.h"
 #include "ui/GaugeStatus.h"
+#include "ui/Startup.h"
 #include "ui/UHaupt.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -54,16 +56,34 @@ QString ScreenshotPath(const QString& name) {
   return dir.filePath(QStringLiteral("screenshots/") + name);
 }
 
-// The main window with a window over it, as they lie on the screen.
+// The main window with a window over it, as they lie on the screen, each
+// with a plain frame and caption bar drawn around it (the headless platform
+// draws none), so that the captions show.
 QImage Composite(QWidget* below, QWidget* above) {
-  const QRect lower = below->frameGeometry();
-  const QRect upper = above->frameGeometry();
-  const QRect all = lower.united(upper);
+  constexpr int kFrame = 3, kCaption = 20;
+  auto outer = [](QWidget* w) {
+    return w->geometry().adjusted(-kFrame, -kFrame - kCaption, kFrame, kFrame);
+  };
+  const QRect all = outer(below).united(outer(above)).adjusted(-10, -10, 10, 10);
   QImage image(all.size(), QImage::Format_RGB32);
-  image.fill(Qt::darkCyan);  // the desktop
+  image.fill(QColor(0, 128, 128));  // the desktop
   QPainter painter(&image);
-  painter.drawPixmap(below->geometry().topLeft() - all.topLeft(), below->grab());
-  painter.drawPixmap(above->geometry().topLeft() - all.topLeft(), above->grab());
+  for (QWidget* w : {below, above}) {
+    const QRect frame = outer(w).translated(-all.topLeft());
+    painter.fillRect(frame, QColor(192, 192, 192));
+    painter.setPen(Qt::black);
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    const QRect caption(frame.left() + kFrame, frame.top() + kFrame,
+                        frame.width() - 2 * kFrame, kCaption - 2);
+    painter.fillRect(caption, QColor(0, 0, 128));
+    painter.setPen(Qt::white);
+    QFont font = w->font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     w->windowTitle());
+    painter.drawPixmap(w->geometry().topLeft() - all.topLeft(), w->grab());
+  }
   return image;
 }
 
@@ -96,11 +116,13 @@ class EndToEndTest : public QObject {
   std::unique_ptr<ui::THaupt> window_;
 
  private slots:
+  void initTestCase() { ui::SetUpApplication(*qApp); }  // as the program starts
   void init();
   void cleanup();
   void runWithBackups();
   void nothingTickedWarns();
   void fileThatCannotBeOpened();
+  void endRequestedDuringRun_data();
   void endRequestedDuringRun();
 };
 
@@ -257,18 +279,28 @@ void EndToEndTest::fileThatCannotBeOpened() {
   QVERIFY(Control("GroupBox1")->isEnabled() && Control("BtnExec")->isEnabled());
 }
 
+void EndToEndTest::endRequestedDuringRun_data() {
+  QTest::addColumn<bool>("closeBox");
+  QTest::newRow("exit button") << false;
+  QTest::newRow("close box") << true;
+}
+
 void EndToEndTest::endRequestedDuringRun() {
+  QFETCH(bool, closeBox);
   ListFiles(folder_->path(), {"a.html", "b.htm", "c.css"});
   Control<QCheckBox>("CheckFONT")->setChecked(true);
 
-  // The user presses "Been&den" while the first file is being worked on.
+  // The user asks to end while the first file is being worked on.
   bool pressed = false, stillOpenAfterPress = false;
   QTimer watch;
   watch.setInterval(0);
   connect(&watch, &QTimer::timeout, this, [&] {
     if (pressed || !Status().startsWith(QLatin1String("a.html:"))) return;
     pressed = true;
-    QTest::mouseClick(Control("BtnExit"), Qt::LeftButton);
+    if (closeBox)
+      window_->windowHandle()->close();  // as the window system's close request
+    else
+      QTest::mouseClick(Control("BtnExit"), Qt::LeftButton);
     stillOpenAfterPress = window_->isVisible();
   });
   watch.start();

@@ -45,6 +45,16 @@ void ChooseFiles(QFileDialog* dialog, const QString& folder, const QStringList& 
   if (dialog->isVisible()) dialog->reject();
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 }  // namespace
 
 class HauptTest : public QObject {
@@ -356,18 +366,23 @@ void HauptTest::showProgress() {
 }
 
 void HauptTest::showProgressRepaintsAtOnce() {
-  // The gauge shows the new share when ShowProgress returns, without a
-  // further pass of the event loop.
+  // Gauge and status line are painted inside ShowProgress before it handles
+  // pending events: an event queued before the call sees them painted
+  // already (a mere update() would paint only after it).
   ShowWindow();
   window_->ShowProgress(0, 4, "Vorbereiten...");
-  window_->ShowProgress(4, -1, "");
+  QTest::qWait(20);
+  PaintCounter gaugePaints(Gauge());
+  PaintCounter statusPaints(Status());
+  bool paintedBeforeEvents = false;
+  QMetaObject::invokeMethod(
+      window_.get(),
+      [&] { paintedBeforeEvents = gaugePaints.count > 0 && statusPaints.count > 0; },
+      Qt::QueuedConnection);
+  window_->ShowProgress(4, -1, "a.html: wird geladen...");
+  QVERIFY(paintedBeforeEvents);
   const QImage gauge = Gauge()->grab().toImage();
   QVERIFY(qGray(gauge.pixel(7, 4)) < 64);  // upper left of the disc: dark when full
-  // Pending events are handled inside ShowProgress.
-  bool handled = false;
-  QMetaObject::invokeMethod(window_.get(), [&handled] { handled = true; }, Qt::QueuedConnection);
-  window_->ShowProgress(-1, -1, "");
-  QVERIFY(handled);
 }
 
 void HauptTest::resetStatus() {
@@ -547,7 +562,8 @@ void HauptTest::filterIndexResetAndFolderKept() {
         if (!dialog) return;
         dialog->selectNameFilter(dialog->nameFilters().value(1));  // the user picks "*.*"
         dialog->setDirectory(folder.path());
-        ChooseFiles(dialog, folder.path(), {QStringLiteral("x.css")});
+        // The full path typed while the dialog shows another folder.
+        ChooseFiles(dialog, QDir::rootPath(), {folder.filePath(QStringLiteral("x.css"))});
       })
       .Then([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
