@@ -33,9 +33,8 @@
 #include <string>
 
 #include "batch/BatchRun.h"
-#include "batch/BatchWindow.h"
 #include "batch/FileService.h"
-#include "batch/Platform.h"
+#include "UnattendedRun.h"
 
 namespace {
 
@@ -95,42 +94,6 @@ void PrepareSmallFiles(const std::string& folder) {
   ::sync();
 }
 
-class BenchWindow : public batch::BatchWindow {
- public:
-  BenchWindow(std::string folder, long count, bool backups)
-      : folder_(std::move(folder)), count_(count), backups_(backups) {}
-  int FileCount() const override { return static_cast<int>(count_); }
-  std::string FileAt(int index) const override { return EntryPath(folder_, index); }
-  bool RemoveFontChecked() const override { return true; }
-  bool RemoveAlignChecked() const override { return true; }
-  bool DeleteStylesheetChecked() const override { return true; }
-  bool AddStylesheetChecked() const override { return true; }
-  bool BackUpChecked() const override { return backups_; }
-  std::string BackUpPrefix() const override { return "backup_"; }
-  std::string LinkHref() const override { return "neu.css"; }
-  void ShowProgress(int, int, const std::string&) override {}
-  void ResetStatus() override {}
-  void EnableInputs(bool) override {}
-  bool EndRequested() const override { return false; }
-
- private:
-  std::string folder_;
-  long count_;
-  bool backups_;
-};
-
-class BenchPlatform : public batch::Platform {
- public:
-  std::string error;
-  batch::MessageAnswer ShowMessage(std::string_view, batch::MessageKind,
-                                   batch::MessageButtons) override {
-    return batch::MessageAnswer::Yes;
-  }
-  void SetBusyCursor(bool) override {}
-  void ProcessMessages() override {}
-  void ShowError(std::string_view message) override { error = message; }
-};
-
 // Seconds and iterations of each benchmark over all its repetitions, for
 // the ratios of the means at the end.
 struct Total {
@@ -169,8 +132,9 @@ void TimeSmallFiles(benchmark::State& state, const std::string& key, Body body) 
 void BM_Run(benchmark::State& state) {
   const bool backups = state.range(0) != 0;
   TimeSmallFiles(state, backups ? "run with backups" : "run", [&](const std::string& folder) {
-    BenchWindow window(folder, kFiles, backups);
-    BenchPlatform platform;
+    UnattendedWindow window([&folder](int i) { return EntryPath(folder, i); },
+                            static_cast<int>(kFiles), backups);
+    UnattendedPlatform platform;
     batch::RunBatch(window, platform, *batch::MakeSystemFileService());
     if (!platform.error.empty()) std::fprintf(stderr, "run failed: %s\n", platform.error.c_str());
   });
@@ -302,8 +266,8 @@ void TimeBigFile(benchmark::State& state, const std::string& key, Work work) {
 
 void BM_BigRun(benchmark::State& state) {
   TimeBigFile(state, "big run", [](const std::string& folder, const std::string&) {
-    BenchWindow window(folder, 1, false);
-    BenchPlatform platform;
+    UnattendedWindow window([&folder](int i) { return EntryPath(folder, i); }, 1, false);
+    UnattendedPlatform platform;
     batch::RunBatch(window, platform, *batch::MakeSystemFileService());
     if (!platform.error.empty()) {
       std::fprintf(stderr, "run failed: %s\n", platform.error.c_str());

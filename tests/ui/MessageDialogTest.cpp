@@ -164,8 +164,7 @@ void MessageDialogTest::answers() {
     // A button worked by its accelerator clicks after a short animation.
     // Whatever did not close the box is closed here, so a wrong key shows up
     // as a wrong answer instead of a hang.
-    QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
-    if (box->isVisible()) box->done(-1);
+    if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 1000)) box->done(-1);
   });
   const MessageAnswer got =
       ui::ShowMessageDialog(nullptr, QStringLiteral("Trotzdem fortfahren ?"),
