@@ -16,13 +16,20 @@ namespace {
 
 using markup::kernels::PassSet;
 
-std::vector<const PassSet*> AllBuilds() {
-  std::vector<const PassSet*> builds{&markup::kernels::Baseline()};
-  if (markup::kernels::Avx2() != nullptr) builds.push_back(markup::kernels::Avx2());
+// One build as a test parameter, printed by its name rather than its address.
+struct Build {
+  const PassSet* passes;
+};
+
+void PrintTo(const Build& build, std::ostream* os) { *os << build.passes->name; }
+
+std::vector<Build> AllBuilds() {
+  std::vector<Build> builds{{&markup::kernels::Baseline()}};
+  if (markup::kernels::Avx2() != nullptr) builds.push_back({markup::kernels::Avx2()});
   return builds;
 }
 
-class KernelsTest : public testing::TestWithParam<const PassSet*> {};
+class KernelsTest : public testing::TestWithParam<Build> {};
 
 void RemoveFontTagsWith(const PassSet& passes, std::string& text) {
   text.resize(passes.openingFontTags(text.data(), text.size()));
@@ -35,7 +42,7 @@ TEST_P(KernelsTest, FontPassesMatchLiteralScheme) {
     const std::string input = random_markup::Make(rng, 400);
     std::string real = input;
     std::string literal = input;
-    RemoveFontTagsWith(*GetParam(), real);
+    RemoveFontTagsWith(*GetParam().passes, real);
     reference::RemoveFontTags(literal);
     ASSERT_EQ(real, literal) << "input " << testing::PrintToString(input);
   }
@@ -47,7 +54,7 @@ TEST_P(KernelsTest, AlignPassMatchesLiteralScheme) {
     const std::string input = random_markup::Make(rng, 400);
     std::string real = input;
     std::string literal = input;
-    real.resize(GetParam()->alignAttributes(real.data(), real.size()));
+    real.resize(GetParam().passes->alignAttributes(real.data(), real.size()));
     reference::RemoveAlignAttributes(literal);
     ASSERT_EQ(real, literal) << "input " << testing::PrintToString(input);
   }
@@ -60,15 +67,15 @@ TEST_P(KernelsTest, JoinedTagAfterLongRuns) {
   for (const std::string head : {std::string(1000, 'a'), "<FONT>" + std::string(1000, 'a')}) {
     std::string real = head + "<FO<FONT>NT>b<</FONT>/FONT>c";
     std::string literal = real;
-    RemoveFontTagsWith(*GetParam(), real);
+    RemoveFontTagsWith(*GetParam().passes, real);
     reference::RemoveFontTags(literal);
     EXPECT_EQ(real, literal);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, KernelsTest, testing::ValuesIn(AllBuilds()),
-                         [](const testing::TestParamInfo<const PassSet*>& info) {
-                           return std::string(info.param->name);
+                         [](const testing::TestParamInfo<Build>& info) {
+                           return std::string(info.param.passes->name);
                          });
 
 }  // namespace
