@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 #include "batch/BatchWindow.h"
 #include "batch/FileService.h"
@@ -12,6 +13,19 @@
 namespace batch {
 
 namespace {
+
+// The message of the exception being handled, as the user reads it.
+std::string CurrentErrorMessage() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "Zu wenig Arbeitsspeicher";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unbekannter Fehler";
+  }
+}
 
 // How a run that raised no error ended.
 enum class Outcome { Completed, StoppedAtQuestion, EndRequested };
@@ -104,8 +118,8 @@ bool CopyBackup(Platform& platform, FileService& files, const std::string& sourc
   bool copied = false;
   try {
     copied = files.CopyWithoutOverwrite(source, backup_path);
-  } catch (const std::exception& error) {
-    platform.ShowMessage(std::string("Fataler Fehler: ") + error.what(), MessageKind::Error,
+  } catch (...) {
+    platform.ShowMessage("Fataler Fehler: " + CurrentErrorMessage(), MessageKind::Error,
                          MessageButtons::Ok);
   }
   if (!copied) {
@@ -131,12 +145,8 @@ void RunBatch(BatchWindow& window, Platform& platform, FileService& files) {
   try {
     outcome = RunLocked(window, platform, files);
     failed = false;
-  } catch (const std::bad_alloc&) {
-    error = "Zu wenig Arbeitsspeicher";
-  } catch (const std::exception& e) {
-    error = e.what();
   } catch (...) {
-    error = "Unbekannter Fehler";
+    error = CurrentErrorMessage();
   }
   // A run cut short still makes durable what it has written; the first error
   // is the one shown.

@@ -122,6 +122,28 @@ const std::map<std::string, std::string> kStoppedFiles = {{"/d/a.html", "<HEAD>a
                                                           {"/d/backup_a.html", "alt"},
                                                           {"/d/backup_b.html", "<HEAD>b"}};
 
+// One entry with backups whose copy throws `what` ("<bad_alloc>" for
+// std::bad_alloc); the question that follows gets no "&Ja".
+std::function<void(Scene&)> CopyThrows(std::string what) {
+  return [what](Scene& s) {
+    s.window.files = {"/d/a.html"};
+    s.files.files = {{"/d/a.html", "<HEAD>a"}};
+    s.window.add_css = s.window.backup = true;
+    s.files.copy_throws["/d/backup_a.html"] = what;
+  };
+}
+Log FatalCopyError(const std::string& shown) {
+  return Concat({kStart,
+                 {"ProcessMessages", "ShowProgress(0, 0, Sicherheitskopien werden erstellt...)",
+                  "ShowProgress(0, -1, )", "EdBackUpPrefix",
+                  "Copy(/d/a.html -> /d/backup_a.html)",
+                  "Message(Error, Ok, Fataler Fehler: " + shown + ")",
+                  "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
+                  "'/d/backup_a.html'.)",
+                  "SyncFolders", kQuestion, "ResetStatus"},
+                 kCleanUp});
+}
+
 // A fault while processing b.html, the second entry.
 Log FailsAtSecond(const Log& second_until_failure, const std::string& error) {
   return Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
@@ -207,25 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"CopyRefusedAnsweredCancelStops",
                 [](Scene& s) { ExistingBackup(s, MessageAnswer::Cancel); }, StoppedAtQuestion(),
                 kStoppedFiles, "Bereit."},
-        RunCase{"CopyThrowingShowsFatalErrorThenFailure",
-                [](Scene& s) {
-                  TwoHeads(s);
-                  s.window.files.pop_back();
-                  s.files.files.erase("/d/b.html");
-                  s.window.backup = true;
-                  s.files.copy_throws["/d/backup_a.html"] = "kaputt";
-                },
-                Concat({kStart,
-                        {"ProcessMessages",
-                         "ShowProgress(0, 0, Sicherheitskopien werden erstellt...)",
-                         "ShowProgress(0, -1, )", "EdBackUpPrefix",
-                         "Copy(/d/a.html -> /d/backup_a.html)",
-                         "Message(Error, Ok, Fataler Fehler: kaputt)",
-                         "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
-                         "'/d/backup_a.html'.)",
-                         "SyncFolders", kQuestion, "ResetStatus"},
-                        kCleanUp}),
-                {{"/d/a.html", "<HEAD>a"}},
+        RunCase{"CopyThrowingShowsFatalErrorThenFailure", CopyThrows("kaputt"),
+                FatalCopyError("kaputt"), {{"/d/a.html", "<HEAD>a"}}, "Bereit."},
+        RunCase{"CopyOutOfMemoryShowsFatalErrorInGerman", CopyThrows("<bad_alloc>"),
+                FatalCopyError("Zu wenig Arbeitsspeicher"), {{"/d/a.html", "<HEAD>a"}},
                 "Bereit."},
         RunCase{"EmptyPrefixCopyOntoItselfIsRefused",
                 [](Scene& s) {

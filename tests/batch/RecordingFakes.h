@@ -113,15 +113,18 @@ class MemoryFileService : public batch::FileService {
   explicit MemoryFileService(Log& log) : log_(log) {}
 
   std::map<std::string, std::string> files;
-  std::map<std::string, std::string> copy_throws;     // target -> what()
-  std::map<std::string, std::string> read_throws;     // path -> what(), or "<bad_alloc>"
+  // target or path -> what(), or "<bad_alloc>" for std::bad_alloc
+  std::map<std::string, std::string> copy_throws;
+  std::map<std::string, std::string> read_throws;
   std::map<std::string, std::string> replace_throws;  // path -> what()
   std::string sync_throws;  // what() of a failing SyncFolders, empty for success
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
     log_.push_back("Copy(" + source + " -> " + target + ")");
-    if (auto fault = copy_throws.find(target); fault != copy_throws.end())
+    if (auto fault = copy_throws.find(target); fault != copy_throws.end()) {
+      if (fault->second == "<bad_alloc>") throw std::bad_alloc();
       throw std::runtime_error(fault->second);
+    }
     auto found = files.find(source);
     if (found == files.end() || files.count(target)) return false;
     files[target] = found->second;
