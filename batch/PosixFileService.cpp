@@ -160,7 +160,7 @@ class PosixFileService final : public FileService {
         return false;
     }
     in.Close();
-    calls_.Fchmod(copy.fd(), st.st_mode & 07777);
+    if (calls_.Fchmod(copy.fd(), st.st_mode & 07777) != 0) return false;
     calls_.CopyTimes(copy.fd(), st);
     if (calls_.Fsync(copy.fd()) != 0 || !copy.Close()) return false;
 
@@ -210,10 +210,11 @@ class PosixFileService final : public FileService {
     TemporaryFile fresh(calls_, real);
     if (!fresh.created()) throw FileError(CannotCreateMessage(path));
     const int fd = fresh.fd();
-    // Owner first: a change of owner clears the set-user-ID bits.
+    // Owner first: a change of owner clears the set-user-ID bits. The owner
+    // is kept where the process may set it; the permission bits always are.
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
       calls_.Fchown(fd, st.st_uid, st.st_gid);
-    calls_.Fchmod(fd, st.st_mode & 07777);
+    if (calls_.Fchmod(fd, st.st_mode & 07777) != 0) throw FileError(CannotCreateMessage(path));
 
     if (!WriteAll(calls_, fd, contents.data(), contents.size()) || calls_.Fsync(fd) != 0 ||
         !fresh.Close())

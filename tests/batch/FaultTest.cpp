@@ -1,8 +1,9 @@
 // Fails every system call of a real batch run once, one run per call, and
 // checks that no file is ever lost: each listed file holds its old or its new
-// content whole, each backup is whole or absent, and no temporary file is
-// left. Runs on the memory filesystem where there is one: this is about the
-// order of the steps, not about the disk.
+// content whole with its own permission bits, each backup is whole with those
+// bits or absent, and no temporary file is left. Runs on the memory
+// filesystem where there is one: this is about the order of the steps, not
+// about the disk.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -104,6 +105,16 @@ class FailingCalls : public batch::SystemCalls {
   long fail_at_;
 };
 
+// Permission bits of every file of the batch, which each copy and each
+// replacement must keep.
+constexpr mode_t kMode = 0640;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
 // Three entries, the last a link to a file beside it; backups and all edits.
 struct Batch {
   TempFolder dir{batch_test::FastTempBase()};
@@ -117,6 +128,7 @@ struct Batch {
     WriteFile(dir / "a.html", old_content["a.html"]);
     WriteFile(dir / "b.htm", old_content["b.htm"]);
     WriteFile(dir / "c.html", old_content["l.html"]);
+    for (const char* name : {"a.html", "b.htm", "c.html"}) ::chmod((dir / name).c_str(), kMode);
     ::symlink("c.html", (dir / "l.html").c_str());
   }
 
@@ -156,8 +168,8 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
   }
   // The steps whose failure must reach the user, as a copy failure or as the
   // error that ends the run.
-  const std::set<std::string> reported = {"OpenRead", "CreateExclusive", "Read",
-                                          "Write",    "Fsync",           "Rename"};
+  const std::set<std::string> reported = {"OpenRead", "CreateExclusive", "Read",  "Write",
+                                          "Fsync",    "Fchmod",          "Rename"};
 
   for (long k = 0; k < static_cast<long>(reference_trace.size()); ++k) {
     // Removing a temporary file is the clean-up itself: when that fails the
@@ -172,9 +184,13 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
       const std::string now = ReadFile(batch.dir / name);
       EXPECT_TRUE(now == batch.old_content[name] || now == new_content[name])
           << name << " holds " << testing::PrintToString(now);
+      EXPECT_EQ(ModeOf(batch.dir / name), kMode) << name;
       const std::string backup = ReadFile(batch.dir / ("backup_" + name));
       EXPECT_TRUE(backup == "<missing>" || backup == batch.old_content[name])
           << "backup of " << name << " holds " << testing::PrintToString(backup);
+      if (backup != "<missing>") {
+        EXPECT_EQ(ModeOf(batch.dir / ("backup_" + name)), kMode) << "backup of " << name;
+      }
     }
     struct stat st {};
     EXPECT_EQ(::lstat((batch.dir / "l.html").c_str(), &st), 0);
