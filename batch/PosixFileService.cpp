@@ -33,7 +33,10 @@ class Descriptor {
   }
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
-  // Closes now and tells whether close reported success.
+  // Takes charge of `fd`; the descriptor held so far must be closed.
+  void Reset(int fd) { fd_ = fd; }
+  // Closes now and tells whether close reported success (a filesystem may
+  // report a failed write only here).
   bool Close() {
     const int fd = fd_;
     fd_ = -1;
@@ -49,7 +52,8 @@ class Descriptor {
 // writing; removed when it goes out of scope unless it was moved into place.
 class TemporaryFile {
  public:
-  TemporaryFile(SystemCalls& calls, const std::string& final_path) : calls_(calls) {
+  TemporaryFile(SystemCalls& calls, const std::string& final_path)
+      : calls_(calls), file_(calls, -1) {
     std::string name = ExtractFileName(final_path);
     const std::size_t room =
         kMaxNameLength - 1 - TemporaryFileMarker.size() - kRandomLength;
@@ -64,8 +68,9 @@ class TemporaryFile {
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string path = stem;
       for (std::size_t i = 0; i < kRandomLength; ++i) path += kAlphabet[pick(random)];
-      fd_ = calls_.CreateExclusive(path, S_IRUSR | S_IWUSR);
-      if (fd_ >= 0) {
+      const int fd = calls_.CreateExclusive(path, S_IRUSR | S_IWUSR);
+      if (fd >= 0) {
+        file_.Reset(fd);
         path_ = std::move(path);
         return;
       }
@@ -75,20 +80,13 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    if (fd_ >= 0) calls_.Close(fd_);
     if (!path_.empty()) calls_.Unlink(path_);
   }
 
-  bool created() const { return fd_ >= 0; }
+  bool created() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
-  int fd() const { return fd_; }
-  // Closes the file and tells whether close reported success (a filesystem
-  // may report a failed write only here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return calls_.Close(fd) == 0;
-  }
+  int fd() const { return file_.get(); }
+  bool Close() { return file_.Close(); }
   // The file now lives under its final name only: nothing to remove.
   void Release() { path_.clear(); }
   // Removes the temporary name of a file that also lives under its final name.
@@ -99,7 +97,7 @@ class TemporaryFile {
 
  private:
   SystemCalls& calls_;
-  int fd_ = -1;
+  Descriptor file_;
   std::string path_;
 };
 
