@@ -114,8 +114,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
   constexpr std::size_t kCount = sizeof(random_markup::kPieces) / sizeof(random_markup::kPieces[0]);
   const std::string_view piece = random_markup::kPieces[rng() % kCount];
   if (size + piece.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);
-  const std::size_t at = size == 0 ? 0 : 1 + rng() % size;  // keep the choice byte first
-  const std::size_t pos = at > size ? size : at;
+  const std::size_t pos = size == 0 ? 0 : 1 + rng() % size;  // keep the choice byte first
   std::memmove(data + pos + piece.size(), data + pos, size - pos);
   std::memcpy(data + pos, piece.data(), piece.size());
   return size + piece.size();

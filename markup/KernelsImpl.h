@@ -156,6 +156,7 @@ using FontCloseProbes = Probes<Exact(0, '<'), Letter(2, 'F')>;
 using AlignProbes = Probes<Letter(4, 'N'), Exact(5, '=')>;
 using LinkProbes = Probes<Exact(0, '<'), Letter(1, 'L')>;
 using HeadProbes = Probes<Exact(0, '<'), Letter(1, 'H'), Exact(5, '>')>;
+using StylesheetProbes = Probes<Letter(0, 'R'), Exact(3, '=')>;
 
 // First candidate in [from, stop), or nullptr. Every probe offset of a
 // candidate before stop must lie inside the buffer.
@@ -256,8 +257,9 @@ struct Compactor {
   bool KeepUntilCandidate(std::size_t stop) {
     if (w == r) {
       // Nothing removed yet: only look.
-      const char* q = FindCandidate<P>(d + r, d + (stop > r ? stop : r));
-      r = w = q != nullptr ? static_cast<std::size_t>(q - d) : (stop > r ? stop : r);
+      const std::size_t limit = stop > r ? stop : r;
+      const char* q = FindCandidate<P>(d + r, d + limit);
+      r = w = q != nullptr ? static_cast<std::size_t>(q - d) : limit;
       return q != nullptr;
     }
 #if defined(KARVELO_VECTORS)

@@ -1,5 +1,6 @@
 #include "markup/MarkupEdits.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,7 @@ void RemoveStylesheetLink(std::string& text) {
   const char* gt = FindTagEnd(rest, end);
   if (gt == nullptr) return;
   // The tag's rest through its '>' is searched where it stands, not copied.
-  if (FindMatch<Probes<Letter(0, 'R'), Exact(3, '=')>>(rest, gt + 1, kStylesheet) != nullptr) {
+  if (FindMatch<StylesheetProbes>(rest, gt + 1, kStylesheet) != nullptr) {
     text.erase(static_cast<std::size_t>(lt - d), static_cast<std::size_t>(gt - lt) + 1);
   }
 }
