@@ -17,12 +17,13 @@ namespace {
 
 using namespace std::string_literals;
 
-// Sets LC_ALL to `name`; when it is not installed, builds it with localedef
-// into a temporary folder named by LOCPATH. False when neither works.
+// Where locales that are not installed are built for this process.
 std::filesystem::path LocaleDir() {
   return std::filesystem::temp_directory_path() / ("karvelo-locale-" + std::to_string(getpid()));
 }
 
+// Sets LC_ALL to `name`; when it is not installed, builds it with localedef
+// into LocaleDir() and names that folder by LOCPATH. False when neither works.
 bool UseLocale(const std::string& name, const std::string& source, const std::string& charmap) {
   if (std::setlocale(LC_ALL, name.c_str()) != nullptr) return true;
   const auto dir = LocaleDir();

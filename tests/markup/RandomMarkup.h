@@ -1,10 +1,9 @@
 // Random texts made of pieces of the edits' patterns, for comparing the real
 // edits with the literal reference: whole and partial patterns in both cases,
 // quotes, '>', spaces, line ends, NUL and bytes 0x80..0xFF. Shared by the
-// differential test and the fuzzer's seed corpus.
+// differential and kernel tests; the fuzzer's mutator splices in kPieces.
 #pragma once
 
-#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
