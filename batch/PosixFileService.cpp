@@ -149,7 +149,8 @@ class PosixFileService final : public FileService {
 
     TemporaryFile copy(calls_, target);
     if (!copy.created()) return false;
-    std::vector<char> buffer(kCopyBufferSize);
+    std::vector<char>& buffer = copy_buffer_;
+    buffer.resize(kCopyBufferSize);
     for (;;) {
       const ssize_t got = ReadFully(calls_, in.get(), buffer.data(), buffer.size());
       if (got < 0) return false;
@@ -232,6 +233,8 @@ class PosixFileService final : public FileService {
  private:
   SystemCalls& calls_;
   std::set<std::string> unsynced_folders_;
+  // Allocated by the first copy and reused by every later one.
+  std::vector<char> copy_buffer_;
 };
 
 }  // namespace
