@@ -145,7 +145,7 @@ void BM_Run(benchmark::State& state) {
 void DurableRewrite(const std::string& path, const std::string& temp) {
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
-  ::fstat(in, &st);
+  if (in < 0 || ::fstat(in, &st) != 0) std::abort();
   std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(st.st_size)]);
   std::size_t done = 0;
   while (done < static_cast<std::size_t>(st.st_size)) {
@@ -155,6 +155,7 @@ void DurableRewrite(const std::string& path, const std::string& temp) {
   }
   ::close(in);
   const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) std::abort();
   for (std::size_t written = 0; written < done;) {
     const ssize_t put = ::write(out, buffer.get() + written, done - written);
     if (put <= 0) std::abort();
