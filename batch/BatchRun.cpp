@@ -1,5 +1,6 @@
 #include "batch/BatchRun.h"
 
+#include <cstddef>
 #include <exception>
 #include <new>
 #include <string>
@@ -13,6 +14,10 @@
 namespace batch {
 
 namespace {
+
+// Capacity a loaded text gets beyond its size, so that inserting the
+// stylesheet line (35 bytes plus the href) edits the buffer in place.
+constexpr std::size_t kLoadSpare = 4096;
 
 // The message of the exception being handled, as the user reads it.
 std::string CurrentErrorMessage() {

@@ -17,7 +17,6 @@
 //   RunBatch(main_window, qt_platform, *MakeSystemFileService());
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 namespace batch {
@@ -30,14 +29,11 @@ void RunBatch(BatchWindow& window, Platform& platform, FileService& files);
 
 // Copies `source` to `backup_path`, never overwriting an existing file, and
 // reports a failure to the user itself: when the copy throws, the error
-// "Fataler Fehler: " + its message; for every failed copy, the error
+// "Fataler Fehler: " + its message ("Zu wenig Arbeitsspeicher" when memory ran
+// out, as for an error that ends the run); for every failed copy, the error
 // "Fehler beim Erstellen der Sicherheiskopie '<backup_path>'.". Returns
 // whether the copy succeeded.
 bool CopyBackup(Platform& platform, FileService& files, const std::string& source,
                 const std::string& backup_path);
-
-// Capacity a loaded text gets beyond its size, so that inserting the
-// stylesheet link (37 bytes plus the href) edits the buffer in place.
-inline constexpr std::size_t kLoadSpare = 4096;
 
 }  // namespace batch
