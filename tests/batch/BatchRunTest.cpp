@@ -122,24 +122,33 @@ const std::map<std::string, std::string> kStoppedFiles = {{"/d/a.html", "<HEAD>a
                                                           {"/d/backup_a.html", "alt"},
                                                           {"/d/backup_b.html", "<HEAD>b"}};
 
-// One entry with backups whose copy throws `what` ("<bad_alloc>" for
+// One file /d/a.html holding `content`, insertion ticked.
+void OneFile(Scene& s, const std::string& content) {
+  s.window.files = {"/d/a.html"};
+  s.files.files = {{"/d/a.html", content}};
+  s.window.add_css = true;
+}
+const Log kOneFileInsertOnly = Concat({kStart, {"ShowProgress(0, 0, Vorbereiten...)"},
+                                       InsertOnly("/d/a.html", "a.html", 0), kNormalEnd});
+
+// One file with backups whose copy throws `what` ("<bad_alloc>" for
 // std::bad_alloc); the question that follows gets no "&Ja".
 std::function<void(Scene&)> CopyThrows(std::string what) {
   return [what](Scene& s) {
-    s.window.files = {"/d/a.html"};
-    s.files.files = {{"/d/a.html", "<HEAD>a"}};
-    s.window.add_css = s.window.backup = true;
+    OneFile(s, "<HEAD>a");
+    s.window.backup = true;
     s.files.copy_throws["/d/backup_a.html"] = what;
   };
 }
-Log FatalCopyError(const std::string& shown) {
-  return Concat({kStart,
-                 {"ProcessMessages", "ShowProgress(0, 0, Sicherheitskopien werden erstellt...)",
-                  "ShowProgress(0, -1, )", "EdBackUpPrefix",
-                  "Copy(/d/a.html -> /d/backup_a.html)",
-                  "Message(Error, Ok, Fataler Fehler: " + shown + ")",
-                  "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
-                  "'/d/backup_a.html'.)",
+// The run over one file whose copy to `backup` failed, after the error
+// "Fataler Fehler: <fatal>" where `fatal` is not empty: the question stops it.
+Log OneCopyFailed(const std::string& backup, const std::string& fatal) {
+  Log copy = {"ProcessMessages", "ShowProgress(0, 0, Sicherheitskopien werden erstellt...)",
+              "ShowProgress(0, -1, )", "EdBackUpPrefix", "Copy(/d/a.html -> " + backup + ")"};
+  if (!fatal.empty()) copy.push_back("Message(Error, Ok, Fataler Fehler: " + fatal + ")");
+  return Concat({kStart, copy,
+                 {"Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie '" + backup +
+                      "'.)",
                   "SyncFolders", kQuestion, "ResetStatus"},
                  kCleanUp});
 }
@@ -230,29 +239,18 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Scene& s) { ExistingBackup(s, MessageAnswer::Cancel); }, StoppedAtQuestion(),
                 kStoppedFiles, "Bereit."},
         RunCase{"CopyThrowingShowsFatalErrorThenFailure", CopyThrows("kaputt"),
-                FatalCopyError("kaputt"), {{"/d/a.html", "<HEAD>a"}}, "Bereit."},
-        RunCase{"CopyOutOfMemoryShowsFatalErrorInGerman", CopyThrows("<bad_alloc>"),
-                FatalCopyError("Zu wenig Arbeitsspeicher"), {{"/d/a.html", "<HEAD>a"}},
+                OneCopyFailed("/d/backup_a.html", "kaputt"), {{"/d/a.html", "<HEAD>a"}},
                 "Bereit."},
+        RunCase{"CopyOutOfMemoryShowsFatalErrorInGerman", CopyThrows("<bad_alloc>"),
+                OneCopyFailed("/d/backup_a.html", "Zu wenig Arbeitsspeicher"),
+                {{"/d/a.html", "<HEAD>a"}}, "Bereit."},
         RunCase{"EmptyPrefixCopyOntoItselfIsRefused",
                 [](Scene& s) {
-                  TwoHeads(s);
-                  s.window.files.pop_back();
-                  s.files.files.erase("/d/b.html");
+                  OneFile(s, "<HEAD>a");
                   s.window.backup = true;
                   s.window.prefix = "";
                 },
-                Concat({kStart,
-                        {"ProcessMessages",
-                         "ShowProgress(0, 0, Sicherheitskopien werden erstellt...)",
-                         "ShowProgress(0, -1, )", "EdBackUpPrefix",
-                         "Copy(/d/a.html -> /d/a.html)",
-                         "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
-                         "'/d/a.html'.)",
-                         "SyncFolders", kQuestion, "ResetStatus"},
-                        kCleanUp}),
-                {{"/d/a.html", "<HEAD>a"}},
-                "Bereit."},
+                OneCopyFailed("/d/a.html", ""), {{"/d/a.html", "<HEAD>a"}}, "Bereit."},
         RunCase{"OpenFailureEndsRunKeepingStatus",
                 [](Scene& s) {
                   TwoHeads(s);
@@ -353,24 +351,10 @@ INSTANTIATE_TEST_SUITE_P(
                         InsertOnly("/d/a.html", "a.html", 1), kNormalEnd}),
                 {{"/d/a.html", "<HEAD>" + kLink + kLink}, {"/d/backup_a.html", "<HEAD>"}},
                 "Bereit."},
-        RunCase{"EmptyFileIsWrittenEmpty",
-                [](Scene& s) {
-                  TwoHeads(s);
-                  s.window.files.pop_back();
-                  s.files.files = {{"/d/a.html", ""}};
-                },
-                Concat({kStart, {"ShowProgress(0, 0, Vorbereiten...)"},
-                        InsertOnly("/d/a.html", "a.html", 0), kNormalEnd}),
-                {{"/d/a.html", ""}},
-                "Bereit."},
+        RunCase{"EmptyFileIsWrittenEmpty", [](Scene& s) { OneFile(s, ""); }, kOneFileInsertOnly,
+                {{"/d/a.html", ""}}, "Bereit."},
         RunCase{"NulBytesAreKept",
-                [](Scene& s) {
-                  TwoHeads(s);
-                  s.window.files.pop_back();
-                  s.files.files = {{"/d/a.html", std::string("\0<HEAD>\0x", 9)}};
-                },
-                Concat({kStart, {"ShowProgress(0, 0, Vorbereiten...)"},
-                        InsertOnly("/d/a.html", "a.html", 0), kNormalEnd}),
+                [](Scene& s) { OneFile(s, std::string("\0<HEAD>\0x", 9)); }, kOneFileInsertOnly,
                 {{"/d/a.html", std::string("\0<HEAD>", 7) + kLink + std::string("\0x", 2)}},
                 "Bereit."},
         RunCase{"EndRequestedDuringBackupsFinishesThatCopyOnly",
