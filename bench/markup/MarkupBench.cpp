@@ -73,9 +73,11 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
 }
 
-template <void (*Edit)(std::string&)>
+// The argument is the size in units of kUnit bytes.
+template <void (*Edit)(std::string&), std::size_t kUnit = kMiB>
 void BM_Edit(benchmark::State& state) {
-  const std::string& input = Html(static_cast<std::size_t>(state.range(0)) * kMiB);
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) * kUnit;
+  const std::string& input = Html(size);
   std::string text;
   text.reserve(input.size() + 64);
   for (auto _ : state) {
@@ -86,6 +88,7 @@ void BM_Edit(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.SetComplexityN(static_cast<int64_t>(size));
 }
 
 // Insertion into a string of exactly the text's size, as a file is read:
@@ -138,23 +141,6 @@ void ReferenceAllFour(std::string& text) {
   reference::InsertStylesheetLink(text, "stylesheet.css");
 }
 
-// Sizes in KiB: the literal scheme against the real edits on small texts.
-template <void (*Edit)(std::string&)>
-void BM_Growth(benchmark::State& state) {
-  const std::size_t size = static_cast<std::size_t>(state.range(0)) * 1024;
-  const std::string input = MakeHtml(size);
-  std::string text;
-  for (auto _ : state) {
-    state.PauseTiming();
-    text.assign(input);
-    state.ResumeTiming();
-    Edit(text);
-    benchmark::DoNotOptimize(text.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
-  state.SetComplexityN(static_cast<int64_t>(size));
-}
-
 }  // namespace
 
 #define KARVELO_SIZES ->Arg(64)->Arg(4)->Unit(benchmark::kMillisecond)
@@ -168,13 +154,14 @@ BENCHMARK(BM_InsertGrowing) KARVELO_SIZES;
 BENCHMARK(BM_Edit<AllFour>)->Name("BM_AllFour") KARVELO_SIZES;
 BENCHMARK(BM_RemoveFontTagsJoinedChain) KARVELO_SIZES;
 
-BENCHMARK(BM_Growth<ReferenceAllFour>)
+// Sizes in KiB: the literal scheme against the real edits on small texts.
+BENCHMARK(BM_Edit<ReferenceAllFour, 1024>)
     ->Name("BM_ReferenceAllFour_KiB")
     ->RangeMultiplier(2)
     ->Range(16, 256)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNSquared);
-BENCHMARK(BM_Growth<AllFour>)
+BENCHMARK(BM_Edit<AllFour, 1024>)
     ->Name("BM_AllFour_KiB")
     ->RangeMultiplier(2)
     ->Range(16, 256)
