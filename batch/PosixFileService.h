@@ -4,12 +4,14 @@
 // temporary file beside it, flushed to disk (fsync) and then moved into place
 // in one step; SyncFolders later syncs each folder so changed once:
 // - ReplaceContents renames the temporary file over the original (atomic),
-//   after giving it the original's permission bits, owner and group (where
-//   the process may set them); a link is resolved and its target replaced;
-//   a file that access(W_OK) refuses (read-only mount, immutable) is left;
-// - CopyWithoutOverwrite links the temporary copy to the backup name, which
-//   fails when anything exists there (renameat2 with RENAME_NOREPLACE where
-//   the filesystem has no hard links).
+//   after giving it the original's permission bits (or failing) and its
+//   owner and group where the process may set them; a link is resolved and
+//   its target replaced; a file that access(W_OK) refuses (read-only mount,
+//   immutable) is left;
+// - CopyWithoutOverwrite gives the temporary copy the source's permission
+//   bits (or fails) and times, then links it to the backup name, which fails
+//   when anything exists there (renameat2 with RENAME_NOREPLACE where the
+//   filesystem has no hard links).
 // A temporary file is named "." + file name + ".karvelo-tmp-" + 6 random
 // characters, e.g. ".a.html.karvelo-tmp-Q3xk9Z": hidden, never matched by the
 // open dialog's filters (*.htm, *.html, *.php3, *.css), and removed on every
