@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -138,8 +137,10 @@ THaupt::~THaupt() = default;
 int THaupt::FileCount() const { return ui_->BoxFiles->count(); }
 
 std::string THaupt::FileAt(int index) const {
+  // UTF-8, as every text the run gets; not the local 8-bit encoding, which
+  // on Windows is the ANSI code page.
   const QListWidgetItem* item = ui_->BoxFiles->item(index);
-  return item ? QFile::encodeName(item->text()).toStdString() : std::string();
+  return item ? item->text().toStdString() : std::string();
 }
 
 bool THaupt::RemoveFontChecked() const { return ui_->CheckFONT->isChecked(); }
