@@ -91,8 +91,9 @@ class THaupt : public QWidget, public batch::BatchWindow {
   bool centred_ = false;
 };
 
-// The main window's font: a small sans-serif at 11 pixels ("MS Sans Serif"
-// where it exists, else a similar face), text height about 13 pixels.
+// The font of both windows: a small sans-serif at 11 pixels ("MS Sans Serif"
+// where it exists, else a face of Arial's metrics, which keeps the texts
+// inside their fixed places), text height about 13 pixels.
 QFont KarveloFont();
 
 // The open dialog's name filters for a filter text of the form
