@@ -41,8 +41,6 @@ QIcon ButtonIcon(const QString& path) {
   return icon;
 }
 
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
 // Check boxes with the classic small indicator and narrow gap before the
 // text, so that the captions fit the layout's widths.
 class CheckBoxStyle : public QProxyStyle {
@@ -155,7 +153,7 @@ void THaupt::ShowProgress(int position, int maximum, const std::string& text) {
   if (height() != kExpandedHeight) resize(kClientWidth, kExpandedHeight);
   if (maximum > 0) ui_->GaugeStatus->SetMaximum(maximum);
   if (position > 0) ui_->GaugeStatus->SetPosition(position);
-  if (!text.empty()) ui_->LblStatus->setText(FromUtf8(text));
+  if (!text.empty()) ui_->LblStatus->setText(QString::fromStdString(text));
   ui_->GaugeStatus->repaint();
   ui_->LblStatus->repaint();
   QCoreApplication::processEvents();
@@ -213,6 +211,7 @@ void THaupt::BtnExecClick() {
     const std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
     batch::RunBatch(*this, platform, *files);
   } catch (const std::exception& error) {
+    // The run has ended: a close request while its error shows is not held back.
     running_ = false;
     platform.ShowError(error.what());
   }
