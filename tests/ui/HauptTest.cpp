@@ -1,6 +1,7 @@
 // The main window: layout, heights, tab order, the window operations of a
 // run, the list buttons with the open dialog, the About and exit buttons.
 #include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
 
 #include "ui/GaugeStatus.h"
 #include "ui/UHaupt.h"
@@ -32,19 +33,6 @@ namespace {
 
 QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 
-// Types the names into the open dialog's file name field, as a user would,
-// and presses "Öffnen". A dialog that refuses is cancelled, so a test fails
-// instead of hanging.
-void ChooseFiles(QFileDialog* dialog, const QString& folder, const QStringList& names) {
-  dialog->setDirectory(folder);
-  QStringList quoted;
-  for (const QString& name : names) quoted << QLatin1Char('"') + name + QLatin1Char('"');
-  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  if (edit) edit->setText(quoted.join(QLatin1Char(' ')));
-  static_cast<QDialog*>(dialog)->accept();
-  if (dialog->isVisible()) dialog->reject();
-}
-
 // Counts the paint events a widget receives.
 struct PaintCounter : QObject {
   explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
@@ -63,9 +51,7 @@ class HauptTest : public QObject {
  private:
   template <typename T = QWidget>
   T* Control(const char* name) {
-    T* control = window_->findChild<T*>(QLatin1String(name));
-    if (!control) qFatal("no control %s", name);
-    return control;
+    return FindControl<T>(window_.get(), name);
   }
   void ShowWindow() {
     window_->show();
@@ -74,11 +60,6 @@ class HauptTest : public QObject {
   QListWidget* List() { return Control<QListWidget>("BoxFiles"); }
   ui::PieGauge* Gauge() { return Control<ui::PieGauge>("GaugeStatus"); }
   QLabel* Status() { return Control<QLabel>("LblStatus"); }
-  QString ScreenshotPath(const QString& name) {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/") + name);
-  }
 
   std::unique_ptr<ui::THaupt> window_;
 
