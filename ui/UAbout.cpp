@@ -2,15 +2,14 @@
 
 #include "batch/Paths.h"
 #include "ui/MessageDialog.h"
+#include "ui/Placement.h"
 #include "ui/Shell.h"
 #include "ui/UHaupt.h"
 #include "ui_UAbout.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QShortcut>
 
 #include <string>
@@ -109,16 +108,11 @@ void TfrmAbout::BtnReadmeClick() {
 }
 
 void TfrmAbout::showEvent(QShowEvent* event) {
+  // Centred on the desktop once; later showings keep wherever the window
+  // was last.
   if (!placed_) {
-    // Centred on the desktop once; move() marks the place as chosen, so
-    // later showings keep wherever the window was last.
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
     placed_ = true;
+    CentreWhenShown(*this, CentreArea::Desktop);
   }
   QDialog::showEvent(event);
 }

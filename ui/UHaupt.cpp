@@ -3,6 +3,7 @@
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "ui/GaugeStatus.h"
+#include "ui/Placement.h"
 #include "ui/QtPlatform.h"
 #include "ui_UHaupt.h"
 
@@ -12,15 +13,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <exception>
 
@@ -224,22 +222,13 @@ void THaupt::showEvent(QShowEvent* event) {
   // shown anew.
   if (!event->spontaneous()) {
     FormShow();
+    // Collapsed first, so that the first showing is centred at that size.
     if (!centred_) {
       centred_ = true;
-      CentreOnDesktop();
-      // Once more when shown: only then is the frame's size known.
-      QTimer::singleShot(0, this, &THaupt::CentreOnDesktop);
+      CentreWhenShown(*this, CentreArea::Desktop);
     }
   }
   QWidget::showEvent(event);
-}
-
-void THaupt::CentreOnDesktop() {
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->virtualGeometry().center());
-  move(frame.topLeft());
 }
 
 void THaupt::closeEvent(QCloseEvent* event) {

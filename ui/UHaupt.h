@@ -81,8 +81,6 @@ class THaupt : public QWidget, public batch::BatchWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CentreOnDesktop();
-
   std::unique_ptr<Ui::THaupt> ui_;
   QFileDialog* MyOpenDlg;
   QDialog* about_ = nullptr;

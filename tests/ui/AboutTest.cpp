@@ -301,7 +301,7 @@ void AboutTest::closing() {
 void AboutTest::centredFirstThenKeepsPlace() {
   ui::TfrmAbout about;
   QVERIFY(ShowActive(about));
-  const QPoint desktopCentre = about.screen()->availableGeometry().center();
+  const QPoint desktopCentre = about.screen()->virtualGeometry().center();
   QVERIFY2((about.frameGeometry().center() - desktopCentre).manhattanLength() <= 4,
            "first showing is centred on the desktop");
 
