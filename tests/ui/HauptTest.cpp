@@ -500,6 +500,7 @@ void HauptTest::openDialogSettings() {
   ShowWindow();
   QString title;
   QStringList shownFilters;
+  QStringList filters;
   QFileDialog::FileMode mode = QFileDialog::AnyFile;
   QString suffix;
   bool modal = false;
@@ -511,6 +512,7 @@ void HauptTest::openDialogSettings() {
     title = dialog->windowTitle();
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     for (int i = 0; types && i < types->count(); ++i) shownFilters << types->itemText(i);
+    filters = dialog->nameFilters();
     mode = dialog->fileMode();
     suffix = dialog->defaultSuffix();
     modal = dialog->isModal();
@@ -520,6 +522,9 @@ void HauptTest::openDialogSettings() {
   QVERIFY(answers.AllAnswered());
   QCOMPARE(title, QStringLiteral("Datei(en)  auswählen"));
   QCOMPARE(shownFilters, (QStringList{"htm/html/php3/css", "*.*"}));
+  // The patterns behind the descriptions: the four types, then every file.
+  QCOMPARE(filters,
+           (QStringList{"htm/html/php3/css (*.htm *.html *.php3 *.css)", "*.* (*)"}));
   QCOMPARE(mode, QFileDialog::ExistingFiles);
   QCOMPARE(suffix, QStringLiteral("html"));
   QVERIFY(modal);
