@@ -1,30 +1,13 @@
 #include "ui/MessageDialog.h"
 
+#include "ui/Placement.h"
+
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 
 namespace ui {
 namespace {
-
-void CentreOnScreen(QMessageBox& box) {
-  box.adjustSize();
-  QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = box.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  box.move(frame.topLeft());  // marks the box as placed, so Qt leaves it there
-}
-
-// Centres the box before it is shown and once more as soon as it is shown:
-// only then does the frame around it have its final size.
-void CentreOnScreenWhenShown(QMessageBox& box) {
-  CentreOnScreen(box);
-  QTimer::singleShot(0, &box, [&box] { CentreOnScreen(box); });
-}
 
 QString Caption(batch::MessageKind kind) {
   switch (kind) {
@@ -68,7 +51,8 @@ batch::MessageAnswer ShowMessageDialog(QWidget* parent, const QString& text,
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
   }
-  CentreOnScreenWhenShown(box);
+  box.adjustSize();
+  CentreWhenShown(box, CentreArea::Screen);
   box.exec();
 
   QAbstractButton* clicked = box.clickedButton();
@@ -88,7 +72,8 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
-  CentreOnScreenWhenShown(box);
+  box.adjustSize();
+  CentreWhenShown(box, CentreArea::Screen);
   box.exec();
 }
 

@@ -2,14 +2,14 @@
 
 #include "batch/Paths.h"
 #include "ui/MessageDialog.h"
+#include "ui/Placement.h"
 #include "ui/Shell.h"
+#include "ui/UHaupt.h"
 #include "ui_UAbout.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QShortcut>
 
 #include <string>
@@ -50,16 +50,8 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   ui_->setupUi(this);
   setFixedSize(378, 253);
 
-  // "MS Sans Serif" 8 pt where it exists, else a similar sans-serif face at
-  // the same 11 pixels: Arial's metrics (Liberation Sans) come closest, so
-  // that the texts fit their fixed places (Label6 ends inside the window).
-  QFont window = font();
-  window.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-  window.setStyleHint(QFont::SansSerif);
-  window.setPixelSize(11);
-  window.setWeight(QFont::Normal);
+  // The main window's font; the labels take it at their own sizes.
+  const QFont window = KarveloFont();
   setFont(window);
   ui_->Label8->setFont(Sized(window, 19));
   ui_->Label10->setFont(Sized(window, 16));
@@ -116,16 +108,11 @@ void TfrmAbout::BtnReadmeClick() {
 }
 
 void TfrmAbout::showEvent(QShowEvent* event) {
+  // Centred on the desktop once; later showings keep wherever the window
+  // was last.
   if (!placed_) {
-    // Centred on the desktop once; move() marks the place as chosen, so
-    // later showings keep wherever the window was last.
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
     placed_ = true;
+    CentreWhenShown(*this, CentreArea::Desktop);
   }
   QDialog::showEvent(event);
 }

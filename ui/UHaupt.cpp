@@ -3,6 +3,7 @@
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "ui/GaugeStatus.h"
+#include "ui/Placement.h"
 #include "ui/QtPlatform.h"
 #include "ui_UHaupt.h"
 
@@ -10,18 +11,14 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <exception>
 
@@ -41,8 +38,6 @@ QIcon ButtonIcon(const QString& path) {
   icon.addPixmap(strip.copy(side, 0, side, side), QIcon::Disabled);
   return icon;
 }
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // Check boxes with the classic small indicator and narrow gap before the
 // text, so that the captions fit the layout's widths.
@@ -138,8 +133,10 @@ THaupt::~THaupt() = default;
 int THaupt::FileCount() const { return ui_->BoxFiles->count(); }
 
 std::string THaupt::FileAt(int index) const {
+  // UTF-8, as every text the run gets; not the local 8-bit encoding, which
+  // on Windows is the ANSI code page.
   const QListWidgetItem* item = ui_->BoxFiles->item(index);
-  return item ? QFile::encodeName(item->text()).toStdString() : std::string();
+  return item ? item->text().toStdString() : std::string();
 }
 
 bool THaupt::RemoveFontChecked() const { return ui_->CheckFONT->isChecked(); }
@@ -154,7 +151,7 @@ void THaupt::ShowProgress(int position, int maximum, const std::string& text) {
   if (height() != kExpandedHeight) resize(kClientWidth, kExpandedHeight);
   if (maximum > 0) ui_->GaugeStatus->SetMaximum(maximum);
   if (position > 0) ui_->GaugeStatus->SetPosition(position);
-  if (!text.empty()) ui_->LblStatus->setText(FromUtf8(text));
+  if (!text.empty()) ui_->LblStatus->setText(QString::fromStdString(text));
   ui_->GaugeStatus->repaint();
   ui_->LblStatus->repaint();
   QCoreApplication::processEvents();
@@ -212,6 +209,7 @@ void THaupt::BtnExecClick() {
     const std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
     batch::RunBatch(*this, platform, *files);
   } catch (const std::exception& error) {
+    // The run has ended: a close request while its error shows is not held back.
     running_ = false;
     platform.ShowError(error.what());
   }
@@ -224,22 +222,13 @@ void THaupt::showEvent(QShowEvent* event) {
   // shown anew.
   if (!event->spontaneous()) {
     FormShow();
+    // Collapsed first, so that the first showing is centred at that size.
     if (!centred_) {
       centred_ = true;
-      CentreOnDesktop();
-      // Once more when shown: only then is the frame's size known.
-      QTimer::singleShot(0, this, &THaupt::CentreOnDesktop);
+      CentreWhenShown(*this, CentreArea::Desktop);
     }
   }
   QWidget::showEvent(event);
-}
-
-void THaupt::CentreOnDesktop() {
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->virtualGeometry().center());
-  move(frame.topLeft());
 }
 
 void THaupt::closeEvent(QCloseEvent* event) {

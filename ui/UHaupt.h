@@ -81,8 +81,6 @@ class THaupt : public QWidget, public batch::BatchWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CentreOnDesktop();
-
   std::unique_ptr<Ui::THaupt> ui_;
   QFileDialog* MyOpenDlg;
   QDialog* about_ = nullptr;
@@ -91,8 +89,9 @@ class THaupt : public QWidget, public batch::BatchWindow {
   bool centred_ = false;
 };
 
-// The main window's font: a small sans-serif at 11 pixels ("MS Sans Serif"
-// where it exists, else a similar face), text height about 13 pixels.
+// The font of both windows: a small sans-serif at 11 pixels ("MS Sans Serif"
+// where it exists, else a face of Arial's metrics, which keeps the texts
+// inside their fixed places), text height about 13 pixels.
 QFont KarveloFont();
 
 // The open dialog's name filters for a filter text of the form

@@ -1,6 +1,8 @@
 // The About window: its layout, how it closes and comes back, the read-me
 // path, the link and read-me buttons against a fake shell, and the real
 // shell layer telling failure from success.
+#include "WindowTestSupport.h"
+
 #include "ui/Shell.h"
 #include "ui/Startup.h"
 #include "ui/UAbout.h"
@@ -69,13 +71,6 @@ class MessageAnswerer {
   QTimer timer_;
   QList<SeenMessage> seen_;
 };
-
-template <typename T = QWidget>
-T* Child(ui::TfrmAbout& about, const char* name) {
-  T* w = about.findChild<T*>(QString::fromLatin1(name));
-  if (!w) qWarning("no control named %s", name);
-  return w;
-}
 
 // Shows the window and waits until it is the active one.
 bool ShowActive(ui::TfrmAbout& about) {
@@ -220,16 +215,16 @@ void AboutTest::layout() {
 
 void AboutTest::lookOfControls() {
   ui::TfrmAbout about;
-  auto* panel1 = Child<QFrame>(about, "Panel1");
+  auto* panel1 = FindControl<QFrame>(&about, "Panel1");
   QCOMPARE(panel1->palette().color(QPalette::Window), QColor(Qt::white));
   QVERIFY(panel1->autoFillBackground());
   QCOMPARE(panel1->frameShadow(), QFrame::Sunken);
-  QCOMPARE(Child<QFrame>(about, "Panel3")->frameShadow(), QFrame::Raised);
-  QCOMPARE(Child<QFrame>(about, "Panel4")->frameShadow(), QFrame::Raised);
+  QCOMPARE(FindControl<QFrame>(&about, "Panel3")->frameShadow(), QFrame::Raised);
+  QCOMPARE(FindControl<QFrame>(&about, "Panel4")->frameShadow(), QFrame::Raised);
   for (const char* name : {"Label7", "Label8", "Label9", "Label10"})
-    QCOMPARE(Child(about, name)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(FindControl(&about, name)->palette().color(QPalette::WindowText), QColor(Qt::black));
 
-  auto* link = Child<QLabel>(about, "Label6");
+  auto* link = FindControl<QLabel>(&about, "Label6");
   QCOMPARE(link->text(), QStringLiteral(KARVELO_MAKER_HOST));
   QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
   QVERIFY(link->font().underline());
@@ -239,15 +234,15 @@ void AboutTest::lookOfControls() {
   QVERIFY2(link->geometry().right() < about.width(), qPrintable(link->font().family()));
 
   // The pictures come from the compiled-in resources in their own sizes.
-  QCOMPARE(Child<QLabel>(about, "Image1")->pixmap().size(), QSize(259, 70));
-  QCOMPARE(Child<QLabel>(about, "ImgLogo")->pixmap().size(), QSize(131, 65));
-  auto* ok = Child<QPushButton>(about, "BtnOk");
+  QCOMPARE(FindControl<QLabel>(&about, "Image1")->pixmap().size(), QSize(259, 70));
+  QCOMPARE(FindControl<QLabel>(&about, "ImgLogo")->pixmap().size(), QSize(131, 65));
+  auto* ok = FindControl<QPushButton>(&about, "BtnOk");
   QCOMPARE(ok->iconSize(), QSize(18, 18));
   const QImage normal = ok->icon().pixmap(QSize(18, 18), QIcon::Normal).toImage();
   const QImage disabled = ok->icon().pixmap(QSize(18, 18), QIcon::Disabled).toImage();
   QVERIFY(!normal.isNull());
   QVERIFY(normal != disabled);  // the greyed twin, not a copy
-  auto* readme = Child<QPushButton>(about, "BtnReadme");
+  auto* readme = FindControl<QPushButton>(&about, "BtnReadme");
   QVERIFY(!readme->icon().pixmap(QSize(16, 16)).isNull());
   QVERIFY(!readme->autoDefault());
 }
@@ -260,7 +255,7 @@ void AboutTest::onlyOkTakesFocus() {
     if (w->objectName() == QLatin1String("BtnOk")) QVERIFY(w->focusPolicy() & Qt::TabFocus);
     else QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
   }
-  auto* ok = Child<QPushButton>(about, "BtnOk");
+  auto* ok = FindControl<QPushButton>(&about, "BtnOk");
   QVERIFY(ok->isDefault());
 }
 
@@ -279,15 +274,15 @@ void AboutTest::closing() {
   ui::TfrmAbout about;
   FakeShell shell(33);
   about.SetShell(&shell);
-  auto* ok = Child<QPushButton>(about, "BtnOk");
-  const QString hostBefore = Child<QLabel>(about, "Label6")->text();
+  auto* ok = FindControl<QPushButton>(&about, "BtnOk");
+  const QString hostBefore = FindControl<QLabel>(&about, "Label6")->text();
 
   for (int showing = 1; showing <= 2; ++showing) {
     about.setResult(-1);
     QVERIFY(ShowActive(about));
     QCOMPARE(QApplication::focusWidget(), ok);
     // Working the read-me button leaves the focus where it was.
-    QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
+    QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), ok);
 
     if (how == "esc") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -299,14 +294,14 @@ void AboutTest::closing() {
     QCOMPARE(about.result(), result);
   }
   // Closing hid the window without changing it.
-  QCOMPARE(Child<QLabel>(about, "Label6")->text(), hostBefore);
+  QCOMPARE(FindControl<QLabel>(&about, "Label6")->text(), hostBefore);
   QCOMPARE(about.size(), QSize(378, 253));
 }
 
 void AboutTest::centredFirstThenKeepsPlace() {
   ui::TfrmAbout about;
   QVERIFY(ShowActive(about));
-  const QPoint desktopCentre = about.screen()->availableGeometry().center();
+  const QPoint desktopCentre = about.screen()->virtualGeometry().center();
   QVERIFY2((about.frameGeometry().center() - desktopCentre).manhattanLength() <= 4,
            "first showing is centred on the desktop");
 
@@ -347,8 +342,8 @@ void AboutTest::readmePath() {
   QVERIFY(ShowActive(about));
   MessageAnswerer answerer;
 
-  QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
-  QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
+  QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
+  QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
 
   QCOMPARE(shell.targets, QStringList({readme, readme}));
   QCOMPARE(shell.owners, QList<QWidget*>({&about, &about}));
@@ -475,8 +470,8 @@ void AboutTest::missingReadmeShowsMessage() {
   QVERIFY(ShowActive(about));
   MessageAnswerer answerer;
 
-  QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
-  QTest::mouseClick(Child(about, "BtnReadme"), Qt::LeftButton);
+  QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
+  QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
 
   QCOMPARE(answerer.seen().size(), 2);
   for (const SeenMessage& seen : answerer.seen()) {
@@ -497,7 +492,7 @@ void AboutTest::label6FollowsItsText() {
   QFETCH(QString, host);
   ui::TfrmAbout about;
   about.SetMakerSite(host, "https://" + host + "/");
-  auto* link = Child<QLabel>(about, "Label6");
+  auto* link = FindControl<QLabel>(&about, "Label6");
   const int textWidth = link->fontMetrics().horizontalAdvance(host);
   QCOMPARE(link->text(), host);
   QCOMPARE(link->pos(), QPoint(275, 200));
@@ -509,7 +504,7 @@ void AboutTest::label6FollowsItsText() {
 void AboutTest::screenshot() {
   ui::TfrmAbout about;
   QVERIFY(ShowActive(about));
-  const QString file = QStringLiteral(KARVELO_TEST_OUTPUT_DIR "/about_window.png");
+  const QString file = ScreenshotPath(QStringLiteral("about-window.png"));
   QVERIFY(about.grab().save(file));
   qInfo("About window written to %s", qPrintable(file));
 }

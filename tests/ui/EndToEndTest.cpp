@@ -4,6 +4,7 @@
 // screenshots of a run (expanded mid-run, with a message open) into the
 // build tree.
 #include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
 
 #include "markup/MarkupEdits.h"
 #include "ui/GaugeStatus.h"
@@ -50,12 +51,6 @@ QByteArray Edited(const QByteArray& original, bool font, bool align) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString ScreenshotPath(const QString& name) {
-  QDir dir(QCoreApplication::applicationDirPath());
-  dir.mkpath(QStringLiteral("screenshots"));
-  return dir.filePath(QStringLiteral("screenshots/") + name);
-}
-
 // The main window with a window over it, as they lie on the screen, each
 // with a plain frame and caption bar drawn around it (the headless platform
 // draws none), so that the captions show.
@@ -87,6 +82,17 @@ QImage Composite(QWidget* below, QWidget* above) {
   return image;
 }
 
+// A handler that notes a message box's "caption|text" in `seen`, then answers
+// it with `key`.
+ModalAnswerer::Handler NoteAndPress(QString& seen, Qt::Key key) {
+  return [&seen, key](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    seen = box->windowTitle() + QLatin1Char('|') + box->text();
+    QTest::keyClick(box, key);
+  };
+}
+
 const QByteArray kPageA =
     "<HTML><HEAD><TITLE>A</TITLE></HEAD>\r\n<BODY><FONT FACE=\"Arial\" SIZE=2>Hallo</FONT>\r\n"
     "<P ALIGN=center>Mitte</P></BODY></HTML>\r\n";
@@ -103,9 +109,7 @@ class EndToEndTest : public QObject {
  private:
   template <typename T = QWidget>
   T* Control(const char* name) {
-    T* control = window_->findChild<T*>(QLatin1String(name));
-    if (!control) qFatal("no control %s", name);
-    return control;
+    return FindControl<T>(window_.get(), name);
   }
   QString Status() { return Control<QLabel>("LblStatus")->text(); }
   // Lists files the way a user does: "&Hinzufügen", names typed into the
@@ -146,14 +150,7 @@ void EndToEndTest::cleanup() {
 void EndToEndTest::ListFiles(const QString& folder, const QStringList& names) {
   ModalAnswerer answers;
   answers.Then([&](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (!dialog) return;
-    dialog->setDirectory(folder);
-    QStringList quoted;
-    for (const QString& name : names) quoted << QLatin1Char('"') + name + QLatin1Char('"');
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(' '));
-    static_cast<QDialog*>(dialog)->accept();
-    if (dialog->isVisible()) dialog->reject();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) ChooseFiles(dialog, folder, names);
   });
   QTest::mouseClick(Control("BtnAddItem"), Qt::LeftButton);
   QVERIFY(answers.AllAnswered());
@@ -239,12 +236,7 @@ void EndToEndTest::nothingTickedWarns() {
   Control<QCheckBox>("CheckBackUp")->setChecked(true);
   QString message;
   ModalAnswerer answers;
-  answers.Then([&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box) return;
-    message = box->windowTitle() + QLatin1Char('|') + box->text();
-    QTest::keyClick(box, Qt::Key_Escape);
-  });
+  answers.Then(NoteAndPress(message, Qt::Key_Escape));
   QTest::mouseClick(Control("BtnExec"), Qt::LeftButton);
   QVERIFY(answers.AllAnswered());
   QCOMPARE(message, QStringLiteral("Warnung|Keine Aktion ausgewählt."));
@@ -261,12 +253,7 @@ void EndToEndTest::fileThatCannotBeOpened() {
 
   QString message;
   ModalAnswerer answers;
-  answers.Then([&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box) return;
-    message = box->windowTitle() + QLatin1Char('|') + box->text();
-    QTest::keyClick(box, Qt::Key_Return);
-  });
+  answers.Then(NoteAndPress(message, Qt::Key_Return));
   QTest::mouseClick(Control("BtnExec"), Qt::LeftButton);
   QVERIFY(answers.AllAnswered());
 

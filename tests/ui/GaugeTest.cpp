@@ -82,7 +82,7 @@ void GaugeTest::share() {
 void GaugeTest::clamping_data() {
   QTest::addColumn<int>("maximum");
   QTest::addColumn<int>("position");
-  QTest::addColumn<int>("newMaximum");  // applied after the position; 0 = none
+  QTest::addColumn<int>("newMaximum");  // applied after the position; -1: none
   QTest::addColumn<int>("wantMaximum");
   QTest::addColumn<int>("wantPosition");
 

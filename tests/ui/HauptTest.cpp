@@ -1,6 +1,7 @@
 // The main window: layout, heights, tab order, the window operations of a
 // run, the list buttons with the open dialog, the About and exit buttons.
 #include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
 
 #include "ui/GaugeStatus.h"
 #include "ui/UHaupt.h"
@@ -32,19 +33,6 @@ namespace {
 
 QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 
-// Types the names into the open dialog's file name field, as a user would,
-// and presses "Öffnen". A dialog that refuses is cancelled, so a test fails
-// instead of hanging.
-void ChooseFiles(QFileDialog* dialog, const QString& folder, const QStringList& names) {
-  dialog->setDirectory(folder);
-  QStringList quoted;
-  for (const QString& name : names) quoted << QLatin1Char('"') + name + QLatin1Char('"');
-  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  if (edit) edit->setText(quoted.join(QLatin1Char(' ')));
-  static_cast<QDialog*>(dialog)->accept();
-  if (dialog->isVisible()) dialog->reject();
-}
-
 // Counts the paint events a widget receives.
 struct PaintCounter : QObject {
   explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
@@ -63,9 +51,7 @@ class HauptTest : public QObject {
  private:
   template <typename T = QWidget>
   T* Control(const char* name) {
-    T* control = window_->findChild<T*>(QLatin1String(name));
-    if (!control) qFatal("no control %s", name);
-    return control;
+    return FindControl<T>(window_.get(), name);
   }
   void ShowWindow() {
     window_->show();
@@ -74,11 +60,6 @@ class HauptTest : public QObject {
   QListWidget* List() { return Control<QListWidget>("BoxFiles"); }
   ui::PieGauge* Gauge() { return Control<ui::PieGauge>("GaugeStatus"); }
   QLabel* Status() { return Control<QLabel>("LblStatus"); }
-  QString ScreenshotPath(const QString& name) {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/") + name);
-  }
 
   std::unique_ptr<ui::THaupt> window_;
 
@@ -519,6 +500,7 @@ void HauptTest::openDialogSettings() {
   ShowWindow();
   QString title;
   QStringList shownFilters;
+  QStringList filters;
   QFileDialog::FileMode mode = QFileDialog::AnyFile;
   QString suffix;
   bool modal = false;
@@ -530,6 +512,7 @@ void HauptTest::openDialogSettings() {
     title = dialog->windowTitle();
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     for (int i = 0; types && i < types->count(); ++i) shownFilters << types->itemText(i);
+    filters = dialog->nameFilters();
     mode = dialog->fileMode();
     suffix = dialog->defaultSuffix();
     modal = dialog->isModal();
@@ -539,6 +522,9 @@ void HauptTest::openDialogSettings() {
   QVERIFY(answers.AllAnswered());
   QCOMPARE(title, QStringLiteral("Datei(en)  auswählen"));
   QCOMPARE(shownFilters, (QStringList{"htm/html/php3/css", "*.*"}));
+  // The patterns behind the descriptions: the four types, then every file.
+  QCOMPARE(filters,
+           (QStringList{"htm/html/php3/css (*.htm *.html *.php3 *.css)", "*.* (*)"}));
   QCOMPARE(mode, QFileDialog::ExistingFiles);
   QCOMPARE(suffix, QStringLiteral("html"));
   QVERIFY(modal);

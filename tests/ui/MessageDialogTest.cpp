@@ -217,7 +217,8 @@ void MessageDialogTest::errorDisplayAddsFullStop() {
 }
 
 void MessageDialogTest::platformPassesUtf8Text() {
-  const QString text = QStringLiteral("Fehler beim Erstellen der Sicherheiskopie '/tmp/ä/backup_ö.html'.");
+  const QString text =
+      QStringLiteral("Fehler beim Erstellen der Sicherheiskopie '/tmp/ä/backup_ö.html'.");
   QString seen, caption;
   ModalAnswerer answers;
   answers.Then([&](QWidget* window) {

@@ -26,12 +26,12 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QString>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <numbers>
 #include <string>
