@@ -27,7 +27,7 @@ fuzz: deps
 
 bench: build
 	./build/bench/markup/markup_bench
-	./build/bench/batch/batch_bench
+	./build/bench/batch/batch_bench --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
 
 clean:
 	rm -rf build build-fuzz build-release

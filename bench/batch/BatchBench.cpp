@@ -15,6 +15,12 @@
 // temporary folder), removed at the end. Each iteration starts from freshly
 // written files, flushed to disk before the clock runs. The ratios to the
 // floor are printed after the table.
+//
+// Run it with --benchmark_repetitions=4 --benchmark_enable_random_interleaving
+// (as `make bench` does): every benchmark deletes thousands of files, and
+// ext4 then spends time in each following file creation skipping recently
+// freed inodes, so whichever benchmark comes later in a fixed order pays for
+// those before it. Interleaved repetitions share that cost out fairly.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
