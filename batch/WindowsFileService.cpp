@@ -121,13 +121,34 @@ class WindowsFileService final : public FileService {
  public:
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
     if (GetFileAttributesW(Wide(target).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    Handle in(CreateFileW(Wide(source).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!in.valid() || GetFileType(in.get()) != FILE_TYPE_DISK) return false;
     TemporaryFile copy(target);
-    if (!copy.created() || !copy.Close()) return false;
-    if (!CopyFileW(Wide(source).c_str(), copy.path().c_str(), FALSE)) return false;
+    if (!copy.created()) return false;
+    // Copied by hand rather than with CopyFileW, so that the bytes can be
+    // flushed before the copy takes its name.
+    std::string buffer(1 << 17, '\0');
+    for (;;) {
+      bool failed = false;
+      const std::size_t got = ReadFully(in.get(), buffer.data(), buffer.size(), failed);
+      if (failed) return false;
+      if (got == 0) break;
+      if (!WriteAll(copy.handle(), buffer.data(), got)) return false;
+    }
+    FILETIME written{};
+    if (GetFileTime(in.get(), nullptr, nullptr, &written))
+      SetFileTime(copy.handle(), nullptr, nullptr, &written);
+    if (!FlushFileBuffers(copy.handle()) || !copy.Close()) return false;
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
     if (!MoveFileExW(copy.path().c_str(), Wide(target).c_str(), MOVEFILE_WRITE_THROUGH))
       return false;
     copy.Release();
+    // The source's attributes (read-only, hidden...) only once the copy is in
+    // place, so that a failed move can still delete the temporary file.
+    const DWORD attributes = GetFileAttributesW(Wide(source).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+      SetFileAttributesW(Wide(target).c_str(), attributes & ~FILE_ATTRIBUTE_DIRECTORY);
     return true;
   }
 
