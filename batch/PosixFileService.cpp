@@ -7,19 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <set>
 #include <vector>
 
 #include "batch/Paths.h"
+#include "batch/TemporaryName.h"
 
 namespace batch {
 
 namespace {
 
-// Longest file name most filesystems accept (NAME_MAX).
-constexpr std::size_t kMaxNameLength = 255;
-constexpr std::size_t kRandomLength = 6;
 constexpr std::size_t kCopyBufferSize = 1 << 17;
 
 // Closes a descriptor through the seam when it goes out of scope.
@@ -54,20 +51,8 @@ class TemporaryFile {
  public:
   TemporaryFile(SystemCalls& calls, const std::string& final_path)
       : calls_(calls), file_(calls, -1) {
-    std::string name = ExtractFileName(final_path);
-    const std::size_t room =
-        kMaxNameLength - 1 - TemporaryFileMarker.size() - kRandomLength;
-    if (name.size() > room) name.resize(room);
-    const std::string stem =
-        ExtractFileDir(final_path) + "." + name + std::string(TemporaryFileMarker);
-    static const char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 random(std::random_device{}() ^
-                                        static_cast<unsigned>(::getpid()));
-    std::uniform_int_distribution<int> pick(0, sizeof(kAlphabet) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string path = stem;
-      for (std::size_t i = 0; i < kRandomLength; ++i) path += kAlphabet[pick(random)];
+      std::string path = TemporaryNameCandidate(final_path);
       const int fd = calls_.CreateExclusive(path, S_IRUSR | S_IWUSR);
       if (fd >= 0) {
         file_.Reset(fd);
@@ -238,12 +223,6 @@ class PosixFileService final : public FileService {
 };
 
 }  // namespace
-
-bool IsTemporaryFileName(std::string_view file_name) {
-  const auto at = file_name.rfind(TemporaryFileMarker);
-  return !file_name.empty() && file_name.front() == '.' && at != std::string_view::npos &&
-         file_name.size() - at - TemporaryFileMarker.size() == kRandomLength;
-}
 
 std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls) {
   return std::make_unique<PosixFileService>(calls);

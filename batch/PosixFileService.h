@@ -12,10 +12,8 @@
 //   bits (or fails) and times, then links it to the backup name, which fails
 //   when anything exists there (renameat2 with RENAME_NOREPLACE where the
 //   filesystem has no hard links).
-// A temporary file is named "." + file name + ".karvelo-tmp-" + 6 random
-// characters, e.g. ".a.html.karvelo-tmp-Q3xk9Z": hidden, never matched by the
-// open dialog's filters (*.htm, *.html, *.php3, *.css), and removed on every
-// error path. A killed process leaves at most one per file.
+// Temporary files are named by TemporaryName.h and removed on every error
+// path. A killed process leaves at most one per file.
 // Loading opens with O_NONBLOCK and accepts only regular files, so a FIFO or
 // device in the list fails at once instead of blocking.
 #pragma once
@@ -28,14 +26,9 @@
 
 #include "batch/FileService.h"
 #include "batch/SystemCalls.h"
+#include "batch/TemporaryName.h"
 
 namespace batch {
-
-inline constexpr std::string_view TemporaryFileMarker = ".karvelo-tmp-";
-
-// True for the names that the file services give their temporary files.
-//   IsTemporaryFileName(".a.html.karvelo-tmp-Q3xk9Z") -> true
-bool IsTemporaryFileName(std::string_view file_name);
 
 // The file services over `calls`, which must outlive the result.
 std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls);

@@ -7,11 +7,11 @@
 
 #include <windows.h>
 
-#include <random>
 #include <string>
 
 #include "batch/FileService.h"
 #include "batch/Paths.h"
+#include "batch/TemporaryName.h"
 
 namespace batch {
 
@@ -51,14 +51,8 @@ class Handle {
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& final_path) {
-    const std::string stem = ExtractFileDir(final_path) + "." + ExtractFileName(final_path) +
-                             ".karvelo-tmp-";
-    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> pick(0, sizeof(kAlphabet) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::wstring path = Wide(stem);
-      for (int i = 0; i < 6; ++i) path += static_cast<wchar_t>(kAlphabet[pick(random)]);
+      std::wstring path = Wide(TemporaryNameCandidate(final_path));
       HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {

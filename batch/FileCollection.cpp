@@ -1,0 +1,123 @@
+#include "batch/FileCollection.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace batch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Paths cross into the core as bytes: native bytes on POSIX, UTF-8 on Windows.
+fs::path ToPath(const std::string& text) {
+#ifdef _WIN32
+  return fs::path(std::u8string(text.begin(), text.end()));
+#else
+  return fs::path(text);
+#endif
+}
+
+std::string FromPath(const fs::path& path) {
+#ifdef _WIN32
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+#else
+  return path.native();
+#endif
+}
+
+}  // namespace
+
+const std::vector<std::string>& DefaultFilePatterns() {
+  static const std::vector<std::string> patterns = {"*.htm", "*.html", "*.php3", "*.css"};
+  return patterns;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  // Iterative glob match with one back-tracking point for the last '*'.
+  std::size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool MatchesAnyPattern(std::string_view name, const std::vector<std::string>& patterns) {
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const std::string& pattern) { return MatchesPattern(name, pattern); });
+}
+
+std::vector<std::string> SplitPatterns(std::string_view list) {
+  std::vector<std::string> patterns;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    const std::string_view piece = list.substr(0, comma);
+    if (!piece.empty()) patterns.emplace_back(piece);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return patterns;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(ToPath(path), error);
+}
+
+CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns) {
+  CollectedFiles result;
+  if (!IsFolder(path)) {
+    result.files.push_back(path);
+    return result;
+  }
+  // Depth first over an explicit stack of folders still to read.
+  std::vector<fs::path> folders{ToPath(path)};
+  while (!folders.empty()) {
+    const fs::path folder = std::move(folders.back());
+    folders.pop_back();
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+      result.unreadable.push_back(FromPath(folder));
+      continue;
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(error)) {
+      if (error) break;
+      const fs::directory_entry& entry = *it;
+      std::error_code type_error;
+      // Links are not followed into folders: a link to a folder is neither
+      // entered nor listed; a link to a file is listed like the file.
+      if (entry.is_symlink(type_error)) {
+        if (!fs::is_directory(entry.path(), type_error) &&
+            MatchesAnyPattern(FromPath(entry.path().filename()), patterns))
+          result.files.push_back(FromPath(entry.path()));
+      } else if (entry.is_directory(type_error)) {
+        folders.push_back(entry.path());
+      } else if (MatchesAnyPattern(FromPath(entry.path().filename()), patterns)) {
+        result.files.push_back(FromPath(entry.path()));
+      }
+    }
+    if (error) result.unreadable.push_back(FromPath(folder));
+  }
+  std::sort(result.files.begin(), result.files.end());
+  return result;
+}
+
+}  // namespace batch

@@ -1,0 +1,46 @@
+// Turning the paths a user names (program arguments, drops, a chosen folder)
+// into entries of a run's file list. A path that is not a folder is one entry
+// as it stands. A folder gives every file below it, at any depth, whose name
+// matches one of the patterns; links to folders below it are not followed, so
+// a link cycle cannot loop. The entries come sorted by their bytes, so the
+// same tree always gives the same order. Paths are byte strings (UTF-8 on
+// Windows) and are kept exactly, whatever bytes a name holds.
+//   CollectFiles("/site", DefaultFilePatterns())
+//     -> {"/site/a.htm", "/site/b/c.HTML", "/site/style.css"}
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace batch {
+
+// The open dialog's first filter: "*.htm", "*.html", "*.php3", "*.css".
+const std::vector<std::string>& DefaultFilePatterns();
+
+// True when `name` (a file name, no folder part) matches the glob `pattern`:
+// '*' any run of bytes, '?' one byte, everything else itself with ASCII case
+// ignored.
+//   MatchesPattern("INDEX.HTM", "*.htm") -> true
+//   MatchesPattern("a.html", "*.htm")    -> false
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+bool MatchesAnyPattern(std::string_view name, const std::vector<std::string>& patterns);
+
+// Splits "*.htm,*.html" at commas; empty pieces are dropped.
+std::vector<std::string> SplitPatterns(std::string_view list);
+
+struct CollectedFiles {
+  std::vector<std::string> files;
+  // Folders below the named one that could not be read; their files are
+  // missing from `files`.
+  std::vector<std::string> unreadable;
+};
+
+// The entries that `path` gives, as described above. A missing path is one
+// entry as well: the run reports it when it reaches it.
+CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns);
+
+// True when `path` names a folder (a link to one included).
+bool IsFolder(const std::string& path);
+
+}  // namespace batch
