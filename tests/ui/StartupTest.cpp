@@ -1,6 +1,6 @@
-// Start-up and end: the application's name, version, icon and German Qt
-// texts; the main window coming up collapsed and centred; the loop ending
-// when it is closed.
+// Start-up and end: the application's name, version, desktop file name, icon
+// and German Qt texts; the main window coming up collapsed and centred on its
+// screen; the loop ending when it is closed.
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
 
@@ -24,9 +24,13 @@ class StartupTest : public QObject {
 
 void StartupTest::applicationSettings() {
   QCOMPARE(QApplication::applicationName(), QStringLiteral("Karvelo"));
-  QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.2"));
+  QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.1.0"));
+  // The id of the installed desktop file, so that docks match the window.
+  QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.karvelo"));
+  // The icon at the small size of a title bar and the large one of a dock.
   QVERIFY(!QApplication::windowIcon().isNull());
-  QCOMPARE(QApplication::windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+  for (int size : {16, 32, 256})
+    QCOMPARE(QApplication::windowIcon().pixmap(size, size).size(), QSize(size, size));
 }
 
 void StartupTest::qtDialogsSpeakGerman() {
@@ -53,7 +57,7 @@ void StartupTest::mainWindowRunsUntilClosed() {
       if (!haupt || !haupt->isVisible()) continue;
       title = haupt->windowTitle();
       size = haupt->size();
-      offCentre = haupt->frameGeometry().center() - haupt->screen()->virtualGeometry().center();
+      offCentre = haupt->frameGeometry().center() - haupt->screen()->geometry().center();
       status = haupt->findChild<QWidget*>(QStringLiteral("LblStatus"))->property("text").toString();
       QTest::mouseClick(haupt->findChild<QPushButton*>(QStringLiteral("BtnExit")), Qt::LeftButton);
     }
