@@ -120,8 +120,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KARVELO_MAKER_URL})
 # German texts in Qt's own dialogs; xdg-open for the read-me and the web site.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[clean legacy HTML files in place
-Karvelo is a small desktop program that cleans old HTML files where they
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "clean legacy HTML files in place")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[Karvelo is a small desktop program that cleans old HTML files where they
 are: it removes FONT tags and ALIGN attributes, and removes or inserts the
 stylesheet link, optionally after making a backup copy of every file.
 A file's new content is written beside it and replaces the original only

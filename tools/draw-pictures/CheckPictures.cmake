@@ -3,6 +3,8 @@
 # file of the same name, and every committed picture must have been drawn.
 #   cmake -DDRAW=<draw-pictures> -DRESOURCES=<repo>/resources -DOUT=<folder>
 #         -P CheckPictures.cmake
+cmake_minimum_required(VERSION 3.25)
+
 foreach(var DRAW RESOURCES OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
