@@ -38,7 +38,11 @@ if(TARGET karvelo-cli)
   list(APPEND KARVELO_PROGRAMS karvelo-cli)
 endif()
 
-# Menu entry and AppStream metadata.
+# Menu entry and AppStream metadata, which names every installed program.
+set(KARVELO_METAINFO_BINARIES "")
+foreach(program IN LISTS KARVELO_PROGRAMS)
+  string(APPEND KARVELO_METAINFO_BINARIES "\n    <binary>${program}</binary>")
+endforeach()
 configure_file(${KARVELO_PACKAGING_DIR}/karvelo.desktop.in
                ${KARVELO_STAGE_DIR}/${KARVELO_APP_ID}.desktop @ONLY)
 configure_file(${KARVELO_PACKAGING_DIR}/karvelo.metainfo.xml.in

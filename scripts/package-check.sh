@@ -49,7 +49,8 @@ fi
 watched=(/usr/bin /usr/lib/karvelo /usr/share/applications /usr/share/metainfo
          /usr/share/icons/hicolor /usr/share/man /usr/share/doc/"$pkg")
 snapshot() {
-  find "${watched[@]}" 2>/dev/null | grep -v -E '/(icon-theme\.cache|mimeinfo\.cache)$' | sort
+  { find "${watched[@]}" 2>/dev/null || true; } |
+    grep -v -E '/(icon-theme\.cache|mimeinfo\.cache)$' | sort
 }
 snapshot > "$work/before"
 
