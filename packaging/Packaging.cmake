@@ -12,7 +12,20 @@
 #
 # <id> is KARVELO_APP_ID. Included last by the top-level CMakeLists, so that
 # every program target already exists here.
+#
+# Elsewhere (Windows) the programs, the read-me and the licence go side by
+# side into P/bin, and there is no package.
 include(GNUInstallDirs)
+
+if(NOT UNIX OR APPLE)
+  install(TARGETS karvelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(TARGET karvelo-cli)
+    install(TARGETS karvelo-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  install(FILES ${PROJECT_BINARY_DIR}/readme.txt ${PROJECT_SOURCE_DIR}/LICENSE
+          DESTINATION ${CMAKE_INSTALL_BINDIR})
+  return()
+endif()
 
 set(KARVELO_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KARVELO_STAGE_DIR ${PROJECT_BINARY_DIR}/packaging)
@@ -86,12 +99,11 @@ foreach(program IN LISTS KARVELO_PROGRAMS)
   endforeach()
 endforeach()
 
-# Licence and read-me; for Debian also the copyright file and the changelog.
-if(UNIX)
-  execute_process(COMMAND date -u -R -d "${KARVELO_RELEASE_DATE} 12:00"
-                  OUTPUT_VARIABLE KARVELO_RELEASE_DATE_RFC2822
-                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-endif()
+# Licence and read-me; for Debian also the copyright file and the changelog,
+# whose date line wants the release day in RFC 2822 form.
+execute_process(COMMAND date -u -R -d "${KARVELO_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE KARVELO_RELEASE_DATE_RFC2822
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(changelog ${KARVELO_STAGE_DIR}/doc/changelog)
 configure_file(${KARVELO_PACKAGING_DIR}/changelog.in ${changelog} @ONLY)
 add_custom_command(OUTPUT ${changelog}.gz
