@@ -1,7 +1,10 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make run   installs missing packages, builds and starts Karvelo
 #   make test  installs missing packages, builds and runs every test
-.PHONY: deps build run test fuzz bench clean
+# and the Debian package:
+#   make package         build-release/karvelo_<version>_amd64.deb
+#   make package-check   checks, installs, starts and removes that package
+.PHONY: deps build run test fuzz bench package package-check clean
 
 FUZZ_SECONDS ?= 60
 
@@ -28,6 +31,15 @@ fuzz: deps
 bench: build
 	./build/bench/markup/markup_bench
 	./build/bench/batch/batch_bench --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
+
+package:
+	@scripts/install-deps.sh package
+	cmake --preset release
+	rm -f build-release/karvelo_*.deb
+	cmake --build --preset release --target package
+
+package-check: package
+	scripts/package-check.sh build-release/karvelo_*.deb
 
 clean:
 	rm -rf build build-fuzz build-release

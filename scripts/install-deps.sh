@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Karvelo need,
 # asking apt only when one of them is missing.
+#   scripts/install-deps.sh           building and testing
+#   scripts/install-deps.sh package   also making and checking the Debian package
 set -euo pipefail
 
 packages=(
@@ -9,8 +11,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xdg-utils locales
-  fonts-liberation2
+  fonts-liberation2 fonts-dejavu-core
 )
+
+if [ "${1:-}" = "package" ]; then
+  # dpkg-shlibdeps (dpkg-dev) and file for CPack's dependencies; the checkers.
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

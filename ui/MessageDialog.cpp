@@ -52,7 +52,7 @@ batch::MessageAnswer ShowMessageDialog(QWidget* parent, const QString& text,
     box.setEscapeButton(cancel);
   }
   box.adjustSize();
-  CentreWhenShown(box, CentreArea::Screen);
+  CentreWhenShown(box, CentreArea::WindowScreen);
   box.exec();
 
   QAbstractButton* clicked = box.clickedButton();
@@ -73,7 +73,7 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.adjustSize();
-  CentreWhenShown(box, CentreArea::Screen);
+  CentreWhenShown(box, CentreArea::WindowScreen);
   box.exec();
 }
 

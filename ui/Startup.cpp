@@ -1,10 +1,10 @@
 #include "ui/Startup.h"
 
+#include "ui/ProgramIcon.h"
 #include "ui/UAbout.h"
 #include "ui/UHaupt.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -14,7 +14,8 @@ namespace ui {
 bool SetUpApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("Karvelo"));
   QApplication::setApplicationVersion(QStringLiteral(KARVELO_VERSION));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/karvelo.ico")));
+  QGuiApplication::setDesktopFileName(DesktopId());
+  QApplication::setWindowIcon(ProgramIcon());
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
   // Owned by the application, which outlives every window.
@@ -30,7 +31,8 @@ bool SetUpApplication(QApplication& app) {
 
 int RunMainWindow() {
   // The first window created becomes the main window; closing it ends the
-  // loop. Its first showing collapses it and centres it on the desktop.
+  // loop. Its first showing collapses it and centres it on the screen that
+  // holds the mouse pointer.
   THaupt Haupt;
   // The About window: one instance, created hidden right after the main
   // window; the About button shows it modally and closing only hides it.

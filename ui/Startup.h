@@ -1,8 +1,8 @@
 // The program's start-up and end: the application object with the name and
-// title "Karvelo" and version 1.0.0.2, Qt's German translation (when it is
-// installed) so that Qt's own dialogs speak German, the program icon, the
-// main window Haupt, and the event loop. Closing the main window ends the
-// loop; nothing is written at the end.
+// title "Karvelo", the version set in CMake and the desktop file name, Qt's
+// German translation (when it is installed) so that Qt's own dialogs speak
+// German, the program icon, the main window Haupt, and the event loop.
+// Closing the main window ends the loop; nothing is written at the end.
 //
 //   int main(int argc, char** argv) { return ui::RunKarvelo(argc, argv); }
 #pragma once
@@ -11,7 +11,8 @@ class QApplication;
 
 namespace ui {
 
-// Name, version, icon and translation of an application object that exists.
+// Name, version, desktop file name, icon and translation of an application
+// object that exists.
 // Returns whether Qt's German translation was found and installed.
 bool SetUpApplication(QApplication& app);
 

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QShortcut>
 
@@ -16,12 +17,6 @@
 
 namespace ui {
 namespace {
-
-// The program's own executable, in the system's separators, so that the
-// folder part is split at the right character on Windows too.
-QString ApplicationFilePath() {
-  return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-}
 
 // The window's font at another pixel size (sizes are given at 96 dpi).
 QFont Sized(const QFont& base, int pixels, bool bold = false, bool underline = false) {
@@ -33,6 +28,12 @@ QFont Sized(const QFont& base, int pixels, bool bold = false, bool underline = f
 }
 
 }  // namespace
+
+QString ProgramFilePath() {
+  const QString reported = QCoreApplication::applicationFilePath();
+  const QString real = QFileInfo(reported).canonicalFilePath();
+  return QDir::toNativeSeparators(real.isEmpty() ? reported : real);
+}
 
 QString ReadmePathFor(const QString& programPath) {
   const std::string folder =
@@ -46,7 +47,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
       ui_(std::make_unique<Ui::TfrmAbout>()),
       systemShell_(std::make_unique<SystemShell>()),
       shell_(systemShell_.get()),
-      programPath_(ApplicationFilePath) {
+      programPath_(ProgramFilePath) {
   ui_->setupUi(this);
   setFixedSize(378, 253);
 
@@ -72,6 +73,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   connect(ui_->BtnReadme, &QAbstractButton::clicked, this, &TfrmAbout::BtnReadmeClick);
   ui_->Label6->installEventFilter(this);
 
+  ui_->Label8->setText(QStringLiteral("Karvelo v" KARVELO_DISPLAY_VERSION));
   SetMakerSite(QStringLiteral(KARVELO_MAKER_HOST), QStringLiteral(KARVELO_MAKER_URL));
   ui_->BtnOk->setFocus();
 }
@@ -81,7 +83,7 @@ TfrmAbout::~TfrmAbout() = default;
 void TfrmAbout::SetShell(Shell* shell) { shell_ = shell ? shell : systemShell_.get(); }
 
 void TfrmAbout::SetProgramPathSource(std::function<QString()> source) {
-  programPath_ = source ? std::move(source) : std::function<QString()>(ApplicationFilePath);
+  programPath_ = source ? std::move(source) : std::function<QString()>(ProgramFilePath);
 }
 
 void TfrmAbout::SetMakerSite(const QString& host, const QString& url) {
@@ -108,11 +110,11 @@ void TfrmAbout::BtnReadmeClick() {
 }
 
 void TfrmAbout::showEvent(QShowEvent* event) {
-  // Centred on the desktop once; later showings keep wherever the window
-  // was last.
+  // Centred on the screen with the mouse pointer once; later showings keep
+  // wherever the window was last.
   if (!placed_) {
     placed_ = true;
-    CentreWhenShown(*this, CentreArea::Desktop);
+    CentreWhenShown(*this, CentreArea::PointerScreen);
   }
   QDialog::showEvent(event);
 }

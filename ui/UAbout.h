@@ -6,8 +6,9 @@
 // only, laid out in resources/UAbout.ui. BtnOk ("&OK") is the only control
 // that takes the keyboard focus; Enter and Esc both press it and it accepts
 // the dialog, while the close box rejects it. Closing only hides the window,
-// so one instance serves every showing: it is centred on the desktop the
-// first time it is shown and keeps its place after that.
+// so one instance serves every showing: it is centred on the screen that
+// holds the mouse pointer the first time it is shown and keeps its place
+// after that.
 //
 // Label6Click hands the maker's web address to the Shell; BtnReadmeClick
 // hands it ReadmePathFor(program path). A result of 32 or less shows an
@@ -35,6 +36,12 @@ class Shell;
 // The read-me's file name, looked for in the program's folder.
 inline constexpr char ReadmeFileName[] = "readme.txt";
 
+// The running program's own executable, every symbolic link resolved, in
+// the system's separators: started as /usr/bin/karvelo, a link to
+// ../lib/karvelo/karvelo, it is "/usr/lib/karvelo/karvelo", so the read-me
+// is looked for beside the real program, not beside the link.
+QString ProgramFilePath();
+
 // The read-me beside the program whose executable is `programPath`: its
 // folder part, one separator, then ReadmeFileName.
 //   "/opt/karvelo/karvelo" -> "/opt/karvelo/readme.txt"
@@ -52,8 +59,8 @@ class TfrmAbout : public QDialog {
   // puts the system's shell back.
   void SetShell(Shell* shell);
 
-  // Where the program's own path comes from; by default
-  // QCoreApplication::applicationFilePath(). Asked again on every click.
+  // Where the program's own path comes from; by default ProgramFilePath().
+  // Asked again on every click.
   void SetProgramPathSource(std::function<QString()> source);
 
   // The host name Label6 shows (and the failure message repeats) and the

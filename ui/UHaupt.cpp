@@ -4,6 +4,7 @@
 #include "batch/FileService.h"
 #include "ui/GaugeStatus.h"
 #include "ui/Placement.h"
+#include "ui/ProgramIcon.h"
 #include "ui/QtPlatform.h"
 #include "ui_UHaupt.h"
 
@@ -87,9 +88,9 @@ THaupt::THaupt(QWidget* parent)
       ui_(std::make_unique<Ui::THaupt>()) {
   setFont(KarveloFont());
   ui_->setupUi(this);
-  setWindowTitle(QStringLiteral("Karvelo v1.1 -<Freeware von ") +
+  setWindowTitle(QStringLiteral("Karvelo v" KARVELO_DISPLAY_VERSION " -<Freeware von ") +
                  QStringLiteral(KARVELO_MAKER_HOST) + QStringLiteral(">-"));
-  setWindowIcon(QIcon(QStringLiteral(":/images/karvelo.ico")));
+  setWindowIcon(ProgramIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   setFixedWidth(kClientWidth);
@@ -225,7 +226,7 @@ void THaupt::showEvent(QShowEvent* event) {
     // Collapsed first, so that the first showing is centred at that size.
     if (!centred_) {
       centred_ = true;
-      CentreWhenShown(*this, CentreArea::Desktop);
+      CentreWhenShown(*this, CentreArea::PointerScreen);
     }
   }
   QWidget::showEvent(event);

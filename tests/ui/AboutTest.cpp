@@ -10,10 +10,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -122,6 +125,8 @@ class AboutTest : public QObject {
   void centredFirstThenKeepsPlace();
   void readmePath_data();
   void readmePath();
+  void readmeBesideTheRealProgram_data();
+  void readmeBesideTheRealProgram();
   void shellResult_data();
   void shellResult();
   void realShell_data();
@@ -301,9 +306,9 @@ void AboutTest::closing() {
 void AboutTest::centredFirstThenKeepsPlace() {
   ui::TfrmAbout about;
   QVERIFY(ShowActive(about));
-  const QPoint desktopCentre = about.screen()->virtualGeometry().center();
-  QVERIFY2((about.frameGeometry().center() - desktopCentre).manhattanLength() <= 4,
-           "first showing is centred on the desktop");
+  const QPoint screenCentre = about.screen()->geometry().center();
+  QVERIFY2((about.frameGeometry().center() - screenCentre).manhattanLength() <= 4,
+           "first showing is centred on the screen");
 
   const QPoint elsewhere = about.pos() + QPoint(-57, 31);
   about.move(elsewhere);
@@ -349,6 +354,52 @@ void AboutTest::readmePath() {
   QCOMPARE(shell.owners, QList<QWidget*>({&about, &about}));
   QCOMPARE(asked, 2);  // the path is formed anew on each click
   QVERIFY(answerer.seen().isEmpty());
+}
+
+void AboutTest::readmeBesideTheRealProgram_data() {
+  QTest::addColumn<QString>("linkTarget");  // "" starts the program itself
+  QTest::addColumn<bool>("linkToLink");
+
+  QTest::newRow("started as itself") << QString() << false;
+  QTest::newRow("relative link, as bin/karvelo") << "../lib/karvelo/karvelo" << false;
+  QTest::newRow("absolute link") << "<absolute>" << false;
+  QTest::newRow("link to a link") << "../lib/karvelo/karvelo" << true;
+}
+
+// The installed layout: <prefix>/lib/karvelo/karvelo with the read-me beside
+// it, started through links in <prefix>/bin. The read-me is looked for beside
+// the real program, never beside the link.
+void AboutTest::readmeBesideTheRealProgram() {
+  QFETCH(QString, linkTarget);
+  QFETCH(bool, linkToLink);
+  QTemporaryDir prefix;
+  QVERIFY(prefix.isValid());
+  QDir dir(prefix.path());
+  QVERIFY(dir.mkpath("lib/karvelo") && dir.mkpath("bin") && dir.mkpath("links"));
+  const QString program = dir.filePath("lib/karvelo/karvelo");
+  QVERIFY(QFile::copy(QStringLiteral(PROGRAM_PATH_PROBE), program));
+  QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+
+  QString started = program;
+  if (!linkTarget.isEmpty()) {
+    started = dir.filePath("bin/karvelo");
+    QVERIFY(QFile::link(linkTarget == "<absolute>" ? program : linkTarget, started));
+    if (linkToLink) {
+      const QString outer = dir.filePath("links/karvelo");
+      QVERIFY(QFile::link("../bin/karvelo", outer));
+      started = outer;
+    }
+  }
+
+  QProcess probe;
+  probe.start(started, {});
+  QVERIFY(probe.waitForFinished(10000));
+  QCOMPARE(probe.exitCode(), 0);
+  const QStringList lines = QString::fromLocal8Bit(probe.readAllStandardOutput()).split('\n');
+  QVERIFY(lines.size() >= 2);
+  const QString real = QFileInfo(program).canonicalFilePath();
+  QCOMPARE(lines[0], real);
+  QCOMPARE(lines[1], QFileInfo(real).dir().filePath("readme.txt"));
 }
 
 void AboutTest::shellResult_data() {

@@ -249,9 +249,9 @@ void HauptTest::firstShowingCollapsesAndCentres() {
   ShowWindow();
   QCOMPARE(window_->size(), QSize(413, 310));
   QCOMPARE(Status()->text(), QStringLiteral("Bereit."));
-  // Centred on the desktop at the collapsed size, frame included.
-  QTRY_COMPARE(window_->frameGeometry().center(),
-               window_->screen()->virtualGeometry().center());
+  // Centred on the pointer's screen (the only one here) at the collapsed
+  // size, frame included; placement_tests has two screens.
+  QTRY_COMPARE(window_->frameGeometry().center(), window_->screen()->geometry().center());
   // The status panel lies below the bottom edge, just under the button row.
   QVERIFY(Control("Panel1")->y() >= window_->height());
   QVERIFY(Control("BtnExec")->geometry().bottom() < window_->height());

@@ -1,14 +1,20 @@
-// Start-up and end: the application's name, version, icon and German Qt
-// texts; the main window coming up collapsed and centred; the loop ending
-// when it is closed.
+// Start-up and end: the application's name, version, desktop file name, icon
+// and German Qt texts; the main window coming up collapsed and centred on its
+// screen; the loop ending when it is closed.
+#include "ui/ProgramIcon.h"
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -18,15 +24,58 @@ class StartupTest : public QObject {
  private slots:
   void initTestCase() { QVERIFY(ui::SetUpApplication(*qApp)); }
   void applicationSettings();
+  void iconFromThemeWhenInstalled();
   void qtDialogsSpeakGerman();
   void mainWindowRunsUntilClosed();
 };
 
 void StartupTest::applicationSettings() {
   QCOMPARE(QApplication::applicationName(), QStringLiteral("Karvelo"));
-  QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.2"));
+  QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.1.0"));
+  // The id of the installed desktop file, so that docks match the window.
+  QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.karvelo"));
+  // The icon at the small size of a title bar and the large one of a dock.
   QVERIFY(!QApplication::windowIcon().isNull());
-  QCOMPARE(QApplication::windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+  for (int size : {16, 32, 256})
+    QCOMPARE(QApplication::windowIcon().pixmap(size, size).size(), QSize(size, size));
+}
+
+// Installed, the icon theme holds the program icon under the desktop id and
+// the window takes it from there; without it, the compiled-in pictures.
+void StartupTest::iconFromThemeWhenInstalled() {
+  const QStringList savedPaths = QIcon::themeSearchPaths();
+  const QString savedTheme = QIcon::themeName();
+  QTemporaryDir icons;
+  QVERIFY(icons.isValid());
+  QIcon::setThemeSearchPaths({icons.path()});
+  QIcon::setThemeName(QStringLiteral("hicolor"));
+
+  const QIcon compiledIn = ui::ProgramIcon();
+  QVERIFY(!compiledIn.isNull());
+  QVERIFY(compiledIn.name().isEmpty());
+  const QImage resource(QStringLiteral(":/icons/karvelo-32.png"));
+  QCOMPARE(compiledIn.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+           resource.convertToFormat(QImage::Format_ARGB32));
+
+  // A theme with the icon under the desktop id, in a colour of its own.
+  QDir theme(icons.path() + "/hicolor");
+  QVERIFY(theme.mkpath("32x32/apps"));
+  QFile index(theme.filePath("index.theme"));
+  QVERIFY(index.open(QIODevice::WriteOnly));
+  index.write("[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
+              "[32x32/apps]\nSize=32\nContext=Applications\nType=Threshold\n");
+  index.close();
+  QImage red(32, 32, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  QVERIFY(red.save(theme.filePath("32x32/apps/" + ui::DesktopId() + ".png")));
+  QIcon::setThemeSearchPaths({icons.path()});  // looks again
+
+  const QIcon installed = ui::ProgramIcon();
+  QCOMPARE(installed.name(), QStringLiteral("org.example.karvelo"));
+  QCOMPARE(installed.pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::red));
+
+  QIcon::setThemeSearchPaths(savedPaths);
+  QIcon::setThemeName(savedTheme);
 }
 
 void StartupTest::qtDialogsSpeakGerman() {
@@ -53,7 +102,7 @@ void StartupTest::mainWindowRunsUntilClosed() {
       if (!haupt || !haupt->isVisible()) continue;
       title = haupt->windowTitle();
       size = haupt->size();
-      offCentre = haupt->frameGeometry().center() - haupt->screen()->virtualGeometry().center();
+      offCentre = haupt->frameGeometry().center() - haupt->screen()->geometry().center();
       status = haupt->findChild<QWidget*>(QStringLiteral("LblStatus"))->property("text").toString();
       QTest::mouseClick(haupt->findChild<QPushButton*>(QStringLiteral("BtnExit")), Qt::LeftButton);
     }

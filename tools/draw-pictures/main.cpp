@@ -1,4 +1,6 @@
-// Draws every picture of Karvelo into the folder given on the command line:
+// Draws every picture of Karvelo into the resources folder given on the
+// command line. Into its images/ folder, the pictures compiled into the
+// program:
 //   karvelo.ico            program icon, 32 x 32, 16 colours (4 bits per pixel)
 //   add.png, remove.png    button strips 32 x 16: normal picture, disabled twin
 //   exec.png, about.png, exit.png, readme.png
@@ -7,6 +9,12 @@
 //                          the OK tick 18 x 18 and its greyed twin
 //   banner.bmp             259 x 70, 8 bits per pixel with a 256-colour palette
 //   logo.jpg               131 x 65, baseline JPEG (JFIF), in colour
+// Into its icons/ folder, the program icon for the desktop's icon theme, the
+// same 32 x 32 design:
+//   karvelo-<size>.png     16, 24, 32, 48, 64, 128 and 256 pixels, 32-bit
+//                          with alpha; the multiples of 32 pixel for pixel,
+//                          the others smoothly reduced from 256
+//   karvelo.svg            scalable: one square per run of equal pixels
 //
 // The small pictures are drawn on a grid of indices into the 16-colour VGA
 // palette. Index 3 (olive) is the background: it is written as a fully
@@ -16,6 +24,7 @@
 //
 // Run with QT_QPA_PLATFORM=offscreen; it needs no window system.
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -475,6 +484,70 @@ bool SaveIco(const Grid& g, const QString& path) {
   return true;
 }
 
+// The icon grid enlarged `factor` times, every pixel a square of equal
+// colour; the background is transparent.
+QImage Enlarged(const Grid& g, int factor) {
+  QImage img(g.w * factor, g.h * factor, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      uint8_t c = g.At(x / factor, y / factor);
+      if (c != Clear) img.setPixel(x, y, kVga[c]);
+    }
+  return img;
+}
+
+bool SaveIconPngs(const Grid& g, const QString& dir) {
+  const QImage largest = Enlarged(g, 256 / g.w);
+  bool ok = true;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    QImage img = size % g.w == 0
+                     ? Enlarged(g, size / g.w)
+                     : largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QString name = QStringLiteral("karvelo-%1.png").arg(size);
+    QImageWriter writer(dir + "/" + name, "png");
+    if (!writer.write(img)) {
+      std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(writer.errorString()));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+// The grid as SVG: a square of one unit for each pixel, runs of equal colour
+// along a row joined into one rectangle; crisp edges keep the pixel look.
+bool SaveIconSvg(const Grid& g, const QString& path) {
+  QByteArray svg;
+  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
+                        "viewBox=\"0 0 %1 %2\" shape-rendering=\"crispEdges\">\n")
+             .arg(g.w)
+             .arg(g.h)
+             .toUtf8();
+  svg += "  <title>Karvelo</title>\n";
+  for (int y = 0; y < g.h; ++y)
+    for (int x = 0; x < g.w;) {
+      const uint8_t c = g.At(x, y);
+      int end = x + 1;
+      while (end < g.w && g.At(end, y) == c) ++end;
+      if (c != Clear)
+        svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" fill=\"%4\"/>\n")
+                   .arg(x)
+                   .arg(y)
+                   .arg(end - x)
+                   .arg(QColor(kVga[c]).name())
+                   .toUtf8();
+      x = end;
+    }
+  svg += "</svg>\n";
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(svg) != svg.size()) {
+    std::fprintf(stderr, "%s: cannot write\n", qPrintable(path));
+    return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- banner
 
 // The product's name on a deep-blue sea with a small sail.
@@ -588,10 +661,17 @@ QImage Logo() {
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: draw-pictures <folder>\n");
+    std::fprintf(stderr, "usage: draw-pictures <resources folder>\n");
     return 2;
   }
-  const QString dir = QString::fromLocal8Bit(argv[1]);
+  const QString resources = QString::fromLocal8Bit(argv[1]);
+  const QString dir = resources + "/images";
+  const QString icons = resources + "/icons";
+  for (const QString& folder : {dir, icons})
+    if (!QDir().mkpath(folder)) {
+      std::fprintf(stderr, "%s: cannot make the folder\n", qPrintable(folder));
+      return 1;
+    }
   bool ok = true;
 
   Grid add = AddGlyph(), remove = RemoveGlyph(), okTick = OkGlyph();
@@ -604,6 +684,8 @@ int main(int argc, char** argv) {
   ok &= SavePng(okTick, dir, "ok.png");
   ok &= SavePng(Disabled(okTick), dir, "ok_disabled.png");
   ok &= SaveIco(IconGrid(), dir + "/karvelo.ico");
+  ok &= SaveIconPngs(IconGrid(), icons);
+  ok &= SaveIconSvg(IconGrid(), icons + "/karvelo.svg");
 
   // Qt's BMP writer stores an 8-bit indexed image with its palette.
   QImage banner = Banner().convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);

@@ -1,0 +1,14 @@
+#include "ui/ProgramIcon.h"
+
+namespace ui {
+
+QString DesktopId() { return QStringLiteral(KARVELO_APP_ID); }
+
+QIcon ProgramIcon() {
+  QIcon compiledIn;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    compiledIn.addFile(QStringLiteral(":/icons/karvelo-%1.png").arg(size), QSize(size, size));
+  return QIcon::fromTheme(DesktopId(), compiledIn);
+}
+
+}  // namespace ui
