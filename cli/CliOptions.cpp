@@ -45,7 +45,10 @@ Sicherheitskopien:
       --backup                 vor dem Bearbeiten jede Datei in ihren Ordner
                                kopieren, unter PRÄFIX und ihrem Namen; eine
                                vorhandene Kopie wird nie überschrieben
-      --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_)
+      --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_).
+                               Dateien in Ordnern, deren Name so beginnt, gelten
+                               als Kopien früherer Läufe und werden ausgelassen
+                               (auch ohne --backup); einzeln genannte nicht.
       --on-backup-error=stop|continue
                                Antwort, wenn Kopien fehlschlagen: stop beendet
                                den Lauf, bevor eine Datei geändert ist (Exit-
@@ -121,6 +124,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
   CLI::App app("karvelo-cli", "karvelo-cli");
   app.set_help_flag();  // the German help text is ours
+  app.option_defaults()->disable_flag_override();  // "--backup=no" is an error, not "off"
   bool help = false, version = false;
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
@@ -132,7 +136,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   std::string include;
   CLI::Option* include_option = app.add_option("--include", include);
   CLI::Option* backup = app.add_flag("--backup", o.backup);
-  app.add_option("--backup-prefix", o.backup_prefix)->needs(backup);
+  app.add_option("--backup-prefix", o.backup_prefix);
   std::string on_backup_error;
   app.add_option("--on-backup-error", on_backup_error)
       ->check(CLI::IsMember({"stop", "continue"}))
