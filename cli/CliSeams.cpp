@@ -26,7 +26,7 @@ std::string CliWindow::FileAt(int index) const {
 
 void CliWindow::ShowProgress(int, int, const std::string& text) {
   // The gauge's values only mirror the entry in hand; the count is clearer.
-  if (text.empty() || current_ < 0) return;
+  if (text.empty() || current_ < 0 || !console_.shows_progress()) return;
   console_.Progress("[" + std::to_string(current_ + 1) + "/" + std::to_string(files_.size()) +
                     "] " + text);
 }

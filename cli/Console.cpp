@@ -58,7 +58,9 @@ void Console::Out(std::string_view line) {
   ClearProgress();
   std::fwrite(line.data(), 1, line.size(), out_);
   std::fputc('\n', out_);
-  std::fflush(out_);
+  // Not flushed here: a terminal's stream is line-buffered anyway, and a
+  // dry run's list into a file or pipe is written in blocks. The error
+  // stream and a child's output flush it first.
 }
 
 void Console::Error(std::string_view line) {

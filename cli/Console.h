@@ -47,6 +47,7 @@ class Console {
   std::FILE* OutForChild();
 
   bool interactive() const { return settings_.interactive; }
+  bool shows_progress() const { return settings_.progress; }
 
  private:
   void ClearProgress();
