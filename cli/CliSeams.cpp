@@ -26,9 +26,12 @@ std::string CliWindow::FileAt(int index) const {
 
 void CliWindow::ShowProgress(int, int, const std::string& text) {
   // The gauge's values only mirror the entry in hand; the count is clearer.
-  if (text.empty() || current_ < 0 || !console_.shows_progress()) return;
+  // An empty text keeps the status line, as in the window.
+  if (!console_.shows_progress()) return;
+  if (!text.empty()) status_ = text;
+  if (current_ < 0) return;
   console_.Progress("[" + std::to_string(current_ + 1) + "/" + std::to_string(files_.size()) +
-                    "] " + text);
+                    "] " + status_);
 }
 
 bool CliWindow::EndRequested() const { return end_requested != 0; }
