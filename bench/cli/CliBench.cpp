@@ -11,6 +11,8 @@
 //   BM_CliDryRunClean   the same on files the edits no longer change (a site
 //                       cleaned before), where every text is compared in full
 //   BM_ReadFloor        open, read whole and close each file: just reading
+//   BM_WalkReadFloor    the same after finding the files in the folder (as a
+//                       command given the folder must), for scale
 //   BM_CoreDryRun       for attribution: the same dry run inside this process
 //                       (RunBatch through the dry-run decorators over the
 //                       system's file service), without process start, folder
@@ -27,6 +29,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,11 +119,28 @@ void PrepareFiles(const std::string& folder, std::string (*page)(long)) {
   ::sync();
 }
 
+// Wall time, and processor time of this process and its finished children
+// (the spawned karvelo-cli), which a loaded machine distorts less.
 struct Total {
   double seconds = 0;
+  double cpu_seconds = 0;
   long iterations = 0;
   double Mean() const { return iterations > 0 ? seconds / static_cast<double>(iterations) : 0; }
+  double CpuMean() const {
+    return iterations > 0 ? cpu_seconds / static_cast<double>(iterations) : 0;
+  }
 };
+
+double CpuSeconds() {
+  double total = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    struct rusage usage {};
+    ::getrusage(who, &usage);
+    total += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  }
+  return total;
+}
 std::map<std::string, Total>& Totals() {
   static std::map<std::string, Total> totals;
   return totals;
@@ -129,16 +149,19 @@ std::map<std::string, Total>& Totals() {
 // Times `body` per iteration; `prepare` runs outside the clock before each.
 template <typename Prepare, typename Body>
 void Time(benchmark::State& state, const std::string& key, Prepare prepare, Body body) {
-  double total = 0;
+  double total = 0, cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     prepare();
     state.ResumeTiming();
+    const double cpu_start = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     body();
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu += CpuSeconds() - cpu_start;
   }
   Totals()[key].seconds += total;
+  Totals()[key].cpu_seconds += cpu;
   Totals()[key].iterations += static_cast<long>(state.iterations());
   state.counters["files"] = static_cast<double>(kFiles);
   state.counters["us_per_file"] = benchmark::Counter(
@@ -250,6 +273,18 @@ void BM_ReadFloor(benchmark::State& state) {
       });
 }
 
+void BM_WalkReadFloor(benchmark::State& state) {
+  const std::string& folder = ReadFolder(SmallPage, "read");
+  std::string buffer;
+  Time(
+      state, "walk + read", [] {},
+      [&] {
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+          if (entry.is_regular_file()) ReadWhole(entry.path().string(), buffer);
+        benchmark::DoNotOptimize(buffer.data());
+      });
+}
+
 void BM_CliDryRun(benchmark::State& state) {
   const std::string& folder = ReadFolder(SmallPage, "read");
   std::vector<std::string> args = With(kAllEdits, folder);
@@ -292,6 +327,7 @@ void BM_CoreDryRun(benchmark::State& state) {
 BENCHMARK(BM_DurableFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_CliRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ReadFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WalkReadFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDryRunClean)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -306,13 +342,16 @@ int main(int argc, char** argv) {
 
   auto& t = Totals();
   auto ratio = [&](const char* a, const char* b) {
-    if (t[a].Mean() > 0 && t[b].Mean() > 0)
-      std::printf("  %-18s / %-12s = %.2f\n", a, b, t[a].Mean() / t[b].Mean());
+    if (t[a].Mean() > 0 && t[b].Mean() > 0 && t[b].CpuMean() > 0)
+      std::printf("  %-18s / %-12s = %5.2f   %5.2f\n", a, b, t[a].Mean() / t[b].Mean(),
+                  t[a].CpuMean() / t[b].CpuMean());
   };
   std::printf("Ratios of the mean times over all repetitions (%ld small files):\n", kFiles);
+  std::printf("  %-33s   wall    cpu\n", "");
   ratio("cli run", "floor");
   ratio("cli dry run", "read");
   ratio("cli dry run clean", "read");
+  ratio("cli dry run", "walk + read");
   ratio("core dry run", "read");
   ratio("cli dry run", "core dry run");
   return 0;

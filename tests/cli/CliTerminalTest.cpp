@@ -2,6 +2,7 @@
 // and a progress line is drawn on the error stream. The program runs on a
 // pseudo-terminal that the test reads and types into.
 #include <poll.h>
+#include <signal.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,9 +39,10 @@ bool ReadUntil(int fd, std::string& screen, const std::string& until) {
   return true;
 }
 
-// Runs karvelo-cli on a terminal; types `answer` once `prompt` shows.
+// Runs karvelo-cli on a terminal; types `answer` once `prompt` shows, after
+// sending it `signal` when that is not 0.
 TerminalRun RunOnTerminal(std::vector<std::string> args, const std::string& prompt,
-                          const std::string& answer) {
+                          const std::string& answer, int signal = 0) {
   args.insert(args.begin(), KARVELO_CLI);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -53,8 +55,10 @@ TerminalRun RunOnTerminal(std::vector<std::string> args, const std::string& prom
   }
   TerminalRun run;
   if (pid < 0) return run;
-  if (!prompt.empty() && ReadUntil(master, run.screen, prompt))
+  if (!prompt.empty() && ReadUntil(master, run.screen, prompt)) {
+    if (signal != 0) ::kill(pid, signal);
     (void)!::write(master, answer.data(), answer.size());
+  }
   ReadUntil(master, run.screen, "");
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -91,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, BackupQuestionOnTerminal,
                                          AnswerCase{"EmptyLine", "\n", 3, kPage},
                                          AnswerCase{"EndOfInput", "\x04", 3, kPage}),
                          [](const auto& info) { return info.param.name; });
+
+// SIGTERM or Ctrl+C ends the run after the step in hand: sent while the
+// question waits, it lets no file be edited even after "j".
+TEST(EndRequestOnTerminal, SignalStopsTheRunBeforeTheNextFile) {
+  batch_test::TempFolder tree(batch_test::FastTempBase());
+  batch_test::WriteFile(tree / "a.html", kPage);
+  batch_test::WriteFile(tree / "backup_a.html", "alt");
+  const TerminalRun run = RunOnTerminal({"--backup", "--remove-font", tree / "a.html"},
+                                        "Trotzdem fortfahren ? [j/n] ", "j\n", SIGTERM);
+  EXPECT_EQ(run.exit_code, 1) << run.screen;
+  EXPECT_EQ(batch_test::ReadFile(tree / "a.html"), kPage);
+  EXPECT_NE(run.screen.find("Abgebrochen: der Lauf wurde unterbrochen."), std::string::npos)
+      << run.screen;
+}
 
 TEST(ProgressOnTerminal, LineIsDrawnAndClearedUnlessQuiet) {
   batch_test::TempFolder tree(batch_test::FastTempBase());
