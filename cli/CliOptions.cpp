@@ -46,9 +46,10 @@ Sicherheitskopien:
                                kopieren, unter PRÄFIX und ihrem Namen; eine
                                vorhandene Kopie wird nie überschrieben
       --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_).
-                               Dateien in Ordnern, deren Name so beginnt, gelten
-                               als Kopien früherer Läufe und werden ausgelassen
-                               (auch ohne --backup); einzeln genannte nicht.
+                               Dateien in Ordnern, deren Name so beginnt,
+                               gelten als Kopien früherer Läufe und werden
+                               ausgelassen (auch ohne --backup); einzeln
+                               genannte nicht.
       --on-backup-error=stop|continue
                                Antwort, wenn Kopien fehlschlagen: stop beendet
                                den Lauf, bevor eine Datei geändert ist (Exit-
@@ -57,10 +58,11 @@ Sicherheitskopien:
                                Terminal gefragt, sonst gilt stop.
 
 Ablauf:
-      --dry-run                nur lesen und bearbeiten, nichts schreiben: keine
-                               Datei, keine Kopie, nichts Temporäres. Zeigt jede
-                               Datei, die sich ändern würde, mit ihrer Größe
-                               vorher und nachher, und am Ende eine Summe.
+      --dry-run                nur lesen und bearbeiten, nichts schreiben:
+                               keine Datei, keine Kopie, nichts Temporäres.
+                               Zeigt jede Datei, die sich ändern würde, mit
+                               ihrer Größe vorher und nachher, und am Ende
+                               eine Summe.
       --diff                   für jede geänderte Datei die Änderung als
                                Unified-Diff ausgeben (mit diff -u)
       --rewrite-all            auch Dateien neu schreiben, an denen die
