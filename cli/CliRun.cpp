@@ -9,6 +9,7 @@
 
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
+#include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
@@ -78,8 +79,7 @@ std::string Summary(const CliOptions& options, const RunTally& tally, int failed
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams,
-           batch::FileService* files) {
+int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   switch (parsed.action) {
     case CommandLineAction::Help:
@@ -118,14 +118,10 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams,
                   " Sicherheitskopien (" + options.backup_prefix + "...) in Ordnern ausgelassen.");
   }
 
-  std::unique_ptr<batch::FileService> system;
-  if (!files) {
-    system = batch::MakeSystemFileService();
-    files = system.get();
-  }
+  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
   RunTally tally;
-  DryRunFileService dry_run(*files);
-  ChangeFilterFileService filter(options.dry_run ? dry_run : *files,
+  DryRunFileService dry_run(*system);
+  ChangeFilterFileService filter(options.dry_run ? dry_run : *system,
                                  {.skip_unchanged = !options.rewrite_all,
                                   .dry_run = options.dry_run,
                                   .diff = options.diff},

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "batch/FileService.h"
-
 namespace cli {
 
 struct CliStreams {
@@ -22,9 +20,7 @@ struct CliStreams {
   bool in_is_terminal = false;   // with err_is_terminal: questions may be asked
 };
 
-// `arguments` without the program name. `files` is the file service under
-// the decorators; null means the system's.
-int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams,
-           batch::FileService* files = nullptr);
+// `arguments` without the program name.
+int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams);
 
 }  // namespace cli
