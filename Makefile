@@ -31,6 +31,7 @@ fuzz: deps
 bench: build
 	./build/bench/markup/markup_bench
 	./build/bench/batch/batch_bench --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
+	./build/bench/cli/cli_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 
 package:
 	@scripts/install-deps.sh package

@@ -1,0 +1,358 @@
+// karvelo-cli against the floors of its work, side by side in one run. The
+// real program is spawned on a folder of many small files
+// (KARVELO_BENCH_FILES, default 10000, of about 10 KiB, in which every file
+// has something for each edit):
+//   BM_CliRun           karvelo-cli with all four edits (process start, folder
+//                       walk, run, summary included)
+//   BM_DurableFloor     read each file, write a new file, fsync it, rename it
+//                       over the original: the least any run that never loses
+//                       a file must do (the same floor as batch_bench)
+//   BM_CliDryRun        karvelo-cli --dry-run with all four edits
+//   BM_CliDryRunClean   the same on files the edits no longer change (a site
+//                       cleaned before), where every text is compared in full
+//   BM_ReadFloor        open, read whole and close each file: just reading
+//   BM_WalkReadFloor    the same after finding the files in the folder (as a
+//                       command given the folder must), for scale
+//   BM_CoreDryRun       for attribution: the same dry run inside this process
+//                       (RunBatch through the dry-run decorators over the
+//                       system's file service), without process start, folder
+//                       walk and the list's identity checks
+// The files live in a fresh folder under KARVELO_BENCH_DIR (default the
+// temporary folder), removed at the end; before each timed run of the
+// durable pair they are written afresh and flushed to disk. The ratios of
+// the means are printed after the table.
+//
+// Run it with --benchmark_repetitions=3 --benchmark_enable_random_interleaving
+// (as `make bench` does): deleting thousands of files slows the creation of
+// files after it, so a fixed order would favour whichever comes first.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/BatchRun.h"
+#include "batch/FileService.h"
+#include "cli/CliFileServices.h"
+#include "cli/CliOptions.h"
+#include "cli/CliSeams.h"
+#include "cli/Console.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long EnvNumber(const char* name, long fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::atol(value) : fallback;
+}
+
+const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 10000);
+
+// The bench's own folder, removed with everything in it at exit.
+const std::string& BenchFolder() {
+  static const std::string* const folder = [] {
+    const char* base = std::getenv("KARVELO_BENCH_DIR");
+    std::string pattern = std::string(base && *base ? base : fs::temp_directory_path().c_str()) +
+                          "/karvelo-cli-bench-XXXXXX";
+    if (!::mkdtemp(pattern.data())) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(BenchFolder(), ignored);
+    });
+    return new std::string(pattern);
+  }();
+  return *folder;
+}
+
+// The page of batch_bench: something for every edit on every line.
+std::string SmallPage(long index) {
+  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>Seite " +
+                     std::to_string(index) + "</TITLE></HEAD>\r\n<BODY>\r\n";
+  for (int row = 0; text.size() < 10 * 1024 - 200; ++row)
+    text += "<TR><TD ALIGN=left><FONT face=\"Arial\" size=2>Zeile " + std::to_string(row) +
+            " mit etwas Text</FONT></TD></TR>\r\n";
+  return text + "</BODY></HTML>\r\n";
+}
+
+// A page as a run with all four edits leaves it: nothing left to change but
+// the insertion, which a clean run does not ask for.
+std::string CleanPage(long index) {
+  std::string text = "<HTML><HEAD>\n\r<link rel=\"stylesheet\" href=\"neu.css\">\n\r<TITLE>Seite " +
+                     std::to_string(index) + "</TITLE></HEAD>\r\n<BODY>\r\n";
+  for (int row = 0; text.size() < 10 * 1024 - 200; ++row)
+    text += "<TR><TD >Zeile " + std::to_string(row) + " mit etwas Text und etwas mehr</TD></TR>\r\n";
+  return text + "</BODY></HTML>\r\n";
+}
+
+std::string EntryPath(const std::string& folder, long index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/seite%05ld.html", index);
+  return folder + name;
+}
+
+void WriteWhole(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    std::abort();
+  ::close(fd);
+}
+
+void PrepareFiles(const std::string& folder, std::string (*page)(long)) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (long i = 0; i < kFiles; ++i) WriteWhole(EntryPath(folder, i), page(i));
+  ::sync();
+}
+
+// Wall time, and processor time of this process and its finished children
+// (the spawned karvelo-cli), which a loaded machine distorts less.
+struct Total {
+  double seconds = 0;
+  double cpu_seconds = 0;
+  long iterations = 0;
+  double Mean() const { return iterations > 0 ? seconds / static_cast<double>(iterations) : 0; }
+  double CpuMean() const {
+    return iterations > 0 ? cpu_seconds / static_cast<double>(iterations) : 0;
+  }
+};
+
+double CpuSeconds() {
+  double total = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    struct rusage usage {};
+    ::getrusage(who, &usage);
+    total += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  }
+  return total;
+}
+std::map<std::string, Total>& Totals() {
+  static std::map<std::string, Total> totals;
+  return totals;
+}
+
+// Times `body` per iteration; `prepare` runs outside the clock before each.
+template <typename Prepare, typename Body>
+void Time(benchmark::State& state, const std::string& key, Prepare prepare, Body body) {
+  double total = 0, cpu = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare();
+    state.ResumeTiming();
+    const double cpu_start = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu += CpuSeconds() - cpu_start;
+  }
+  Totals()[key].seconds += total;
+  Totals()[key].cpu_seconds += cpu;
+  Totals()[key].iterations += static_cast<long>(state.iterations());
+  state.counters["files"] = static_cast<double>(kFiles);
+  state.counters["us_per_file"] = benchmark::Counter(
+      1e6 * total / static_cast<double>(state.iterations()) / static_cast<double>(kFiles));
+}
+
+// Runs karvelo-cli with `args`, its output thrown away; aborts unless it
+// ends with exit code 0.
+void RunCli(std::vector<std::string> args) {
+  args.insert(args.begin(), KARVELO_CLI);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = 0;
+  if (::posix_spawn(&pid, KARVELO_CLI, &actions, nullptr, argv.data(), environ) != 0 ||
+      ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "karvelo-cli failed\n");
+    std::abort();
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+const std::vector<std::string> kAllEdits = {"--remove-font", "--remove-align",
+                                            "--remove-stylesheet", "--add-stylesheet", "neu.css"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::string& folder) {
+  args.push_back(folder);
+  return args;
+}
+
+// ---- the durable pair ----
+
+// Read whole, write a new file, fsync, rename over the original (batch_bench's floor).
+void DurableRewrite(const std::string& path, const std::string& temp) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (in < 0 || ::fstat(in, &st) != 0) std::abort();
+  std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(st.st_size)]);
+  std::size_t done = 0;
+  while (done < static_cast<std::size_t>(st.st_size)) {
+    const ssize_t got = ::read(in, buffer.get() + done, st.st_size - done);
+    if (got <= 0) std::abort();
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(in);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) std::abort();
+  for (std::size_t written = 0; written < done;) {
+    const ssize_t put = ::write(out, buffer.get() + written, done - written);
+    if (put <= 0) std::abort();
+    written += static_cast<std::size_t>(put);
+  }
+  if (::fsync(out) != 0) std::abort();
+  ::close(out);
+  if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
+}
+
+void BM_DurableFloor(benchmark::State& state) {
+  const std::string folder = BenchFolder() + "/durable";
+  Time(
+      state, "floor", [&] { PrepareFiles(folder, SmallPage); },
+      [&] {
+        for (long i = 0; i < kFiles; ++i) DurableRewrite(EntryPath(folder, i), folder + "/.floor-tmp");
+      });
+}
+
+void BM_CliRun(benchmark::State& state) {
+  const std::string folder = BenchFolder() + "/durable";
+  Time(
+      state, "cli run", [&] { PrepareFiles(folder, SmallPage); },
+      [&] { RunCli(With(kAllEdits, folder)); });
+}
+
+// ---- the reading pair: files written once, read again and again ----
+
+const std::string& ReadFolder(std::string (*page)(long), const char* name) {
+  static std::map<std::string, std::string> made;
+  auto found = made.find(name);
+  if (found == made.end()) {
+    const std::string folder = BenchFolder() + "/" + name;
+    PrepareFiles(folder, page);
+    found = made.emplace(name, folder).first;
+  }
+  return found->second;
+}
+
+void ReadWhole(const std::string& path, std::string& buffer) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (in < 0 || ::fstat(in, &st) != 0) std::abort();
+  buffer.resize(static_cast<std::size_t>(st.st_size));
+  if (::read(in, buffer.data(), buffer.size()) != st.st_size) std::abort();
+  ::close(in);
+}
+
+void BM_ReadFloor(benchmark::State& state) {
+  const std::string& folder = ReadFolder(SmallPage, "read");
+  std::string buffer;
+  Time(
+      state, "read", [] {},
+      [&] {
+        for (long i = 0; i < kFiles; ++i) ReadWhole(EntryPath(folder, i), buffer);
+        benchmark::DoNotOptimize(buffer.data());
+      });
+}
+
+void BM_WalkReadFloor(benchmark::State& state) {
+  const std::string& folder = ReadFolder(SmallPage, "read");
+  std::string buffer;
+  Time(
+      state, "walk + read", [] {},
+      [&] {
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+          if (entry.is_regular_file()) ReadWhole(entry.path().string(), buffer);
+        benchmark::DoNotOptimize(buffer.data());
+      });
+}
+
+void BM_CliDryRun(benchmark::State& state) {
+  const std::string& folder = ReadFolder(SmallPage, "read");
+  std::vector<std::string> args = With(kAllEdits, folder);
+  args.insert(args.begin(), "--dry-run");
+  args.insert(args.begin(), "--quiet");
+  Time(state, "cli dry run", [] {}, [&] { RunCli(args); });
+}
+
+void BM_CliDryRunClean(benchmark::State& state) {
+  const std::string& folder = ReadFolder(CleanPage, "clean");
+  const std::vector<std::string> args = {"--quiet", "--dry-run", "--remove-font", "--remove-align",
+                                         folder};
+  Time(state, "cli dry run clean", [] {}, [&] { RunCli(args); });
+}
+
+void BM_CoreDryRun(benchmark::State& state) {
+  const std::string& folder = ReadFolder(SmallPage, "read");
+  std::vector<std::string> files;
+  for (long i = 0; i < kFiles; ++i) files.push_back(EntryPath(folder, i));
+  cli::CliOptions options;
+  options.remove_font = options.remove_align = options.remove_stylesheet = true;
+  options.add_stylesheet = true;
+  options.href = "neu.css";
+  std::FILE* null = std::fopen("/dev/null", "w");
+  Time(state, "core dry run", [] {}, [&] {
+    cli::Console console(null, null, stdin, {});
+    cli::RunTally tally;
+    const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
+    cli::DryRunFileService dry(*system);
+    cli::ChangeFilterFileService filter(dry, {.skip_unchanged = true, .dry_run = true}, console,
+                                        tally);
+    cli::CliWindow window(files, options, console);
+    cli::CliPlatform platform(cli::BackupErrorAnswer::Stop, console);
+    batch::RunBatch(window, platform, filter);
+    if (tally.changed != kFiles) std::abort();
+  });
+  std::fclose(null);
+}
+
+BENCHMARK(BM_DurableFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CliRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ReadFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WalkReadFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliDryRunClean)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  auto& t = Totals();
+  auto ratio = [&](const char* a, const char* b) {
+    if (t[a].Mean() > 0 && t[b].Mean() > 0 && t[b].CpuMean() > 0)
+      std::printf("  %-18s / %-12s = %5.2f   %5.2f\n", a, b, t[a].Mean() / t[b].Mean(),
+                  t[a].CpuMean() / t[b].CpuMean());
+  };
+  std::printf("Ratios of the mean times over all repetitions (%ld small files):\n", kFiles);
+  std::printf("  %-33s   wall    cpu\n", "");
+  ratio("cli run", "floor");
+  ratio("cli dry run", "read");
+  ratio("cli dry run clean", "read");
+  ratio("cli dry run", "walk + read");
+  ratio("core dry run", "read");
+  ratio("cli dry run", "core dry run");
+  return 0;
+}

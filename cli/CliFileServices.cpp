@@ -1,0 +1,133 @@
+#include "cli/CliFileServices.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "batch/Paths.h"
+#include "batch/Platform.h"
+#include "cli/UnifiedDiff.h"
+
+namespace cli {
+
+namespace {
+
+// A kept text larger than this is given back after its comparison, so one
+// big file does not hold its copy's memory for the rest of the run.
+constexpr std::size_t kKeepCapacity = 64u << 20;
+
+}  // namespace
+
+// ---- KeepGoingFileService ----
+
+void KeepGoingFileService::Fail(const std::string& path, std::string_view message) {
+  const std::string shown = batch::ErrorDisplayText(message);
+  console_.Error("Fehler: " + shown);
+  tally_.failures.emplace_back(path, shown);
+}
+
+bool KeepGoingFileService::CopyWithoutOverwrite(const std::string& source,
+                                                const std::string& target) {
+  return inner_.CopyWithoutOverwrite(source, target);
+}
+
+std::string KeepGoingFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
+  skip_replace_.reset();
+  try {
+    return inner_.ReadWholeFile(path, spare);
+  } catch (const batch::FileError& error) {
+    Fail(path, error.what());
+  } catch (const std::bad_alloc&) {
+    Fail(path, "Zu wenig Arbeitsspeicher");
+  }
+  skip_replace_ = path;
+  return {};
+}
+
+void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_view contents) {
+  if (skip_replace_ && *skip_replace_ == path) {
+    skip_replace_.reset();
+    return;
+  }
+  try {
+    inner_.ReplaceContents(path, contents);
+  } catch (const batch::FileError& error) {
+    Fail(path, error.what());
+  } catch (const std::bad_alloc&) {
+    Fail(path, "Zu wenig Arbeitsspeicher");
+  }
+}
+
+void KeepGoingFileService::SyncFolders() { inner_.SyncFolders(); }
+
+// ---- ChangeFilterFileService ----
+
+bool ChangeFilterFileService::CopyWithoutOverwrite(const std::string& source,
+                                                   const std::string& target) {
+  return inner_.CopyWithoutOverwrite(source, target);
+}
+
+std::string ChangeFilterFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
+  loaded_path_.reset();
+  std::string text = inner_.ReadWholeFile(path, spare);
+  if (Compares()) loaded_.assign(text);
+  loaded_path_ = path;
+  return text;
+}
+
+void ChangeFilterFileService::ReplaceContents(const std::string& path,
+                                              std::string_view contents) {
+  if (!Compares() || !loaded_path_ || *loaded_path_ != path) {
+    // Nothing to compare with: write as the run asks.
+    loaded_path_.reset();
+    inner_.ReplaceContents(path, contents);
+    ++tally_.rewritten;
+    return;
+  }
+  loaded_path_.reset();
+  const bool changed = std::string_view(loaded_) != contents;
+  if (changed || !settings_.skip_unchanged) inner_.ReplaceContents(path, contents);
+  if (changed) {
+    ++tally_.changed;
+    if (settings_.dry_run) {
+      console_.Out("würde geändert: " + path + " (" + std::to_string(loaded_.size()) + " -> " +
+                   std::to_string(contents.size()) + " Bytes)");
+    }
+    if (settings_.diff) {
+      const std::string problem = WriteUnifiedDiff(console_.OutForChild(), path, loaded_, contents);
+      if (!problem.empty()) console_.Error("Warnung: " + problem);
+    }
+  } else {
+    ++tally_.unchanged;
+  }
+  if (loaded_.capacity() > kKeepCapacity) std::string().swap(loaded_);
+}
+
+void ChangeFilterFileService::SyncFolders() { inner_.SyncFolders(); }
+
+// ---- DryRunFileService ----
+
+bool DryRunFileService::CopyWithoutOverwrite(const std::string& source,
+                                             const std::string& target) {
+  struct stat info {};
+  if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::access(source.c_str(), R_OK) != 0)
+    return false;
+  if (::lstat(target.c_str(), &info) == 0 || errno != ENOENT) return false;
+  std::string folder = batch::ExtractFileDir(target);
+  if (folder.empty()) folder = ".";
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         ::access(folder.c_str(), W_OK) == 0;
+}
+
+std::string DryRunFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
+  return inner_.ReadWholeFile(path, spare);
+}
+
+void DryRunFileService::ReplaceContents(const std::string&, std::string_view) {}
+
+void DryRunFileService::SyncFolders() {}
+
+}  // namespace cli

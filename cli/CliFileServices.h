@@ -1,0 +1,113 @@
+// FileService decorators that give karvelo-cli its own behaviour around the
+// same batch run, stacked as
+//   RunBatch -> KeepGoingFileService (--keep-going)
+//            -> ChangeFilterFileService (unchanged files, dry-run lines, --diff)
+//            -> DryRunFileService (--dry-run)
+//            -> the system's file service.
+// Each forwards every call it does not change.
+//
+//   RunTally tally;
+//   DryRunFileService dry(*system);
+//   ChangeFilterFileService filter(dry, {.skip_unchanged = true, .dry_run = true}, console, tally);
+//   batch::RunBatch(window, platform, filter);  // tally.changed: files that would change
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "batch/FileService.h"
+#include "cli/Console.h"
+
+namespace cli {
+
+// What the decorators saw during one run.
+struct RunTally {
+  int changed = 0;    // written with new content (dry run: would be)
+  int unchanged = 0;  // the edits changed nothing (left alone unless --rewrite-all)
+  int rewritten = 0;  // written without comparing (--rewrite-all without --diff)
+  // Files that failed under --keep-going: path and the message as shown.
+  std::vector<std::pair<std::string, std::string>> failures;
+};
+
+// Turns the errors of loading and replacing a file into a message on the
+// console and an entry of tally.failures, so the run goes on with the next
+// file. A file whose loading failed is not replaced: the run's replacement of
+// that path that follows is dropped. Backup copies and folder syncs are
+// forwarded unchanged (a copy reports its own failures; a failed sync still
+// ends the run).
+class KeepGoingFileService : public batch::FileService {
+ public:
+  KeepGoingFileService(batch::FileService& inner, Console& console, RunTally& tally)
+      : inner_(inner), console_(console), tally_(tally) {}
+
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
+  void ReplaceContents(const std::string& path, std::string_view contents) override;
+  void SyncFolders() override;
+
+ private:
+  void Fail(const std::string& path, std::string_view message);
+
+  batch::FileService& inner_;
+  Console& console_;
+  RunTally& tally_;
+  std::optional<std::string> skip_replace_;  // the path whose loading failed
+};
+
+// Compares each file's edited text with the text loaded for it and passes
+// the replacement on only when they differ (or always, without
+// skip_unchanged), so an unchanged file keeps its content and its time
+// stamps. Changed files are counted, listed on the console in a dry run
+// ("würde geändert: PATH (10240 -> 9876 Bytes)"), and shown as a unified diff
+// with `diff`. For the comparison the loaded text is kept in one reused
+// buffer (a memcpy per file, cheaper than hashing it); nothing is kept when
+// nothing is compared.
+class ChangeFilterFileService : public batch::FileService {
+ public:
+  struct Settings {
+    bool skip_unchanged = true;
+    bool dry_run = false;
+    bool diff = false;
+  };
+  ChangeFilterFileService(batch::FileService& inner, Settings settings, Console& console,
+                          RunTally& tally)
+      : inner_(inner), settings_(settings), console_(console), tally_(tally) {}
+
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
+  void ReplaceContents(const std::string& path, std::string_view contents) override;
+  void SyncFolders() override;
+
+ private:
+  bool Compares() const { return settings_.skip_unchanged || settings_.dry_run || settings_.diff; }
+
+  batch::FileService& inner_;
+  Settings settings_;
+  Console& console_;
+  RunTally& tally_;
+  std::optional<std::string> loaded_path_;  // the file loaded last, until it is replaced
+  std::string loaded_;                      // its text as loaded, when comparing
+};
+
+// Reads through `inner` and writes nothing at all: replacements and folder
+// syncs do nothing, and a backup copy only reports whether it would succeed
+// (the source is a readable regular file, nothing exists at the target, and
+// the target's folder exists).
+class DryRunFileService : public batch::FileService {
+ public:
+  explicit DryRunFileService(batch::FileService& inner) : inner_(inner) {}
+
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
+  void ReplaceContents(const std::string& path, std::string_view contents) override;
+  void SyncFolders() override;
+
+ private:
+  batch::FileService& inner_;
+};
+
+}  // namespace cli

@@ -1,0 +1,59 @@
+// The command line of karvelo-cli, parsed with CLI11 into CliOptions, and the
+// German --help and --version texts.
+//
+//   ParsedCommandLine parsed = ParseCommandLine({"--remove-font", "site/"});
+//   parsed.action == CommandLineAction::Run, parsed.options.paths == {"site/"}
+//   ParseCommandLine({"--bogus"}).action == CommandLineAction::UsageError
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Exit codes of karvelo-cli.
+enum ExitCode : int {
+  kExitDone = 0,               // every file done
+  kExitFileFailed = 1,         // a file (or folder) failed, or the run was interrupted
+  kExitUsage = 2,              // wrong usage, including no edit chosen
+  kExitStoppedAtQuestion = 3,  // stopped after failed backup copies
+};
+
+enum class BackupErrorAnswer { Ask, Stop, Continue };
+
+struct CliOptions {
+  std::vector<std::string> paths;
+  std::vector<std::string> patterns;  // for folders; DefaultFilePatterns() unless --include
+  bool remove_font = false;
+  bool remove_align = false;
+  bool remove_stylesheet = false;
+  bool add_stylesheet = false;
+  std::string href;
+  bool backup = false;
+  std::string backup_prefix = "backup_";
+  BackupErrorAnswer on_backup_error = BackupErrorAnswer::Ask;
+  bool dry_run = false;
+  bool diff = false;
+  bool rewrite_all = false;
+  bool keep_going = false;
+  bool quiet = false;
+
+  bool AnyEdit() const { return remove_font || remove_align || remove_stylesheet || add_stylesheet; }
+};
+
+enum class CommandLineAction { Run, Help, Version, UsageError };
+
+struct ParsedCommandLine {
+  CommandLineAction action = CommandLineAction::UsageError;
+  CliOptions options;
+  std::string error;  // German, for UsageError
+};
+
+// `arguments` without the program name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help and of --version.
+const std::string& HelpText();
+std::string VersionText();
+
+}  // namespace cli

@@ -1,0 +1,152 @@
+#include "cli/CliRun.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "batch/BatchRun.h"
+#include "batch/FileCollection.h"
+#include "batch/FileService.h"
+#include "batch/Paths.h"
+#include "cli/CliFileServices.h"
+#include "cli/CliOptions.h"
+#include "cli/CliSeams.h"
+#include "cli/Console.h"
+
+namespace cli {
+
+namespace {
+
+struct FileList {
+  std::vector<std::string> files;
+  std::vector<std::string> unreadable_folders;
+  int backups_left_out = 0;
+};
+
+// The run's entries for the named paths, in their order: each folder's
+// matching files sorted, each file once (by its device and inode, so two
+// spellings or a link do not edit one file twice). Files in folders whose
+// name begins with the backup prefix are earlier runs' backups and are left
+// out; a path named on its own is always taken.
+FileList CollectEntries(const CliOptions& options) {
+  FileList list;
+  std::set<std::pair<dev_t, ino_t>> seen_files;
+  std::set<std::string> seen_names;
+  auto add = [&](const std::string& path) {
+    struct stat info {};
+    const bool is_new = ::stat(path.c_str(), &info) == 0
+                            ? seen_files.emplace(info.st_dev, info.st_ino).second
+                            : seen_names.insert(path).second;
+    if (is_new) list.files.push_back(path);
+  };
+  for (const std::string& path : options.paths) {
+    if (!batch::IsFolder(path)) {
+      add(path);
+      continue;
+    }
+    batch::CollectedFiles collected = batch::CollectFiles(path, options.patterns);
+    for (const std::string& file : collected.files) {
+      if (!options.backup_prefix.empty() &&
+          std::string_view(batch::ExtractFileName(file)).starts_with(options.backup_prefix)) {
+        ++list.backups_left_out;
+        continue;
+      }
+      add(file);
+    }
+    for (std::string& folder : collected.unreadable)
+      list.unreadable_folders.push_back(std::move(folder));
+  }
+  return list;
+}
+
+std::string Summary(const CliOptions& options, const RunTally& tally, int failed) {
+  const std::string fails = std::to_string(failed) + " fehlgeschlagen";
+  if (options.dry_run) {
+    return "Probelauf: " + std::to_string(tally.changed) + " würden geändert, " +
+           std::to_string(tally.unchanged) + " unverändert, " + fails +
+           "; nichts wurde geschrieben.";
+  }
+  if (tally.rewritten > 0 || options.rewrite_all) {
+    return "Ergebnis: " + std::to_string(tally.changed + tally.unchanged + tally.rewritten) +
+           " neu geschrieben, " + fails + ".";
+  }
+  return "Ergebnis: " + std::to_string(tally.changed) + " geändert, " +
+         std::to_string(tally.unchanged) + " unverändert (nicht neu geschrieben), " + fails + ".";
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams) {
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  switch (parsed.action) {
+    case CommandLineAction::Help:
+      std::fputs(HelpText().c_str(), streams.out);
+      return kExitDone;
+    case CommandLineAction::Version:
+      std::fprintf(streams.out, "%s\n", VersionText().c_str());
+      return kExitDone;
+    case CommandLineAction::UsageError:
+      std::fprintf(streams.err, "karvelo-cli: %s\nHilfe: karvelo-cli --help\n",
+                   parsed.error.c_str());
+      return kExitUsage;
+    case CommandLineAction::Run:
+      break;
+  }
+  const CliOptions& options = parsed.options;
+  Console console(streams.out, streams.err, streams.in,
+                  {.progress = streams.err_is_terminal && !options.quiet,
+                   .interactive = streams.err_is_terminal && streams.in_is_terminal});
+
+  if (!options.AnyEdit()) {
+    // The run's own start check gives the warning; it looks at the edits
+    // before any entry, so a stand-in entry is never touched.
+    CliWindow window({"-"}, options, console);
+    CliPlatform platform(options.on_backup_error, console);
+    batch::RunBatch(window, platform, *batch::MakeSystemFileService());
+    return kExitUsage;
+  }
+
+  FileList list = CollectEntries(options);
+  for (const std::string& folder : list.unreadable_folders)
+    console.Error("Fehler: Ordner " + folder + " kann nicht gelesen werden.");
+  if (!list.unreadable_folders.empty() && !options.keep_going) return kExitFileFailed;
+  if (list.backups_left_out > 0 && !options.quiet) {
+    console.Error("Hinweis: " + std::to_string(list.backups_left_out) +
+                  " Sicherheitskopien (" + options.backup_prefix + "...) in Ordnern ausgelassen.");
+  }
+
+  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
+  RunTally tally;
+  DryRunFileService dry_run(*system);
+  ChangeFilterFileService filter(options.dry_run ? dry_run : *system,
+                                 {.skip_unchanged = !options.rewrite_all,
+                                  .dry_run = options.dry_run,
+                                  .diff = options.diff},
+                                 console, tally);
+  KeepGoingFileService keep_going(filter, console, tally);
+  batch::FileService& service =
+      options.keep_going ? static_cast<batch::FileService&>(keep_going) : filter;
+
+  CliWindow window(std::move(list.files), options, console);
+  CliPlatform platform(options.on_backup_error, console);
+  batch::RunBatch(window, platform, service);
+
+  if (platform.stopped_at_question()) return kExitStoppedAtQuestion;
+  const int failed = static_cast<int>(tally.failures.size()) + (platform.error().empty() ? 0 : 1) +
+                     static_cast<int>(list.unreadable_folders.size());
+  if (!tally.failures.empty()) {
+    console.Error("Fehlgeschlagen (" + std::to_string(tally.failures.size()) + "):");
+    for (const auto& [path, message] : tally.failures) console.Error("  " + message);
+  }
+  if (window.EndRequested()) console.Error("Abgebrochen: der Lauf wurde unterbrochen.");
+  if (!options.quiet) {
+    if (failed == 0 && !platform.closing_message().empty()) console.Out(platform.closing_message());
+    console.Out(Summary(options, tally, failed));
+  }
+  return failed > 0 || window.EndRequested() ? kExitFileFailed : kExitDone;
+}
+
+}  // namespace cli

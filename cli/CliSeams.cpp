@@ -1,0 +1,84 @@
+#include "cli/CliSeams.h"
+
+#include <csignal>
+#include <utility>
+
+namespace cli {
+
+namespace {
+
+volatile std::sig_atomic_t end_requested = 0;
+
+}  // namespace
+
+void RequestEnd() { end_requested = 1; }
+void ClearEndRequest() { end_requested = 0; }
+
+CliWindow::CliWindow(std::vector<std::string> files, const CliOptions& options, Console& console)
+    : files_(std::move(files)), options_(options), console_(console) {}
+
+int CliWindow::FileCount() const { return static_cast<int>(files_.size()); }
+
+std::string CliWindow::FileAt(int index) const {
+  current_ = index;
+  return files_.at(static_cast<std::size_t>(index));
+}
+
+void CliWindow::ShowProgress(int, int, const std::string& text) {
+  // The gauge's values only mirror the entry in hand; the count is clearer.
+  // An empty text keeps the status line, as in the window.
+  if (!console_.shows_progress()) return;
+  if (!text.empty()) status_ = text;
+  if (current_ < 0) return;
+  console_.Progress("[" + std::to_string(current_ + 1) + "/" + std::to_string(files_.size()) +
+                    "] " + status_);
+}
+
+bool CliWindow::EndRequested() const { return end_requested != 0; }
+
+batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::MessageKind kind,
+                                              batch::MessageButtons buttons) {
+  using batch::MessageAnswer;
+  if (buttons == batch::MessageButtons::YesNoCancel) {
+    // The run's one question: go on after failed backup copies?
+    bool yes = false;
+    switch (answer_) {
+      case BackupErrorAnswer::Continue:
+        yes = true;
+        console_.Error("Warnung: " + std::string(text) + " Ja (--on-backup-error=continue).");
+        break;
+      case BackupErrorAnswer::Stop:
+        console_.Error("Warnung: " + std::string(text) + " Nein (--on-backup-error=stop).");
+        break;
+      case BackupErrorAnswer::Ask:
+        if (console_.interactive()) {
+          yes = console_.AskYes("Warnung: " + std::string(text));
+        } else {
+          console_.Error("Warnung: " + std::string(text) +
+                         " Nein (kein Terminal zum Fragen; --on-backup-error=continue fährt fort).");
+        }
+        break;
+    }
+    if (!yes) stopped_at_question_ = true;
+    return yes ? MessageAnswer::Yes : MessageAnswer::No;
+  }
+  switch (kind) {
+    case batch::MessageKind::Error:
+      console_.Error("Fehler: " + std::string(text));
+      break;
+    case batch::MessageKind::Warning:
+      console_.Error("Warnung: " + std::string(text));
+      break;
+    case batch::MessageKind::Information:
+      closing_message_ = text;
+      break;
+  }
+  return MessageAnswer::Ok;
+}
+
+void CliPlatform::ShowError(std::string_view message) {
+  error_ = batch::ErrorDisplayText(message);
+  console_.Error("Fehler: " + error_);
+}
+
+}  // namespace cli

@@ -1,0 +1,84 @@
+// The window and platform sides of a batch run for karvelo-cli.
+//
+// CliWindow holds the file list and the choices of the command line (they
+// never change during a run), turns progress reports into the console's
+// progress line ("[3/10] a.html: wird geladen...") and reports an end request
+// once SIGINT or SIGTERM has arrived (see RequestEnd).
+//
+// CliPlatform writes the run's errors and warnings to the console, with
+// "Fehler: " or "Warnung: " before them, keeps the closing message ("Alles
+// erledigt.") for the caller to print when nothing failed, and answers the backup question
+// from --on-backup-error, by asking on a terminal, or with "stop".
+//
+//   CliWindow window(files, options, console);
+//   CliPlatform platform(options.on_backup_error, console);
+//   batch::RunBatch(window, platform, file_service);
+//   if (platform.stopped_at_question()) return kExitStoppedAtQuestion;
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/BatchWindow.h"
+#include "batch/Platform.h"
+#include "cli/CliOptions.h"
+#include "cli/Console.h"
+
+namespace cli {
+
+// Safe in a signal handler: asks every CliWindow to end the run.
+void RequestEnd();
+// Clears a request, for the next run in the same process (tests).
+void ClearEndRequest();
+
+class CliWindow : public batch::BatchWindow {
+ public:
+  CliWindow(std::vector<std::string> files, const CliOptions& options, Console& console);
+
+  int FileCount() const override;
+  std::string FileAt(int index) const override;
+  bool RemoveFontChecked() const override { return options_.remove_font; }
+  bool RemoveAlignChecked() const override { return options_.remove_align; }
+  bool DeleteStylesheetChecked() const override { return options_.remove_stylesheet; }
+  bool AddStylesheetChecked() const override { return options_.add_stylesheet; }
+  bool BackUpChecked() const override { return options_.backup; }
+  std::string BackUpPrefix() const override { return options_.backup_prefix; }
+  std::string LinkHref() const override { return options_.href; }
+  void ShowProgress(int position, int maximum, const std::string& text) override;
+  void ResetStatus() override {}
+  void EnableInputs(bool) override {}
+  bool EndRequested() const override;
+
+ private:
+  std::vector<std::string> files_;
+  const CliOptions& options_;
+  Console& console_;
+  mutable int current_ = -1;  // the entry the run asked for last
+  std::string status_;         // the status line's text
+};
+
+class CliPlatform : public batch::Platform {
+ public:
+  CliPlatform(BackupErrorAnswer answer, Console& console) : answer_(answer), console_(console) {}
+
+  batch::MessageAnswer ShowMessage(std::string_view text, batch::MessageKind kind,
+                                   batch::MessageButtons buttons) override;
+  void SetBusyCursor(bool) override {}
+  void ProcessMessages() override {}
+  void ShowError(std::string_view message) override;
+
+  bool stopped_at_question() const { return stopped_at_question_; }
+  // The information the run closed with; empty when it did not end normally.
+  const std::string& closing_message() const { return closing_message_; }
+  // The error that ended the run, as shown; empty when none did.
+  const std::string& error() const { return error_; }
+
+ private:
+  BackupErrorAnswer answer_;
+  Console& console_;
+  bool stopped_at_question_ = false;
+  std::string error_;
+  std::string closing_message_;
+};
+
+}  // namespace cli

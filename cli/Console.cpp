@@ -1,0 +1,95 @@
+#include "cli/Console.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(40);
+
+// Columns of the terminal behind `stream`; 80 when it does not say.
+std::size_t TerminalColumns(std::FILE* stream) {
+  winsize size{};
+  if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+// The first `columns` characters of a UTF-8 text (counted as code points).
+std::string_view FitToColumns(std::string_view text, std::size_t columns) {
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // continuation byte
+    if (shown == columns) return text.substr(0, i);
+    ++shown;
+  }
+  return text;
+}
+
+}  // namespace
+
+Console::Console(std::FILE* out, std::FILE* err, std::FILE* in, ConsoleSettings settings)
+    : out_(out), err_(err), in_(in), settings_(settings) {}
+
+Console::~Console() { ClearProgress(); }
+
+void Console::Progress(std::string_view text, bool force) {
+  if (!settings_.progress) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && progress_shown_ && now - last_draw_ < kRedrawInterval) return;
+  last_draw_ = now;
+  // Leave the last column free, so the line never wraps.
+  const std::string_view shown = FitToColumns(text, TerminalColumns(err_) - 1);
+  std::fputs("\r\x1b[K", err_);
+  std::fwrite(shown.data(), 1, shown.size(), err_);
+  std::fflush(err_);
+  progress_shown_ = true;
+}
+
+void Console::ClearProgress() {
+  if (!progress_shown_) return;
+  std::fputs("\r\x1b[K", err_);
+  std::fflush(err_);
+  progress_shown_ = false;
+}
+
+void Console::Out(std::string_view line) {
+  ClearProgress();
+  std::fwrite(line.data(), 1, line.size(), out_);
+  std::fputc('\n', out_);
+  // Not flushed here: a terminal's stream is line-buffered anyway, and a
+  // dry run's list into a file or pipe is written in blocks. The error
+  // stream and a child's output flush it first.
+}
+
+void Console::Error(std::string_view line) {
+  ClearProgress();
+  std::fflush(out_);
+  std::fwrite(line.data(), 1, line.size(), err_);
+  std::fputc('\n', err_);
+  std::fflush(err_);
+}
+
+bool Console::AskYes(std::string_view question) {
+  if (!settings_.interactive) return false;
+  ClearProgress();
+  std::fflush(out_);
+  std::fwrite(question.data(), 1, question.size(), err_);
+  std::fputs(" [j/n] ", err_);
+  std::fflush(err_);
+  char line[64];
+  if (!std::fgets(line, sizeof line, in_)) {
+    std::fputc('\n', err_);
+    return false;
+  }
+  return line[0] == 'j' || line[0] == 'J' || line[0] == 'y' || line[0] == 'Y';
+}
+
+std::FILE* Console::OutForChild() {
+  ClearProgress();
+  std::fflush(out_);
+  return out_;
+}
+
+}  // namespace cli

@@ -1,0 +1,63 @@
+// The terminal side of karvelo-cli: the output stream (results, dry-run lines,
+// diffs), the error stream (messages, warnings), a progress line redrawn in
+// place on the error stream, and questions read from the input stream.
+//
+// The progress line is drawn only when the error stream is a terminal and
+// --quiet is not given; every other output first clears it, so a message
+// never ends up in the middle of it.
+//
+//   Console console(stdout, stderr, stdin, {.progress = true, .interactive = true});
+//   console.Progress("[3/10] a.html: wird geladen...");
+//   console.Error("Fehler: Datei a.html kann nicht geöffnet werden.");
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+struct ConsoleSettings {
+  bool progress = false;     // draw the progress line on the error stream
+  bool interactive = false;  // questions may be asked (input and error stream are terminals)
+};
+
+class Console {
+ public:
+  Console(std::FILE* out, std::FILE* err, std::FILE* in, ConsoleSettings settings);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  ~Console();
+
+  // Redraws the progress line with `text`, at most every few dozen
+  // milliseconds; `force` draws at once.
+  void Progress(std::string_view text, bool force = false);
+
+  // One line on the output stream, or on the error stream.
+  void Out(std::string_view line);
+  void Error(std::string_view line);
+
+  // Asks `question` with the answers j(a)/n(ein) and returns true for yes.
+  // False at once when the console is not interactive or the input ends.
+  bool AskYes(std::string_view question);
+
+  // Clears the progress line and flushes the output stream, for a child
+  // process that writes to it next (the diff).
+  std::FILE* OutForChild();
+
+  bool interactive() const { return settings_.interactive; }
+  bool shows_progress() const { return settings_.progress; }
+
+ private:
+  void ClearProgress();
+
+  std::FILE* out_;
+  std::FILE* err_;
+  std::FILE* in_;
+  ConsoleSettings settings_;
+  bool progress_shown_ = false;
+  std::chrono::steady_clock::time_point last_draw_{};
+};
+
+}  // namespace cli

@@ -1,0 +1,297 @@
+// End-to-end tests of karvelo-cli: each case builds a small tree, runs the
+// real program on it and checks its exit code, its output and the tree
+// afterwards.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CliProcess.h"
+#include "FileHelpers.h"
+
+namespace cli_test {
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// Contents with a special meaning in Files.
+const std::string kFolder = "<folder>";
+const std::string kFifo = "<fifo>";
+const std::string kMissing = "<missing>";  // also what ReadFile gives for no file
+
+const std::string kPage =
+    "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>T</TITLE></HEAD>\r\n"
+    "<P ALIGN=center><FONT face=\"Arial\">Hallo</FONT></P>\r\n";
+const std::string kPageNoFont =
+    "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>T</TITLE></HEAD>\r\n"
+    "<P ALIGN=center>Hallo</P>\r\n";
+const std::string kPageNoAlign =
+    "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>T</TITLE></HEAD>\r\n"
+    "<P ><FONT face=\"Arial\">Hallo</FONT></P>\r\n";
+const std::string kPageNoLink =
+    "<HTML><HEAD><TITLE>T</TITLE></HEAD>\r\n"
+    "<P ALIGN=center><FONT face=\"Arial\">Hallo</FONT></P>\r\n";
+const std::string kPageAdded =
+    "<HTML><HEAD>\n\r<link rel=\"stylesheet\" href=\"neu.css\">\n\r"
+    "<LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>T</TITLE></HEAD>\r\n"
+    "<P ALIGN=center><FONT face=\"Arial\">Hallo</FONT></P>\r\n";
+const std::string kPageAll =
+    "<HTML><HEAD>\n\r<link rel=\"stylesheet\" href=\"neu.css\">\n\r<TITLE>T</TITLE></HEAD>\r\n"
+    "<P >Hallo</P>\r\n";
+const std::string kPlain = "<P>nichts zu tun</P>\n";
+
+struct CliCase {
+  std::string name;
+  Files files;                     // the tree before the run
+  std::vector<std::string> args;   // "{d}" stands for the tree's folder
+  int exit_code = 0;
+  Files expect;                    // contents afterwards (kMissing: no such file)
+  std::vector<std::string> out_has, err_has;
+  bool untouched = false;          // the whole tree as before, times and inodes included
+  std::string out_is = "\x01";     // the whole output, when set
+};
+
+std::ostream& operator<<(std::ostream& os, const CliCase& c) { return os << c.name; }
+
+class CliEndToEnd : public testing::TestWithParam<CliCase> {};
+
+std::string Substitute(std::string text, const std::string& folder) {
+  for (std::size_t at; (at = text.find("{d}")) != std::string::npos;) text.replace(at, 3, folder);
+  return text;
+}
+
+TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
+  const CliCase& c = GetParam();
+  batch_test::TempFolder tree(batch_test::FastTempBase());
+  for (const auto& [name, content] : c.files) {
+    const std::string path = tree / name;
+    fs::create_directories(fs::path(path).parent_path());
+    if (content == kFolder) {
+      fs::create_directories(path);
+    } else if (content == kFifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+      batch_test::WriteFile(path, content);
+    }
+  }
+  // Times in the past, so that any change shows even within one clock tick.
+  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const auto& [relative, state] : SnapshotTree(tree.path()))
+    ::utimensat(AT_FDCWD, (tree / relative).c_str(), past, AT_SYMLINK_NOFOLLOW);
+  const auto before = SnapshotTree(tree.path());
+
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(Substitute(arg, tree.path()));
+  const CliResult r = RunKarveloCli(args);
+
+  EXPECT_EQ(r.exit_code, c.exit_code) << "out:\n" << r.out << "err:\n" << r.err;
+  for (const auto& [name, content] : c.expect)
+    EXPECT_EQ(batch_test::ReadFile(tree / name), content) << name;
+  for (const std::string& text : c.out_has)
+    EXPECT_NE(r.out.find(Substitute(text, tree.path())), std::string::npos)
+        << "missing in output: " << text << "\noutput:\n" << r.out;
+  for (const std::string& text : c.err_has)
+    EXPECT_NE(r.err.find(Substitute(text, tree.path())), std::string::npos)
+        << "missing in error output: " << text << "\nerror output:\n" << r.err;
+  if (c.out_is != "\x01") EXPECT_EQ(r.out, Substitute(c.out_is, tree.path()));
+  if (c.untouched) {
+    const auto after = SnapshotTree(tree.path());
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, state] : before) {
+      const auto found = after.find(name);
+      ASSERT_NE(found, after.end()) << name << " is gone";
+      EXPECT_EQ(found->second, state) << name;
+    }
+    for (const auto& [name, state] : after) EXPECT_TRUE(before.count(name)) << name << " is new";
+  }
+}
+
+const std::string kSummaryAllDone = "Alles erledigt.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliEndToEnd,
+    testing::Values(
+        // ---- each edit, and all in their fixed order ----
+        CliCase{.name = "RemoveFont", .files = {{"a.html", kPage}},
+                .args = {"--remove-font", "{d}/a.html"},
+                .expect = {{"a.html", kPageNoFont}},
+                .out_has = {kSummaryAllDone, "1 geändert, 0 unverändert"}},
+        CliCase{.name = "RemoveAlign", .files = {{"a.html", kPage}},
+                .args = {"--remove-align", "{d}/a.html"},
+                .expect = {{"a.html", kPageNoAlign}}},
+        CliCase{.name = "RemoveStylesheet", .files = {{"a.html", kPage}},
+                .args = {"--remove-stylesheet", "{d}/a.html"},
+                .expect = {{"a.html", kPageNoLink}}},
+        CliCase{.name = "AddStylesheet", .files = {{"a.html", kPage}},
+                .args = {"--add-stylesheet", "neu.css", "{d}/a.html"},
+                .expect = {{"a.html", kPageAdded}}},
+        CliCase{.name = "AllFourInTheirOrder", .files = {{"a.html", kPage}},
+                .args = {"--add-stylesheet=neu.css", "--remove-stylesheet", "--remove-align",
+                         "--remove-font", "{d}/a.html"},
+                .expect = {{"a.html", kPageAll}}},
+        // ---- folders, patterns, lists ----
+        CliCase{.name = "FolderGivesMatchingFilesAtAnyDepth",
+                .files = {{"s/a.HTM", kPage}, {"s/b/c.css", kPage}, {"s/b/d/e.php3", kPage},
+                          {"s/f.txt", kPage}, {"s/g.html5", kPage}},
+                .args = {"--remove-font", "{d}/s"},
+                .expect = {{"s/a.HTM", kPageNoFont}, {"s/b/c.css", kPageNoFont},
+                           {"s/b/d/e.php3", kPageNoFont}, {"s/f.txt", kPage},
+                           {"s/g.html5", kPage}},
+                .out_has = {"3 geändert"}},
+        CliCase{.name = "IncludeReplacesThePatterns",
+                .files = {{"s/a.htm", kPage}, {"s/b.TXT", kPage}, {"s/c.shtml", kPage}},
+                .args = {"--include", "*.txt,*.sht?l", "--remove-font", "{d}/s"},
+                .expect = {{"s/a.htm", kPage}, {"s/b.TXT", kPageNoFont},
+                           {"s/c.shtml", kPageNoFont}}},
+        CliCase{.name = "IncludeWithoutAPatternIsWrongUsage", .files = {{"s/a.htm", kPage}},
+                .args = {"--include", ",", "--remove-font", "{d}/s"}, .exit_code = 2,
+                .err_has = {"--include"}, .untouched = true},
+        CliCase{.name = "FileNamedTwiceIsEditedOnce", .files = {{"a.html", kPage}},
+                .args = {"--add-stylesheet", "neu.css", "{d}/a.html", "{d}/./a.html", "{d}"},
+                .expect = {{"a.html", kPageAdded}}},
+        CliCase{.name = "FolderNamedLikeAFileIsEntered",
+                .files = {{"s/x.html/inner.htm", kPage}},
+                .args = {"--remove-font", "{d}/s"},
+                .expect = {{"s/x.html/inner.htm", kPageNoFont}}},
+        CliCase{.name = "EarlierBackupsInFoldersAreLeftOut",
+                .files = {{"s/a.html", kPage}, {"s/backup_a.html", kPage}},
+                .args = {"--remove-font", "{d}/s"},
+                .expect = {{"s/a.html", kPageNoFont}, {"s/backup_a.html", kPage}},
+                .err_has = {"1 Sicherheitskopien (backup_...) in Ordnern ausgelassen"}},
+        // ---- backups and the question after failed copies ----
+        CliCase{.name = "BackupKeepsTheOldContent", .files = {{"a.html", kPage}},
+                .args = {"--backup", "--remove-font", "{d}/a.html"},
+                .expect = {{"a.html", kPageNoFont}, {"backup_a.html", kPage}}},
+        CliCase{.name = "BackupPrefix", .files = {{"a.html", kPage}},
+                .args = {"--backup", "--backup-prefix", "alt-", "--remove-font", "{d}/a.html"},
+                .expect = {{"a.html", kPageNoFont}, {"alt-a.html", kPage},
+                           {"backup_a.html", kMissing}}},
+        CliCase{.name = "FailedBackupStopsWithoutATerminal",
+                .files = {{"a.html", kPage}, {"backup_a.html", "alt"}},
+                .args = {"--backup", "--remove-font", "{d}/a.html"}, .exit_code = 3,
+                .err_has = {"Fehler: Fehler beim Erstellen der Sicherheiskopie '{d}/backup_a.html'.",
+                            "Trotzdem fortfahren ? Nein"},
+                .untouched = true},
+        CliCase{.name = "FailedBackupStop",
+                .files = {{"a.html", kPage}, {"b.html", kPage}, {"backup_b.html", "alt"}},
+                .args = {"--backup", "--on-backup-error=stop", "--remove-font", "{d}/a.html",
+                         "{d}/b.html"},
+                .exit_code = 3,
+                .expect = {{"a.html", kPage}, {"backup_a.html", kPage}, {"b.html", kPage},
+                           {"backup_b.html", "alt"}}},
+        CliCase{.name = "FailedBackupContinue",
+                .files = {{"a.html", kPage}, {"backup_a.html", "alt"}},
+                .args = {"--backup", "--on-backup-error", "continue", "--remove-font",
+                         "{d}/a.html"},
+                .expect = {{"a.html", kPageNoFont}, {"backup_a.html", "alt"}},
+                .err_has = {"Trotzdem fortfahren ? Ja"}},
+        CliCase{.name = "OnBackupErrorNeedsBackup", .files = {{"a.html", kPage}},
+                .args = {"--on-backup-error=stop", "--remove-font", "{d}/a.html"},
+                .exit_code = 2, .untouched = true},
+        CliCase{.name = "OnBackupErrorTakesOnlyStopOrContinue", .files = {{"a.html", kPage}},
+                .args = {"--backup", "--on-backup-error=maybe", "--remove-font", "{d}/a.html"},
+                .exit_code = 2, .err_has = {"ungültiger Wert"}, .untouched = true},
+        // ---- dry run, diff, unchanged files ----
+        CliCase{.name = "DryRunTouchesNothing",
+                .files = {{"s/a.html", kPage}, {"s/b/c.htm", kPlain}, {"s/d.css", kPage}},
+                .args = {"--dry-run", "--backup", "--remove-font", "--remove-align",
+                         "--remove-stylesheet", "--add-stylesheet", "neu.css", "{d}/s"},
+                .out_has = {"würde geändert: {d}/s/a.html (" + std::to_string(kPage.size()) +
+                                " -> " + std::to_string(kPageAll.size()) + " Bytes)\n",
+                            "Probelauf: 2 würden geändert, 1 unverändert, 0 fehlgeschlagen; "
+                            "nichts wurde geschrieben.\n"},
+                .untouched = true},
+        CliCase{.name = "DryRunSeesExistingBackups",
+                .files = {{"a.html", kPage}, {"backup_a.html", "alt"}},
+                .args = {"--dry-run", "--backup", "--remove-font", "{d}/a.html"},
+                .exit_code = 3, .err_has = {"Sicherheiskopie '{d}/backup_a.html'"},
+                .untouched = true},
+        CliCase{.name = "DiffShowsEachChange",
+                .files = {{"a.html", "<P>eins</P>\n<P ALIGN=left>zwei</P>\n<P>drei</P>\n"},
+                          {"b.html", kPlain}},
+                .args = {"--dry-run", "--diff", "--remove-align", "{d}/a.html", "{d}/b.html"},
+                .out_has = {"--- {d}/a.html\n+++ {d}/a.html\n@@ -1,3 +1,3 @@\n <P>eins</P>\n"
+                            "-<P ALIGN=left>zwei</P>\n+<P >zwei</P>\n <P>drei</P>\n"},
+                .untouched = true},
+        CliCase{.name = "DiffInARealRun", .files = {{"a.html", "<P ALIGN=left>x</P>"}},
+                .args = {"--diff", "--remove-align", "{d}/a.html"},
+                .expect = {{"a.html", "<P >x</P>"}},
+                .out_has = {"-<P ALIGN=left>x</P>\n\\ No newline at end of file\n+<P >x</P>\n"}},
+        CliCase{.name = "UnchangedFilesAreNotRewritten",
+                .files = {{"s/a.html", kPlain}, {"s/b.htm", kPageNoFont}},
+                .args = {"--remove-font", "{d}/s"},
+                .out_has = {"0 geändert, 2 unverändert (nicht neu geschrieben)"},
+                .untouched = true},
+        // ---- errors and exit codes ----
+        CliCase{.name = "NoEditIsTheWindowsWarning", .files = {{"a.html", kPage}},
+                .args = {"--backup", "{d}/a.html"}, .exit_code = 2,
+                .err_has = {"Warnung: Keine Aktion ausgewählt.\n"}, .untouched = true},
+        CliCase{.name = "UnknownOption", .files = {{"a.html", kPage}},
+                .args = {"--remove-fonts", "{d}/a.html"}, .exit_code = 2,
+                .err_has = {"unbekannte Option", "karvelo-cli --help"}, .untouched = true},
+        CliCase{.name = "NoPath", .args = {"--remove-font"}, .exit_code = 2,
+                .err_has = {"kein PFAD angegeben"}},
+        CliCase{.name = "AddStylesheetWithoutHref", .args = {"--add-stylesheet"},
+                .exit_code = 2},
+        CliCase{.name = "MissingPathEndsTheRun",
+                .files = {{"a.html", kPage}, {"c.html", kPage}},
+                .args = {"--remove-font", "{d}/a.html", "{d}/b.html", "{d}/c.html"},
+                .exit_code = 1,
+                .expect = {{"a.html", kPageNoFont}, {"c.html", kPage}},
+                .out_has = {"1 fehlgeschlagen"},
+                .err_has = {"Fehler: Datei {d}/b.html kann nicht geöffnet werden.\n"}},
+        CliCase{.name = "KeepGoingListsEveryFailure",
+                .files = {{"a.html", kPage}, {"c.html", kPage}},
+                .args = {"--keep-going", "--remove-font", "{d}/b.html", "{d}/a.html",
+                         "{d}/x.html", "{d}/c.html"},
+                .exit_code = 1,
+                .expect = {{"a.html", kPageNoFont}, {"c.html", kPageNoFont}},
+                .out_has = {"2 geändert, 0 unverändert (nicht neu geschrieben), 2 fehlgeschlagen"},
+                .err_has = {"Fehlgeschlagen (2):\n  Datei {d}/b.html kann nicht geöffnet werden.\n"
+                            "  Datei {d}/x.html kann nicht geöffnet werden.\n"}},
+        CliCase{.name = "FifoFailsAtOnce", .files = {{"a.html", kPage}, {"p.html", kFifo}},
+                .args = {"--keep-going", "--remove-font", "{d}/p.html", "{d}/a.html"},
+                .exit_code = 1, .expect = {{"a.html", kPageNoFont}},
+                .err_has = {"Datei {d}/p.html kann nicht geöffnet werden."}},
+        CliCase{.name = "FifoInAFolderFailsToo", .files = {{"s/p.html", kFifo}},
+                .args = {"--remove-font", "{d}/s"}, .exit_code = 1,
+                .err_has = {"Datei {d}/s/p.html kann nicht geöffnet werden."}, .untouched = true},
+        CliCase{.name = "FileGivenAsAFolder", .files = {{"a.html", kPage}},
+                .args = {"--remove-font", "{d}/a.html/"}, .exit_code = 1,
+                .err_has = {"Datei {d}/a.html/ kann nicht geöffnet werden."}, .untouched = true},
+        CliCase{.name = "EmptyFolderIsNothingToDo", .files = {{"s/leer.txt", kPage}},
+                .args = {"--remove-font", "{d}/s"}, .untouched = true},
+        // ---- help, version, quiet ----
+        CliCase{.name = "Help", .args = {"--help"}, .out_has = {"Aufruf: karvelo-cli [OPTIONEN] PFAD...",
+                "--on-backup-error=stop|continue", "Exit-Codes:"}},
+        CliCase{.name = "HelpWinsOverAFault", .args = {"--bogus", "-h"},
+                .out_has = {"Aufruf: karvelo-cli"}},
+        CliCase{.name = "Version", .args = {"--version"}, .out_is = "karvelo-cli " KARVELO_VERSION "\n"},
+        CliCase{.name = "QuietPrintsNothing", .files = {{"a.html", kPage}},
+                .args = {"-q", "--remove-font", "{d}/a.html"},
+                .expect = {{"a.html", kPageNoFont}}, .out_is = ""}),
+    [](const testing::TestParamInfo<CliCase>& info) { return info.param.name; });
+
+// --rewrite-all gives the window's behaviour back: every file is written
+// anew (a new inode: the new content is renamed into place), changed or not.
+TEST(CliRewriteAll, RewritesUnchangedFiles) {
+  batch_test::TempFolder tree(batch_test::FastTempBase());
+  batch_test::WriteFile(tree / "a.html", kPlain);
+  const auto before = SnapshotTree(tree.path());
+  const CliResult r = RunKarveloCli({"--rewrite-all", "--remove-font", tree / "a.html"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const auto after = SnapshotTree(tree.path());
+  EXPECT_EQ(after.at("a.html").bytes, kPlain);
+  EXPECT_NE(after.at("a.html").inode, before.at("a.html").inode);
+  EXPECT_NE(r.out.find("Ergebnis: 1 neu geschrieben, 0 fehlgeschlagen."), std::string::npos)
+      << r.out;
+}
+
+}  // namespace
+}  // namespace cli_test

@@ -1,0 +1,260 @@
+// The file-service decorators of karvelo-cli against a recording fake, and
+// the command line's parsing.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "batch/FileService.h"
+#include "cli/CliFileServices.h"
+#include "cli/CliOptions.h"
+#include "cli/Console.h"
+
+namespace cli_test {
+namespace {
+
+using cli::ChangeFilterFileService;
+using cli::DryRunFileService;
+using cli::KeepGoingFileService;
+using cli::RunTally;
+
+// Files in memory; every call is logged; listed paths fail.
+class FakeFiles : public batch::FileService {
+ public:
+  std::map<std::string, std::string> files;
+  std::set<std::string> fail_read, fail_replace;
+  std::vector<std::string> log;
+
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
+    log.push_back("copy " + source + " " + target);
+    return files.emplace(target, files.at(source)).second;
+  }
+  std::string ReadWholeFile(const std::string& path, std::size_t) override {
+    log.push_back("read " + path);
+    if (fail_read.count(path)) throw batch::FileError(batch::CannotOpenMessage(path));
+    return files.at(path);
+  }
+  void ReplaceContents(const std::string& path, std::string_view contents) override {
+    log.push_back("replace " + path + " " + std::string(contents));
+    if (fail_replace.count(path)) throw batch::FileError(std::string(batch::WriteErrorMessage));
+    files[path] = contents;
+  }
+  void SyncFolders() override { log.push_back("sync"); }
+};
+
+// A console whose output streams go to memory files, never to a terminal.
+class ConsoleFixture : public testing::Test {
+ protected:
+  ConsoleFixture()
+      : out_(std::tmpfile()), err_(std::tmpfile()), console_(out_, err_, stdin, {}) {}
+  ~ConsoleFixture() override {
+    std::fclose(out_);
+    std::fclose(err_);
+  }
+  static std::string Contents(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+  std::string Out() { return Contents(out_); }
+  std::string Err() { return Contents(err_); }
+
+  std::FILE* out_;
+  std::FILE* err_;
+  cli::Console console_;
+  FakeFiles fake_;
+  RunTally tally_;
+};
+
+using KeepGoing = ConsoleFixture;
+
+TEST_F(KeepGoing, FailedLoadIsListedAndItsReplacementDropped) {
+  fake_.files = {{"/a", "x"}};
+  fake_.fail_read = {"/b"};
+  KeepGoingFileService service(fake_, console_, tally_);
+  EXPECT_EQ(service.ReadWholeFile("/b", 0), "");
+  service.ReplaceContents("/b", "");  // what the run does next with the empty text
+  EXPECT_EQ(service.ReadWholeFile("/a", 0), "x");
+  service.ReplaceContents("/a", "y");
+  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /b", "read /a", "replace /a y"}));
+  ASSERT_EQ(tally_.failures.size(), 1u);
+  EXPECT_EQ(tally_.failures[0].second, "Datei /b kann nicht geöffnet werden.");
+  EXPECT_EQ(Err(), "Fehler: Datei /b kann nicht geöffnet werden.\n");
+}
+
+TEST_F(KeepGoing, FailedReplacementIsListedAndTheNextFileStillWritten) {
+  fake_.files = {{"/a", "x"}, {"/b", "x"}};
+  fake_.fail_replace = {"/a"};
+  KeepGoingFileService service(fake_, console_, tally_);
+  service.ReadWholeFile("/a", 0);
+  service.ReplaceContents("/a", "y");
+  service.ReadWholeFile("/b", 0);
+  service.ReplaceContents("/b", "y");
+  EXPECT_EQ(fake_.files.at("/b"), "y");
+  ASSERT_EQ(tally_.failures.size(), 1u);
+  EXPECT_EQ(tally_.failures[0].first, "/a");
+  EXPECT_EQ(tally_.failures[0].second, "Stream-Write-Fehler.");
+}
+
+TEST_F(KeepGoing, CopiesAndSyncsPassThrough) {
+  fake_.files = {{"/a", "x"}};
+  KeepGoingFileService service(fake_, console_, tally_);
+  EXPECT_TRUE(service.CopyWithoutOverwrite("/a", "/b"));
+  EXPECT_FALSE(service.CopyWithoutOverwrite("/a", "/b"));
+  service.SyncFolders();
+  EXPECT_EQ(fake_.log.size(), 3u);
+}
+
+using ChangeFilter = ConsoleFixture;
+
+TEST_F(ChangeFilter, UnchangedTextIsNotWrittenChangedTextIs) {
+  fake_.files = {{"/a", "abc"}, {"/b", "abc"}, {"/c", "abc"}};
+  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_);
+  service.ReadWholeFile("/a", 0);
+  service.ReplaceContents("/a", "abc");
+  service.ReadWholeFile("/b", 0);
+  service.ReplaceContents("/b", "abd");  // same size, other bytes
+  service.ReadWholeFile("/c", 0);
+  service.ReplaceContents("/c", "ab");
+  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /a", "read /b", "replace /b abd",
+                                                 "read /c", "replace /c ab"}));
+  EXPECT_EQ(tally_.changed, 2);
+  EXPECT_EQ(tally_.unchanged, 1);
+  EXPECT_EQ(Out(), "");
+}
+
+TEST_F(ChangeFilter, RewriteAllWritesEveryFile) {
+  fake_.files = {{"/a", "abc"}};
+  ChangeFilterFileService service(fake_, {.skip_unchanged = false}, console_, tally_);
+  service.ReadWholeFile("/a", 0);
+  service.ReplaceContents("/a", "abc");
+  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /a", "replace /a abc"}));
+  EXPECT_EQ(tally_.rewritten, 1);
+}
+
+TEST_F(ChangeFilter, ReplacementOfAnotherPathThanTheLoadedOneIsWritten) {
+  fake_.files = {{"/a", "abc"}};
+  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_);
+  service.ReadWholeFile("/a", 0);
+  service.ReplaceContents("/z", "abc");
+  service.ReplaceContents("/a", "abc");  // the load was used up by the other path
+  EXPECT_EQ(fake_.log,
+            (std::vector<std::string>{"read /a", "replace /z abc", "replace /a abc"}));
+}
+
+TEST_F(ChangeFilter, FailedLoadLeavesNothingToCompareWith) {
+  fake_.files = {{"/a", "abc"}};
+  fake_.fail_read = {"/b"};
+  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_);
+  service.ReadWholeFile("/a", 0);
+  EXPECT_THROW(service.ReadWholeFile("/b", 0), batch::FileError);
+  service.ReplaceContents("/a", "abc");  // not compared against a stale load: written
+  EXPECT_EQ(fake_.log.back(), "replace /a abc");
+}
+
+TEST_F(ChangeFilter, DryRunListsChangedFilesWithTheirSizes) {
+  fake_.files = {{"/a", "abcdef"}, {"/b", "x"}};
+  ChangeFilterFileService service(fake_, {.skip_unchanged = true, .dry_run = true}, console_,
+                                  tally_);
+  service.ReadWholeFile("/a", 0);
+  service.ReplaceContents("/a", "abc");
+  service.ReadWholeFile("/b", 0);
+  service.ReplaceContents("/b", "x");
+  EXPECT_EQ(Out(), "würde geändert: /a (6 -> 3 Bytes)\n");
+}
+
+TEST(DryRun, WritesNothingAndReadsThrough) {
+  FakeFiles fake;
+  fake.files = {{"/a", "abc"}};
+  DryRunFileService service(fake);
+  EXPECT_EQ(service.ReadWholeFile("/a", 0), "abc");
+  service.ReplaceContents("/a", "x");
+  service.SyncFolders();
+  EXPECT_EQ(fake.log, (std::vector<std::string>{"read /a"}));
+  EXPECT_EQ(fake.files.at("/a"), "abc");
+}
+
+TEST(DryRun, BackupCopyOnlySaysWhetherItWouldSucceed) {
+  FakeFiles fake;
+  DryRunFileService service(fake);
+  char folder[] = "/tmp/karvelo-cli-dry-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string a = std::string(folder) + "/a", b = std::string(folder) + "/b";
+  std::FILE* file = std::fopen(a.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_TRUE(service.CopyWithoutOverwrite(a, b));
+  EXPECT_FALSE(service.CopyWithoutOverwrite(a, a));                       // target exists
+  EXPECT_FALSE(service.CopyWithoutOverwrite(b, a + "2"));                 // no source
+  EXPECT_FALSE(service.CopyWithoutOverwrite(a, std::string(folder) + "/x/b"));  // no folder
+  EXPECT_FALSE(service.CopyWithoutOverwrite(folder, b));                  // not a file
+  EXPECT_TRUE(fake.log.empty());
+  EXPECT_FALSE(std::ifstream(b).good());
+  std::remove(a.c_str());
+  ::rmdir(folder);
+}
+
+// ---- the command line ----
+
+struct ParseCase {
+  std::string name;
+  std::vector<std::string> args;
+  cli::CommandLineAction action;
+};
+
+class Parse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(Parse, Action) {
+  const cli::ParsedCommandLine parsed = cli::ParseCommandLine(GetParam().args);
+  EXPECT_EQ(parsed.action, GetParam().action) << parsed.error;
+  if (parsed.action == cli::CommandLineAction::UsageError) EXPECT_FALSE(parsed.error.empty());
+}
+
+using A = cli::CommandLineAction;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Parse,
+    testing::Values(ParseCase{"OneEditOnePath", {"--remove-font", "x"}, A::Run},
+                    ParseCase{"PathAfterDoubleDash", {"--remove-font", "--", "--x"}, A::Run},
+                    ParseCase{"NoEditIsForTheRunToWarn", {"x"}, A::Run},
+                    ParseCase{"Help", {"--help"}, A::Help},
+                    ParseCase{"ShortHelp", {"-h", "--remove-font"}, A::Help},
+                    ParseCase{"Version", {"--version"}, A::Version},
+                    ParseCase{"NoPath", {"--remove-font"}, A::UsageError},
+                    ParseCase{"UnknownOption", {"--x", "a"}, A::UsageError},
+                    ParseCase{"FlagWithValue", {"--remove-font=yes", "a"}, A::UsageError},
+                    ParseCase{"PrefixNeedsNoBackup", {"--backup-prefix", "p", "--remove-font", "a"},
+                              A::Run},
+                    ParseCase{"OnBackupErrorNeedsBackup", {"--on-backup-error=stop", "a"},
+                              A::UsageError},
+                    ParseCase{"DryRunAndRewriteAllExclude",
+                              {"--dry-run", "--rewrite-all", "--remove-font", "a"},
+                              A::UsageError}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+
+TEST(ParseOptions, ValuesArrive) {
+  const cli::ParsedCommandLine parsed = cli::ParseCommandLine(
+      {"--add-stylesheet", "", "--backup", "--backup-prefix", "alt_", "--on-backup-error",
+       "continue", "--include", "*.a,,*.b", "--keep-going", "--diff", "-q", "p1", "p2"});
+  ASSERT_EQ(parsed.action, A::Run) << parsed.error;
+  const cli::CliOptions& o = parsed.options;
+  EXPECT_TRUE(o.add_stylesheet);  // an empty href is a href, as in the window
+  EXPECT_EQ(o.href, "");
+  EXPECT_TRUE(o.backup);
+  EXPECT_EQ(o.backup_prefix, "alt_");
+  EXPECT_EQ(o.on_backup_error, cli::BackupErrorAnswer::Continue);
+  EXPECT_EQ(o.patterns, (std::vector<std::string>{"*.a", "*.b"}));
+  EXPECT_TRUE(o.keep_going && o.diff && o.quiet);
+  EXPECT_FALSE(o.remove_font || o.dry_run || o.rewrite_all);
+  EXPECT_EQ(o.paths, (std::vector<std::string>{"p1", "p2"}));
+}
+
+}  // namespace
+}  // namespace cli_test

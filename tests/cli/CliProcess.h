@@ -1,0 +1,109 @@
+// Running the real karvelo-cli (KARVELO_CLI, set by the build) as a child
+// process, and snapshots of a folder tree for comparing before and after.
+//
+//   CliResult r = RunKarveloCli({"--dry-run", "--remove-font", folder});
+//   r.exit_code, r.out, r.err
+//   EXPECT_EQ(SnapshotTree(folder), before);  // names, kinds, sizes, inodes, times, bytes
+#pragma once
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FileHelpers.h"
+
+extern char** environ;
+
+namespace cli_test {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+  int exit_code = -1;  // -1: did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs karvelo-cli with `arguments`, standard input from /dev/null, its
+// output streams into files of a scratch folder (no pipe to fill up).
+inline CliResult RunKarveloCli(const std::vector<std::string>& arguments) {
+  batch_test::TempFolder scratch;
+  const std::string out_path = scratch / "out", err_path = scratch / "err";
+  std::vector<std::string> args = {KARVELO_CLI};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  CliResult result;
+  if (::posix_spawn(&pid, KARVELO_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  result.out = batch_test::ReadFile(out_path);
+  result.err = batch_test::ReadFile(err_path);
+  return result;
+}
+
+// Everything a run could change about one entry of a tree. Access times are
+// left out: reading a file may set them, and a dry run reads.
+struct EntryState {
+  std::string kind;  // "file", "folder", "link", "other"
+  ino_t inode = 0;
+  mode_t mode = 0;
+  nlink_t links = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  std::string bytes;  // files: content; links: target
+
+  bool operator==(const EntryState& o) const {
+    return kind == o.kind && inode == o.inode && mode == o.mode && links == o.links &&
+           size == o.size && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+           ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec && bytes == o.bytes;
+  }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const EntryState& e) {
+  return os << e.kind << " inode " << e.inode << " size " << e.size << " mtime " << e.mtime.tv_sec
+            << "." << e.mtime.tv_nsec << " ctime " << e.ctime.tv_sec << "." << e.ctime.tv_nsec;
+}
+
+// The state of `root` and everything below it, by path relative to `root`.
+inline std::map<std::string, EntryState> SnapshotTree(const std::string& root) {
+  std::map<std::string, EntryState> tree;
+  auto take = [&](const fs::path& path, const std::string& key) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return;
+    EntryState e;
+    e.kind = S_ISREG(info.st_mode) ? "file" : S_ISDIR(info.st_mode) ? "folder"
+             : S_ISLNK(info.st_mode) ? "link" : "other";
+    e.inode = info.st_ino;
+    e.mode = info.st_mode;
+    e.links = info.st_nlink;
+    e.size = info.st_size;
+    e.mtime = info.st_mtim;
+    e.ctime = info.st_ctim;
+    if (e.kind == "file") e.bytes = batch_test::ReadFile(path.string());
+    if (e.kind == "link") e.bytes = fs::read_symlink(path).string();
+    tree[key] = e;
+  };
+  take(root, ".");
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    take(entry.path(), fs::relative(entry.path(), root).string());
+  return tree;
+}
+
+}  // namespace cli_test
