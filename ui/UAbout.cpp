@@ -92,19 +92,25 @@ void TfrmAbout::SetMakerSite(const QString& host, const QString& url) {
 }
 
 void TfrmAbout::Label6Click() {
-  if (!ShellSucceeded(shell_->Open(this, makerUrl_))) {
-    ShowMessageDialog(this, QStringLiteral("Konnte URL ") + makerHost_ +
-                                QStringLiteral(" nicht öffnen."),
-                      batch::MessageKind::Error, batch::MessageButtons::Ok);
-  }
+  // The verdict may come long after the click; the message repeats the host
+  // shown at the time of the click.
+  shell_->Open(this, makerUrl_, [this, host = makerHost_](int code) {
+    if (!ShellSucceeded(code)) {
+      ShowMessageDialog(this, QStringLiteral("Konnte URL ") + host +
+                                  QStringLiteral(" nicht öffnen."),
+                        batch::MessageKind::Error, batch::MessageButtons::Ok);
+    }
+  });
 }
 
 void TfrmAbout::BtnReadmeClick() {
   const QString path = ReadmePathFor(programPath_());
-  if (!ShellSucceeded(shell_->Open(this, path))) {
-    ShowMessageDialog(this, QStringLiteral("Konnte readme.txt nicht öffnen"),
-                      batch::MessageKind::Error, batch::MessageButtons::Ok);
-  }
+  shell_->Open(this, path, [this](int code) {
+    if (!ShellSucceeded(code)) {
+      ShowMessageDialog(this, QStringLiteral("Konnte readme.txt nicht öffnen"),
+                        batch::MessageKind::Error, batch::MessageButtons::Ok);
+    }
+  });
 }
 
 void TfrmAbout::showEvent(QShowEvent* event) {

@@ -10,9 +10,10 @@
 // first time it is shown and keeps its place after that.
 //
 // Label6Click hands the maker's web address to the Shell; BtnReadmeClick
-// hands it ReadmePathFor(program path). A result of 32 or less shows an
-// error box ("Konnte URL <host> nicht öffnen." / "Konnte readme.txt nicht
-// öffnen") and the window stays open.
+// hands it ReadmePathFor(program path). Neither waits: the window stays
+// usable, and whenever the Shell's verdict comes, a result of 32 or less
+// shows an error box ("Konnte URL <host> nicht öffnen." / "Konnte
+// readme.txt nicht öffnen"); the window stays open.
 //
 //   TfrmAbout about;             // hidden
 //   about.exec();                // modal; the result does not matter
@@ -60,9 +61,11 @@ class TfrmAbout : public QDialog {
   // address it opens. Label6 keeps its left edge and takes its text's width.
   void SetMakerSite(const QString& host, const QString& url);
 
-  // Opens the maker's web site; on failure shows the error box.
+  // Opens the maker's web site; on failure, when it is known, shows the
+  // error box.
   void Label6Click();
-  // Opens the read-me beside the program; on failure shows the error box.
+  // Opens the read-me beside the program; on failure, when it is known,
+  // shows the error box.
   void BtnReadmeClick();
 
  protected:

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -25,20 +26,22 @@
 
 namespace {
 
-// Records every request and answers with a chosen result code.
+// Records every request and answers with a chosen result code, from the
+// event loop after `delayMs`, as the real shell does.
 class FakeShell final : public ui::Shell {
  public:
-  explicit FakeShell(int code) : code_(code) {}
-  int Open(QWidget* owner, const QString& target) override {
+  explicit FakeShell(int code, int delayMs = 0) : code_(code), delayMs_(delayMs) {}
+  void Open(QWidget* owner, const QString& target, ui::ShellVerdict verdict) override {
     owners.append(owner);
     targets.append(target);
-    return code_;
+    QTimer::singleShot(delayMs_, owner, [verdict, code = code_] { verdict(code); });
   }
   QList<QWidget*> owners;
   QStringList targets;
 
  private:
   int code_;
+  int delayMs_;
 };
 
 // What a message box showed before it was answered.
@@ -79,14 +82,16 @@ bool ShowActive(ui::TfrmAbout& about) {
   return QTest::qWaitForWindowActive(&about);
 }
 
-// Writes an executable stand-in for xdg-open that writes its argument into
-// <dir>/opened, then does `tail` (a shell command line: "exit 3", "/bin/sleep
-// 3"). It uses no other program by name: PATH holds only `dir`.
+// Writes an executable stand-in for xdg-open that writes its first argument
+// into <dir>/opened and the number of its arguments into <dir>/count, then
+// does `tail` (a shell command line: "exit 3", "/bin/sleep 4; exit 3"). It
+// uses no other program by name: PATH holds only `dir`.
 bool WriteFakeOpener(const QString& dir, const QByteArray& tail) {
   QFile script(dir + "/xdg-open");
   if (!script.open(QIODevice::WriteOnly)) return false;
-  script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(dir) + "/opened'\n" +
-               tail + "\n");
+  const QByteArray quoted = QFile::encodeName(dir);
+  script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + quoted + "/opened'\nprintf '%s' \"$#\" > '" +
+               quoted + "/count'\n" + tail + "\n");
   script.close();
   return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -126,6 +131,8 @@ class AboutTest : public QObject {
   void shellResult();
   void realShell_data();
   void realShell();
+  void verdictDroppedWithOwner();
+  void lateFailureShownWindowNotBlocked();
   void missingReadmeShowsMessage();
   void label6FollowsItsText_data();
   void label6FollowsItsText();
@@ -379,6 +386,9 @@ void AboutTest::shellResult() {
   MessageAnswerer answerer;
 
   QTest::mouseClick(about.findChild<QWidget*>(control), Qt::LeftButton);
+  QVERIFY(answerer.seen().isEmpty());  // the verdict comes from the event loop
+  if (message.isEmpty()) QTest::qWait(100);
+  else QTRY_COMPARE(answerer.seen().size(), 1);
 
   QCOMPARE(shell.targets.size(), 1);
   QCOMPARE(shell.targets.first(), control == "Label6" ? QStringLiteral("https://kurz.example.net/")
@@ -418,12 +428,23 @@ void AboutTest::realShell_data() {
       << readme << QByteArray("exit 3") << ui::ShellNoAssociation;
   QTest::newRow("document, the program fails")
       << readme << QByteArray("exit 4") << ui::ShellNoAssociation;
-  QTest::newRow("document, xdg-open stays with the program")
-      << readme << QByteArray("exec /bin/sleep 4") << ui::ShellStarted;
+  QTest::newRow("document, opener crashes")
+      << readme << QByteArray("kill -SEGV $$") << ui::ShellNoAssociation;
+  QTest::newRow("document, opener fails after 0.1 s")
+      << readme << QByteArray("/bin/sleep 0.1; exit 3") << ui::ShellNoAssociation;
+  QTest::newRow("document, opener fails after 4 s")
+      << readme << QByteArray("/bin/sleep 4; exit 3") << ui::ShellNoAssociation;
+  QTest::newRow("document, opener succeeds after 4 s")
+      << readme << QByteArray("/bin/sleep 4; exit 0") << ui::ShellStarted;
+  QTest::newRow("document whose path holds shell characters")
+      << QStringLiteral("@/a b;$(exit 3)'\"*/readme.txt") << QByteArray("exit 0")
+      << ui::ShellStarted;
   QTest::newRow("web address, opener succeeds") << site << QByteArray("exit 0") << ui::ShellStarted;
   QTest::newRow("web address, no xdg-open") << site << QByteArray() << ui::ShellNoAssociation;
   QTest::newRow("web address, no browser")
       << site << QByteArray("exit 3") << ui::ShellNoAssociation;
+  QTest::newRow("web address with a query, one argument")
+      << "https://karvelo.example.org/?a=1&b=$(x) y" << QByteArray("exit 0") << ui::ShellStarted;
 #endif
 }
 
@@ -437,9 +458,12 @@ void AboutTest::realShell() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   target.replace('@', dir.path());
-  QFile readme(dir.filePath("readme.txt"));
-  QVERIFY(readme.open(QIODevice::WriteOnly));
-  readme.close();
+  if (!ui::LooksLikeUrl(target) && !target.contains("fehlt")) {
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    QFile readme(target);
+    QVERIFY(readme.open(QIODevice::WriteOnly));
+    readme.close();
+  }
   // PATH holds only our folder: with or without a stand-in xdg-open.
   const QString bin = dir.filePath("bin");
   QVERIFY(QDir().mkpath(bin));
@@ -447,17 +471,89 @@ void AboutTest::realShell() {
   PathGuard guard;
   qputenv("PATH", bin.toLocal8Bit());
 
+  QWidget owner;
   ui::SystemShell shell;
-  const int result = shell.Open(nullptr, target);
-  QCOMPARE(result, code);
-  QCOMPARE(ui::ShellSucceeded(result), code > 32);
+  std::optional<int> result;
+  int verdicts = 0;
+  shell.Open(&owner, target, [&](int c) {
+    result = c;
+    ++verdicts;
+  });
+  // Open returned at once; the verdict comes from the event loop, however late.
+  QVERIFY(!result);
+  QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 15000);
+  QCOMPARE(*result, code);
+  QCOMPARE(ui::ShellSucceeded(*result), code > 32);
+  QTest::qWait(50);
+  QCOMPARE(verdicts, 1);
   if (code != ui::ShellFileNotFound && !opener.isNull()) {
-    // The stand-in was handed the target unchanged.
+    // The stand-in was handed the target unchanged, as its one argument.
     QTRY_COMPARE(ReadAll(bin + "/opened"), target);
+    QCOMPARE(ReadAll(bin + "/count"), QStringLiteral("1"));
   } else {
-    QTest::qWait(50);
     QVERIFY(!QFile::exists(bin + "/opened"));  // nothing was started
   }
+#endif
+}
+
+void AboutTest::verdictDroppedWithOwner() {
+#ifdef _WIN32
+  QSKIP("the Windows shell is not driven by these tests");
+#else
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QVERIFY(WriteFakeOpener(dir.path(), "/bin/sleep 0.2; exit 3"));
+  PathGuard guard;
+  qputenv("PATH", dir.path().toLocal8Bit());
+  ui::SystemShell shell;
+  int verdicts = 0;
+  {
+    QWidget owner;
+    shell.Open(&owner, QStringLiteral("https://karvelo.example.org/"), [&](int) { ++verdicts; });
+  }
+  QTRY_VERIFY(QFile::exists(dir.filePath("opened")));
+  QTest::qWait(600);  // past the stand-in's end
+  QCOMPARE(verdicts, 0);
+#endif
+}
+
+void AboutTest::lateFailureShownWindowNotBlocked() {
+#ifdef _WIN32
+  QSKIP("the Windows shell is not driven by these tests");
+#else
+  // The real shell layer; both requests fail only after 4 seconds.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QFile readme(dir.filePath("readme.txt"));
+  QVERIFY(readme.open(QIODevice::WriteOnly));
+  readme.close();
+  const QString bin = dir.filePath("bin");
+  QVERIFY(QDir().mkpath(bin));
+  QVERIFY(WriteFakeOpener(bin, "/bin/sleep 4; exit 3"));
+  PathGuard guard;
+  qputenv("PATH", bin.toLocal8Bit());
+
+  ui::TfrmAbout about;
+  about.SetMakerSite("kurz.example.net", "https://kurz.example.net/");
+  about.SetProgramPathSource([&] { return dir.filePath("karvelo"); });
+  QVERIFY(ShowActive(about));
+  MessageAnswerer answerer;
+
+  QTest::mouseClick(FindControl(&about, "Label6"), Qt::LeftButton);
+  // Not blocked: the read-me button works at once, and nothing is reported
+  // before the openers have given their verdicts.
+  QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
+  QTest::qWait(1000);
+  QVERIFY(answerer.seen().isEmpty());
+  QVERIFY(about.isVisible());
+
+  QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 2, 15000);
+  QStringList texts;
+  for (const SeenMessage& seen : answerer.seen()) texts << seen.text;
+  texts.sort();
+  QCOMPARE(texts, QStringList({"Konnte URL kurz.example.net nicht öffnen.",
+                               "Konnte readme.txt nicht öffnen"}));
+  QVERIFY(about.isVisible());
 #endif
 }
 
@@ -473,7 +569,7 @@ void AboutTest::missingReadmeShowsMessage() {
   QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
   QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
 
-  QCOMPARE(answerer.seen().size(), 2);
+  QTRY_COMPARE(answerer.seen().size(), 2);
   for (const SeenMessage& seen : answerer.seen()) {
     QCOMPARE(seen.text, QStringLiteral("Konnte readme.txt nicht öffnen"));
     QCOMPARE(seen.buttons, QStringList({"OK"}));
