@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QShortcut>
 
@@ -59,6 +60,9 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   ui_->Label9->setFont(Sized(window, 16, /*bold=*/true));
   ui_->Label11->setFont(Sized(window, 13));
   ui_->Label6->setFont(Sized(window, 11, /*bold=*/false, /*underline=*/true));
+
+  // Texts as they are, never markup (the host name comes from the build).
+  for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
 
   // The pictures size themselves to their images.
   ui_->Image1->resize(ui_->Image1->pixmap().size());

@@ -100,6 +100,9 @@ THaupt::THaupt(QWidget* parent)
   auto* checkBoxStyle = new CheckBoxStyle;
   checkBoxStyle->setParent(this);
   for (QCheckBox* check : findChildren<QCheckBox*>()) check->setStyle(checkBoxStyle);
+  // Labels show their text as it is: a file name such as "<b>x</b>.html" in
+  // the status line is a name, not markup.
+  for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   // The two labels are as wide as their texts.
   for (QLabel* label : {ui_->Label1, ui_->Label2})
     label->resize(label->sizeHint().width(), label->height());

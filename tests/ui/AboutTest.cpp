@@ -50,6 +50,7 @@ struct SeenMessage {
   QString text;
   QMessageBox::Icon icon;
   QStringList buttons;
+  Qt::TextFormat format;
 };
 
 // Answers every modal message box that comes up while it lives by pressing
@@ -61,7 +62,7 @@ class MessageAnswerer {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
-      SeenMessage seen{box->windowTitle(), box->text(), box->icon(), {}};
+      SeenMessage seen{box->windowTitle(), box->text(), box->icon(), {}, box->textFormat()};
       for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
       seen_.append(seen);
       box->buttons().first()->click();
@@ -136,6 +137,7 @@ class AboutTest : public QObject {
   void missingReadmeShowsMessage();
   void label6FollowsItsText_data();
   void label6FollowsItsText();
+  void hostShownAsText();
   void screenshot();
   void pictures_data();
   void pictures();
@@ -595,6 +597,28 @@ void AboutTest::label6FollowsItsText() {
   QCOMPARE(link->height(), 13);
   QVERIFY2(link->width() >= textWidth && link->width() <= textWidth + 2,
            qPrintable(QString("width %1 for text of %2").arg(link->width()).arg(textWidth)));
+}
+
+void AboutTest::hostShownAsText() {
+  ui::TfrmAbout about;
+  FakeShell shell(0);
+  about.SetShell(&shell);
+  const QString host = QStringLiteral("<b>x</b>&lt;.example.org");
+  about.SetMakerSite(host, "https://example.org/");
+  auto* link = FindControl<QLabel>(&about, "Label6");
+  QCOMPARE(link->text(), host);
+  // As wide as the text itself, tags and entity included.
+  QCOMPARE(link->width(), link->fontMetrics().horizontalAdvance(host));
+  for (QLabel* label : about.findChildren<QLabel*>())
+    QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+
+  // The failure message repeats it as text too.
+  QVERIFY(ShowActive(about));
+  MessageAnswerer answerer;
+  QTest::mouseClick(link, Qt::LeftButton);
+  QTRY_COMPARE(answerer.seen().size(), 1);
+  QCOMPARE(answerer.seen().first().text, "Konnte URL " + host + " nicht öffnen.");
+  QCOMPARE(answerer.seen().first().format, Qt::PlainText);
 }
 
 void AboutTest::screenshot() {

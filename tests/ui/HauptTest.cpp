@@ -80,6 +80,8 @@ class HauptTest : public QObject {
   void showProgress();
   void showProgressRepaintsAtOnce();
   void resetStatus();
+  void statusShowsNamesAsText_data();
+  void statusShowsNamesAsText();
   void inputsDuringRun_data();
   void inputsDuringRun();
   void removeItem_data();
@@ -378,6 +380,37 @@ void HauptTest::resetStatus() {
   window_->resize(413, 333);
   window_->ResetStatus();
   QCOMPARE(window_->height(), 310);
+}
+
+void HauptTest::statusShowsNamesAsText_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("tags in the name") << "<b>x</b>.html";
+  QTest::newRow("entity in the name") << "a&lt;b.html";
+  QTest::newRow("line break tag and ampersand") << "a<br>b & c.htm";
+}
+
+void HauptTest::statusShowsNamesAsText() {
+  // The status line shows exactly what a plain-text label shows for the
+  // same text, in the same place.
+  QFETCH(QString, name);
+  ShowWindow();
+  const QString text = name + QStringLiteral(": wird geladen...");
+  window_->ShowProgress(1, 2, text.toStdString());
+  QCOMPARE(Status()->text(), text);
+  QCOMPARE(Status()->textFormat(), Qt::PlainText);
+
+  QLabel reference(Status()->parentWidget());
+  reference.setTextFormat(Qt::PlainText);
+  reference.setGeometry(Status()->geometry());
+  reference.setAlignment(Status()->alignment());
+  reference.setAutoFillBackground(true);
+  reference.setText(text);
+  QCOMPARE(Status()->grab().toImage(), reference.grab().toImage());
+  // Every label of the window takes its text as text.
+  for (QLabel* label : window_->findChildren<QLabel*>()) {
+    if (label->window() != window_.get()) continue;  // the open dialog's own
+    QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+  }
 }
 
 void HauptTest::inputsDuringRun_data() {
