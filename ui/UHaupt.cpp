@@ -3,6 +3,7 @@
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "ui/GaugeStatus.h"
+#include "ui/NoStoredSettings.h"
 #include "ui/Placement.h"
 #include "ui/QtPlatform.h"
 #include "ui_UHaupt.h"
@@ -114,7 +115,9 @@ THaupt::THaupt(QWidget* parent)
   ui_->BtnExit->setIcon(QIcon(QStringLiteral(":/images/exit.png")));
 
   // The open dialog: Qt's own (not the desktop's), so that it looks and
-  // behaves the same everywhere and can be worked by the tests.
+  // behaves the same everywhere and can be worked by the tests. It neither
+  // reads nor leaves behind the history and folder of other launches.
+  KeepNoStoredSettings();
   MyOpenDlg = new QFileDialog(this, QStringLiteral("Datei(en)  auswählen"));
   MyOpenDlg->setObjectName(QStringLiteral("MyOpenDlg"));
   MyOpenDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -90,6 +92,7 @@ class HauptTest : public QObject {
   void addItems();
   void openDialogSettings();
   void filterIndexResetAndFolderKept();
+  void nothingStoredBetweenLaunches();
   void batchWindowReadsControls();
   void aboutShownModally();
   void exitWhileIdleCloses();
@@ -600,6 +603,68 @@ void HauptTest::filterIndexResetAndFolderKept() {
   QCOMPARE(List()->count(), 1);
   QCOMPARE(filterSecondTime, QStringLiteral("htm/html/php3/css"));
   QCOMPARE(folderSecondTime, QDir(folder.path()).absolutePath());
+}
+
+// Every file and folder below `dir`, hidden ones included.
+static QStringList Contents(const QString& dir) {
+  QStringList found;
+  QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) found << it.next();
+  return found;
+}
+
+void HauptTest::nothingStoredBetweenLaunches() {
+  // Sessions in child processes whose home and configuration folders are
+  // empty: each adds a file through the open dialog and ends.
+  QTemporaryDir root;
+  QVERIFY(root.isValid());
+  const QString home = root.filePath("home");
+  const QString config = root.filePath("config");
+  const QString files = root.filePath("files");
+  for (const QString& dir : {home, config, files}) QVERIFY(QDir().mkpath(dir));
+  QFile page(files + "/a.html");
+  QVERIFY(page.open(QIODevice::WriteOnly));
+  page.close();
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home);
+  env.insert("XDG_CONFIG_HOME", config);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  auto session = [&](const QStringList& extra) {
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral(KARVELO_NO_SETTINGS_CHILD), QStringList{files} + extra);
+    if (!child.waitForFinished(30000)) child.kill();
+    const QByteArray output = child.readAll();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+      qWarning("child: %s", output.constData());
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+  };
+
+  // The first session writes nothing; the second finds nothing of it.
+  QVERIFY(session({}));
+  QCOMPARE(Contents(home), QStringList());
+  QCOMPARE(Contents(config), QStringList());
+  QVERIFY(session({"fresh"}));
+  QCOMPARE(Contents(home), QStringList());
+  QCOMPARE(Contents(config), QStringList());
+
+  // State left by some earlier program version is neither used nor changed.
+  const QString old = config + "/QtProject.conf";
+  QFile conf(old);
+  QVERIFY(conf.open(QIODevice::WriteOnly));
+  const QByteArray state = "[FileDialog]\nhistory=file://" + QFile::encodeName(files) +
+                           "\nlastVisited=file://" + QFile::encodeName(files) +
+                           "\nviewMode=Detail\n";
+  conf.write(state);
+  conf.close();
+  QVERIFY(session({"fresh"}));
+  QCOMPARE(Contents(config), QStringList({old}));
+  QVERIFY(conf.open(QIODevice::ReadOnly));
+  QCOMPARE(conf.readAll(), state);
+  QCOMPARE(Contents(home), QStringList());
 }
 
 void HauptTest::batchWindowReadsControls() {
