@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QShortcut>
 
 #include <string>
@@ -50,6 +51,16 @@ TfrmAbout::TfrmAbout(QWidget* parent)
       programPath_(ApplicationFilePath) {
   ui_->setupUi(this);
   setFixedSize(378, 253);
+
+  // Fixed colours, every background together with the text on it, so that
+  // the window reads the same under any theme, a dark one included: black
+  // texts on a light button face, the blue link, the white banner strip.
+  QPalette face(QColor(0xF0, 0xF0, 0xF0));  // derives black texts, white fields
+  face.setColor(QPalette::Link, Qt::blue);
+  setPalette(face);
+  QPalette strip = ui_->Panel1->palette();
+  strip.setColor(QPalette::WindowText, Qt::black);
+  ui_->Panel1->setPalette(strip);
 
   // The main window's font; the labels take it at their own sizes.
   const QFont window = KarveloFont();

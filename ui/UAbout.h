@@ -9,6 +9,10 @@
 // so one instance serves every showing: it is centred on the desktop the
 // first time it is shown and keeps its place after that.
 //
+// Its colours are fixed, backgrounds and texts together (black on a light
+// button face, the blue link, the white banner strip), so that it reads the
+// same under every theme.
+//
 // Label6Click hands the maker's web address to the Shell; BtnReadmeClick
 // hands it ReadmePathFor(program path). Neither waits: the window stays
 // usable, and whenever the Shell's verdict comes, a result of 32 or less

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -112,6 +114,27 @@ class PathGuard {
   QByteArray saved_;
 };
 
+// WCAG contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour painted behind `w`: that of the nearest widget, itself
+// included, that fills its background, or of its window.
+QColor BackgroundBehind(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (w->autoFillBackground() || w->isWindow()) return w->palette().color(w->backgroundRole());
+  return {};
+}
+
 }  // namespace
 
 class AboutTest : public QObject {
@@ -138,6 +161,8 @@ class AboutTest : public QObject {
   void label6FollowsItsText_data();
   void label6FollowsItsText();
   void hostShownAsText();
+  void readableUnderAnyTheme_data();
+  void readableUnderAnyTheme();
   void screenshot();
   void pictures_data();
   void pictures();
@@ -619,6 +644,48 @@ void AboutTest::hostShownAsText() {
   QTRY_COMPARE(answerer.seen().size(), 1);
   QCOMPARE(answerer.seen().first().text, "Konnte URL " + host + " nicht öffnen.");
   QCOMPARE(answerer.seen().first().format, Qt::PlainText);
+}
+
+void AboutTest::readableUnderAnyTheme_data() {
+  QTest::addColumn<QColor>("face");  // the theme's button face
+  QTest::newRow("light theme") << QColor(0xEF, 0xEF, 0xEF);
+  QTest::newRow("dark theme") << QColor(0x35, 0x35, 0x35);
+  QTest::newRow("black theme") << QColor(Qt::black);
+}
+
+void AboutTest::readableUnderAnyTheme() {
+  // Every text of the window stands out from what lies behind it, whatever
+  // the theme's colours (WCAG's 4.5:1 for normal text).
+  QFETCH(QColor, face);
+  const QPalette saved = QApplication::palette();
+  QPalette theme(face);  // texts light on a dark face, dark on a light one
+  theme.setColor(QPalette::Link, face.lightness() < 128 ? QColor(0x8A, 0xB4, 0xF8) : Qt::blue);
+  QApplication::setPalette(theme);
+  {
+    ui::TfrmAbout about;
+    QVERIFY(ShowActive(about));
+    about.grab().save(ScreenshotPath("about-" + QString(QTest::currentDataTag()).replace(' ', '-') +
+                                     ".png"));
+    int texts = 0;
+    for (QWidget* w : about.findChildren<QWidget*>()) {
+      QColor text, back;
+      if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+        text = label->palette().color(label->foregroundRole());
+        back = BackgroundBehind(label);
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->palette().color(QPalette::ButtonText);
+        back = button->palette().color(QPalette::Button);
+      } else {
+        continue;
+      }
+      ++texts;
+      QVERIFY2(Contrast(text, back) >= 4.5,
+               qPrintable(QStringLiteral("%1: %2 on %3")
+                              .arg(w->objectName(), text.name(), back.name())));
+    }
+    QCOMPARE(texts, 8);  // six labels with text, the link among them, and two buttons
+  }
+  QApplication::setPalette(saved);
 }
 
 void AboutTest::screenshot() {
