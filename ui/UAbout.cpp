@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QShortcut>
@@ -86,6 +87,10 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   connect(ui_->BtnOk, &QAbstractButton::clicked, this, &QDialog::accept);
   connect(ui_->BtnReadme, &QAbstractButton::clicked, this, &TfrmAbout::BtnReadmeClick);
   ui_->Label6->installEventFilter(this);
+  // The link is reached with Tab after BtnOk and opened with Enter or Space;
+  // a click does not move the focus to it.
+  ui_->Label6->setFocusPolicy(Qt::TabFocus);
+  setTabOrder(ui_->BtnOk, ui_->Label6);
 
   SetMakerSite(QStringLiteral(KARVELO_MAKER_HOST), QStringLiteral(KARVELO_MAKER_URL));
   ui_->BtnOk->setFocus();
@@ -135,10 +140,30 @@ void TfrmAbout::showEvent(QShowEvent* event) {
     placed_ = true;
     CentreWhenShown(*this, CentreArea::Desktop);
   }
+  // Every showing starts with BtnOk focused, wherever the focus was before.
+  ui_->BtnOk->setFocus();
   QDialog::showEvent(event);
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
+  QLabel* link = ui_->Label6;
+  if (watched == link && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    // Focused, the link shows in the selection's colours; its place and size
+    // stay.
+    const bool focused = event->type() == QEvent::FocusIn;
+    link->setAutoFillBackground(focused);
+    link->setBackgroundRole(focused ? QPalette::Highlight : QPalette::Window);
+    link->setForegroundRole(focused ? QPalette::HighlightedText : QPalette::WindowText);
+  }
+  if (watched == link && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                       key->key() == Qt::Key_Space;
+    if (opens && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
+      if (!key->isAutoRepeat()) Label6Click();
+      return true;  // not the dialog's default button
+    }
+  }
   if (watched == ui_->Label6 && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton &&

@@ -3,9 +3,11 @@
 // (Label6) and a button that opens the read-me beside the program.
 //
 // TfrmAbout is a fixed-size dialog of client size 378 x 253 with a close box
-// only, laid out in resources/UAbout.ui. BtnOk ("&OK") is the only control
-// that takes the keyboard focus; Enter and Esc both press it and it accepts
-// the dialog, while the close box rejects it. Closing only hides the window,
+// only, laid out in resources/UAbout.ui. BtnOk ("&OK") has the focus when the
+// window is shown; Enter and Esc both press it and it accepts the dialog,
+// while the close box rejects it. Tab moves the focus on to the link Label6
+// (shown in the selection's colours then), where Enter or Space opens the
+// web site; nothing else takes the focus. Closing only hides the window,
 // so one instance serves every showing: it is centred on the desktop the
 // first time it is shown and keeps its place after that.
 //

@@ -3,6 +3,7 @@
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "ui/GaugeStatus.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/NoStoredSettings.h"
 #include "ui/Placement.h"
 #include "ui/QtPlatform.h"
@@ -126,6 +127,19 @@ THaupt::THaupt(QWidget* parent)
   MyOpenDlg->setNameFilters(NameFiltersFromFilterText(QString::fromLatin1(kOpenFilter)));
   MyOpenDlg->setDefaultSuffix(QStringLiteral("html"));
   MyOpenDlg->setSizeGripEnabled(true);
+
+  // Keyboard and screen readers: Enter presses a focused button as Space
+  // does; the list, the two fields (through their labels) and the two
+  // stylesheet check boxes, whose captions alone repeat other controls',
+  // have names that say what they are.
+  for (QPushButton* button : {ui_->BtnAddItem, ui_->BtnRemoveItem, ui_->BtnExec, ui_->BtnAbout,
+                              ui_->BtnExit})
+    PressWithEnter(button);
+  ui_->BoxFiles->setAccessibleName(QStringLiteral("Dateien"));
+  ui_->Label1->setBuddy(ui_->EdBackUpPrefix);
+  ui_->Label2->setBuddy(ui_->EdLinkHref);
+  ui_->CheckDelCSS->setAccessibleName(QStringLiteral("Stylesheet-Verknüpfung entfernen"));
+  ui_->CheckAddCSS->setAccessibleName(QStringLiteral("Stylesheet-Verknüpfung hinzufügen"));
 
   connect(ui_->BtnAddItem, &QPushButton::clicked, this, &THaupt::BtnAddItemClick);
   connect(ui_->BtnRemoveItem, &QPushButton::clicked, this, &THaupt::BtnRemoveItemClick);

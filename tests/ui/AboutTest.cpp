@@ -145,7 +145,8 @@ class AboutTest : public QObject {
   void layout_data();
   void layout();
   void lookOfControls();
-  void onlyOkTakesFocus();
+  void onlyOkAndLinkTakeFocus();
+  void linkByKeyboard();
   void closing_data();
   void closing();
   void centredFirstThenKeepsPlace();
@@ -281,16 +282,59 @@ void AboutTest::lookOfControls() {
   QVERIFY(!readme->autoDefault());
 }
 
-void AboutTest::onlyOkTakesFocus() {
+void AboutTest::onlyOkAndLinkTakeFocus() {
   ui::TfrmAbout about;
   const auto children = about.findChildren<QWidget*>();
   QVERIFY(!children.isEmpty());
   for (QWidget* w : children) {
     if (w->objectName() == QLatin1String("BtnOk")) QVERIFY(w->focusPolicy() & Qt::TabFocus);
+    else if (w->objectName() == QLatin1String("Label6"))
+      QCOMPARE(w->focusPolicy(), Qt::TabFocus);  // by keyboard, not by a click
     else QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
   }
   auto* ok = FindControl<QPushButton>(&about, "BtnOk");
   QVERIFY(ok->isDefault());
+}
+
+void AboutTest::linkByKeyboard() {
+  ui::TfrmAbout about;
+  FakeShell shell(33);
+  about.SetShell(&shell);
+  about.SetMakerSite("kurz.example.net", "https://kurz.example.net/");
+  auto* ok = FindControl<QPushButton>(&about, "BtnOk");
+  auto* link = FindControl<QLabel>(&about, "Label6");
+  QVERIFY(ShowActive(about));
+  const QImage unfocused = link->grab().toImage();
+  const QRect place = link->geometry();
+
+  // Tab reaches the link, which then looks different in the same place.
+  QCOMPARE(QApplication::focusWidget(), ok);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), link);
+  QVERIFY(link->grab().toImage() != unfocused);
+  QCOMPARE(link->geometry(), place);
+
+  // Enter, the keypad's Enter and Space open the site; the window stays.
+  QTest::keyClick(link, Qt::Key_Return);
+  QTest::keyClick(link, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(link, Qt::Key_Space);
+  QCOMPARE(shell.targets, QStringList(3, "https://kurz.example.net/"));
+  QVERIFY(about.isVisible());
+
+  // Tab goes back to BtnOk, and the link looks as before.
+  QTest::keyClick(link, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), ok);
+  QCOMPARE(link->grab().toImage(), unfocused);
+
+  // Closed while the link has the focus, the next showing starts at BtnOk.
+  QTest::keyClick(ok, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), link);
+  about.close();
+  QVERIFY(ShowActive(about));
+  QCOMPARE(QApplication::focusWidget(), ok);
+  QTest::keyClick(ok, Qt::Key_Return);
+  QTRY_VERIFY(!about.isVisible());
+  QCOMPARE(shell.targets.size(), 3);
 }
 
 void AboutTest::closing_data() {

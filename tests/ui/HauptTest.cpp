@@ -7,6 +7,7 @@
 #include "ui/UHaupt.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -78,6 +80,10 @@ class HauptTest : public QObject {
   void firstShowingCollapsesAndCentres();
   void heights();
   void tabOrder();
+  void enterPressesFocusedButton_data();
+  void enterPressesFocusedButton();
+  void accessibleNames_data();
+  void accessibleNames();
   void showProgress_data();
   void showProgress();
   void showProgressRepaintsAtOnce();
@@ -286,6 +292,84 @@ void HauptTest::heights() {
   QCOMPARE(window_->height(), 348);
   window_->resize(413, 200);
   QCOMPARE(window_->height(), 310);
+}
+
+void HauptTest::enterPressesFocusedButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<int>("clicks");
+
+  for (const char* name : {"BtnAddItem", "BtnRemoveItem", "BtnExec", "BtnAbout", "BtnExit"}) {
+    QTest::addRow("%s, Enter", name) << name << int(Qt::Key_Return) << true << 1;
+    QTest::addRow("%s, keypad Enter", name) << name << int(Qt::Key_Enter) << true << 1;
+    QTest::addRow("%s, Space", name) << name << int(Qt::Key_Space) << true << 1;
+  }
+  QTest::newRow("disabled button, Enter") << "BtnExec" << int(Qt::Key_Return) << false << 0;
+}
+
+void HauptTest::enterPressesFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  QFETCH(bool, enabled);
+  QFETCH(int, clicks);
+  ShowWindow();
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  auto* target = Control<QPushButton>(button.toLatin1().constData());
+  // Only the press is counted: the button's own handler is taken off.
+  QObject::disconnect(target, &QPushButton::clicked, window_.get(), nullptr);
+  int clicked = 0;
+  connect(target, &QPushButton::clicked, this, [&] { ++clicked; });
+  target->setFocus();
+  QCOMPARE(QApplication::focusWidget(), target);
+  target->setEnabled(enabled);
+
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  QTest::keyClick(target, Qt::Key(key), modifiers);
+  QCOMPARE(clicked, clicks);
+  // Still no default button: nothing is drawn as one.
+  QVERIFY(!target->isDefault());
+}
+
+void HauptTest::accessibleNames_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("file list") << "BoxFiles" << "Dateien";
+  QTest::newRow("prefix field, by its label") << "EdBackUpPrefix" << "Dateiprefix:";
+  QTest::newRow("href field, by its label") << "EdLinkHref" << "Href:";
+  QTest::newRow("stylesheet removal")
+      << "CheckDelCSS" << QStringLiteral("Stylesheet-Verknüpfung entfernen");
+  QTest::newRow("stylesheet insertion")
+      << "CheckAddCSS" << QStringLiteral("Stylesheet-Verknüpfung hinzufügen");
+  QTest::newRow("gauge") << "GaugeStatus" << "Fortschritt";
+  QTest::newRow("remove button keeps its caption") << "BtnRemoveItem" << "Entfernen";
+  QTest::newRow("FONT check box keeps its caption") << "CheckFONT" << "FONT-Tags entfernen";
+}
+
+void HauptTest::accessibleNames() {
+  QFETCH(QString, control);
+  QFETCH(QString, name);
+  QWidget* widget = Control(control.toLatin1().constData());
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(widget);
+  QVERIFY(access);
+  QCOMPARE(access->text(QAccessible::Name), name);
+
+  // Every control that takes the focus has a name, and no two share one.
+  QStringList names;
+  for (QWidget* w : window_->findChildren<QWidget*>()) {
+    if (w->window() != window_.get() || w->focusPolicy() == Qt::NoFocus) continue;
+    if (qobject_cast<QScrollBar*>(w) || w->parentWidget() == List()) continue;  // the list's own
+    const QString n = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    QVERIFY2(!n.isEmpty(), qPrintable(w->objectName()));
+    QVERIFY2(!names.contains(n), qPrintable(n));
+    names << n;
+  }
+  QCOMPARE(names.size(), 13);
+  // The fields' labels name them, no layout changed by that.
+  QCOMPARE(Control<QLabel>("Label1")->buddy(), Control("EdBackUpPrefix"));
+  QCOMPARE(Control<QLabel>("Label2")->buddy(), Control("EdLinkHref"));
 }
 
 void HauptTest::tabOrder() {
