@@ -38,7 +38,8 @@ constexpr int GaugeShare(std::int32_t position, std::int32_t maximum) {
 // The font of the gauge's text: `base` without antialiasing, made smaller
 // pixel by pixel (not below 6 pixels) until "100%" fits inside a disc
 // `discWidth` pixels wide with a pixel free inside each side of its outline.
-//   GaugeTextFont(11-pixel Arial, 25) -> 9-pixel Arial (a narrower face may keep 10 or 11)
+//   GaugeTextFont(11-pixel Liberation Sans, 25) -> the same face at 8 pixels
+//   GaugeTextFont(11-pixel Liberation Sans, 40) -> unchanged, 11 pixels
 QFont GaugeTextFont(const QFont& base, int discWidth);
 
 class PieGauge : public QWidget {
