@@ -9,6 +9,7 @@
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
+#include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
 
 namespace batch {
@@ -85,7 +86,9 @@ void ProcessEntry(BatchWindow& window, FileService& files, int index) {
   }
   if (window.AddStylesheetChecked()) {
     window.ShowProgress(-1, -1, name + ": Stylesheet-Verknüpfung wird eingefügt...");
-    const std::string href = window.LinkHref();
+    // Characters outside ASCII percent-encoded, so that the link works in a
+    // page of any encoding.
+    const std::string href = markup::PercentEncodeNonAscii(window.LinkHref());
     markup::InsertStylesheetLink(text, href);
   }
   // The old content stays in place until the new one is complete on disk.

@@ -1,27 +1,100 @@
 #include "ui/GaugeStatus.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace ui {
+namespace {
 
-PieGauge::PieGauge(QWidget* parent) : QWidget(parent) {}
+// The gauge as screen readers see it: a progress bar whose value is the
+// share in percent.
+class PieGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit PieGaugeAccessible(PieGauge* gauge)
+      : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return QStringLiteral("Fortschritt");
+    if (kind == QAccessible::Value) return QString::number(Gauge()->Share()) + QLatin1Char('%');
+    return QAccessibleWidget::text(kind);
+  }
+  QVariant currentValue() const override { return Gauge()->Share(); }
+  void setCurrentValue(const QVariant&) override {}  // shown, not set by the user
+  QVariant maximumValue() const override { return 100; }
+  QVariant minimumValue() const override { return 0; }
+  QVariant minimumStepSize() const override { return 1; }
+
+ private:
+  PieGauge* Gauge() const { return static_cast<PieGauge*>(widget()); }
+};
+
+QAccessibleInterface* GaugeAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(PieGauge::staticMetaObject.className()) && object &&
+      object->isWidgetType())
+    return new PieGaugeAccessible(static_cast<PieGauge*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+PieGauge::PieGauge(QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&GaugeAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+}
+
+void PieGauge::AnnounceShare(int before) {
+  if (Share() == before) return;
+  QAccessibleValueChangeEvent event(this, Share());
+  QAccessible::updateAccessibility(&event);
+}
 
 void PieGauge::SetMaximum(std::int32_t maximum) {
   maximum = std::max<std::int32_t>(maximum, 0);
   if (maximum == maximum_) return;
+  const int before = Share();
   maximum_ = maximum;
   position_ = std::min(position_, maximum_);
   update();
+  AnnounceShare(before);
 }
 
 void PieGauge::SetPosition(std::int32_t position) {
   position = std::clamp<std::int32_t>(position, 0, maximum_);
   if (position == position_) return;
+  const int before = Share();
   position_ = position;
   update();
+  AnnounceShare(before);
+}
+
+QFont GaugeTextFont(const QFont& base, int discWidth) {
+  QFont font = base;
+  font.setStyleStrategy(QFont::NoAntialias);
+  int pixels = QFontInfo(font).pixelSize();
+  font.setPixelSize(pixels);
+  // Inside the outline, with a pixel to spare on each side.
+  const int room = discWidth - 4;
+  const QString widest = QStringLiteral("100%");
+  auto width = [&widest](const QFont& f) {
+    const QFontMetrics metrics(f);
+    return std::max(metrics.horizontalAdvance(widest), metrics.boundingRect(widest).width());
+  };
+  while (pixels > 6 && width(font) > room) font.setPixelSize(--pixels);
+  return font;
 }
 
 void PieGauge::paintEvent(QPaintEvent*) {
@@ -52,8 +125,7 @@ void PieGauge::paintEvent(QPaintEvent*) {
   // XOR with white turns every pixel under the text into its inverse; the
   // text is drawn without antialiasing so that each pixel is either kept or
   // inverted.
-  QFont font = this->font();
-  font.setStyleStrategy(QFont::NoAntialias);
+  const QFont font = GaugeTextFont(this->font(), width());
   painter.setFont(font);
   painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   painter.setPen(Qt::white);

@@ -16,7 +16,12 @@
 // It paints a white disc outlined in black on the panel's colour, a black
 // sector from twelve o'clock clockwise covering the share once it is above
 // 0 %, and the share followed by '%' centred over the disc in the widget's
-// font, every pixel of the text the inverse of the colour under it.
+// face, every pixel of the text the inverse of the colour under it. The text
+// takes the size at which "100%" fits inside the disc (GaugeTextFont), the
+// same for every share, so that it is whole and legible at 0, 50 and 100 %.
+//
+// For screen readers the gauge is a progress bar named "Fortschritt" whose
+// value is the share (text "50%"); each change of the share is announced.
 #pragma once
 
 #include <QWidget>
@@ -29,6 +34,13 @@ constexpr int GaugeShare(std::int32_t position, std::int32_t maximum) {
   if (maximum <= 0) return 0;
   return static_cast<int>(std::int64_t{100} * position / maximum);
 }
+
+// The font of the gauge's text: `base` without antialiasing, made smaller
+// pixel by pixel (not below 6 pixels) until "100%" fits inside a disc
+// `discWidth` pixels wide with a pixel free inside each side of its outline.
+//   GaugeTextFont(11-pixel Liberation Sans, 25) -> the same face at 8 pixels
+//   GaugeTextFont(11-pixel Liberation Sans, 40) -> unchanged, 11 pixels
+QFont GaugeTextFont(const QFont& base, int discWidth);
 
 class PieGauge : public QWidget {
   Q_OBJECT
@@ -50,6 +62,9 @@ class PieGauge : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Tells screen readers of a new share when it differs from `before`.
+  void AnnounceShare(int before);
+
   std::int32_t maximum_ = 100;
   std::int32_t position_ = 0;
 };

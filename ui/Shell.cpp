@@ -1,5 +1,6 @@
 #include "ui/Shell.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,19 +21,33 @@ bool LooksLikeUrl(const QString& target) {
   return scheme.match(target).hasMatch();
 }
 
+namespace {
+
+// Calls `verdict` with `code` from the event loop, unless `context` is gone
+// by then.
+void DeliverLater(QObject* context, ShellVerdict verdict, int code) {
+  QMetaObject::invokeMethod(
+      context, [verdict = std::move(verdict), code] { verdict(code); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
-int SystemShell::Open(QWidget* owner, const QString& target) {
+void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdict) {
   HWND window = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
   HINSTANCE result =
       ShellExecuteW(window, L"open", reinterpret_cast<LPCWSTR>(target.utf16()), nullptr,
                     nullptr, SW_SHOWMAXIMIZED);
-  return static_cast<int>(reinterpret_cast<INT_PTR>(result));
+  DeliverLater(owner ? static_cast<QObject*>(owner) : QCoreApplication::instance(),
+               std::move(verdict), static_cast<int>(reinterpret_cast<INT_PTR>(result)));
 }
 
 #else
 
-int SystemShell::Open(QWidget* /*owner*/, const QString& target) {
+void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdict) {
+  QObject* context = owner ? static_cast<QObject*>(owner) : QCoreApplication::instance();
+
   // xdg-open would start and then fail on its own for a missing document:
   // check the document here.
   QString document;
@@ -41,29 +56,48 @@ int SystemShell::Open(QWidget* /*owner*/, const QString& target) {
   } else if (const QUrl url(target); url.isLocalFile()) {
     document = url.toLocalFile();
   }
-  if (!document.isNull() && !QFileInfo::exists(document)) return ShellFileNotFound;
+  if (!document.isNull() && !QFileInfo::exists(document)) {
+    DeliverLater(context, std::move(verdict), ShellFileNotFound);
+    return;
+  }
 
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-  if (opener.isEmpty()) return ShellNoAssociation;
+  if (opener.isEmpty()) {
+    DeliverLater(context, std::move(verdict), ShellNoAssociation);
+    return;
+  }
 
-  // Not tied to this object or the application: when xdg-open outlives the
-  // wait below (it runs some programs in the foreground), it keeps running
-  // after Karvelo ends; the object goes when xdg-open does.
+  // Not tied to the owner or the application: xdg-open may run the program
+  // in the foreground and outlive both; the object goes when xdg-open does.
   auto* process = new QProcess;
-  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   process->setInputChannelMode(QProcess::ForwardedInputChannel);
-  process->start(opener, {target});
-  if (!process->waitForStarted()) {
-    delete process;
-    return ShellNoAssociation;
-  }
-  if (!process->waitForFinished(XdgOpenVerdictMs)) return ShellStarted;  // still showing it
-  if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
-    return ShellStarted;
+  process->setProgram(opener);
+  process->setArguments({target});  // one argument, no shell in between
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process](QProcess::ProcessError error) {
+                     if (error == QProcess::FailedToStart) process->deleteLater();
+                   });
+  // The verdict is queued, so that it never comes from inside start().
   // xdg-open's exit codes: 2 the file does not exist, 3 no program found,
   // 4 the program failed.
-  return process->exitCode() == 2 ? ShellFileNotFound : ShellNoAssociation;
+  QObject::connect(
+      process, &QProcess::finished, context,
+      [verdict](int exitCode, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit) verdict(ShellNoAssociation);
+        else if (exitCode == 0) verdict(ShellStarted);
+        else verdict(exitCode == 2 ? ShellFileNotFound : ShellNoAssociation);
+      },
+      Qt::QueuedConnection);
+  QObject::connect(
+      process, &QProcess::errorOccurred, context,
+      [verdict](QProcess::ProcessError error) {
+        // A crash also ends in finished(), which gives the verdict.
+        if (error == QProcess::FailedToStart) verdict(ShellNoAssociation);
+      },
+      Qt::QueuedConnection);
+  process->start();
 }
 
 #endif

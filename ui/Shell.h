@@ -2,28 +2,35 @@
 // and reports the outcome as a result code in the manner of the Windows shell:
 // a code above 32 means the request was handed on, 32 or less means failure.
 //
-// Shell is the seam: windows call Open() on the Shell they were given, and
-// tests put a fake in its place. SystemShell is the real one:
+// Opening never blocks the window: Open() returns at once and the verdict
+// comes later, from the event loop, however long the system takes to give
+// it. Shell is the seam: windows call Open() on the Shell they were given,
+// and tests put a fake in its place. SystemShell is the real one:
 //   - Windows: ShellExecuteW with the verb "open", no parameters, no working
-//     folder and SW_SHOWMAXIMIZED; its own result code is returned.
+//     folder and SW_SHOWMAXIMIZED; its own result code is the verdict.
 //   - Elsewhere (Linux and other freedesktop systems): a document that does
 //     not exist gives ShellFileNotFound; when no "xdg-open" is found on PATH,
-//     or it cannot be started, the result is ShellNoAssociation. Otherwise
-//     xdg-open gets the target and up to XdgOpenVerdictMs to give its
-//     verdict: exit code 0 gives ShellStarted, 2 ShellFileNotFound, any other
+//     or it cannot be started, the verdict is ShellNoAssociation. Otherwise
+//     xdg-open is started with the target as its one argument (no shell in
+//     between) and its exit gives the verdict, whenever it comes: exit code
+//     0 gives ShellStarted, 2 ShellFileNotFound, any other or a crash
 //     ShellNoAssociation (no program found for it, or the program failed).
-//     Still running after that, it is showing the target itself (some
-//     desktops run the program in the foreground): ShellStarted, and it is
-//     left running; nothing waits for the started program. There is no way
-//     to ask that program for a maximised window here; the request is
-//     dropped.
+//     Some desktops run the program in the foreground, so the verdict may
+//     come only when the user closes it. There is no way to ask that program
+//     for a maximised window here; the request is dropped.
+//   xdg-open is the one channel used: Qt's QDesktopServices goes through it
+//   as well but only says whether it could be started, and "gio open" is
+//   missing on many desktops.
 //
 //   SystemShell shell;
-//   int code = shell.Open(window, "https://karvelo.example.org/");
-//   if (!ShellSucceeded(code)) { /* tell the user */ }
+//   shell.Open(window, "https://karvelo.example.org/", [](int code) {
+//     if (!ShellSucceeded(code)) { /* tell the user */ }
+//   });
 #pragma once
 
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -33,9 +40,6 @@ inline constexpr int ShellFileNotFound = 2;    // as the Windows shell's SE_ERR_
 inline constexpr int ShellNoAssociation = 31;  // as SE_ERR_NOASSOC
 inline constexpr int ShellStarted = 33;        // the lowest success code
 
-// How long SystemShell waits for xdg-open's verdict, in milliseconds.
-inline constexpr int XdgOpenVerdictMs = 1500;
-
 // True for codes above 32.
 constexpr bool ShellSucceeded(int code) { return code > 32; }
 
@@ -44,19 +48,24 @@ constexpr bool ShellSucceeded(int code) { return code > 32; }
 //   "https://karvelo.example.org/" -> true,  "/opt/karvelo/readme.txt" -> false
 bool LooksLikeUrl(const QString& target);
 
+// Receives the result code of one Open().
+using ShellVerdict = std::function<void(int code)>;
+
 class Shell {
  public:
   virtual ~Shell() = default;
 
-  // Opens `target` (a web address or a document's path) with its default
-  // program, on behalf of the window `owner` (may be null). Returns the
-  // result code described above.
-  virtual int Open(QWidget* owner, const QString& target) = 0;
+  // Asks for `target` (a web address or a document's path) to be opened
+  // with its default program, on behalf of the window `owner` (may be null),
+  // and returns at once. `verdict` is called exactly once with the result
+  // code described above, from the event loop and never before Open()
+  // returns; not at all when `owner` is destroyed before the verdict comes.
+  virtual void Open(QWidget* owner, const QString& target, ShellVerdict verdict) = 0;
 };
 
 class SystemShell final : public Shell {
  public:
-  int Open(QWidget* owner, const QString& target) override;
+  void Open(QWidget* owner, const QString& target, ShellVerdict verdict) override;
 };
 
 }  // namespace ui

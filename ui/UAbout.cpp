@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QShortcut>
 
 #include <string>
@@ -51,6 +54,16 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   ui_->setupUi(this);
   setFixedSize(378, 253);
 
+  // Fixed colours, every background together with the text on it, so that
+  // the window reads the same under any theme, a dark one included: black
+  // texts on a light button face, the blue link, the white banner strip.
+  QPalette face(QColor(0xF0, 0xF0, 0xF0));  // derives black texts, white fields
+  face.setColor(QPalette::Link, Qt::blue);
+  setPalette(face);
+  QPalette strip = ui_->Panel1->palette();
+  strip.setColor(QPalette::WindowText, Qt::black);
+  ui_->Panel1->setPalette(strip);
+
   // The main window's font; the labels take it at their own sizes.
   const QFont window = KarveloFont();
   setFont(window);
@@ -60,6 +73,9 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   ui_->Label9->setFont(Sized(window, 16, /*bold=*/true));
   ui_->Label11->setFont(Sized(window, 13));
   ui_->Label6->setFont(Sized(window, 11, /*bold=*/false, /*underline=*/true));
+
+  // Texts as they are, never markup (the host name comes from the build).
+  for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
 
   // The pictures size themselves to their images.
   ui_->Image1->resize(ui_->Image1->pixmap().size());
@@ -72,6 +88,10 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   connect(ui_->BtnOk, &QAbstractButton::clicked, this, &QDialog::accept);
   connect(ui_->BtnReadme, &QAbstractButton::clicked, this, &TfrmAbout::BtnReadmeClick);
   ui_->Label6->installEventFilter(this);
+  // The link is reached with Tab after BtnOk and opened with Enter or Space;
+  // a click does not move the focus to it.
+  ui_->Label6->setFocusPolicy(Qt::TabFocus);
+  setTabOrder(ui_->BtnOk, ui_->Label6);
 
   ui_->Label8->setText(QStringLiteral("Karvelo v" KARVELO_DISPLAY_VERSION));
   SetMakerSite(QStringLiteral(KARVELO_MAKER_HOST), QStringLiteral(KARVELO_MAKER_URL));
@@ -94,19 +114,25 @@ void TfrmAbout::SetMakerSite(const QString& host, const QString& url) {
 }
 
 void TfrmAbout::Label6Click() {
-  if (!ShellSucceeded(shell_->Open(this, makerUrl_))) {
-    ShowMessageDialog(this, QStringLiteral("Konnte URL ") + makerHost_ +
-                                QStringLiteral(" nicht öffnen."),
-                      batch::MessageKind::Error, batch::MessageButtons::Ok);
-  }
+  // The verdict may come long after the click; the message repeats the host
+  // shown at the time of the click.
+  shell_->Open(this, makerUrl_, [this, host = makerHost_](int code) {
+    if (!ShellSucceeded(code)) {
+      ShowMessageDialog(this, QStringLiteral("Konnte URL ") + host +
+                                  QStringLiteral(" nicht öffnen."),
+                        batch::MessageKind::Error, batch::MessageButtons::Ok);
+    }
+  });
 }
 
 void TfrmAbout::BtnReadmeClick() {
   const QString path = ReadmePathFor(programPath_());
-  if (!ShellSucceeded(shell_->Open(this, path))) {
-    ShowMessageDialog(this, QStringLiteral("Konnte readme.txt nicht öffnen"),
-                      batch::MessageKind::Error, batch::MessageButtons::Ok);
-  }
+  shell_->Open(this, path, [this](int code) {
+    if (!ShellSucceeded(code)) {
+      ShowMessageDialog(this, QStringLiteral("Konnte readme.txt nicht öffnen"),
+                        batch::MessageKind::Error, batch::MessageButtons::Ok);
+    }
+  });
 }
 
 void TfrmAbout::showEvent(QShowEvent* event) {
@@ -116,10 +142,30 @@ void TfrmAbout::showEvent(QShowEvent* event) {
     placed_ = true;
     CentreWhenShown(*this, CentreArea::PointerScreen);
   }
+  // Every showing starts with BtnOk focused, wherever the focus was before.
+  ui_->BtnOk->setFocus();
   QDialog::showEvent(event);
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
+  QLabel* link = ui_->Label6;
+  if (watched == link && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    // Focused, the link shows in the selection's colours; its place and size
+    // stay.
+    const bool focused = event->type() == QEvent::FocusIn;
+    link->setAutoFillBackground(focused);
+    link->setBackgroundRole(focused ? QPalette::Highlight : QPalette::Window);
+    link->setForegroundRole(focused ? QPalette::HighlightedText : QPalette::WindowText);
+  }
+  if (watched == link && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                       key->key() == Qt::Key_Space;
+    if (opens && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
+      if (!key->isAutoRepeat()) Label6Click();
+      return true;  // not the dialog's default button
+    }
+  }
   if (watched == ui_->Label6 && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton &&

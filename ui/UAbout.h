@@ -3,17 +3,23 @@
 // (Label6) and a button that opens the read-me beside the program.
 //
 // TfrmAbout is a fixed-size dialog of client size 378 x 253 with a close box
-// only, laid out in resources/UAbout.ui. BtnOk ("&OK") is the only control
-// that takes the keyboard focus; Enter and Esc both press it and it accepts
-// the dialog, while the close box rejects it. Closing only hides the window,
-// so one instance serves every showing: it is centred on the screen that
-// holds the mouse pointer the first time it is shown and keeps its place
-// after that.
+// only, laid out in resources/UAbout.ui. BtnOk ("&OK") has the focus when the
+// window is shown; Enter and Esc both press it and it accepts the dialog,
+// while the close box rejects it. Tab moves the focus on to the link Label6
+// (shown in the selection's colours then), where Enter or Space opens the
+// web site; nothing else takes the focus. Closing only hides the window, so
+// one instance serves every showing: it is centred on the screen that holds
+// the mouse pointer the first time it is shown and keeps its place after that.
+//
+// Its colours are fixed, backgrounds and texts together (black on a light
+// button face, the blue link, the white banner strip), so that it reads the
+// same under every theme.
 //
 // Label6Click hands the maker's web address to the Shell; BtnReadmeClick
-// hands it ReadmePathFor(program path). A result of 32 or less shows an
-// error box ("Konnte URL <host> nicht öffnen." / "Konnte readme.txt nicht
-// öffnen") and the window stays open.
+// hands it ReadmePathFor(program path). Neither waits: the window stays
+// usable, and whenever the Shell's verdict comes, a result of 32 or less
+// shows an error box ("Konnte URL <host> nicht öffnen." / "Konnte
+// readme.txt nicht öffnen"); the window stays open.
 //
 //   TfrmAbout about;             // hidden
 //   about.exec();                // modal; the result does not matter
@@ -67,9 +73,11 @@ class TfrmAbout : public QDialog {
   // address it opens. Label6 keeps its left edge and takes its text's width.
   void SetMakerSite(const QString& host, const QString& url);
 
-  // Opens the maker's web site; on failure shows the error box.
+  // Opens the maker's web site; on failure, when it is known, shows the
+  // error box.
   void Label6Click();
-  // Opens the read-me beside the program; on failure shows the error box.
+  // Opens the read-me beside the program; on failure, when it is known,
+  // shows the error box.
   void BtnReadmeClick();
 
  protected:

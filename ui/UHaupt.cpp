@@ -3,6 +3,8 @@
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "ui/GaugeStatus.h"
+#include "ui/KeyboardAccess.h"
+#include "ui/NoStoredSettings.h"
 #include "ui/Placement.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtPlatform.h"
@@ -101,6 +103,9 @@ THaupt::THaupt(QWidget* parent)
   auto* checkBoxStyle = new CheckBoxStyle;
   checkBoxStyle->setParent(this);
   for (QCheckBox* check : findChildren<QCheckBox*>()) check->setStyle(checkBoxStyle);
+  // Labels show their text as it is: a file name such as "<b>x</b>.html" in
+  // the status line is a name, not markup.
+  for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   // The two labels are as wide as their texts.
   for (QLabel* label : {ui_->Label1, ui_->Label2})
     label->resize(label->sizeHint().width(), label->height());
@@ -112,7 +117,9 @@ THaupt::THaupt(QWidget* parent)
   ui_->BtnExit->setIcon(QIcon(QStringLiteral(":/images/exit.png")));
 
   // The open dialog: Qt's own (not the desktop's), so that it looks and
-  // behaves the same everywhere and can be worked by the tests.
+  // behaves the same everywhere and can be worked by the tests. It neither
+  // reads nor leaves behind the history and folder of other launches.
+  KeepNoStoredSettings();
   MyOpenDlg = new QFileDialog(this, QStringLiteral("Datei(en)  auswählen"));
   MyOpenDlg->setObjectName(QStringLiteral("MyOpenDlg"));
   MyOpenDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
@@ -121,6 +128,19 @@ THaupt::THaupt(QWidget* parent)
   MyOpenDlg->setNameFilters(NameFiltersFromFilterText(QString::fromLatin1(kOpenFilter)));
   MyOpenDlg->setDefaultSuffix(QStringLiteral("html"));
   MyOpenDlg->setSizeGripEnabled(true);
+
+  // Keyboard and screen readers: Enter presses a focused button as Space
+  // does; the list, the two fields (through their labels) and the two
+  // stylesheet check boxes, whose captions alone repeat other controls',
+  // have names that say what they are.
+  for (QPushButton* button : {ui_->BtnAddItem, ui_->BtnRemoveItem, ui_->BtnExec, ui_->BtnAbout,
+                              ui_->BtnExit})
+    PressWithEnter(button);
+  ui_->BoxFiles->setAccessibleName(QStringLiteral("Dateien"));
+  ui_->Label1->setBuddy(ui_->EdBackUpPrefix);
+  ui_->Label2->setBuddy(ui_->EdLinkHref);
+  ui_->CheckDelCSS->setAccessibleName(QStringLiteral("Stylesheet-Verknüpfung entfernen"));
+  ui_->CheckAddCSS->setAccessibleName(QStringLiteral("Stylesheet-Verknüpfung hinzufügen"));
 
   connect(ui_->BtnAddItem, &QPushButton::clicked, this, &THaupt::BtnAddItemClick);
   connect(ui_->BtnRemoveItem, &QPushButton::clicked, this, &THaupt::BtnRemoveItemClick);

@@ -300,6 +300,19 @@ INSTANTIATE_TEST_SUITE_P(
                          "ShowError(Stream-Write-Fehler.)"}}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"}, {"/d/b.html", "<HEAD>" + kLink + "b"}},
                 "b.html: wird geschrieben..."},
+        RunCase{"NonAsciiHrefWrittenPercentEncoded",
+                [](Scene& s) {
+                  TwoHeads(s);
+                  s.window.href = "st\xC3\xBCle/\xC3\xA4 b.css";  // "stüle/ä b.css"
+                },
+                Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+                        InsertOnly("/d/a.html", "a.html", 0),
+                        InsertOnly("/d/b.html", "b.html", 1), kNormalEnd}),
+                {{"/d/a.html",
+                  "<HEAD>\n\r<link rel=\"stylesheet\" href=\"st%C3%BCle/%C3%A4 b.css\">\n\ra"},
+                 {"/d/b.html",
+                  "<HEAD>\n\r<link rel=\"stylesheet\" href=\"st%C3%BCle/%C3%A4 b.css\">\n\rb"}},
+                "Bereit."},
         RunCase{"HrefChangedMidRunReachesTheNextInsertion",
                 [](Scene& s) {
                   TwoHeads(s);

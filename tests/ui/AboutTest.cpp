@@ -23,25 +23,29 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
 namespace {
 
-// Records every request and answers with a chosen result code.
+// Records every request and answers with a chosen result code, from the
+// event loop after `delayMs`, as the real shell does.
 class FakeShell final : public ui::Shell {
  public:
-  explicit FakeShell(int code) : code_(code) {}
-  int Open(QWidget* owner, const QString& target) override {
+  explicit FakeShell(int code, int delayMs = 0) : code_(code), delayMs_(delayMs) {}
+  void Open(QWidget* owner, const QString& target, ui::ShellVerdict verdict) override {
     owners.append(owner);
     targets.append(target);
-    return code_;
+    QTimer::singleShot(delayMs_, owner, [verdict, code = code_] { verdict(code); });
   }
   QList<QWidget*> owners;
   QStringList targets;
 
  private:
   int code_;
+  int delayMs_;
 };
 
 // What a message box showed before it was answered.
@@ -50,6 +54,7 @@ struct SeenMessage {
   QString text;
   QMessageBox::Icon icon;
   QStringList buttons;
+  Qt::TextFormat format;
 };
 
 // Answers every modal message box that comes up while it lives by pressing
@@ -61,7 +66,7 @@ class MessageAnswerer {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
-      SeenMessage seen{box->windowTitle(), box->text(), box->icon(), {}};
+      SeenMessage seen{box->windowTitle(), box->text(), box->icon(), {}, box->textFormat()};
       for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
       seen_.append(seen);
       box->buttons().first()->click();
@@ -82,14 +87,16 @@ bool ShowActive(ui::TfrmAbout& about) {
   return QTest::qWaitForWindowActive(&about);
 }
 
-// Writes an executable stand-in for xdg-open that writes its argument into
-// <dir>/opened, then does `tail` (a shell command line: "exit 3", "/bin/sleep
-// 3"). It uses no other program by name: PATH holds only `dir`.
+// Writes an executable stand-in for xdg-open that writes its first argument
+// into <dir>/opened and the number of its arguments into <dir>/count, then
+// does `tail` (a shell command line: "exit 3", "/bin/sleep 4; exit 3"). It
+// uses no other program by name: PATH holds only `dir`.
 bool WriteFakeOpener(const QString& dir, const QByteArray& tail) {
   QFile script(dir + "/xdg-open");
   if (!script.open(QIODevice::WriteOnly)) return false;
-  script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(dir) + "/opened'\n" +
-               tail + "\n");
+  const QByteArray quoted = QFile::encodeName(dir);
+  script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + quoted + "/opened'\nprintf '%s' \"$#\" > '" +
+               quoted + "/count'\n" + tail + "\n");
   script.close();
   return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -109,6 +116,27 @@ class PathGuard {
   QByteArray saved_;
 };
 
+// WCAG contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour painted behind `w`: that of the nearest widget, itself
+// included, that fills its background, or of its window.
+QColor BackgroundBehind(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (w->autoFillBackground() || w->isWindow()) return w->palette().color(w->backgroundRole());
+  return {};
+}
+
 }  // namespace
 
 class AboutTest : public QObject {
@@ -119,7 +147,8 @@ class AboutTest : public QObject {
   void layout_data();
   void layout();
   void lookOfControls();
-  void onlyOkTakesFocus();
+  void onlyOkAndLinkTakeFocus();
+  void linkByKeyboard();
   void closing_data();
   void closing();
   void centredFirstThenKeepsPlace();
@@ -131,9 +160,14 @@ class AboutTest : public QObject {
   void shellResult();
   void realShell_data();
   void realShell();
+  void verdictDroppedWithOwner();
+  void lateFailureShownWindowNotBlocked();
   void missingReadmeShowsMessage();
   void label6FollowsItsText_data();
   void label6FollowsItsText();
+  void hostShownAsText();
+  void readableUnderAnyTheme_data();
+  void readableUnderAnyTheme();
   void screenshot();
   void pictures_data();
   void pictures();
@@ -252,16 +286,59 @@ void AboutTest::lookOfControls() {
   QVERIFY(!readme->autoDefault());
 }
 
-void AboutTest::onlyOkTakesFocus() {
+void AboutTest::onlyOkAndLinkTakeFocus() {
   ui::TfrmAbout about;
   const auto children = about.findChildren<QWidget*>();
   QVERIFY(!children.isEmpty());
   for (QWidget* w : children) {
     if (w->objectName() == QLatin1String("BtnOk")) QVERIFY(w->focusPolicy() & Qt::TabFocus);
+    else if (w->objectName() == QLatin1String("Label6"))
+      QCOMPARE(w->focusPolicy(), Qt::TabFocus);  // by keyboard, not by a click
     else QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
   }
   auto* ok = FindControl<QPushButton>(&about, "BtnOk");
   QVERIFY(ok->isDefault());
+}
+
+void AboutTest::linkByKeyboard() {
+  ui::TfrmAbout about;
+  FakeShell shell(33);
+  about.SetShell(&shell);
+  about.SetMakerSite("kurz.example.net", "https://kurz.example.net/");
+  auto* ok = FindControl<QPushButton>(&about, "BtnOk");
+  auto* link = FindControl<QLabel>(&about, "Label6");
+  QVERIFY(ShowActive(about));
+  const QImage unfocused = link->grab().toImage();
+  const QRect place = link->geometry();
+
+  // Tab reaches the link, which then looks different in the same place.
+  QCOMPARE(QApplication::focusWidget(), ok);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), link);
+  QVERIFY(link->grab().toImage() != unfocused);
+  QCOMPARE(link->geometry(), place);
+
+  // Enter, the keypad's Enter and Space open the site; the window stays.
+  QTest::keyClick(link, Qt::Key_Return);
+  QTest::keyClick(link, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(link, Qt::Key_Space);
+  QCOMPARE(shell.targets, QStringList(3, "https://kurz.example.net/"));
+  QVERIFY(about.isVisible());
+
+  // Tab goes back to BtnOk, and the link looks as before.
+  QTest::keyClick(link, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), ok);
+  QCOMPARE(link->grab().toImage(), unfocused);
+
+  // Closed while the link has the focus, the next showing starts at BtnOk.
+  QTest::keyClick(ok, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), link);
+  about.close();
+  QVERIFY(ShowActive(about));
+  QCOMPARE(QApplication::focusWidget(), ok);
+  QTest::keyClick(ok, Qt::Key_Return);
+  QTRY_VERIFY(!about.isVisible());
+  QCOMPARE(shell.targets.size(), 3);
 }
 
 void AboutTest::closing_data() {
@@ -430,6 +507,9 @@ void AboutTest::shellResult() {
   MessageAnswerer answerer;
 
   QTest::mouseClick(about.findChild<QWidget*>(control), Qt::LeftButton);
+  QVERIFY(answerer.seen().isEmpty());  // the verdict comes from the event loop
+  if (message.isEmpty()) QTest::qWait(100);
+  else QTRY_COMPARE(answerer.seen().size(), 1);
 
   QCOMPARE(shell.targets.size(), 1);
   QCOMPARE(shell.targets.first(), control == "Label6" ? QStringLiteral("https://kurz.example.net/")
@@ -469,12 +549,23 @@ void AboutTest::realShell_data() {
       << readme << QByteArray("exit 3") << ui::ShellNoAssociation;
   QTest::newRow("document, the program fails")
       << readme << QByteArray("exit 4") << ui::ShellNoAssociation;
-  QTest::newRow("document, xdg-open stays with the program")
-      << readme << QByteArray("exec /bin/sleep 4") << ui::ShellStarted;
+  QTest::newRow("document, opener crashes")
+      << readme << QByteArray("kill -SEGV $$") << ui::ShellNoAssociation;
+  QTest::newRow("document, opener fails after 0.1 s")
+      << readme << QByteArray("/bin/sleep 0.1; exit 3") << ui::ShellNoAssociation;
+  QTest::newRow("document, opener fails after 4 s")
+      << readme << QByteArray("/bin/sleep 4; exit 3") << ui::ShellNoAssociation;
+  QTest::newRow("document, opener succeeds after 4 s")
+      << readme << QByteArray("/bin/sleep 4; exit 0") << ui::ShellStarted;
+  QTest::newRow("document whose path holds shell characters")
+      << QStringLiteral("@/a b;$(exit 3)'\"*/readme.txt") << QByteArray("exit 0")
+      << ui::ShellStarted;
   QTest::newRow("web address, opener succeeds") << site << QByteArray("exit 0") << ui::ShellStarted;
   QTest::newRow("web address, no xdg-open") << site << QByteArray() << ui::ShellNoAssociation;
   QTest::newRow("web address, no browser")
       << site << QByteArray("exit 3") << ui::ShellNoAssociation;
+  QTest::newRow("web address with a query, one argument")
+      << "https://karvelo.example.org/?a=1&b=$(x) y" << QByteArray("exit 0") << ui::ShellStarted;
 #endif
 }
 
@@ -488,9 +579,12 @@ void AboutTest::realShell() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   target.replace('@', dir.path());
-  QFile readme(dir.filePath("readme.txt"));
-  QVERIFY(readme.open(QIODevice::WriteOnly));
-  readme.close();
+  if (!ui::LooksLikeUrl(target) && !target.contains("fehlt")) {
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    QFile readme(target);
+    QVERIFY(readme.open(QIODevice::WriteOnly));
+    readme.close();
+  }
   // PATH holds only our folder: with or without a stand-in xdg-open.
   const QString bin = dir.filePath("bin");
   QVERIFY(QDir().mkpath(bin));
@@ -498,17 +592,89 @@ void AboutTest::realShell() {
   PathGuard guard;
   qputenv("PATH", bin.toLocal8Bit());
 
+  QWidget owner;
   ui::SystemShell shell;
-  const int result = shell.Open(nullptr, target);
-  QCOMPARE(result, code);
-  QCOMPARE(ui::ShellSucceeded(result), code > 32);
+  std::optional<int> result;
+  int verdicts = 0;
+  shell.Open(&owner, target, [&](int c) {
+    result = c;
+    ++verdicts;
+  });
+  // Open returned at once; the verdict comes from the event loop, however late.
+  QVERIFY(!result);
+  QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 15000);
+  QCOMPARE(*result, code);
+  QCOMPARE(ui::ShellSucceeded(*result), code > 32);
+  QTest::qWait(50);
+  QCOMPARE(verdicts, 1);
   if (code != ui::ShellFileNotFound && !opener.isNull()) {
-    // The stand-in was handed the target unchanged.
+    // The stand-in was handed the target unchanged, as its one argument.
     QTRY_COMPARE(ReadAll(bin + "/opened"), target);
+    QCOMPARE(ReadAll(bin + "/count"), QStringLiteral("1"));
   } else {
-    QTest::qWait(50);
     QVERIFY(!QFile::exists(bin + "/opened"));  // nothing was started
   }
+#endif
+}
+
+void AboutTest::verdictDroppedWithOwner() {
+#ifdef _WIN32
+  QSKIP("the Windows shell is not driven by these tests");
+#else
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QVERIFY(WriteFakeOpener(dir.path(), "/bin/sleep 0.2; exit 3"));
+  PathGuard guard;
+  qputenv("PATH", dir.path().toLocal8Bit());
+  ui::SystemShell shell;
+  int verdicts = 0;
+  {
+    QWidget owner;
+    shell.Open(&owner, QStringLiteral("https://karvelo.example.org/"), [&](int) { ++verdicts; });
+  }
+  QTRY_VERIFY(QFile::exists(dir.filePath("opened")));
+  QTest::qWait(600);  // past the stand-in's end
+  QCOMPARE(verdicts, 0);
+#endif
+}
+
+void AboutTest::lateFailureShownWindowNotBlocked() {
+#ifdef _WIN32
+  QSKIP("the Windows shell is not driven by these tests");
+#else
+  // The real shell layer; both requests fail only after 4 seconds.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QFile readme(dir.filePath("readme.txt"));
+  QVERIFY(readme.open(QIODevice::WriteOnly));
+  readme.close();
+  const QString bin = dir.filePath("bin");
+  QVERIFY(QDir().mkpath(bin));
+  QVERIFY(WriteFakeOpener(bin, "/bin/sleep 4; exit 3"));
+  PathGuard guard;
+  qputenv("PATH", bin.toLocal8Bit());
+
+  ui::TfrmAbout about;
+  about.SetMakerSite("kurz.example.net", "https://kurz.example.net/");
+  about.SetProgramPathSource([&] { return dir.filePath("karvelo"); });
+  QVERIFY(ShowActive(about));
+  MessageAnswerer answerer;
+
+  QTest::mouseClick(FindControl(&about, "Label6"), Qt::LeftButton);
+  // Not blocked: the read-me button works at once, and nothing is reported
+  // before the openers have given their verdicts.
+  QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
+  QTest::qWait(1000);
+  QVERIFY(answerer.seen().isEmpty());
+  QVERIFY(about.isVisible());
+
+  QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 2, 15000);
+  QStringList texts;
+  for (const SeenMessage& seen : answerer.seen()) texts << seen.text;
+  texts.sort();
+  QCOMPARE(texts, QStringList({"Konnte URL kurz.example.net nicht öffnen.",
+                               "Konnte readme.txt nicht öffnen"}));
+  QVERIFY(about.isVisible());
 #endif
 }
 
@@ -524,7 +690,7 @@ void AboutTest::missingReadmeShowsMessage() {
   QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
   QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
 
-  QCOMPARE(answerer.seen().size(), 2);
+  QTRY_COMPARE(answerer.seen().size(), 2);
   for (const SeenMessage& seen : answerer.seen()) {
     QCOMPARE(seen.text, QStringLiteral("Konnte readme.txt nicht öffnen"));
     QCOMPARE(seen.buttons, QStringList({"OK"}));
@@ -550,6 +716,70 @@ void AboutTest::label6FollowsItsText() {
   QCOMPARE(link->height(), 13);
   QVERIFY2(link->width() >= textWidth && link->width() <= textWidth + 2,
            qPrintable(QString("width %1 for text of %2").arg(link->width()).arg(textWidth)));
+}
+
+void AboutTest::hostShownAsText() {
+  ui::TfrmAbout about;
+  FakeShell shell(0);
+  about.SetShell(&shell);
+  const QString host = QStringLiteral("<b>x</b>&lt;.example.org");
+  about.SetMakerSite(host, "https://example.org/");
+  auto* link = FindControl<QLabel>(&about, "Label6");
+  QCOMPARE(link->text(), host);
+  // As wide as the text itself, tags and entity included.
+  QCOMPARE(link->width(), link->fontMetrics().horizontalAdvance(host));
+  for (QLabel* label : about.findChildren<QLabel*>())
+    QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+
+  // The failure message repeats it as text too.
+  QVERIFY(ShowActive(about));
+  MessageAnswerer answerer;
+  QTest::mouseClick(link, Qt::LeftButton);
+  QTRY_COMPARE(answerer.seen().size(), 1);
+  QCOMPARE(answerer.seen().first().text, "Konnte URL " + host + " nicht öffnen.");
+  QCOMPARE(answerer.seen().first().format, Qt::PlainText);
+}
+
+void AboutTest::readableUnderAnyTheme_data() {
+  QTest::addColumn<QColor>("face");  // the theme's button face
+  QTest::newRow("light theme") << QColor(0xEF, 0xEF, 0xEF);
+  QTest::newRow("dark theme") << QColor(0x35, 0x35, 0x35);
+  QTest::newRow("black theme") << QColor(Qt::black);
+}
+
+void AboutTest::readableUnderAnyTheme() {
+  // Every text of the window stands out from what lies behind it, whatever
+  // the theme's colours (WCAG's 4.5:1 for normal text).
+  QFETCH(QColor, face);
+  const QPalette saved = QApplication::palette();
+  QPalette theme(face);  // texts light on a dark face, dark on a light one
+  theme.setColor(QPalette::Link, face.lightness() < 128 ? QColor(0x8A, 0xB4, 0xF8) : Qt::blue);
+  QApplication::setPalette(theme);
+  {
+    ui::TfrmAbout about;
+    QVERIFY(ShowActive(about));
+    about.grab().save(ScreenshotPath("about-" + QString(QTest::currentDataTag()).replace(' ', '-') +
+                                     ".png"));
+    int texts = 0;
+    for (QWidget* w : about.findChildren<QWidget*>()) {
+      QColor text, back;
+      if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+        text = label->palette().color(label->foregroundRole());
+        back = BackgroundBehind(label);
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->palette().color(QPalette::ButtonText);
+        back = button->palette().color(QPalette::Button);
+      } else {
+        continue;
+      }
+      ++texts;
+      QVERIFY2(Contrast(text, back) >= 4.5,
+               qPrintable(QStringLiteral("%1: %2 on %3")
+                              .arg(w->objectName(), text.name(), back.name())));
+    }
+    QCOMPARE(texts, 8);  // six labels with text, the link among them, and two buttons
+  }
+  QApplication::setPalette(saved);
 }
 
 void AboutTest::screenshot() {

@@ -2,7 +2,11 @@
 // of its drawing.
 #include "ui/GaugeStatus.h"
 
+#include <QAccessible>
 #include <QColor>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QImage>
 #include <QTest>
 
@@ -27,6 +31,23 @@ QImage Draw(std::int32_t position, std::int32_t maximum) {
   return gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The gauge's drawing without its text, painted the way the gauge paints.
+QImage DiscOnly(int share) {
+  QImage image(25, 25, QImage::Format_RGB32);
+  image.fill(ui::PieGauge().palette().color(QPalette::Window));
+  QPainter painter(&image);
+  const QRect disc(0, 0, 24, 24);
+  painter.setPen(Qt::black);
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(disc);
+  if (share > 0) {
+    painter.setBrush(Qt::black);
+    if (share >= 100) painter.drawEllipse(disc);
+    else painter.drawPie(disc, 90 * 16, -share * 360 * 16 / 100);
+  }
+  return image;
+}
+
 }  // namespace
 
 class GaugeTest : public QObject {
@@ -41,6 +62,9 @@ class GaugeTest : public QObject {
   void drawing_data();
   void drawing();
   void textIsInverted();
+  void textFitsTheDisc_data();
+  void textFitsTheDisc();
+  void screenReadersSeeAProgressBar();
 };
 
 void GaugeTest::startValues() {
@@ -159,6 +183,59 @@ void GaugeTest::textIsInverted() {
   const QImage full = Draw(100, 100);
   QVERIFY(countInCentreRows(empty, true) > 5);
   QVERIFY(countInCentreRows(full, false) > 5);
+}
+
+void GaugeTest::textFitsTheDisc_data() {
+  QTest::addColumn<int>("share");
+  QTest::newRow("0%") << 0;
+  QTest::newRow("50%") << 50;
+  QTest::newRow("100%") << 100;
+}
+
+void GaugeTest::textFitsTheDisc() {
+  // The pixels where the text changed the disc lie inside the outline, with
+  // a pixel to spare, and span the whole text.
+  QFETCH(int, share);
+  const QImage drawn = Draw(share, 100);
+  const QImage disc = DiscOnly(share);
+  QRect text;
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 25; ++x)
+      if (drawn.pixel(x, y) != disc.pixel(x, y)) text |= QRect(x, y, 1, 1);
+  const QString label = QString::number(share) + QLatin1Char('%');
+  QVERIFY2(!text.isEmpty(), "no text drawn");
+  QVERIFY2(text.left() >= 2 && text.right() <= 22 && text.top() >= 2 && text.bottom() <= 22,
+           qPrintable(QStringLiteral("text at x %1..%2, y %3..%4")
+                          .arg(text.left()).arg(text.right()).arg(text.top()).arg(text.bottom())));
+  QFont base;
+  base.setPixelSize(11);
+  const QFont font = ui::GaugeTextFont(base, 25);
+  QVERIFY(QFontInfo(font).pixelSize() >= 6);
+  QVERIFY(text.width() >= QFontMetrics(font).tightBoundingRect(label).width() - 1);
+  // The same size for every share, and the window's size while it fits.
+  QCOMPARE(ui::GaugeTextFont(base, 200).pixelSize(), 11);
+}
+
+void GaugeTest::screenReadersSeeAProgressBar() {
+  ui::PieGauge gauge;
+  gauge.SetMaximum(4);
+  gauge.SetPosition(2);
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&gauge);
+  QVERIFY(access);
+  QCOMPARE(access->role(), QAccessible::ProgressBar);
+  QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Fortschritt"));
+  QCOMPARE(access->text(QAccessible::Value), QStringLiteral("50%"));
+  QAccessibleValueInterface* value = access->valueInterface();
+  QVERIFY(value);
+  QCOMPARE(value->currentValue().toInt(), 50);
+  QCOMPARE(value->minimumValue().toInt(), 0);
+  QCOMPARE(value->maximumValue().toInt(), 100);
+
+  // The value follows the gauge.
+  gauge.SetMaximum(300);
+  QCOMPARE(value->currentValue().toInt(), 0);
+  gauge.SetPosition(4);
+  QCOMPARE(access->text(QAccessible::Value), QStringLiteral("1%"));
 }
 
 QTEST_MAIN(GaugeTest)

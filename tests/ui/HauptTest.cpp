@@ -7,11 +7,13 @@
 #include "ui/UHaupt.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -20,8 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -76,10 +80,16 @@ class HauptTest : public QObject {
   void firstShowingCollapsesAndCentres();
   void heights();
   void tabOrder();
+  void enterPressesFocusedButton_data();
+  void enterPressesFocusedButton();
+  void accessibleNames_data();
+  void accessibleNames();
   void showProgress_data();
   void showProgress();
   void showProgressRepaintsAtOnce();
   void resetStatus();
+  void statusShowsNamesAsText_data();
+  void statusShowsNamesAsText();
   void inputsDuringRun_data();
   void inputsDuringRun();
   void removeItem_data();
@@ -88,6 +98,7 @@ class HauptTest : public QObject {
   void addItems();
   void openDialogSettings();
   void filterIndexResetAndFolderKept();
+  void nothingStoredBetweenLaunches();
   void batchWindowReadsControls();
   void aboutShownModally();
   void exitWhileIdleCloses();
@@ -283,6 +294,84 @@ void HauptTest::heights() {
   QCOMPARE(window_->height(), 310);
 }
 
+void HauptTest::enterPressesFocusedButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<int>("clicks");
+
+  for (const char* name : {"BtnAddItem", "BtnRemoveItem", "BtnExec", "BtnAbout", "BtnExit"}) {
+    QTest::addRow("%s, Enter", name) << name << int(Qt::Key_Return) << true << 1;
+    QTest::addRow("%s, keypad Enter", name) << name << int(Qt::Key_Enter) << true << 1;
+    QTest::addRow("%s, Space", name) << name << int(Qt::Key_Space) << true << 1;
+  }
+  QTest::newRow("disabled button, Enter") << "BtnExec" << int(Qt::Key_Return) << false << 0;
+}
+
+void HauptTest::enterPressesFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  QFETCH(bool, enabled);
+  QFETCH(int, clicks);
+  ShowWindow();
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  auto* target = Control<QPushButton>(button.toLatin1().constData());
+  // Only the press is counted: the button's own handler is taken off.
+  QObject::disconnect(target, &QPushButton::clicked, window_.get(), nullptr);
+  int clicked = 0;
+  connect(target, &QPushButton::clicked, this, [&] { ++clicked; });
+  target->setFocus();
+  QCOMPARE(QApplication::focusWidget(), target);
+  target->setEnabled(enabled);
+
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  QTest::keyClick(target, Qt::Key(key), modifiers);
+  QCOMPARE(clicked, clicks);
+  // Still no default button: nothing is drawn as one.
+  QVERIFY(!target->isDefault());
+}
+
+void HauptTest::accessibleNames_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("file list") << "BoxFiles" << "Dateien";
+  QTest::newRow("prefix field, by its label") << "EdBackUpPrefix" << "Dateiprefix:";
+  QTest::newRow("href field, by its label") << "EdLinkHref" << "Href:";
+  QTest::newRow("stylesheet removal")
+      << "CheckDelCSS" << QStringLiteral("Stylesheet-Verknüpfung entfernen");
+  QTest::newRow("stylesheet insertion")
+      << "CheckAddCSS" << QStringLiteral("Stylesheet-Verknüpfung hinzufügen");
+  QTest::newRow("gauge") << "GaugeStatus" << "Fortschritt";
+  QTest::newRow("remove button keeps its caption") << "BtnRemoveItem" << "Entfernen";
+  QTest::newRow("FONT check box keeps its caption") << "CheckFONT" << "FONT-Tags entfernen";
+}
+
+void HauptTest::accessibleNames() {
+  QFETCH(QString, control);
+  QFETCH(QString, name);
+  QWidget* widget = Control(control.toLatin1().constData());
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(widget);
+  QVERIFY(access);
+  QCOMPARE(access->text(QAccessible::Name), name);
+
+  // Every control that takes the focus has a name, and no two share one.
+  QStringList names;
+  for (QWidget* w : window_->findChildren<QWidget*>()) {
+    if (w->window() != window_.get() || w->focusPolicy() == Qt::NoFocus) continue;
+    if (qobject_cast<QScrollBar*>(w) || w->parentWidget() == List()) continue;  // the list's own
+    const QString n = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    QVERIFY2(!n.isEmpty(), qPrintable(w->objectName()));
+    QVERIFY2(!names.contains(n), qPrintable(n));
+    names << n;
+  }
+  QCOMPARE(names.size(), 13);
+  // The fields' labels name them, no layout changed by that.
+  QCOMPARE(Control<QLabel>("Label1")->buddy(), Control("EdBackUpPrefix"));
+  QCOMPARE(Control<QLabel>("Label2")->buddy(), Control("EdLinkHref"));
+}
+
 void HauptTest::tabOrder() {
   ShowWindow();
   window_->activateWindow();
@@ -378,6 +467,37 @@ void HauptTest::resetStatus() {
   window_->resize(413, 333);
   window_->ResetStatus();
   QCOMPARE(window_->height(), 310);
+}
+
+void HauptTest::statusShowsNamesAsText_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("tags in the name") << "<b>x</b>.html";
+  QTest::newRow("entity in the name") << "a&lt;b.html";
+  QTest::newRow("line break tag and ampersand") << "a<br>b & c.htm";
+}
+
+void HauptTest::statusShowsNamesAsText() {
+  // The status line shows exactly what a plain-text label shows for the
+  // same text, in the same place.
+  QFETCH(QString, name);
+  ShowWindow();
+  const QString text = name + QStringLiteral(": wird geladen...");
+  window_->ShowProgress(1, 2, text.toStdString());
+  QCOMPARE(Status()->text(), text);
+  QCOMPARE(Status()->textFormat(), Qt::PlainText);
+
+  QLabel reference(Status()->parentWidget());
+  reference.setTextFormat(Qt::PlainText);
+  reference.setGeometry(Status()->geometry());
+  reference.setAlignment(Status()->alignment());
+  reference.setAutoFillBackground(true);
+  reference.setText(text);
+  QCOMPARE(Status()->grab().toImage(), reference.grab().toImage());
+  // Every label of the window takes its text as text.
+  for (QLabel* label : window_->findChildren<QLabel*>()) {
+    if (label->window() != window_.get()) continue;  // the open dialog's own
+    QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+  }
 }
 
 void HauptTest::inputsDuringRun_data() {
@@ -567,6 +687,68 @@ void HauptTest::filterIndexResetAndFolderKept() {
   QCOMPARE(List()->count(), 1);
   QCOMPARE(filterSecondTime, QStringLiteral("htm/html/php3/css"));
   QCOMPARE(folderSecondTime, QDir(folder.path()).absolutePath());
+}
+
+// Every file and folder below `dir`, hidden ones included.
+static QStringList Contents(const QString& dir) {
+  QStringList found;
+  QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) found << it.next();
+  return found;
+}
+
+void HauptTest::nothingStoredBetweenLaunches() {
+  // Sessions in child processes whose home and configuration folders are
+  // empty: each adds a file through the open dialog and ends.
+  QTemporaryDir root;
+  QVERIFY(root.isValid());
+  const QString home = root.filePath("home");
+  const QString config = root.filePath("config");
+  const QString files = root.filePath("files");
+  for (const QString& dir : {home, config, files}) QVERIFY(QDir().mkpath(dir));
+  QFile page(files + "/a.html");
+  QVERIFY(page.open(QIODevice::WriteOnly));
+  page.close();
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home);
+  env.insert("XDG_CONFIG_HOME", config);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  auto session = [&](const QStringList& extra) {
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral(KARVELO_NO_SETTINGS_CHILD), QStringList{files} + extra);
+    if (!child.waitForFinished(30000)) child.kill();
+    const QByteArray output = child.readAll();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+      qWarning("child: %s", output.constData());
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+  };
+
+  // The first session writes nothing; the second finds nothing of it.
+  QVERIFY(session({}));
+  QCOMPARE(Contents(home), QStringList());
+  QCOMPARE(Contents(config), QStringList());
+  QVERIFY(session({"fresh"}));
+  QCOMPARE(Contents(home), QStringList());
+  QCOMPARE(Contents(config), QStringList());
+
+  // State left by some earlier program version is neither used nor changed.
+  const QString old = config + "/QtProject.conf";
+  QFile conf(old);
+  QVERIFY(conf.open(QIODevice::WriteOnly));
+  const QByteArray state = "[FileDialog]\nhistory=file://" + QFile::encodeName(files) +
+                           "\nlastVisited=file://" + QFile::encodeName(files) +
+                           "\nviewMode=Detail\n";
+  conf.write(state);
+  conf.close();
+  QVERIFY(session({"fresh"}));
+  QCOMPARE(Contents(config), QStringList({old}));
+  QVERIFY(conf.open(QIODevice::ReadOnly));
+  QCOMPARE(conf.readAll(), state);
+  QCOMPARE(Contents(home), QStringList());
 }
 
 void HauptTest::batchWindowReadsControls() {
