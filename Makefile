@@ -1,7 +1,9 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make run   installs missing packages, builds and starts Karvelo
 #   make test  installs missing packages, builds and runs every test
-.PHONY: deps build run test fuzz bench clean
+# and the Windows build of the core, tested under Wine:
+#   make test-windows
+.PHONY: deps build run test test-windows fuzz bench clean
 
 FUZZ_SECONDS ?= 60
 
@@ -19,6 +21,12 @@ test: build
 	ctest --preset dev
 	$(MAKE) fuzz
 
+test-windows:
+	@scripts/install-deps.sh windows
+	cmake --preset windows
+	cmake --build --preset windows
+	ctest --preset windows
+
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
@@ -30,4 +38,4 @@ bench: build
 	./build/bench/batch/batch_bench --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
 
 clean:
-	rm -rf build build-fuzz build-release
+	rm -rf build build-fuzz build-release build-windows

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Karvelo need,
 # asking apt only when one of them is missing.
+#   scripts/install-deps.sh           the program and its tests
+#   scripts/install-deps.sh windows   the Windows build of the core and its
+#                                     tests: MinGW-w64, Wine, GoogleTest sources
 set -euo pipefail
 
 packages=(
@@ -11,6 +14,10 @@ packages=(
   xdg-utils locales
   fonts-liberation2
 )
+
+if [ "${1:-}" = windows ]; then
+  packages=(cmake make g++-mingw-w64-x86-64-posix wine64 googletest)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
