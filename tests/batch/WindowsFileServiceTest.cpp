@@ -71,6 +71,12 @@ void AddAttributes(const std::string& path, DWORD attributes) {
     throw std::runtime_error("cannot set attributes of " + path);
 }
 
+// Wine keeps the hidden attribute in an extended attribute of the file, which
+// not every Linux filesystem has.
+bool KeepsHidden(const std::string& path) {
+  return (AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN) != 0;
+}
+
 void MakeFolder(const std::string& path) {
   if (!CreateDirectoryW(Wide(path).c_str(), nullptr))
     throw std::runtime_error("cannot make " + path);
@@ -98,7 +104,7 @@ TEST_F(WindowsFiles, CopyIsWholeAndTakesTheReadOnlyAndHiddenAttributes) {
   EXPECT_EQ(ReadFile(dir / "a.html"), content);
   const DWORD copied = AttributesOf(dir / "backup_a.html");
   EXPECT_TRUE(copied & FILE_ATTRIBUTE_READONLY);
-  EXPECT_TRUE(copied & FILE_ATTRIBUTE_HIDDEN);
+  if (KeepsHidden(dir / "a.html")) EXPECT_TRUE(copied & FILE_ATTRIBUTE_HIDDEN);
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 }
 
@@ -224,10 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowsFiles, ReplaceWritesTheNewContentAndKeepsHiddenAttribute) {
   WriteFile(dir / "a.html", "old and longer than the new");
   AddAttributes(dir / "a.html", FILE_ATTRIBUTE_HIDDEN);
+  const bool hidden = KeepsHidden(dir / "a.html");
   files->ReplaceContents(dir / "a.html", std::string("n\0w", 3));
   files->SyncFolders();
   EXPECT_EQ(ReadFile(dir / "a.html"), std::string("n\0w", 3));
-  EXPECT_TRUE(AttributesOf(dir / "a.html") & FILE_ATTRIBUTE_HIDDEN);
+  if (hidden) EXPECT_TRUE(KeepsHidden(dir / "a.html"));
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 
   files->ReplaceContents(dir / "a.html", "");
