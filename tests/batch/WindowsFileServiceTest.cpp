@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "PortableFileHelpers.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
+#include "batch/FileCollection.h"
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 
@@ -104,7 +106,9 @@ TEST_F(WindowsFiles, CopyIsWholeAndTakesTheReadOnlyAndHiddenAttributes) {
   EXPECT_EQ(ReadFile(dir / "a.html"), content);
   const DWORD copied = AttributesOf(dir / "backup_a.html");
   EXPECT_TRUE(copied & FILE_ATTRIBUTE_READONLY);
-  if (KeepsHidden(dir / "a.html")) EXPECT_TRUE(copied & FILE_ATTRIBUTE_HIDDEN);
+  if (KeepsHidden(dir / "a.html")) {
+    EXPECT_TRUE(copied & FILE_ATTRIBUTE_HIDDEN);
+  }
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 }
 
@@ -234,7 +238,9 @@ TEST_F(WindowsFiles, ReplaceWritesTheNewContentAndKeepsHiddenAttribute) {
   files->ReplaceContents(dir / "a.html", std::string("n\0w", 3));
   files->SyncFolders();
   EXPECT_EQ(ReadFile(dir / "a.html"), std::string("n\0w", 3));
-  if (hidden) EXPECT_TRUE(KeepsHidden(dir / "a.html"));
+  if (hidden) {
+    EXPECT_TRUE(KeepsHidden(dir / "a.html"));
+  }
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 
   files->ReplaceContents(dir / "a.html", "");
@@ -332,6 +338,20 @@ TEST_F(WindowsFiles, LongNonAsciiNameIsReplacedThroughACutTemporaryName) {
   EXPECT_EQ(batch_test::NamesIn(dir.path()), std::vector<std::string>{name});
 }
 
+// Folders named in the list are read through the wide API too.
+TEST_F(WindowsFiles, CollectingAFolderGivesUtf8PathsWithBackslashes) {
+  MakeFolder(dir / kTokyo);
+  const std::vector<std::string> names = {"b.HTML", "notes.txt", kUmlauts + ".htm",
+                                          kTokyo + "\\" + kEuro + ".css"};
+  for (const std::string& name : names) WriteFile(dir / name, "x");
+  const batch::CollectedFiles got = batch::CollectFiles(dir.path(), batch::DefaultFilePatterns());
+  EXPECT_EQ(got.files, (std::vector<std::string>{dir / "b.HTML", dir / (kUmlauts + ".htm"),
+                                                 dir / (kTokyo + "\\" + kEuro + ".css")}));
+  EXPECT_TRUE(got.unreadable.empty());
+  EXPECT_TRUE(batch::IsFolder(dir / kTokyo));
+  EXPECT_FALSE(batch::IsFolder(dir / "b.HTML"));
+}
+
 // ---- Whole runs ----
 
 const std::string kLink = "\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r";
@@ -347,7 +367,7 @@ struct RealRun {
     log.clear();
     batch::RunBatch(window, platform, *files);
   }
-  long Count(const std::string& part) const {
+  std::ptrdiff_t Count(const std::string& part) const {
     return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
       return line.find(part) != std::string::npos;
     });
