@@ -1,10 +1,12 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make run   installs missing packages, builds and starts Karvelo
 #   make test  installs missing packages, builds and runs every test
+# and the Windows build of the core, tested under Wine:
+#   make test-windows
 # and the Debian package:
 #   make package         build-release/karvelo_<version>_amd64.deb
 #   make package-check   checks, installs, starts and removes that package
-.PHONY: deps build run test fuzz bench package package-check clean
+.PHONY: deps build run test test-windows fuzz bench package package-check clean
 
 FUZZ_SECONDS ?= 60
 
@@ -21,6 +23,12 @@ run: build
 test: build
 	ctest --preset dev
 	$(MAKE) fuzz
+
+test-windows:
+	@scripts/install-deps.sh windows
+	cmake --preset windows
+	cmake --build --preset windows
+	ctest --preset windows
 
 fuzz: deps
 	cmake --preset fuzz
@@ -43,4 +51,4 @@ package-check: package
 	scripts/package-check.sh build-release/karvelo_*.deb
 
 clean:
-	rm -rf build build-fuzz build-release
+	rm -rf build build-fuzz build-release build-windows

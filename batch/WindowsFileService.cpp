@@ -1,12 +1,15 @@
 // The file services on Windows, with the same promises as the POSIX ones:
 // every new file is written whole beside its final name, flushed, and moved
 // into place in one step (MoveFileExW with write-through), so a file holds its
-// old or its new content. Paths are UTF-8 and converted for the wide API.
+// old or its new content. Paths are UTF-8 and converted for the wide API; a
+// path that is not valid UTF-8 names no file, so every call on it fails.
+// Loading opens with no sharing: it fails while anyone holds the file open.
 // Symbolic links are not followed specially here.
 #ifdef _WIN32
 
 #include <windows.h>
 
+#include <climits>
 #include <string>
 
 #include "batch/FileService.h"
@@ -17,14 +20,26 @@ namespace batch {
 
 namespace {
 
+// The UTF-16 form of a UTF-8 path; empty (which the API refuses as a path)
+// when `text` is not valid UTF-8, rather than a name with replacement
+// characters that could be another file's.
 std::wstring Wide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
+  if (text.empty() || text.size() > INT_MAX) return std::wstring();
+  const int length = static_cast<int>(text.size());
+  const int size =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (size <= 0) return std::wstring();
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(),
+                          size) != size)
+    return std::wstring();
   return wide;
 }
+
+// The attributes a rewritten file or a copy takes over from the original.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 class Handle {
  public:
@@ -142,7 +157,8 @@ class WindowsFileService final : public FileService {
     // place, so that a failed move can still delete the temporary file.
     const DWORD attributes = GetFileAttributesW(Wide(source).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
-      SetFileAttributesW(Wide(target).c_str(), attributes & ~FILE_ATTRIBUTE_DIRECTORY);
+      SetFileAttributesW(Wide(target).c_str(),
+                         attributes & (kKeptAttributes | FILE_ATTRIBUTE_READONLY));
     return true;
   }
 
@@ -175,6 +191,9 @@ class WindowsFileService final : public FileService {
     if (!WriteAll(fresh.handle(), contents.data(), contents.size()) ||
         !FlushFileBuffers(fresh.handle()) || !fresh.Close())
       throw FileError(std::string(WriteErrorMessage));
+    // A hidden or system file stays one.
+    if (attributes & kKeptAttributes)
+      SetFileAttributesW(fresh.path().c_str(), attributes & kKeptAttributes);
     if (!MoveFileExW(fresh.path().c_str(), Wide(path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       throw FileError(CannotCreateMessage(path));

@@ -3,6 +3,8 @@
 # asking apt only when one of them is missing.
 #   scripts/install-deps.sh           building and testing
 #   scripts/install-deps.sh package   also making and checking the Debian package
+#   scripts/install-deps.sh windows   only the Windows build of the core and its
+#                                     tests: MinGW-w64, Wine, GoogleTest sources
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,8 @@ packages=(
 if [ "${1:-}" = "package" ]; then
   # dpkg-shlibdeps (dpkg-dev) and file for CPack's dependencies; the checkers.
   packages+=(dpkg-dev file lintian desktop-file-utils appstream)
+elif [ "${1:-}" = windows ]; then
+  packages=(cmake make g++-mingw-w64-x86-64-posix wine64 googletest)
 fi
 
 missing=()

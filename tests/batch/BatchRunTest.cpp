@@ -2,6 +2,7 @@
 // compared call by call with tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <new>
@@ -36,15 +37,46 @@ struct RunCase {
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
+// The scenes write paths with '/'; on Windows, whose paths the run splits at
+// '\\', they run with every '/' of a path (and of the texts that quote one)
+// turned into '\\'. File contents are left as they are.
+std::string Native(std::string text) {
+#ifdef _WIN32
+  std::replace(text.begin(), text.end(), '/', '\\');
+#endif
+  return text;
+}
+
+Log Native(Log lines) {
+  for (std::string& line : lines) line = Native(line);
+  return lines;
+}
+
+std::map<std::string, std::string> NativeKeys(const std::map<std::string, std::string>& map,
+                                              bool values_too = false) {
+  std::map<std::string, std::string> result;
+  for (const auto& [key, value] : map) result[Native(key)] = values_too ? Native(value) : value;
+  return result;
+}
+
+void UseNativePaths(Scene& s) {
+  for (std::string& file : s.window.files) file = Native(file);
+  s.files.files = NativeKeys(s.files.files);
+  s.files.copy_throws = NativeKeys(s.files.copy_throws, true);
+  s.files.read_throws = NativeKeys(s.files.read_throws, true);
+  s.files.replace_throws = NativeKeys(s.files.replace_throws, true);
+}
+
 class RunConversation : public testing::TestWithParam<RunCase> {};
 
 TEST_P(RunConversation, CallsFilesAndStatus) {
   const RunCase& c = GetParam();
   Scene scene;
   c.arrange(scene);
+  UseNativePaths(scene);
   batch::RunBatch(scene.window, scene.platform, scene.files);
-  EXPECT_EQ(scene.log, c.expected_log);
-  EXPECT_EQ(scene.files.files, c.expected_files);
+  EXPECT_EQ(scene.log, Native(c.expected_log));
+  EXPECT_EQ(scene.files.files, NativeKeys(c.expected_files));
   EXPECT_EQ(scene.window.status, c.expected_status);
 }
 
@@ -423,7 +455,7 @@ using Gauge = std::tuple<int, int, std::string>;  // position, maximum, status
 std::vector<Gauge> GaugeDuringRun(int entries, bool backups) {
   Scene s;
   for (int i = 0; i < entries; ++i) {
-    const std::string path = "/d/" + std::to_string(i) + ".html";
+    const std::string path = Native("/d/" + std::to_string(i) + ".html");
     s.window.files.push_back(path);
     s.files.files[path] = "x";
   }

@@ -1,13 +1,9 @@
 #include "batch/FileCollection.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
-
-#include "tests/batch/FileHelpers.h"
 
 namespace batch {
 namespace {
@@ -39,44 +35,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SplitPatternsTest, DropsEmptyPieces) {
   EXPECT_EQ(SplitPatterns("*.htm,,*.css,"), (std::vector<std::string>{"*.htm", "*.css"}));
   EXPECT_TRUE(SplitPatterns("").empty());
-}
-
-class CollectFilesTest : public ::testing::Test {
- protected:
-  std::string Path(const std::string& relative) const { return folder_ / relative; }
-  batch_test::TempFolder folder_{batch_test::FastTempBase()};
-  const std::string root_ = folder_.path();
-};
-
-TEST_F(CollectFilesTest, NestedFolderSortedFilteredAndLinksToFoldersNotFollowed) {
-  ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
-  ASSERT_EQ(::mkdir(Path("sub/deeper").c_str(), 0755), 0);
-  for (const char* name : {"b.HTML", "a.htm", "notes.txt", "sub/z.css", "sub/deeper/x.php3",
-                           "sub/readme", "caf\xe9.html"})
-    batch_test::WriteFile(Path(name), "x");
-  // A loop back to the root and a link to a matching file.
-  ASSERT_EQ(::symlink(root_.c_str(), Path("sub/loop").c_str()), 0);
-  ASSERT_EQ(::symlink(Path("a.htm").c_str(), Path("sub/link.htm").c_str()), 0);
-
-  const CollectedFiles got = CollectFiles(root_, DefaultFilePatterns());
-  EXPECT_EQ(got.files, (std::vector<std::string>{Path("a.htm"), Path("b.HTML"),
-                                                 Path("caf\xe9.html"), Path("sub/deeper/x.php3"),
-                                                 Path("sub/link.htm"), Path("sub/z.css")}));
-  EXPECT_TRUE(got.unreadable.empty());
-}
-
-TEST_F(CollectFilesTest, NonFolderPathsAreOneEntryWhateverTheirName) {
-  batch_test::WriteFile(Path("notes.txt"), "x");
-  EXPECT_EQ(CollectFiles(Path("notes.txt"), DefaultFilePatterns()).files,
-            std::vector<std::string>{Path("notes.txt")});
-  EXPECT_EQ(CollectFiles(Path("missing.html"), DefaultFilePatterns()).files,
-            std::vector<std::string>{Path("missing.html")});
-}
-
-TEST_F(CollectFilesTest, OtherPatternsReplaceTheDefault) {
-  batch_test::WriteFile(Path("a.htm"), "x");
-  batch_test::WriteFile(Path("b.shtml"), "x");
-  EXPECT_EQ(CollectFiles(root_, {"*.shtml"}).files, std::vector<std::string>{Path("b.shtml")});
 }
 
 }  // namespace

@@ -34,6 +34,20 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"ColonIsAName", "/x/c:b.html", "/x/", "c:b.html"},
                     SplitCase{"Empty", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PathSplit,
+    testing::Values(SplitCase{"FullPath", "C:\\Users\\u\\a.html", "C:\\Users\\u\\", "a.html"},
+                    SplitCase{"Root", "C:\\a.html", "C:\\", "a.html"},
+                    SplitCase{"DriveRelative", "C:a.html", "C:", "a.html"},
+                    SplitCase{"Share", "\\\\srv\\web\\a.html", "\\\\srv\\web\\", "a.html"},
+                    SplitCase{"NoFolder", "a.html", "", "a.html"},
+                    SplitCase{"TrailingBackslash", "C:\\u\\", "C:\\u\\", ""},
+                    SplitCase{"ColonAfterLastBackslash", "C:\\x\\a:b.html", "C:\\x\\a:", "b.html"},
+                    SplitCase{"NonAsciiUtf8", "C:\\gr\xC3\xBCn\\\xC3\xA4.html",
+                              "C:\\gr\xC3\xBCn\\", "\xC3\xA4.html"},
+                    SplitCase{"Empty", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 TEST(EnsureTrailingSeparator, AddsOneSeparatorOnlyWhenMissing) {

@@ -1,0 +1,473 @@
+// The Windows file services on real files (run under Wine in CI), alone and
+// in whole runs: refused backups, unreadable and unwritable files, files held
+// open by another handle, and names that are not ASCII.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "PortableFileHelpers.h"
+#include "RecordingFakes.h"
+#include "batch/BatchRun.h"
+#include "batch/FileCollection.h"
+#include "batch/FileService.h"
+#include "batch/Paths.h"
+
+namespace {
+
+using batch_test::ReadFile;
+using batch_test::TemporaryFilesIn;
+using batch_test::TempFolder;
+using batch_test::WriteFile;
+
+std::wstring Wide(const std::string& path) { return batch_test::NativePath(path).wstring(); }
+
+// A handle on a file held by the test, as another program would hold it,
+// closed when the test no longer needs it.
+class HeldOpen {
+ public:
+  HeldOpen(const std::string& path, DWORD share)
+      : handle_(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + path);
+  }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  ~HeldOpen() { CloseHandle(handle_); }
+
+ private:
+  HANDLE handle_;
+};
+
+// The handles a case asks for, opened only once the test has read what the
+// files hold before.
+class Holds {
+ public:
+  void Add(const std::string& path, DWORD share) { wanted_.push_back({path, share}); }
+  void OpenAll() {
+    for (const auto& [path, share] : wanted_)
+      held_.push_back(std::make_unique<HeldOpen>(path, share));
+  }
+  void CloseAll() { held_.clear(); }
+
+ private:
+  std::vector<std::pair<std::string, DWORD>> wanted_;
+  std::vector<std::unique_ptr<HeldOpen>> held_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+DWORD AttributesOf(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()); }
+
+void AddAttributes(const std::string& path, DWORD attributes) {
+  if (!SetFileAttributesW(Wide(path).c_str(), AttributesOf(path) | attributes))
+    throw std::runtime_error("cannot set attributes of " + path);
+}
+
+// Wine keeps the hidden attribute in an extended attribute of the file, which
+// not every Linux filesystem has.
+bool KeepsHidden(const std::string& path) {
+  return (AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN) != 0;
+}
+
+void MakeFolder(const std::string& path) {
+  if (!CreateDirectoryW(Wide(path).c_str(), nullptr))
+    throw std::runtime_error("cannot make " + path);
+}
+
+const std::string kUmlauts = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F";  // äöüß
+const std::string kEuro = "\xE2\x82\xAC";                          // €
+const std::string kTokyo = "\xE6\x9D\xB1\xE4\xBA\xAC";             // 東京
+
+class WindowsFiles : public testing::Test {
+ protected:
+  TempFolder dir;
+  std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
+};
+
+// ---- Backup copies ----
+
+TEST_F(WindowsFiles, CopyIsWholeAndTakesTheReadOnlyAndHiddenAttributes) {
+  const std::string content = std::string("\0<HEAD>\xFF\r\n", 10) + std::string(300000, 'x');
+  WriteFile(dir / "a.html", content);
+  AddAttributes(dir / "a.html", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+
+  ASSERT_TRUE(files->CopyWithoutOverwrite(dir / "a.html", dir / "backup_a.html"));
+  EXPECT_EQ(ReadFile(dir / "backup_a.html"), content);
+  EXPECT_EQ(ReadFile(dir / "a.html"), content);
+  const DWORD copied = AttributesOf(dir / "backup_a.html");
+  EXPECT_TRUE(copied & FILE_ATTRIBUTE_READONLY);
+  if (KeepsHidden(dir / "a.html")) {
+    EXPECT_TRUE(copied & FILE_ATTRIBUTE_HIDDEN);
+  }
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+struct RefusedCopy {
+  const char* name;
+  std::function<void(const TempFolder&, Holds&)> arrange;
+  std::string source;  // names in the folder
+  std::string target;
+};
+void PrintTo(const RefusedCopy& c, std::ostream* os) { *os << c.name; }
+
+class WindowsRefusedCopy : public WindowsFiles, public testing::WithParamInterface<RefusedCopy> {};
+
+TEST_P(WindowsRefusedCopy, FailsAndChangesNothing) {
+  const RefusedCopy& c = GetParam();
+  WriteFile(dir / "a.html", "neu");
+  Holds holds;
+  c.arrange(dir, holds);
+  const std::string target_before = ReadFile(dir / c.target);
+  holds.OpenAll();
+
+  EXPECT_FALSE(files->CopyWithoutOverwrite(dir / c.source, dir / c.target));
+  holds.CloseAll();
+  EXPECT_EQ(ReadFile(dir / c.target), target_before);
+  EXPECT_EQ(ReadFile(dir / "a.html"), "neu");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsRefusedCopy,
+    testing::Values(
+        RefusedCopy{"ExistingBackupIsNeverOverwritten",
+                    [](const TempFolder& d, Holds&) { WriteFile(d / "backup_a.html", "alt"); },
+                    "a.html", "backup_a.html"},
+        RefusedCopy{"ExistingReadOnlyBackup",
+                    [](const TempFolder& d, Holds&) {
+                      WriteFile(d / "backup_a.html", "alt");
+                      AddAttributes(d / "backup_a.html", FILE_ATTRIBUTE_READONLY);
+                    },
+                    "a.html", "backup_a.html"},
+        RefusedCopy{"EmptyPrefixCopyOntoItself", [](const TempFolder&, Holds&) {}, "a.html",
+                    "a.html"},
+        RefusedCopy{"MissingSubfolderInPrefix", [](const TempFolder&, Holds&) {}, "a.html",
+                    "sub\\backup_a.html"},
+        RefusedCopy{"MissingSource", [](const TempFolder&, Holds&) {}, "b.html",
+                    "backup_b.html"},
+        RefusedCopy{"FolderAsSource",
+                    [](const TempFolder& d, Holds&) { MakeFolder(d / "f.html"); }, "f.html",
+                    "backup_f.html"},
+        RefusedCopy{"FolderAtTarget",
+                    [](const TempFolder& d, Holds&) { MakeFolder(d / "backup_a.html"); },
+                    "a.html", "backup_a.html"},
+        RefusedCopy{"SourceHeldOpenWithoutSharing",
+                    [](const TempFolder& d, Holds& h) {
+                      h.Add(d / "a.html", 0);
+                    },
+                    "a.html", "backup_a.html"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Loading ----
+
+TEST_F(WindowsFiles, LoadGivesEveryByteWithRoomToSpare) {
+  const std::string content = std::string("\0<FONT>\x80\xFF\r\n\x1A", 12) + "rest";
+  WriteFile(dir / "a.html", content);
+  const std::string text = files->ReadWholeFile(dir / "a.html", 4096);
+  EXPECT_EQ(text, content);
+  EXPECT_GE(text.capacity(), content.size() + 4096);
+  EXPECT_EQ(files->ReadWholeFile(dir / "a.html", 0), content) << "the file is released";
+}
+
+struct UnopenableCase {
+  const char* name;
+  std::function<std::string(const TempFolder&, Holds&)> arrange;  // returns the path
+};
+void PrintTo(const UnopenableCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsUnopenable : public WindowsFiles,
+                          public testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(WindowsUnopenable, ThrowsCannotOpenAndLeavesTheFile) {
+  Holds holds;
+  const std::string path = GetParam().arrange(dir, holds);
+  const std::string before = ReadFile(path);
+  holds.OpenAll();
+  try {
+    files->ReadWholeFile(path, 0);
+    ADD_FAILURE() << "no error for " << path;
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), batch::CannotOpenMessage(path));
+  }
+  holds.CloseAll();
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsUnopenable,
+    testing::Values(
+        UnopenableCase{"Missing",
+                       [](const TempFolder& d, Holds&) { return d / "fehlt.html"; }},
+        UnopenableCase{"Folder",
+                       [](const TempFolder& d, Holds&) {
+                         MakeFolder(d / "f.html");
+                         return d / "f.html";
+                       }},
+        UnopenableCase{"HeldOpenWithoutSharing",
+                       [](const TempFolder& d, Holds& h) {
+                         WriteFile(d / "a.html", "<HEAD>");
+                         h.Add(d / "a.html", 0);
+                         return d / "a.html";
+                       }},
+        // Loading asks for no sharing, so any open handle makes it fail,
+        // also one that would share everything.
+        UnopenableCase{"HeldOpenSharingEverything",
+                       [](const TempFolder& d, Holds& h) {
+                         WriteFile(d / "a.html", "<HEAD>");
+                         h.Add(d / "a.html", kShareAll);
+                         return d / "a.html";
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Replacing ----
+
+TEST_F(WindowsFiles, ReplaceWritesTheNewContentAndKeepsHiddenAttribute) {
+  WriteFile(dir / "a.html", "old and longer than the new");
+  AddAttributes(dir / "a.html", FILE_ATTRIBUTE_HIDDEN);
+  const bool hidden = KeepsHidden(dir / "a.html");
+  files->ReplaceContents(dir / "a.html", std::string("n\0w", 3));
+  files->SyncFolders();
+  EXPECT_EQ(ReadFile(dir / "a.html"), std::string("n\0w", 3));
+  if (hidden) {
+    EXPECT_TRUE(KeepsHidden(dir / "a.html"));
+  }
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+
+  files->ReplaceContents(dir / "a.html", "");
+  EXPECT_EQ(ReadFile(dir / "a.html"), "");
+}
+
+struct ReplaceFailure {
+  const char* name;
+  std::function<std::string(const TempFolder&, Holds&)> arrange;  // returns the path
+};
+void PrintTo(const ReplaceFailure& c, std::ostream* os) { *os << c.name; }
+
+class WindowsReplaceFailure : public WindowsFiles,
+                              public testing::WithParamInterface<ReplaceFailure> {};
+
+TEST_P(WindowsReplaceFailure, ThrowsCannotCreateAndKeepsTheOldContent) {
+  Holds holds;
+  const std::string path = GetParam().arrange(dir, holds);
+  const std::string before = ReadFile(path);
+  holds.OpenAll();
+  try {
+    files->ReplaceContents(path, "new content");
+    ADD_FAILURE() << "no error for " << path;
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), batch::CannotCreateMessage(path));
+  }
+  holds.CloseAll();
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsReplaceFailure,
+    testing::Values(ReplaceFailure{"ReadOnlyFile",
+                                   [](const TempFolder& d, Holds&) {
+                                     WriteFile(d / "a.html", "old");
+                                     AddAttributes(d / "a.html", FILE_ATTRIBUTE_READONLY);
+                                     return d / "a.html";
+                                   }},
+                    ReplaceFailure{"FolderAtThePath",
+                                   [](const TempFolder& d, Holds&) {
+                                     MakeFolder(d / "f.html");
+                                     return d / "f.html";
+                                   }},
+                    ReplaceFailure{"MissingFileIsNotCreated",
+                                   [](const TempFolder& d, Holds&) { return d / "fehlt.html"; }},
+                    ReplaceFailure{"MissingFolder",
+                                   [](const TempFolder& d, Holds&) {
+                                     return d / "sub\\a.html";
+                                   }},
+                    // Another program reads it and forbids deleting or renaming.
+                    ReplaceFailure{"HeldOpenWithoutDeleteSharing",
+                                   [](const TempFolder& d, Holds& h) {
+                                     WriteFile(d / "a.html", "old");
+                                     h.Add(d / "a.html", FILE_SHARE_READ | FILE_SHARE_WRITE);
+                                     return d / "a.html";
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A path that is not UTF-8 must not fall back to a name with U+FFFD in it,
+// which could be another file.
+TEST_F(WindowsFiles, InvalidUtf8NameNeverReachesTheLookalikeFile) {
+  WriteFile(dir / "\xEF\xBF\xBD.html", "other");
+  EXPECT_THROW(files->ReadWholeFile(dir / "\xFF.html", 0), batch::FileError);
+  EXPECT_THROW(files->ReplaceContents(dir / "\xFF.html", "new"), batch::FileError);
+  EXPECT_FALSE(files->CopyWithoutOverwrite(dir / "\xEF\xBF\xBD.html", dir / "\xFF.html"));
+  EXPECT_EQ(ReadFile(dir / "\xEF\xBF\xBD.html"), "other");
+  EXPECT_EQ(batch_test::NamesIn(dir.path()), std::vector<std::string>{"\xEF\xBF\xBD.html"});
+}
+
+// ---- Names that are not ASCII ----
+
+TEST_F(WindowsFiles, NonAsciiNamesAreTheNamesOnDisk) {
+  const std::string name = kUmlauts + " " + kEuro + " " + kTokyo + ".html";
+  WriteFile(dir / name, "<HEAD>alt");
+  ASSERT_TRUE(files->CopyWithoutOverwrite(dir / name, dir / ("backup_" + name)));
+  EXPECT_EQ(files->ReadWholeFile(dir / name, 0), "<HEAD>alt");
+  files->ReplaceContents(dir / name, "<HEAD>neu");
+
+  std::vector<std::string> names = batch_test::NamesIn(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"backup_" + name, name}));
+  EXPECT_EQ(ReadFile(dir / name), "<HEAD>neu");
+  EXPECT_EQ(ReadFile(dir / ("backup_" + name)), "<HEAD>alt");
+}
+
+// A name long enough that the temporary name beside it is cut.
+TEST_F(WindowsFiles, LongNonAsciiNameIsReplacedThroughACutTemporaryName) {
+  std::string name;
+  while (name.size() < 240) name += kUmlauts;
+  name += ".html";
+  WriteFile(dir / name, "alt");
+  files->ReplaceContents(dir / name, "neu");
+  EXPECT_EQ(ReadFile(dir / name), "neu");
+  EXPECT_EQ(batch_test::NamesIn(dir.path()), std::vector<std::string>{name});
+}
+
+// Folders named in the list are read through the wide API too.
+TEST_F(WindowsFiles, CollectingAFolderGivesUtf8PathsWithBackslashes) {
+  MakeFolder(dir / kTokyo);
+  const std::vector<std::string> names = {"b.HTML", "notes.txt", kUmlauts + ".htm",
+                                          kTokyo + "\\" + kEuro + ".css"};
+  for (const std::string& name : names) WriteFile(dir / name, "x");
+  const batch::CollectedFiles got = batch::CollectFiles(dir.path(), batch::DefaultFilePatterns());
+  EXPECT_EQ(got.files, (std::vector<std::string>{dir / "b.HTML", dir / (kUmlauts + ".htm"),
+                                                 dir / (kTokyo + "\\" + kEuro + ".css")}));
+  EXPECT_TRUE(got.unreadable.empty());
+  EXPECT_TRUE(batch::IsFolder(dir / kTokyo));
+  EXPECT_FALSE(batch::IsFolder(dir / "b.HTML"));
+}
+
+// ---- Whole runs ----
+
+const std::string kLink = "\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r";
+
+struct RealRun {
+  TempFolder dir;
+  batch_test::Log log;
+  batch_test::RecordingWindow window{log};
+  batch_test::RecordingPlatform platform{log};
+  std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
+
+  void Run() {
+    log.clear();
+    batch::RunBatch(window, platform, *files);
+  }
+  std::ptrdiff_t Count(const std::string& part) const {
+    return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+      return line.find(part) != std::string::npos;
+    });
+  }
+};
+
+struct RunFailure {
+  const char* name;
+  // Makes the second of three files fail; a.html and c.html are ordinary.
+  std::function<void(RealRun&, Holds&)> arrange;
+  bool at_write;  // fails at "wird geschrieben" rather than at "wird geladen"
+};
+void PrintTo(const RunFailure& c, std::ostream* os) { *os << c.name; }
+
+class WindowsRunFailure : public testing::TestWithParam<RunFailure> {};
+
+TEST_P(WindowsRunFailure, EndsTheRunAtThatFileAndLeavesIt) {
+  const RunFailure& c = GetParam();
+  RealRun r;
+  const std::string failing = r.dir / ("b" + kUmlauts + ".html");
+  WriteFile(r.dir / "a.html", "<HEAD>a");
+  WriteFile(failing, "<HEAD>b");
+  WriteFile(r.dir / "c.html", "<HEAD>c");
+  r.window.files = {r.dir / "a.html", failing, r.dir / "c.html"};
+  r.window.add_css = true;
+  Holds holds;
+  c.arrange(r, holds);
+  const std::string before = ReadFile(failing);
+  holds.OpenAll();
+  r.Run();
+  holds.CloseAll();
+
+  const std::string message =
+      c.at_write ? batch::CannotCreateMessage(failing) : batch::CannotOpenMessage(failing);
+  EXPECT_EQ(r.log.back(), "ShowError(" + batch::ErrorDisplayText(message) + ")");
+  EXPECT_EQ(r.window.status, "b" + kUmlauts + ".html: " +
+                                 (c.at_write ? "wird geschrieben..." : "wird geladen..."));
+  EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a");
+  EXPECT_EQ(ReadFile(failing), before);
+  EXPECT_EQ(ReadFile(r.dir / "c.html"), "<HEAD>c");
+  EXPECT_TRUE(TemporaryFilesIn(r.dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsRunFailure,
+    testing::Values(
+        RunFailure{"HeldOpenWithoutSharing",
+                   [](RealRun& r, Holds& h) {
+                     h.Add(r.window.files[1], 0);
+                   },
+                   false},
+        RunFailure{"HeldOpenSharingEverything",
+                   [](RealRun& r, Holds& h) {
+                     h.Add(r.window.files[1], kShareAll);
+                   },
+                   false},
+        RunFailure{"Missing",
+                   [](RealRun& r, Holds&) {
+                     DeleteFileW(Wide(r.window.files[1]).c_str());
+                   },
+                   false},
+        RunFailure{"FolderInTheList",
+                   [](RealRun& r, Holds&) {
+                     DeleteFileW(Wide(r.window.files[1]).c_str());
+                     MakeFolder(r.window.files[1]);
+                   },
+                   false},
+        RunFailure{"ReadOnly",
+                   [](RealRun& r, Holds&) {
+                     AddAttributes(r.window.files[1], FILE_ATTRIBUTE_READONLY);
+                   },
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowsRun, SecondRunRefusesEveryBackupOfNonAsciiNames) {
+  RealRun r;
+  const std::string a = r.dir / (kUmlauts + ".html");
+  const std::string b = r.dir / (kTokyo + ".html");
+  WriteFile(a, "<HEAD>a");
+  WriteFile(b, "<HEAD>b");
+  r.window.files = {a, b};
+  r.window.add_css = r.window.backup = true;
+  r.Run();
+  ASSERT_EQ(r.log.back(), "BusyCursor(false)");
+  ASSERT_EQ(r.Count("Sicherheiskopie"), 0);
+
+  r.platform.answers = {batch::MessageAnswer::No};
+  r.Run();
+  EXPECT_EQ(r.Count("Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie '" +
+                    (r.dir / ("backup_" + kUmlauts + ".html")) + "'.)"),
+            1);
+  EXPECT_EQ(r.Count("Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie '" +
+                    (r.dir / ("backup_" + kTokyo + ".html")) + "'.)"),
+            1);
+  EXPECT_EQ(r.Count("Trotzdem fortfahren ?"), 1);
+  EXPECT_EQ(ReadFile(a), "<HEAD>" + kLink + "a");
+  EXPECT_EQ(ReadFile(b), "<HEAD>" + kLink + "b");
+  EXPECT_EQ(ReadFile(r.dir / ("backup_" + kUmlauts + ".html")), "<HEAD>a");
+  EXPECT_EQ(ReadFile(r.dir / ("backup_" + kTokyo + ".html")), "<HEAD>b");
+  EXPECT_TRUE(TemporaryFilesIn(r.dir.path()).empty());
+}
+
+}  // namespace
