@@ -158,34 +158,26 @@ using LinkProbes = Probes<Exact(0, '<'), Letter(1, 'L')>;
 using HeadProbes = Probes<Exact(0, '<'), Letter(1, 'H'), Exact(5, '>')>;
 using StylesheetProbes = Probes<Letter(0, 'R'), Exact(3, '=')>;
 
-// First candidate in [from, stop), or nullptr. Every probe offset of a
-// candidate before stop must lie inside the buffer.
-template <class P>
-const char* FindCandidate(const char* from, const char* stop) {
-#if defined(KARVELO_VECTORS)
-  while (static_cast<std::size_t>(stop - from) >= 2 * kLanes) {
-    Prefetch(from);
-    const std::uint64_t hits = P::Hits2(from);
-    if (hits != 0) return from + __builtin_ctzll(hits);
-    from += 2 * kLanes;
-  }
-#endif
-  for (; from < stop; ++from) {
-    if (P::At(from)) return from;
-  }
-  return nullptr;
-}
-
-// Leftmost match of `pattern` in [from, end), or nullptr.
+// Leftmost match of `pattern` in [from, end), or nullptr. The probes mark the
+// candidates of a block of two vectors at once; a candidate that the whole
+// pattern rejects hands over to the next bit of the same mask.
 template <class P>
 const char* FindMatch(const char* from, const char* end, Pattern pattern) {
   if (static_cast<std::size_t>(end - from) < pattern.size) return nullptr;
   const char* stop = end - pattern.size + 1;
-  for (;;) {
-    const char* q = FindCandidate<P>(from, stop);
-    if (q == nullptr || pattern.At(q, end)) return q;
-    from = q + 1;
+#if defined(KARVELO_VECTORS)
+  for (; static_cast<std::size_t>(stop - from) >= 2 * kLanes; from += 2 * kLanes) {
+    Prefetch(from);
+    for (std::uint64_t hits = P::Hits2(from); hits != 0; hits &= hits - 1) {
+      const char* q = from + __builtin_ctzll(hits);
+      if (pattern.At(q, end)) return q;
+    }
   }
+#endif
+  for (; from < stop; ++from) {
+    if (P::At(from) && pattern.At(from, end)) return from;
+  }
+  return nullptr;
 }
 
 // --- walks ----------------------------------------------------------------
@@ -244,68 +236,76 @@ inline const char* FindValueEnd(const char* from, const char* end) {
 
 // --- compaction -----------------------------------------------------------
 
+// One pass's compaction, searching for one pattern with its probes P.
+template <class P>
 struct Compactor {
   char* const d;
   const std::size_t n;
+  const Pattern pattern;
   std::size_t w = 0;
   std::size_t r = 0;
-
-  // Moves the rest's bytes behind the kept text up to the first candidate
-  // in [r, stop) and returns true with r on it; false when there is none
-  // before stop (the bytes from r on then wait for Finish).
-  template <class P>
-  bool KeepUntilCandidate(std::size_t stop) {
-    if (w == r) {
-      // Nothing removed yet: only look.
-      const std::size_t limit = stop > r ? stop : r;
-      const char* q = FindCandidate<P>(d + r, d + limit);
-      r = w = q != nullptr ? static_cast<std::size_t>(q - d) : limit;
-      return q != nullptr;
-    }
 #if defined(KARVELO_VECTORS)
-    // Whole blocks of two vectors: a block is loaded before it is stored and
-    // w < r, so no unread byte is overwritten.
-    while (r + 2 * kLanes <= stop) {
-      Prefetch(d + r);
-      const Vec lo = Load(d + r);
-      const Vec hi = Load(d + r + kLanes);
-      const std::uint64_t hits = P::Hits2(d + r);
-      if (hits == 0) {
-        Store(d + w, lo);
-        Store(d + w + kLanes, hi);
-        w += 2 * kLanes;
-        r += 2 * kLanes;
-        continue;
+  // The candidates of the last block of two vectors that was probed, which
+  // ends before block_end: bit i for block_end - 2 * kLanes + i. The rest's
+  // bytes never change before r has passed them, so the bits at r and after
+  // stay true across removals; r never goes back, so the block covers r
+  // exactly while r < block_end.
+  std::size_t block_end = 0;
+  std::uint64_t hits = 0;
+#endif
+
+  // Moves the next `len` bytes of the rest behind the kept text.
+  void Keep(std::size_t len) {
+    if (w != r) {
+#if defined(KARVELO_VECTORS)
+      // A vector at a time, each loaded before it is stored, so no unread
+      // byte is overwritten. The last part is stored as a whole vector when
+      // the bytes that it writes past the kept text lie before the new r.
+      std::size_t i = 0;
+      for (; i + kLanes <= len; i += kLanes) Store(d + w + i, Load(d + r + i));
+      const std::size_t left = len - i;
+      if (left != 0) {
+        if (kLanes - left <= r - w && r + i + kLanes <= n) {
+          Store(d + w + i, Load(d + r + i));
+        } else {
+          std::memmove(d + w + i, d + r + i, left);
+        }
       }
-      const std::size_t j = static_cast<std::size_t>(__builtin_ctzll(hits));
-      if (r - w >= 2 * kLanes) {
-        // The whole block fits in the gap; its bytes past j are dead.
-        Store(d + w, lo);
-        Store(d + w + kLanes, hi);
-      } else {
-        std::memmove(d + w, d + r, j);
+#else
+      std::memmove(d + w, d + r, len);
+#endif
+    }
+    w += len;
+    r += len;
+  }
+
+  // Moves r to the leftmost match of the pattern in the rest, keeping the
+  // bytes before it; false when the rest holds none.
+  bool KeepUntilMatch() {
+    if (n - r < pattern.size) return false;
+    const std::size_t stop = n - pattern.size + 1;
+#if defined(KARVELO_VECTORS)
+    for (;;) {
+      if (r >= block_end) {
+        if (stop - r < 2 * kLanes) break;
+        Prefetch(d + r);
+        hits = P::Hits2(d + r);
+        block_end = r + 2 * kLanes;
       }
-      w += j;
-      r += j;
-      return true;
+      const std::size_t base = block_end - 2 * kLanes;
+      for (std::uint64_t m = hits & (~std::uint64_t{0} << (r - base)); m != 0; m &= m - 1) {
+        const std::size_t q = base + static_cast<std::size_t>(__builtin_ctzll(m));
+        if (pattern.At(d + q, d + n)) {
+          Keep(q - r);
+          return true;
+        }
+      }
+      Keep(block_end - r);
     }
 #endif
     for (; r < stop; ++r, ++w) {
-      if (P::At(d + r)) return true;
+      if (P::At(d + r) && pattern.At(d + r, d + n)) return true;
       d[w] = d[r];
-    }
-    return false;
-  }
-
-  // Moves r to the leftmost match of `pattern` in the rest, keeping the
-  // bytes before it; false when the rest holds none.
-  template <class P>
-  bool KeepUntilMatch(Pattern pattern) {
-    if (n - r < pattern.size) return false;
-    const std::size_t stop = n - pattern.size + 1;
-    while (KeepUntilCandidate<P>(stop)) {
-      if (pattern.At(d + r, d + n)) return true;
-      d[w++] = d[r++];
     }
     return false;
   }
@@ -314,7 +314,7 @@ struct Compactor {
   // that crosses the seam between kept text and rest; 0 when none does.
   // Only the last size-1 kept bytes can start one, since the kept text holds
   // no match of its own.
-  std::size_t AcrossSeam(Pattern pattern) const {
+  std::size_t AcrossSeam() const {
     std::size_t k = pattern.size - 1 < w ? pattern.size - 1 : w;
     for (; k >= 1; --k) {
       if (Upper(static_cast<unsigned char>(d[w - k])) == static_cast<unsigned char>(pattern.upper[0]) &&
@@ -341,13 +341,13 @@ struct Compactor {
 // and its walk runs on over the rest. An unclosed tag ends the pass with the
 // text from its '<' on unchanged.
 std::size_t OpeningFontTagsPass(char* buf, std::size_t size) {
-  Compactor c{buf, size};
+  Compactor<FontOpenProbes> c{buf, size, kFontOpen};
   for (;;) {
-    const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontOpen) : 0;
+    const std::size_t k = c.r > c.w ? c.AcrossSeam() : 0;
     std::size_t walk = 0;
     if (k != 0) {
       walk = c.r + (kFontOpen.size - k);
-    } else if (c.KeepUntilMatch<FontOpenProbes>(kFontOpen)) {
+    } else if (c.KeepUntilMatch()) {
       walk = c.r + kFontOpen.size;
     } else {
       break;
@@ -363,13 +363,13 @@ std::size_t OpeningFontTagsPass(char* buf, std::size_t size) {
 // Closing tags: repeat "find the leftmost </FONT>, delete it"; a deletion
 // can join a new one from the last six kept bytes and the rest.
 std::size_t ClosingFontTagsPass(char* buf, std::size_t size) {
-  Compactor c{buf, size};
+  Compactor<FontCloseProbes> c{buf, size, kFontClose};
   for (;;) {
-    const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontClose) : 0;
+    const std::size_t k = c.r > c.w ? c.AcrossSeam() : 0;
     if (k != 0) {
       c.w -= k;
       c.r += kFontClose.size - k;
-    } else if (c.KeepUntilMatch<FontCloseProbes>(kFontClose)) {
+    } else if (c.KeepUntilMatch()) {
       c.r += kFontClose.size;
     } else {
       break;
@@ -382,8 +382,8 @@ std::size_t ClosingFontTagsPass(char* buf, std::size_t size) {
 // text, none of which can continue an "ALIGN=" begun in the kept text, so no
 // match is ever joined and one forward scan gives the literal result.
 std::size_t AlignAttributesPass(char* buf, std::size_t size) {
-  Compactor c{buf, size};
-  while (c.KeepUntilMatch<AlignProbes>(kAlign)) {
+  Compactor<AlignProbes> c{buf, size, kAlign};
+  while (c.KeepUntilMatch()) {
     c.r = static_cast<std::size_t>(FindValueEnd(c.d + c.r + kAlign.size, c.d + c.n) - c.d);
   }
   return c.Finish();

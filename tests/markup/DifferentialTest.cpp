@@ -74,6 +74,22 @@ TEST_P(DifferentialTest, MatchesLiteralSchemeOnRandomTexts) {
   }
 }
 
+TEST_P(DifferentialTest, MatchesLiteralSchemeAfterRunsOfNearMisses) {
+  const Edit& edit = GetParam();
+  int mismatches = 0;
+  for (const std::string& input : random_markup::NearMissTexts()) {
+    std::string real = input;
+    std::string literal = input;
+    edit.real(real);
+    edit.literal(literal);
+    if (real != literal && ++mismatches <= 5) {
+      ADD_FAILURE() << edit.name << " on \"" << Printable(input) << "\"\n  real:    \""
+                    << Printable(real) << "\"\n  literal: \"" << Printable(literal) << "\"";
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Edits, DifferentialTest,
     testing::Values(
