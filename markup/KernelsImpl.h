@@ -126,8 +126,8 @@ constexpr Probe Letter(std::size_t offset, char upper) {
 }
 constexpr Probe Exact(std::size_t offset, char c) { return {offset, static_cast<unsigned char>(c), 0}; }
 
-// A few probes that every match of a pattern passes and few other places do;
-// a candidate is then compared with the whole pattern.
+// Byte tests that every match of a pattern passes, run on a whole vector of
+// places at once; a candidate is then compared with the whole pattern.
 template <Probe First, Probe... Rest>
 struct Probes {
   static bool Pass(const char* q, Probe t) {
@@ -151,12 +151,21 @@ struct Probes {
 #endif
 };
 
-using FontOpenProbes = Probes<Exact(0, '<'), Letter(1, 'F')>;
-using FontCloseProbes = Probes<Exact(0, '<'), Letter(2, 'F')>;
-using AlignProbes = Probes<Letter(4, 'N'), Exact(5, '=')>;
-using LinkProbes = Probes<Exact(0, '<'), Letter(1, 'L')>;
-using HeadProbes = Probes<Exact(0, '<'), Letter(1, 'H'), Exact(5, '>')>;
-using StylesheetProbes = Probes<Letter(0, 'R'), Exact(3, '=')>;
+// The short patterns are probed at every byte, so their candidates are their
+// matches: text made of near-misses ("<F<F<F...", "N=N=...") costs no more
+// than any other. The rarest bytes come first for the scalar tail.
+using FontOpenProbes =
+    Probes<Exact(0, '<'), Letter(1, 'F'), Letter(2, 'O'), Letter(3, 'N'), Letter(4, 'T')>;
+using FontCloseProbes = Probes<Exact(1, '/'), Exact(0, '<'), Letter(2, 'F'), Letter(3, 'O'),
+                               Letter(4, 'N'), Letter(5, 'T'), Exact(6, '>')>;
+using AlignProbes = Probes<Exact(5, '='), Letter(0, 'A'), Letter(1, 'L'), Letter(2, 'I'),
+                           Letter(3, 'G'), Letter(4, 'N')>;
+using LinkProbes =
+    Probes<Exact(0, '<'), Letter(1, 'L'), Letter(2, 'I'), Letter(3, 'N'), Letter(4, 'K')>;
+using HeadProbes = Probes<Exact(0, '<'), Letter(1, 'H'), Letter(2, 'E'), Letter(3, 'A'),
+                          Letter(4, 'D'), Exact(5, '>')>;
+using StylesheetProbes = Probes<Exact(3, '='), Exact(4, '"'), Letter(0, 'R'), Letter(1, 'E'),
+                                Letter(2, 'L'), Letter(5, 'S')>;
 
 // Leftmost match of `pattern` in [from, end), or nullptr. The probes mark the
 // candidates of a block of two vectors at once; a candidate that the whole
@@ -244,16 +253,6 @@ struct Compactor {
   const Pattern pattern;
   std::size_t w = 0;
   std::size_t r = 0;
-#if defined(KARVELO_VECTORS)
-  // The candidates of the last block of two vectors that was probed, which
-  // ends before block_end: bit i for block_end - 2 * kLanes + i. The rest's
-  // bytes never change before r has passed them, so the bits at r and after
-  // stay true across removals; r never goes back, so the block covers r
-  // exactly while r < block_end.
-  std::size_t block_end = 0;
-  std::uint64_t hits = 0;
-#endif
-
   // Moves the next `len` bytes of the rest behind the kept text.
   void Keep(std::size_t len) {
     if (w != r) {
@@ -285,22 +284,18 @@ struct Compactor {
     if (n - r < pattern.size) return false;
     const std::size_t stop = n - pattern.size + 1;
 #if defined(KARVELO_VECTORS)
-    for (;;) {
-      if (r >= block_end) {
-        if (stop - r < 2 * kLanes) break;
-        Prefetch(d + r);
-        hits = P::Hits2(d + r);
-        block_end = r + 2 * kLanes;
-      }
-      const std::size_t base = block_end - 2 * kLanes;
-      for (std::uint64_t m = hits & (~std::uint64_t{0} << (r - base)); m != 0; m &= m - 1) {
-        const std::size_t q = base + static_cast<std::size_t>(__builtin_ctzll(m));
-        if (pattern.At(d + q, d + n)) {
-          Keep(q - r);
+    // A block of two vectors at a time; a candidate that the whole pattern
+    // rejects hands over to the next bit of the same mask.
+    while (stop - r >= 2 * kLanes) {
+      Prefetch(d + r);
+      for (std::uint64_t m = P::Hits2(d + r); m != 0; m &= m - 1) {
+        const std::size_t j = static_cast<std::size_t>(__builtin_ctzll(m));
+        if (pattern.At(d + r + j, d + n)) {
+          Keep(j);
           return true;
         }
       }
-      Keep(block_end - r);
+      Keep(2 * kLanes);
     }
 #endif
     for (; r < stop; ++r, ++w) {

@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"RemoveFontTags", markup::RemoveFontTags, reference::RemoveFontTags},
         Edit{"RemoveAlignAttributes", markup::RemoveAlignAttributes, reference::RemoveAlignAttributes},
         Edit{"RemoveStylesheetLink", markup::RemoveStylesheetLink, reference::RemoveStylesheetLink},
-        Edit{"InsertStylesheetLink", [](std::string& t) { markup::InsertStylesheetLink(t, kOddHref); },
-             [](std::string& t) { reference::InsertStylesheetLink(t, kOddHref); }},
+        Edit{"InsertStylesheetLink", [](std::string& text) { markup::InsertStylesheetLink(text, kOddHref); },
+             [](std::string& text) { reference::InsertStylesheetLink(text, kOddHref); }},
         Edit{"AllFourInOrder", AllFourReal, AllFourLiteral}),
-    [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Edit>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_P(KernelsTest, AlignPassMatchesLiteralScheme) {
 // after many blocks in which nothing was removed, and after many in which
 // everything moved.
 TEST_P(KernelsTest, JoinedTagAfterLongRuns) {
-  for (const std::string head : {std::string(1000, 'a'), "<FONT>" + std::string(1000, 'a')}) {
+  for (const std::string& head : {std::string(1000, 'a'), "<FONT>" + std::string(1000, 'a')}) {
     std::string real = head + "<FO<FONT>NT>b<</FONT>/FONT>c";
     std::string literal = real;
     RemoveFontTagsWith(*GetParam().passes, real);
@@ -90,8 +90,8 @@ TEST_P(KernelsTest, PassesMatchLiteralSchemeAfterRunsOfNearMisses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, KernelsTest, testing::ValuesIn(AllBuilds()),
-                         [](const testing::TestParamInfo<Build>& info) {
-                           return std::string(info.param.passes->name);
+                         [](const testing::TestParamInfo<Build>& param_info) {
+                           return std::string(param_info.param.passes->name);
                          });
 
 }  // namespace
