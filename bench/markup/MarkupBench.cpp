@@ -8,7 +8,12 @@
 //
 // Every iteration restores the input by copying it into the working string
 // (keeping its capacity) with the timer paused, so only the edit is timed.
+// Each iteration also copies the input with memcpy just before the edit and
+// times both on the thread's CPU clock; the counter x_memcpy is the ratio of
+// the two sums, which a shared, loaded machine disturbs far less than a
+// comparison with a separate memcpy benchmark run minutes earlier.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <cstring>
 #include <map>
@@ -141,36 +146,50 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 // The argument is the size in units of kUnit bytes.
-template <void (*Edit)(std::string&), std::size_t kUnit = kMiB>
-void BM_Edit(benchmark::State& state) {
-  const std::size_t size = static_cast<std::size_t>(state.range(0)) * kUnit;
-  const std::string& input = Html(size);
+// CPU time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Times `edit` on copies of `input`, with a memcpy of the input beside every
+// edit (see the top of the file).
+void RunEdit(benchmark::State& state, void (*edit)(std::string&), const std::string& input) {
   std::string text;
   text.reserve(input.size() + 64);
+  std::string scratch = input;  // touched once, so no page faults are timed
+  double edit_seconds = 0;
+  double memcpy_seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     text.assign(input);
+    const double t0 = ThreadSeconds();
+    std::memcpy(scratch.data(), input.data(), input.size());
+    benchmark::DoNotOptimize(scratch.data());
+    benchmark::ClobberMemory();
+    const double t1 = ThreadSeconds();
     state.ResumeTiming();
-    Edit(text);
+    edit(text);
     benchmark::DoNotOptimize(text.data());
+    benchmark::ClobberMemory();
+    edit_seconds += ThreadSeconds() - t1;
+    memcpy_seconds += t1 - t0;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  if (memcpy_seconds > 0) state.counters["x_memcpy"] = edit_seconds / memcpy_seconds;
+}
+
+template <void (*Edit)(std::string&), std::size_t kUnit = kMiB>
+void BM_Edit(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) * kUnit;
+  RunEdit(state, Edit, Html(size));
   state.SetComplexityN(static_cast<int64_t>(size));
 }
 
 // One edit on a named input, one benchmark per input.
 void BM_EditOn(benchmark::State& state, void (*edit)(std::string&), std::string_view name) {
-  const std::string& input = Input(name, static_cast<std::size_t>(state.range(0)) * kMiB);
-  std::string text;
-  text.reserve(input.size() + 64);
-  for (auto _ : state) {
-    state.PauseTiming();
-    text.assign(input);
-    state.ResumeTiming();
-    edit(text);
-    benchmark::DoNotOptimize(text.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  RunEdit(state, edit, Input(name, static_cast<std::size_t>(state.range(0)) * kMiB));
 }
 
 // Insertion into a string of exactly the text's size, as a file is read:
