@@ -151,21 +151,17 @@ struct Probes {
 #endif
 };
 
-// The short patterns are probed at every byte, so their candidates are their
-// matches: text made of near-misses ("<F<F<F...", "N=N=...") costs no more
-// than any other. The rarest bytes come first for the scalar tail.
-using FontOpenProbes =
-    Probes<Exact(0, '<'), Letter(1, 'F'), Letter(2, 'O'), Letter(3, 'N'), Letter(4, 'T')>;
-using FontCloseProbes = Probes<Exact(1, '/'), Exact(0, '<'), Letter(2, 'F'), Letter(3, 'O'),
-                               Letter(4, 'N'), Letter(5, 'T'), Exact(6, '>')>;
-using AlignProbes = Probes<Exact(5, '='), Letter(0, 'A'), Letter(1, 'L'), Letter(2, 'I'),
-                           Letter(3, 'G'), Letter(4, 'N')>;
-using LinkProbes =
-    Probes<Exact(0, '<'), Letter(1, 'L'), Letter(2, 'I'), Letter(3, 'N'), Letter(4, 'K')>;
-using HeadProbes = Probes<Exact(0, '<'), Letter(1, 'H'), Letter(2, 'E'), Letter(3, 'A'),
-                          Letter(4, 'D'), Exact(5, '>')>;
-using StylesheetProbes = Probes<Exact(3, '='), Exact(4, '"'), Letter(0, 'R'), Letter(1, 'E'),
-                                Letter(2, 'L'), Letter(5, 'S')>;
+// The probes of each pattern include two bytes that no repetition of a short
+// piece of the pattern puts in place, so the densest near-misses ("<F<F<F...",
+// "N=N=...", "<H><H>...") are no candidates; rarer ones are rejected by the
+// whole pattern without leaving the mask. The rarest bytes come first for the
+// scalar tail.
+using FontOpenProbes = Probes<Exact(0, '<'), Letter(1, 'F'), Letter(4, 'T')>;
+using FontCloseProbes = Probes<Exact(1, '/'), Exact(0, '<'), Letter(2, 'F'), Exact(6, '>')>;
+using AlignProbes = Probes<Exact(5, '='), Letter(4, 'N'), Letter(0, 'A')>;
+using LinkProbes = Probes<Exact(0, '<'), Letter(1, 'L'), Letter(4, 'K')>;
+using HeadProbes = Probes<Exact(0, '<'), Letter(1, 'H'), Letter(4, 'D'), Exact(5, '>')>;
+using StylesheetProbes = Probes<Exact(3, '='), Exact(4, '"'), Letter(0, 'R')>;
 
 // Leftmost match of `pattern` in [from, end), or nullptr. The probes mark the
 // candidates of a block of two vectors at once; a candidate that the whole
@@ -245,57 +241,51 @@ inline const char* FindValueEnd(const char* from, const char* end) {
 
 // --- compaction -----------------------------------------------------------
 
-// One pass's compaction, searching for one pattern with its probes P.
-template <class P>
 struct Compactor {
   char* const d;
   const std::size_t n;
-  const Pattern pattern;
   std::size_t w = 0;
   std::size_t r = 0;
-  // Moves the next `len` bytes of the rest behind the kept text.
-  void Keep(std::size_t len) {
-    if (w != r) {
-#if defined(KARVELO_VECTORS)
-      // A vector at a time, each loaded before it is stored, so no unread
-      // byte is overwritten. The last part is stored as a whole vector when
-      // the bytes that it writes past the kept text lie before the new r.
-      std::size_t i = 0;
-      for (; i + kLanes <= len; i += kLanes) Store(d + w + i, Load(d + r + i));
-      const std::size_t left = len - i;
-      if (left != 0) {
-        if (kLanes - left <= r - w && r + i + kLanes <= n) {
-          Store(d + w + i, Load(d + r + i));
-        } else {
-          std::memmove(d + w + i, d + r + i, left);
-        }
-      }
-#else
-      std::memmove(d + w, d + r, len);
-#endif
-    }
-    w += len;
-    r += len;
-  }
 
-  // Moves r to the leftmost match of the pattern in the rest, keeping the
-  // bytes before it; false when the rest holds none.
-  bool KeepUntilMatch() {
+  // Moves r to the leftmost match of `pattern` in the rest, keeping the
+  // bytes before it; false when the rest holds none. The probes P mark the
+  // candidates of a block of two vectors at once, and a candidate that the
+  // whole pattern rejects hands over to the next bit of the same mask.
+  template <class P>
+  bool KeepUntilMatch(Pattern pattern) {
     if (n - r < pattern.size) return false;
     const std::size_t stop = n - pattern.size + 1;
+    if (w == r) {
+      // Nothing removed yet: only look.
+      const char* q = FindMatch<P>(d + r, d + n, pattern);
+      r = w = q != nullptr ? static_cast<std::size_t>(q - d) : stop;
+      return q != nullptr;
+    }
 #if defined(KARVELO_VECTORS)
-    // A block of two vectors at a time; a candidate that the whole pattern
-    // rejects hands over to the next bit of the same mask.
-    while (stop - r >= 2 * kLanes) {
+    // A block is loaded before it is stored and w < r, so no unread byte is
+    // overwritten.
+    while (r + 2 * kLanes <= stop) {
       Prefetch(d + r);
-      for (std::uint64_t m = P::Hits2(d + r); m != 0; m &= m - 1) {
-        const std::size_t j = static_cast<std::size_t>(__builtin_ctzll(m));
-        if (pattern.At(d + r + j, d + n)) {
-          Keep(j);
-          return true;
+      const Vec lo = Load(d + r);
+      const Vec hi = Load(d + r + kLanes);
+      for (std::uint64_t hits = P::Hits2(d + r); hits != 0; hits &= hits - 1) {
+        const std::size_t j = static_cast<std::size_t>(__builtin_ctzll(hits));
+        if (!pattern.At(d + r + j, d + n)) continue;
+        if (r - w >= 2 * kLanes) {
+          // The whole block fits in the gap; its bytes past j are dead.
+          Store(d + w, lo);
+          Store(d + w + kLanes, hi);
+        } else {
+          std::memmove(d + w, d + r, j);
         }
+        w += j;
+        r += j;
+        return true;
       }
-      Keep(2 * kLanes);
+      Store(d + w, lo);
+      Store(d + w + kLanes, hi);
+      w += 2 * kLanes;
+      r += 2 * kLanes;
     }
 #endif
     for (; r < stop; ++r, ++w) {
@@ -309,7 +299,7 @@ struct Compactor {
   // that crosses the seam between kept text and rest; 0 when none does.
   // Only the last size-1 kept bytes can start one, since the kept text holds
   // no match of its own.
-  std::size_t AcrossSeam() const {
+  std::size_t AcrossSeam(Pattern pattern) const {
     std::size_t k = pattern.size - 1 < w ? pattern.size - 1 : w;
     for (; k >= 1; --k) {
       if (Upper(static_cast<unsigned char>(d[w - k])) == static_cast<unsigned char>(pattern.upper[0]) &&
@@ -336,13 +326,13 @@ struct Compactor {
 // and its walk runs on over the rest. An unclosed tag ends the pass with the
 // text from its '<' on unchanged.
 std::size_t OpeningFontTagsPass(char* buf, std::size_t size) {
-  Compactor<FontOpenProbes> c{buf, size, kFontOpen};
+  Compactor c{buf, size};
   for (;;) {
-    const std::size_t k = c.r > c.w ? c.AcrossSeam() : 0;
+    const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontOpen) : 0;
     std::size_t walk = 0;
     if (k != 0) {
       walk = c.r + (kFontOpen.size - k);
-    } else if (c.KeepUntilMatch()) {
+    } else if (c.KeepUntilMatch<FontOpenProbes>(kFontOpen)) {
       walk = c.r + kFontOpen.size;
     } else {
       break;
@@ -358,13 +348,13 @@ std::size_t OpeningFontTagsPass(char* buf, std::size_t size) {
 // Closing tags: repeat "find the leftmost </FONT>, delete it"; a deletion
 // can join a new one from the last six kept bytes and the rest.
 std::size_t ClosingFontTagsPass(char* buf, std::size_t size) {
-  Compactor<FontCloseProbes> c{buf, size, kFontClose};
+  Compactor c{buf, size};
   for (;;) {
-    const std::size_t k = c.r > c.w ? c.AcrossSeam() : 0;
+    const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontClose) : 0;
     if (k != 0) {
       c.w -= k;
       c.r += kFontClose.size - k;
-    } else if (c.KeepUntilMatch()) {
+    } else if (c.KeepUntilMatch<FontCloseProbes>(kFontClose)) {
       c.r += kFontClose.size;
     } else {
       break;
@@ -377,8 +367,8 @@ std::size_t ClosingFontTagsPass(char* buf, std::size_t size) {
 // text, none of which can continue an "ALIGN=" begun in the kept text, so no
 // match is ever joined and one forward scan gives the literal result.
 std::size_t AlignAttributesPass(char* buf, std::size_t size) {
-  Compactor<AlignProbes> c{buf, size, kAlign};
-  while (c.KeepUntilMatch()) {
+  Compactor c{buf, size};
+  while (c.KeepUntilMatch<AlignProbes>(kAlign)) {
     c.r = static_cast<std::size_t>(FindValueEnd(c.d + c.r + kAlign.size, c.d + c.n) - c.d);
   }
   return c.Finish();
