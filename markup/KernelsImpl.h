@@ -151,11 +151,11 @@ struct Probes {
 #endif
 };
 
-// The probes of each pattern include two bytes that no repetition of a short
-// piece of the pattern puts in place, so the densest near-misses ("<F<F<F...",
-// "N=N=...", "<H><H>...") are no candidates; rarer ones are rejected by the
-// whole pattern without leaving the mask. The rarest bytes come first for the
-// scalar tail.
+// Three or four probes per pattern, spread over it so that the densest
+// near-misses, runs of a piece of the pattern ("<F<F<F...", "</F</F...",
+// "N=N=...", "<L<L...", "<H><H>...", "R=R=..."), make no candidates; rarer
+// near-misses are rejected by the whole pattern without leaving the mask.
+// The rarest bytes come first for the scalar tail.
 using FontOpenProbes = Probes<Exact(0, '<'), Letter(1, 'F'), Letter(4, 'T')>;
 using FontCloseProbes = Probes<Exact(1, '/'), Exact(0, '<'), Letter(2, 'F'), Exact(6, '>')>;
 using AlignProbes = Probes<Exact(5, '='), Letter(4, 'N'), Letter(0, 'A')>;
