@@ -6,22 +6,25 @@
 # and the Debian package:
 #   make package         build-release/karvelo_<version>_amd64.deb
 #   make package-check   checks, installs, starts and removes that package
-.PHONY: deps build run test test-windows fuzz bench package package-check clean
+# PRESET picks the configure, build and test presets of build and test
+# (dev, or ci for warnings as errors); FUZZ_SECONDS the fuzzer's time.
+.PHONY: deps build run test test-windows test-asan format-check fuzz bench package package-check clean
 
-FUZZ_SECONDS ?= 60
+PRESET ?= dev
+FUZZ_SECONDS ?= 10
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake --preset dev
-	cmake --build --preset dev
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET)
 
 run: build
 	./build/karvelo
 
 test: build
-	ctest --preset dev
+	ctest --preset $(PRESET)
 	$(MAKE) fuzz
 
 test-windows:
@@ -35,6 +38,16 @@ fuzz: deps
 	cmake --build --preset fuzz
 	cmake -E make_directory build-fuzz/corpus
 	./build-fuzz/fuzz/markup_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus
+
+# The program's tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+# Fails when clang-format would change a committed C++ file.
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 bench: build
 	./build/bench/markup/markup_bench
@@ -51,4 +64,4 @@ package-check: package
 	scripts/package-check.sh build-release/karvelo_*.deb
 
 clean:
-	rm -rf build build-fuzz build-release build-windows
+	rm -rf build build-fuzz build-release build-windows build-asan

@@ -126,8 +126,8 @@ constexpr Probe Letter(std::size_t offset, char upper) {
 }
 constexpr Probe Exact(std::size_t offset, char c) { return {offset, static_cast<unsigned char>(c), 0}; }
 
-// A few probes that every match of a pattern passes and few other places do;
-// a candidate is then compared with the whole pattern.
+// Byte tests that every match of a pattern passes, run on a whole vector of
+// places at once; a candidate is then compared with the whole pattern.
 template <Probe First, Probe... Rest>
 struct Probes {
   static bool Pass(const char* q, Probe t) {
@@ -151,41 +151,38 @@ struct Probes {
 #endif
 };
 
-using FontOpenProbes = Probes<Exact(0, '<'), Letter(1, 'F')>;
-using FontCloseProbes = Probes<Exact(0, '<'), Letter(2, 'F')>;
-using AlignProbes = Probes<Letter(4, 'N'), Exact(5, '=')>;
-using LinkProbes = Probes<Exact(0, '<'), Letter(1, 'L')>;
-using HeadProbes = Probes<Exact(0, '<'), Letter(1, 'H'), Exact(5, '>')>;
-using StylesheetProbes = Probes<Letter(0, 'R'), Exact(3, '=')>;
+// Three or four probes per pattern, spread over it so that the densest
+// near-misses, runs of a piece of the pattern ("<F<F<F...", "</F</F...",
+// "N=N=...", "<L<L...", "<H><H>...", "R=R=..."), make no candidates; rarer
+// near-misses are rejected by the whole pattern without leaving the mask.
+// The rarest bytes come first for the scalar tail.
+using FontOpenProbes = Probes<Exact(0, '<'), Letter(1, 'F'), Letter(4, 'T')>;
+using FontCloseProbes = Probes<Exact(1, '/'), Exact(0, '<'), Letter(2, 'F'), Exact(6, '>')>;
+using AlignProbes = Probes<Exact(5, '='), Letter(4, 'N'), Letter(0, 'A')>;
+using LinkProbes = Probes<Exact(0, '<'), Letter(1, 'L'), Letter(4, 'K')>;
+using HeadProbes = Probes<Exact(0, '<'), Letter(1, 'H'), Letter(4, 'D'), Exact(5, '>')>;
+using StylesheetProbes = Probes<Exact(3, '='), Exact(4, '"'), Letter(0, 'R')>;
 
-// First candidate in [from, stop), or nullptr. Every probe offset of a
-// candidate before stop must lie inside the buffer.
-template <class P>
-const char* FindCandidate(const char* from, const char* stop) {
-#if defined(KARVELO_VECTORS)
-  while (static_cast<std::size_t>(stop - from) >= 2 * kLanes) {
-    Prefetch(from);
-    const std::uint64_t hits = P::Hits2(from);
-    if (hits != 0) return from + __builtin_ctzll(hits);
-    from += 2 * kLanes;
-  }
-#endif
-  for (; from < stop; ++from) {
-    if (P::At(from)) return from;
-  }
-  return nullptr;
-}
-
-// Leftmost match of `pattern` in [from, end), or nullptr.
+// Leftmost match of `pattern` in [from, end), or nullptr. The probes mark the
+// candidates of a block of two vectors at once; a candidate that the whole
+// pattern rejects hands over to the next bit of the same mask.
 template <class P>
 const char* FindMatch(const char* from, const char* end, Pattern pattern) {
   if (static_cast<std::size_t>(end - from) < pattern.size) return nullptr;
   const char* stop = end - pattern.size + 1;
-  for (;;) {
-    const char* q = FindCandidate<P>(from, stop);
-    if (q == nullptr || pattern.At(q, end)) return q;
-    from = q + 1;
+#if defined(KARVELO_VECTORS)
+  for (; static_cast<std::size_t>(stop - from) >= 2 * kLanes; from += 2 * kLanes) {
+    Prefetch(from);
+    for (std::uint64_t hits = P::Hits2(from); hits != 0; hits &= hits - 1) {
+      const char* q = from + __builtin_ctzll(hits);
+      if (pattern.At(q, end)) return q;
+    }
   }
+#endif
+  for (; from < stop; ++from) {
+    if (P::At(from) && pattern.At(from, end)) return from;
+  }
+  return nullptr;
 }
 
 // --- walks ----------------------------------------------------------------
@@ -250,62 +247,50 @@ struct Compactor {
   std::size_t w = 0;
   std::size_t r = 0;
 
-  // Moves the rest's bytes behind the kept text up to the first candidate
-  // in [r, stop) and returns true with r on it; false when there is none
-  // before stop (the bytes from r on then wait for Finish).
-  template <class P>
-  bool KeepUntilCandidate(std::size_t stop) {
-    if (w == r) {
-      // Nothing removed yet: only look.
-      const std::size_t limit = stop > r ? stop : r;
-      const char* q = FindCandidate<P>(d + r, d + limit);
-      r = w = q != nullptr ? static_cast<std::size_t>(q - d) : limit;
-      return q != nullptr;
-    }
-#if defined(KARVELO_VECTORS)
-    // Whole blocks of two vectors: a block is loaded before it is stored and
-    // w < r, so no unread byte is overwritten.
-    while (r + 2 * kLanes <= stop) {
-      Prefetch(d + r);
-      const Vec lo = Load(d + r);
-      const Vec hi = Load(d + r + kLanes);
-      const std::uint64_t hits = P::Hits2(d + r);
-      if (hits == 0) {
-        Store(d + w, lo);
-        Store(d + w + kLanes, hi);
-        w += 2 * kLanes;
-        r += 2 * kLanes;
-        continue;
-      }
-      const std::size_t j = static_cast<std::size_t>(__builtin_ctzll(hits));
-      if (r - w >= 2 * kLanes) {
-        // The whole block fits in the gap; its bytes past j are dead.
-        Store(d + w, lo);
-        Store(d + w + kLanes, hi);
-      } else {
-        std::memmove(d + w, d + r, j);
-      }
-      w += j;
-      r += j;
-      return true;
-    }
-#endif
-    for (; r < stop; ++r, ++w) {
-      if (P::At(d + r)) return true;
-      d[w] = d[r];
-    }
-    return false;
-  }
-
   // Moves r to the leftmost match of `pattern` in the rest, keeping the
-  // bytes before it; false when the rest holds none.
+  // bytes before it; false when the rest holds none. The probes P mark the
+  // candidates of a block of two vectors at once, and a candidate that the
+  // whole pattern rejects hands over to the next bit of the same mask.
   template <class P>
   bool KeepUntilMatch(Pattern pattern) {
     if (n - r < pattern.size) return false;
     const std::size_t stop = n - pattern.size + 1;
-    while (KeepUntilCandidate<P>(stop)) {
-      if (pattern.At(d + r, d + n)) return true;
-      d[w++] = d[r++];
+    if (w == r) {
+      // Nothing removed yet: only look.
+      const char* q = FindMatch<P>(d + r, d + n, pattern);
+      r = w = q != nullptr ? static_cast<std::size_t>(q - d) : stop;
+      return q != nullptr;
+    }
+#if defined(KARVELO_VECTORS)
+    // A block is loaded before it is stored and w < r, so no unread byte is
+    // overwritten.
+    while (r + 2 * kLanes <= stop) {
+      Prefetch(d + r);
+      const Vec lo = Load(d + r);
+      const Vec hi = Load(d + r + kLanes);
+      for (std::uint64_t hits = P::Hits2(d + r); hits != 0; hits &= hits - 1) {
+        const std::size_t j = static_cast<std::size_t>(__builtin_ctzll(hits));
+        if (!pattern.At(d + r + j, d + n)) continue;
+        if (r - w >= 2 * kLanes) {
+          // The whole block fits in the gap; its bytes past j are dead.
+          Store(d + w, lo);
+          Store(d + w + kLanes, hi);
+        } else {
+          std::memmove(d + w, d + r, j);
+        }
+        w += j;
+        r += j;
+        return true;
+      }
+      Store(d + w, lo);
+      Store(d + w + kLanes, hi);
+      w += 2 * kLanes;
+      r += 2 * kLanes;
+    }
+#endif
+    for (; r < stop; ++r, ++w) {
+      if (P::At(d + r) && pattern.At(d + r, d + n)) return true;
+      d[w] = d[r];
     }
     return false;
   }

@@ -1,17 +1,26 @@
-// Speed of the markup edits on an HTML-like text, side by side with memcpy of
-// the same bytes, at 64 MiB and 4 MiB; and the literal repeat-from-the-start
+// Speed of the markup edits side by side with memcpy of the same number of
+// bytes: on a FONT-rich legacy page and a typical legacy page (64 MiB and
+// 4 MiB), on inputs where nearly every byte is a candidate of an edit's probe
+// that the whole pattern then rejects (`<F<F<F...`, `N=N=...`, 64 MiB), and
+// on inputs dense with real matches; and the literal repeat-from-the-start
 // scheme (the tests' reference) on growing sizes, whose time grows with the
 // square of the length.
 //
 // Every iteration restores the input by copying it into the working string
 // (keeping its capacity) with the timer paused, so only the edit is timed.
+// Each iteration also copies the input with memcpy just before the edit and
+// times both on the thread's CPU clock; the counter x_memcpy is the ratio of
+// the two sums, which a shared, loaded machine disturbs far less than a
+// comparison with a separate memcpy benchmark run minutes earlier.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <cstring>
 #include <map>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ReferenceEdits.h"
 #include "markup/MarkupEdits.h"
@@ -53,6 +62,69 @@ const std::string& Html(std::size_t size) {
   return it->second;
 }
 
+// A typical legacy page: mostly running text in paragraphs and table cells,
+// with a FONT tag or ALIGN attribute every few hundred bytes, LF line ends.
+std::string MakeTypicalHtml(std::size_t size) {
+  std::mt19937 rng(43);
+  static constexpr std::string_view kLines[] = {
+      "<p>Die Firma wurde 1987 gegr\xfcndet und liefert seitdem Ersatzteile f\xfcr Landmaschinen in "
+      "ganz Europa. Unsere Mitarbeiter beraten Sie gern am Telefon oder per E-Mail.</p>\n",
+      "<p>Bitte beachten Sie, dass sich Preise und Lieferzeiten \xe4ndern k\xf6nnen. Alle Angaben "
+      "ohne Gew\xe4hr; es gelten unsere allgemeinen Gesch\xe4""ftsbedingungen.</p>\n",
+      "<tr><td>Keilriemen 13x1250</td><td>Art.-Nr. 40-1250</td><td>12,50 EUR</td></tr>\n",
+      "<p align=center><font size=2>Stand: M\xe4rz 2003</font></p>\n",
+      "<h3><font face=\"Arial\">Neuheiten im Sortiment</font></h3>\n",
+      "<a href=\"produkte.htm\">Produkte</a> | <a href=\"kontakt.htm\">Kontakt</a> | "
+      "<a href=\"impressum.htm\">Impressum</a><br>\n",
+      "<td valign=top>Lieferung innerhalb von drei Werktagen nach Zahlungseingang.</td>\n",
+  };
+  static constexpr int kWeights[] = {5, 5, 6, 1, 1, 2, 2};
+  std::string html =
+      "<html>\n<head>\n<title>Ersatzteile</title>\n"
+      "<link rel=\"stylesheet\" href=\"alt.css\">\n</head>\n<body>\n";
+  std::discrete_distribution<std::size_t> pick(std::begin(kWeights), std::end(kWeights));
+  while (html.size() < size) html += kLines[pick(rng)];
+  html.resize(size);
+  return html;
+}
+
+// `unit` repeated to `size` bytes.
+std::string Repeat(std::string_view unit, std::size_t size) {
+  std::string text;
+  text.reserve(size + unit.size());
+  while (text.size() < size) text += unit;
+  text.resize(size);
+  return text;
+}
+
+// The inputs by name; the argument of each benchmark is the size in MiB.
+std::string MakeInput(std::string_view name, std::size_t size) {
+  if (name == "LegacyPage") return MakeHtml(size);
+  if (name == "TypicalPage") return MakeTypicalHtml(size);
+  // Candidates that the whole pattern rejects, at every second or third byte.
+  if (name == "FontOpenCandidates") return Repeat("<F", size);        // "<FONT"
+  if (name == "FontCloseCandidates") return Repeat("</F", size);      // "</FONT>"
+  if (name == "AlignCandidates") return Repeat("N=", size);           // "ALIGN="
+  if (name == "LinkCandidates") return Repeat("<L", size);            // "<LINK"
+  if (name == "HeadCandidates") return Repeat("<H>", size);           // "<HEAD>"
+  if (name == "StylesheetCandidates") {                               // rel="stylesheet"
+    std::string text = "<LINK " + Repeat("R=", size - 7) + ">";
+    return text;
+  }
+  // Real matches packed together.
+  if (name == "FontTags") return Repeat("<font size=2>x</font>", size);
+  if (name == "AlignAttributes") return Repeat("<td align=left>", size);
+  return {};
+}
+
+const std::string& Input(std::string_view name, std::size_t size) {
+  static std::map<std::pair<std::string, std::size_t>, std::string> cache;
+  const auto key = std::make_pair(std::string(name), size);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, MakeInput(name, size)).first;
+  return it->second;
+}
+
 void AllFour(std::string& text) {
   markup::RemoveFontTags(text);
   markup::RemoveAlignAttributes(text);
@@ -74,21 +146,50 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 // The argument is the size in units of kUnit bytes.
-template <void (*Edit)(std::string&), std::size_t kUnit = kMiB>
-void BM_Edit(benchmark::State& state) {
-  const std::size_t size = static_cast<std::size_t>(state.range(0)) * kUnit;
-  const std::string& input = Html(size);
+// CPU time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Times `edit` on copies of `input`, with a memcpy of the input beside every
+// edit (see the top of the file).
+void RunEdit(benchmark::State& state, void (*edit)(std::string&), const std::string& input) {
   std::string text;
   text.reserve(input.size() + 64);
+  std::string scratch = input;  // touched once, so no page faults are timed
+  double edit_seconds = 0;
+  double memcpy_seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     text.assign(input);
+    const double t0 = ThreadSeconds();
+    std::memcpy(scratch.data(), input.data(), input.size());
+    benchmark::DoNotOptimize(scratch.data());
+    benchmark::ClobberMemory();
+    const double t1 = ThreadSeconds();
     state.ResumeTiming();
-    Edit(text);
+    edit(text);
     benchmark::DoNotOptimize(text.data());
+    benchmark::ClobberMemory();
+    edit_seconds += ThreadSeconds() - t1;
+    memcpy_seconds += t1 - t0;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  if (memcpy_seconds > 0) state.counters["x_memcpy"] = edit_seconds / memcpy_seconds;
+}
+
+template <void (*Edit)(std::string&), std::size_t kUnit = kMiB>
+void BM_Edit(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) * kUnit;
+  RunEdit(state, Edit, Html(size));
   state.SetComplexityN(static_cast<int64_t>(size));
+}
+
+// One edit on a named input, one benchmark per input.
+void BM_EditOn(benchmark::State& state, void (*edit)(std::string&), std::string_view name) {
+  RunEdit(state, edit, Input(name, static_cast<std::size_t>(state.range(0)) * kMiB));
 }
 
 // Insertion into a string of exactly the text's size, as a file is read:
@@ -144,6 +245,7 @@ void ReferenceAllFour(std::string& text) {
 }  // namespace
 
 #define KARVELO_SIZES ->Arg(64)->Arg(4)->Unit(benchmark::kMillisecond)
+#define KARVELO_64MIB ->Arg(64)->Unit(benchmark::kMillisecond)
 
 BENCHMARK(BM_Memcpy) KARVELO_SIZES;
 BENCHMARK(BM_Edit<markup::RemoveFontTags>)->Name("BM_RemoveFontTags") KARVELO_SIZES;
@@ -153,6 +255,33 @@ BENCHMARK(BM_Edit<Insert>)->Name("BM_InsertStylesheetLink") KARVELO_SIZES;
 BENCHMARK(BM_InsertGrowing) KARVELO_SIZES;
 BENCHMARK(BM_Edit<AllFour>)->Name("BM_AllFour") KARVELO_SIZES;
 BENCHMARK(BM_RemoveFontTagsJoinedChain) KARVELO_SIZES;
+
+// The typical page, and the candidate-dense inputs with the edit whose probe
+// each floods; every input also with all four edits.
+#define KARVELO_ON(Edit, EditName, Input) \
+  BENCHMARK_CAPTURE(BM_EditOn, Input, Edit, #Input)->Name("BM_" EditName "/" #Input) KARVELO_64MIB
+
+KARVELO_ON(markup::RemoveFontTags, "RemoveFontTags", TypicalPage);
+KARVELO_ON(markup::RemoveAlignAttributes, "RemoveAlignAttributes", TypicalPage);
+KARVELO_ON(markup::RemoveStylesheetLink, "RemoveStylesheetLink", TypicalPage);
+KARVELO_ON(Insert, "InsertStylesheetLink", TypicalPage);
+KARVELO_ON(AllFour, "AllFour", TypicalPage);
+KARVELO_ON(markup::RemoveFontTags, "RemoveFontTags", FontOpenCandidates);
+KARVELO_ON(AllFour, "AllFour", FontOpenCandidates);
+KARVELO_ON(markup::RemoveFontTags, "RemoveFontTags", FontCloseCandidates);
+KARVELO_ON(AllFour, "AllFour", FontCloseCandidates);
+KARVELO_ON(markup::RemoveAlignAttributes, "RemoveAlignAttributes", AlignCandidates);
+KARVELO_ON(AllFour, "AllFour", AlignCandidates);
+KARVELO_ON(markup::RemoveStylesheetLink, "RemoveStylesheetLink", LinkCandidates);
+KARVELO_ON(AllFour, "AllFour", LinkCandidates);
+KARVELO_ON(markup::RemoveStylesheetLink, "RemoveStylesheetLink", StylesheetCandidates);
+KARVELO_ON(AllFour, "AllFour", StylesheetCandidates);
+KARVELO_ON(Insert, "InsertStylesheetLink", HeadCandidates);
+KARVELO_ON(AllFour, "AllFour", HeadCandidates);
+KARVELO_ON(markup::RemoveFontTags, "RemoveFontTags", FontTags);
+KARVELO_ON(AllFour, "AllFour", FontTags);
+KARVELO_ON(markup::RemoveAlignAttributes, "RemoveAlignAttributes", AlignAttributes);
+KARVELO_ON(AllFour, "AllFour", AlignAttributes);
 
 // Sizes in KiB: the literal scheme against the real edits on small texts.
 BENCHMARK(BM_Edit<ReferenceAllFour, 1024>)

@@ -243,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Posix, SizeChangeWhileLoading, testing::Values(10, -10)
 // ---- Replacing ----
 
 TEST_F(PosixFiles, ReplaceKeepsModeOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
   const std::string path = dir / "a.html";
   WriteFile(path, "alt");
   ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);

@@ -74,15 +74,31 @@ TEST_P(DifferentialTest, MatchesLiteralSchemeOnRandomTexts) {
   }
 }
 
+TEST_P(DifferentialTest, MatchesLiteralSchemeAfterRunsOfNearMisses) {
+  const Edit& edit = GetParam();
+  int mismatches = 0;
+  for (const std::string& input : random_markup::NearMissTexts()) {
+    std::string real = input;
+    std::string literal = input;
+    edit.real(real);
+    edit.literal(literal);
+    if (real != literal && ++mismatches <= 5) {
+      ADD_FAILURE() << edit.name << " on \"" << Printable(input) << "\"\n  real:    \""
+                    << Printable(real) << "\"\n  literal: \"" << Printable(literal) << "\"";
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Edits, DifferentialTest,
     testing::Values(
         Edit{"RemoveFontTags", markup::RemoveFontTags, reference::RemoveFontTags},
         Edit{"RemoveAlignAttributes", markup::RemoveAlignAttributes, reference::RemoveAlignAttributes},
         Edit{"RemoveStylesheetLink", markup::RemoveStylesheetLink, reference::RemoveStylesheetLink},
-        Edit{"InsertStylesheetLink", [](std::string& t) { markup::InsertStylesheetLink(t, kOddHref); },
-             [](std::string& t) { reference::InsertStylesheetLink(t, kOddHref); }},
+        Edit{"InsertStylesheetLink", [](std::string& text) { markup::InsertStylesheetLink(text, kOddHref); },
+             [](std::string& text) { reference::InsertStylesheetLink(text, kOddHref); }},
         Edit{"AllFourInOrder", AllFourReal, AllFourLiteral}),
-    [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Edit>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

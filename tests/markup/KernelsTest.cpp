@@ -64,7 +64,7 @@ TEST_P(KernelsTest, AlignPassMatchesLiteralScheme) {
 // after many blocks in which nothing was removed, and after many in which
 // everything moved.
 TEST_P(KernelsTest, JoinedTagAfterLongRuns) {
-  for (const std::string head : {std::string(1000, 'a'), "<FONT>" + std::string(1000, 'a')}) {
+  for (const std::string& head : {std::string(1000, 'a'), "<FONT>" + std::string(1000, 'a')}) {
     std::string real = head + "<FO<FONT>NT>b<</FONT>/FONT>c";
     std::string literal = real;
     RemoveFontTagsWith(*GetParam().passes, real);
@@ -73,9 +73,25 @@ TEST_P(KernelsTest, JoinedTagAfterLongRuns) {
   }
 }
 
+// Runs of candidates that the whole pattern rejects, then matches at every
+// offset of a block, with and without removals before them.
+TEST_P(KernelsTest, PassesMatchLiteralSchemeAfterRunsOfNearMisses) {
+  for (const std::string& input : random_markup::NearMissTexts()) {
+    std::string real = input;
+    std::string literal = input;
+    RemoveFontTagsWith(*GetParam().passes, real);
+    reference::RemoveFontTags(literal);
+    ASSERT_EQ(real, literal) << "input " << testing::PrintToString(input);
+    real = literal = input;
+    real.resize(GetParam().passes->alignAttributes(real.data(), real.size()));
+    reference::RemoveAlignAttributes(literal);
+    ASSERT_EQ(real, literal) << "input " << testing::PrintToString(input);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, KernelsTest, testing::ValuesIn(AllBuilds()),
-                         [](const testing::TestParamInfo<Build>& info) {
-                           return std::string(info.param.passes->name);
+                         [](const testing::TestParamInfo<Build>& param_info) {
+                           return std::string(param_info.param.passes->name);
                          });
 
 }  // namespace

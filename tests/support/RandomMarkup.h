@@ -1,0 +1,92 @@
+// Random texts made of pieces of the edits' patterns, for comparing the real
+// edits with the literal reference: whole and partial patterns in both cases,
+// quotes, '>', spaces, line ends, NUL, bytes 0x80..0xFF, and runs dense with
+// near-misses of the scanners' probes. Shared by the
+// differential and kernel tests; the fuzzer's mutator splices in kPieces.
+#pragma once
+
+#include <random>
+#include <string>
+#include <utility>
+#include <string_view>
+#include <vector>
+
+namespace random_markup {
+
+inline constexpr std::string_view kPieces[] = {
+    "<FONT", "<font", "<FoNt", "</FONT>", "</font>", "</", "<", ">", "\"", "'", " ", "=",
+    "ALIGN=", "align=", "AlIgN=", "ALIGN", "<LINK", "<link", "rel=\"stylesheet\"", "REL=\"STYLESHEET\"",
+    "rel=", "stylesheet", "<HEAD>", "<head>", "<HEAD", "\r", "\n", std::string_view("\0", 1),
+    "<FO", "NT>", "NT", "FONT", "FONT>", "<F", "ONT", "/FONT>", "</FO", "ALI", "GN=", "LINK", "HEAD>",
+    "a", "b", "x", "p", "\t", "/",
+    // Long runs, so that matches fall on every offset of the vector blocks.
+    "<p class=\"intro\">Ein Absatz ohne eines der Muster, nur Text.</p>",
+    "                                                                ",
+    // Runs in which nearly every byte is a candidate of a probe that the whole
+    // pattern rejects; a piece after one can complete a match ("ONT", "ALIGN=").
+    "<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F<F",
+    "</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F</F",
+    "N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=N=",
+    "<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L<L",
+    "<H><H><H><H><H><H><H><H><H><H><H><H><H><H><H><H><H><H><H><H><H><H><H><H>",
+    "R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=R=",
+};
+
+// A text of up to `maxPieces` pieces; some pieces are single random bytes,
+// high bytes included.
+inline std::string Make(std::mt19937& rng, int maxPieces) {
+  constexpr std::size_t kPieceCount = sizeof(kPieces) / sizeof(kPieces[0]);
+  std::uniform_int_distribution<int> count(0, maxPieces);
+  std::uniform_int_distribution<std::size_t> pick(0, kPieceCount + 5);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> high(0x80, 0xFF);
+  std::string text;
+  const int n = count(rng);
+  for (int i = 0; i < n; ++i) {
+    const std::size_t k = pick(rng);
+    if (k < kPieceCount) {
+      text += kPieces[k];
+    } else if (k < kPieceCount + 3) {
+      text += static_cast<char>(high(rng));
+    } else {
+      text += static_cast<char>(byte(rng));
+    }
+  }
+  return text;
+}
+
+// Texts in which runs of near-misses ("<F<F<F...", "N=N=...") lead up to real
+// matches that stand at every offset of a vector block, after text that was
+// kept unchanged and after text that was removed; a run of one kind also
+// serves as near-misses between matches of the others.
+inline std::vector<std::string> NearMissTexts() {
+  static constexpr std::string_view kRuns[] = {"<F", "</F", "N=", "<L", "<H>", "R="};
+  static constexpr std::string_view kEndings[] = {
+      "ONT a>", "ONT>", "ALIGN=v ", "INK R=R=rel=\"stylesheet\">", "<HEAD>", "rel=\"stylesheet\">"};
+  static constexpr std::string_view kStarts[] = {"", "<FONT>ALIGN=x ", "<LINK "};
+  auto repeat = [](std::string_view unit, std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) s += unit;
+    return s;
+  };
+  std::vector<std::string> texts;
+  for (std::string_view start : kStarts) {
+    for (std::string_view run : kRuns) {
+      for (std::string_view ending : kEndings) {
+        for (std::size_t shift = 0; shift < 70; ++shift) {
+          std::string text(start);
+          text.append(shift, 'a');
+          text += repeat(run, 100 / run.size());
+          text += ending;
+          text += repeat(run, 37);
+          text += ending;
+          text += " b>";
+          texts.push_back(std::move(text));
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+}  // namespace random_markup
