@@ -1,8 +1,13 @@
 #include "ui/UHaupt.h"
 
 #include "batch/BatchRun.h"
+#include "batch/FileCollection.h"
 #include "batch/FileService.h"
+#include "ui/DialogRest.h"
+#include "ui/FileEntries.h"
+#include "ui/FileListInput.h"
 #include "ui/GaugeStatus.h"
+#include "ui/MessageDialog.h"
 #include "ui/Placement.h"
 #include "ui/QtPlatform.h"
 #include "ui_UHaupt.h"
@@ -16,6 +21,7 @@
 #include <QIcon>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QShowEvent>
@@ -24,6 +30,9 @@
 
 namespace ui {
 namespace {
+
+// The item data role that holds an entry's path bytes.
+constexpr int kPathRole = Qt::UserRole;
 
 // A button picture; a strip twice as wide as high holds the normal picture
 // on the left and the disabled one on the right. A missing picture gives a
@@ -120,6 +129,8 @@ THaupt::THaupt(QWidget* parent)
   MyOpenDlg->setNameFilters(NameFiltersFromFilterText(QString::fromLatin1(kOpenFilter)));
   MyOpenDlg->setDefaultSuffix(QStringLiteral("html"));
   MyOpenDlg->setSizeGripEnabled(true);
+  PutDialogToRest(*MyOpenDlg);
+  SetUpFileList();
 
   connect(ui_->BtnAddItem, &QPushButton::clicked, this, &THaupt::BtnAddItemClick);
   connect(ui_->BtnRemoveItem, &QPushButton::clicked, this, &THaupt::BtnRemoveItemClick);
@@ -128,15 +139,16 @@ THaupt::THaupt(QWidget* parent)
   connect(ui_->BtnExit, &QPushButton::clicked, this, &THaupt::BtnExitClick);
 }
 
-THaupt::~THaupt() = default;
+THaupt::~THaupt() {
+  // The list empties its model while the window is destroyed: no count to keep.
+  ui_->BoxFiles->model()->disconnect(this);
+}
 
 int THaupt::FileCount() const { return ui_->BoxFiles->count(); }
 
 std::string THaupt::FileAt(int index) const {
-  // UTF-8, as every text the run gets; not the local 8-bit encoding, which
-  // on Windows is the ANSI code page.
-  const QListWidgetItem* item = ui_->BoxFiles->item(index);
-  return item ? item->text().toStdString() : std::string();
+  const QByteArray path = EntryBytes(index);
+  return std::string(path.constData(), static_cast<std::size_t>(path.size()));
 }
 
 bool THaupt::RemoveFontChecked() const { return ui_->CheckFONT->isChecked(); }
@@ -174,11 +186,13 @@ void THaupt::FormShow() { ResetStatus(); }
 
 void THaupt::BtnAddItemClick() {
   MyOpenDlg->selectNameFilter(MyOpenDlg->nameFilters().value(0));
-  if (MyOpenDlg->exec() != QDialog::Accepted) return;
-  const QStringList files = MyOpenDlg->selectedFiles();
-  for (const QString& file : files) ui_->BoxFiles->addItem(QDir::toNativeSeparators(file));
+  WakeDialog(*MyOpenDlg);
+  const bool accepted = MyOpenDlg->exec() == QDialog::Accepted;
+  const QStringList files = accepted ? MyOpenDlg->selectedFiles() : QStringList();
   // The next showing starts in the folder of this choice's first file.
   if (!files.isEmpty()) MyOpenDlg->setDirectory(QFileInfo(files.first()).absolutePath());
+  PutDialogToRest(*MyOpenDlg);
+  for (const QString& file : files) ui_->BoxFiles->addItem(NewEntry(PathBytes(file)));
 }
 
 void THaupt::BtnRemoveItemClick() {
@@ -241,5 +255,113 @@ void THaupt::closeEvent(QCloseEvent* event) {
   }
   QWidget::closeEvent(event);
 }
+
+// ---- The file list's entries ----
+
+void THaupt::SetUpFileList() {
+  QListWidget* list = ui_->BoxFiles;
+  // One line per entry: the view need not measure every entry of a long list.
+  list->setUniformItemSizes(true);
+  QAbstractItemModel* model = list->model();
+  connect(model, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { EntriesInserted(first, last); });
+  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex&, int first, int last) { EntriesRemoved(first, last); });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    listed_.clear();
+    EntriesInserted(0, ui_->BoxFiles->count() - 1);
+  });
+  new FileListInput(list, {.dropped =
+                               [this](const QList<QByteArray>& paths) {
+                                 WarnUnreadable(AddPaths(paths));
+                               },
+                           .menu = [this](const QPoint& at) { BoxFilesContextMenu(at); },
+                           .deleted = [this] { BtnRemoveItemClick(); }});
+
+  FolderDlg = new QFileDialog(this, QStringLiteral("Ordner hinzufügen"));
+  FolderDlg->setObjectName(QStringLiteral("FolderDlg"));
+  FolderDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+  FolderDlg->setFileMode(QFileDialog::Directory);
+  FolderDlg->setAcceptMode(QFileDialog::AcceptOpen);
+  FolderDlg->setSizeGripEnabled(true);
+  PutDialogToRest(*FolderDlg);
+}
+
+QListWidgetItem* THaupt::NewEntry(const QByteArray& path) const {
+  auto* item = new QListWidgetItem(DisplayPath(path));
+  item->setData(kPathRole, path);
+  return item;
+}
+
+QByteArray THaupt::EntryBytes(int index) const {
+  const QListWidgetItem* item = ui_->BoxFiles->item(index);
+  if (!item) return {};
+  const QVariant path = item->data(kPathRole);
+  // An entry put in as text alone stands for that text's path.
+  return path.isValid() ? path.toByteArray() : PathBytes(item->text());
+}
+
+void THaupt::EntriesInserted(int first, int last) {
+  for (int row = first; row <= last; ++row) ++listed_[EntryBytes(row)];
+}
+
+void THaupt::EntriesRemoved(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    const auto it = listed_.find(EntryBytes(row));
+    if (it != listed_.end() && --it.value() <= 0) listed_.erase(it);
+  }
+}
+
+std::vector<std::string> THaupt::AddPaths(const QList<QByteArray>& paths) {
+  std::vector<std::string> unreadable;
+  QListWidget* list = ui_->BoxFiles;
+  for (const QByteArray& path : paths) {
+    batch::CollectedFiles found =
+        batch::CollectFiles(path.toStdString(), batch::DefaultFilePatterns());
+    for (const std::string& file : found.files) {
+      const QByteArray bytes(file.data(), static_cast<qsizetype>(file.size()));
+      if (!listed_.contains(bytes)) list->addItem(NewEntry(bytes));
+    }
+    unreadable.insert(unreadable.end(), found.unreadable.begin(), found.unreadable.end());
+  }
+  return unreadable;
+}
+
+void THaupt::WarnUnreadable(const std::vector<std::string>& folders) {
+  if (folders.empty()) return;
+  QString text = QStringLiteral("Diese Ordner konnten nicht gelesen werden; ihre Dateien "
+                                "fehlen in der Liste:");
+  constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < folders.size() && i < kShown; ++i)
+    text += QLatin1Char('\n') + DisplayPath(QByteArray::fromStdString(folders[i]));
+  if (folders.size() > kShown) text += QStringLiteral("\n...");
+  ShowMessageDialog(this, text, batch::MessageKind::Warning, batch::MessageButtons::Ok);
+}
+
+void THaupt::BoxFilesContextMenu(const QPoint& global_pos) {
+  if (!ui_->BoxFiles->isEnabled()) return;
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("BoxFilesMenu"));
+  QAction* add_folder = menu.addAction(QStringLiteral("Ordner hinzufügen..."));
+  QAction* clear = menu.addAction(QStringLiteral("Liste leeren"));
+  clear->setEnabled(ui_->BoxFiles->count() > 0);
+  QAction* chosen = menu.exec(global_pos);
+  if (chosen == add_folder) AddFolderClick();
+  else if (chosen == clear) ClearListClick();
+}
+
+void THaupt::AddFolderClick() {
+  WakeDialog(*FolderDlg);
+  const bool accepted = FolderDlg->exec() == QDialog::Accepted;
+  const QStringList chosen = accepted ? FolderDlg->selectedFiles() : QStringList();
+  // The next showing starts in the chosen folder's parent.
+  if (!chosen.isEmpty()) FolderDlg->setDirectory(QFileInfo(chosen.first()).absolutePath());
+  PutDialogToRest(*FolderDlg);
+  QList<QByteArray> paths;
+  for (const QString& folder : chosen) paths << PathBytes(folder);
+  WarnUnreadable(AddPaths(paths));
+}
+
+void THaupt::ClearListClick() { ui_->BoxFiles->clear(); }
 
 }  // namespace ui
