@@ -12,16 +12,18 @@ PieGauge::PieGauge(QWidget* parent) : QWidget(parent) {}
 void PieGauge::SetMaximum(std::int32_t maximum) {
   maximum = std::max<std::int32_t>(maximum, 0);
   if (maximum == maximum_) return;
+  const int shown = Share();
   maximum_ = maximum;
   position_ = std::min(position_, maximum_);
-  update();
+  if (Share() != shown) update();  // the picture shows the share alone
 }
 
 void PieGauge::SetPosition(std::int32_t position) {
   position = std::clamp<std::int32_t>(position, 0, maximum_);
   if (position == position_) return;
+  const int shown = Share();
   position_ = position;
-  update();
+  if (Share() != shown) update();
 }
 
 void PieGauge::paintEvent(QPaintEvent*) {

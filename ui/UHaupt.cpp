@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QShowEvent>
 
 #include <exception>
@@ -160,13 +161,29 @@ std::string THaupt::BackUpPrefix() const { return ui_->EdBackUpPrefix->text().to
 std::string THaupt::LinkHref() const { return ui_->EdLinkHref->text().toStdString(); }
 
 void THaupt::ShowProgress(int position, int maximum, const std::string& text) {
-  if (height() != kExpandedHeight) resize(kClientWidth, kExpandedHeight);
-  if (maximum > 0) ui_->GaugeStatus->SetMaximum(maximum);
-  if (position > 0) ui_->GaugeStatus->SetPosition(position);
-  if (!text.empty()) ui_->LblStatus->setText(QString::fromStdString(text));
-  ui_->GaugeStatus->repaint();
-  ui_->LblStatus->repaint();
+  const bool expand = height() != kExpandedHeight;
+  if (expand) resize(kClientWidth, kExpandedHeight);
+  PieGauge* gauge = ui_->GaugeStatus;
+  const int share = gauge->Share();
+  if (maximum > 0) gauge->SetMaximum(maximum);
+  if (position > 0) gauge->SetPosition(position);
+  bool new_text = false;
+  if (!text.empty()) {
+    const QString shown = QString::fromStdString(text);
+    new_text = shown != ui_->LblStatus->text();
+    if (new_text) ui_->LblStatus->setText(shown);
+  }
+  RepaintStatus(expand || gauge->Share() != share, expand || new_text);
   QCoreApplication::processEvents();
+}
+
+void THaupt::RepaintStatus(bool gauge, bool status) {
+  // Painted now, in one pass over the panel: the gauge, then the status
+  // line. What looks as before is not painted again.
+  QRegion changed;
+  if (gauge) changed += ui_->GaugeStatus->geometry();
+  if (status) changed += ui_->LblStatus->geometry();
+  if (!changed.isEmpty()) ui_->Panel1->repaint(changed);
 }
 
 void THaupt::ResetStatus() {

@@ -113,6 +113,9 @@ class THaupt : public QWidget, public batch::BatchWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Paints the gauge and the status line at once, those that changed.
+  void RepaintStatus(bool gauge, bool status);
+
   // The file list's entries: drops, menu, Delete key, the set of listed paths.
   void SetUpFileList();
   QListWidgetItem* NewEntry(const QByteArray& path) const;

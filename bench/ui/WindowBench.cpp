@@ -10,6 +10,11 @@
 //     are then put into the list. Counters: window_s, core_s and their ratio.
 //   BM_ShowProgress/text:0|1  one ShowProgress call as the run makes it
 //     (text:1 a new status text, text:0 only the gauge), window shown.
+//   BM_AddFolder/files:100000  a folder of that many (empty) files dropped
+//     onto the list: the clock runs from the drop until the list has been
+//     laid out and painted. Counters: the longest the window then takes to
+//     answer (scrolling to the end and painting, one event-loop round), and
+//     removing one entry with the remove button.
 //
 // The files live in a fresh folder under KARVELO_BENCH_DIR (default the
 // temporary folder), removed at the end. Each iteration starts from freshly
@@ -257,6 +262,52 @@ void BM_ShowProgress(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// Events pending for the window handled and the window painted.
+void PaintNow(ui::THaupt& window) {
+  QCoreApplication::processEvents();
+  window.repaint();
+}
+
+void BM_AddFolder(benchmark::State& state) {
+  const long files = state.range(0);
+  ui::THaupt& window = Window();
+  auto* list = FindControl<QListWidget>(&window, "BoxFiles");
+  const std::string folder = BenchFolder() + "/many";
+  fs::create_directories(folder);
+  for (long i = 0; i < files; ++i) WriteWhole(folder + "/" + EntryName(i), "");
+  double answer_s = 0;
+  double remove_s = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    list->clear();
+    Settle();
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    window.AddPaths({QByteArray::fromStdString(folder)});
+    PaintNow(window);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (list->count() != files) {
+      state.SkipWithError("not every file listed");
+      break;
+    }
+    Clock::time_point step = Clock::now();
+    list->scrollToBottom();
+    PaintNow(window);
+    answer_s = std::max(answer_s, std::chrono::duration<double>(Clock::now() - step).count());
+    list->setCurrentRow(static_cast<int>(files / 2));
+    PaintNow(window);
+    step = Clock::now();
+    QTest::mouseClick(FindControl<QAbstractButton>(&window, "BtnRemoveItem"), Qt::LeftButton);
+    PaintNow(window);
+    remove_s = std::max(remove_s, std::chrono::duration<double>(Clock::now() - step).count());
+    if (list->count() != files - 1) state.SkipWithError("the entry was not removed");
+  }
+  list->clear();
+  fs::remove_all(folder);
+  state.counters["answer_ms"] = answer_s * 1e3;
+  state.counters["remove_ms"] = remove_s * 1e3;
+}
+
 BENCHMARK(BM_WindowVsCore)
     ->ArgNames({"files", "bytes"})
     ->Args({2000, 40000})
@@ -265,6 +316,12 @@ BENCHMARK(BM_WindowVsCore)
     ->Unit(benchmark::kSecond)
     ->UseManualTime();
 BENCHMARK(BM_ShowProgress)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddFolder)
+    ->ArgName("files")
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
 
