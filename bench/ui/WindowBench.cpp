@@ -13,8 +13,8 @@
 //   BM_AddFolder/files:100000  a folder of that many (empty) files dropped
 //     onto the list: the clock runs from the drop until the list has been
 //     laid out and painted. Counters: the longest the window then takes to
-//     answer (scrolling to the end and painting, one event-loop round), and
-//     removing one entry with the remove button.
+//     answer (scrolling to the end and painting, one event-loop round),
+//     removing one entry with the remove button, and the folder's walk alone.
 //
 // The files live in a fresh folder under KARVELO_BENCH_DIR (default the
 // temporary folder), removed at the end. Each iteration starts from freshly
@@ -49,6 +49,7 @@
 #include "UnattendedRun.h"
 #include "WindowTestSupport.h"
 #include "batch/BatchRun.h"
+#include "batch/FileCollection.h"
 #include "batch/FileService.h"
 #include "ui/UHaupt.h"
 
@@ -277,8 +278,15 @@ void BM_AddFolder(benchmark::State& state) {
   for (long i = 0; i < files; ++i) WriteWhole(folder + "/" + EntryName(i), "");
   double answer_s = 0;
   double remove_s = 0;
+  double collect_s = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    // The folder's walk alone, for scale.
+    const Clock::time_point walk = Clock::now();
+    if (static_cast<long>(batch::CollectFiles(folder, batch::DefaultFilePatterns()).files.size()) !=
+        files)
+      std::abort();
+    collect_s = std::max(collect_s, std::chrono::duration<double>(Clock::now() - walk).count());
     list->clear();
     Settle();
     state.ResumeTiming();
@@ -304,6 +312,7 @@ void BM_AddFolder(benchmark::State& state) {
   }
   list->clear();
   fs::remove_all(folder);
+  state.counters["collect_ms"] = collect_s * 1e3;
   state.counters["answer_ms"] = answer_s * 1e3;
   state.counters["remove_ms"] = remove_s * 1e3;
 }
