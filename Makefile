@@ -28,6 +28,7 @@ fuzz: deps
 bench: build
 	./build/bench/markup/markup_bench
 	./build/bench/batch/batch_bench --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
+	QT_QPA_PLATFORM=offscreen ./build/bench/ui/window_bench
 
 clean:
 	rm -rf build build-fuzz build-release

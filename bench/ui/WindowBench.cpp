@@ -7,7 +7,8 @@
 //       the core: RunBatch with a window side that shows nothing.
 //     Before the first iteration the open dialog is shown on the files'
 //     folder and one file is chosen in it, as a user does; the other files
-//     are then put into the list. Counters: window_s, core_s and their ratio.
+//     are then put into the list. Counters: window_s, core_s and their ratio,
+//     and the processor time of each run (window_cpu_s, core_cpu_s).
 //   BM_ShowProgress/text:0|1  one ShowProgress call as the run makes it
 //     (text:1 a new status text, text:0 only the gauge), window shown.
 //   BM_AddFolder/files:100000  a folder of that many (empty) files dropped
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -191,9 +193,19 @@ double CoreRun(const std::string& folder, long files) {
   return seconds;
 }
 
+// Processor time of this process so far, user and system, in seconds.
+double CpuSeconds() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct Pair {
   double window = 0;
   double core = 0;
+  double window_cpu = 0;
+  double core_cpu = 0;
   long iterations = 0;
 };
 std::map<std::string, Pair>& Pairs() {
@@ -222,11 +234,14 @@ void BM_WindowVsCore(benchmark::State& state) {
     for (int turn = 0; turn < 2; ++turn) {
       PrepareFiles(folder, files, bytes);
       Settle();
+      const double cpu = CpuSeconds();
       if ((turn == 0) == window_first) {
         window_s = WindowRun();
+        pair.window_cpu += CpuSeconds() - cpu;
         window_result = ReadWhole(folder + "/" + EntryName(files - 1));
       } else {
         core_s = CoreRun(folder, files);
+        pair.core_cpu += CpuSeconds() - cpu;
       }
     }
     // Both runs did the same work: the last file edited alike.
@@ -245,6 +260,8 @@ void BM_WindowVsCore(benchmark::State& state) {
   state.counters["window_s"] = pair.window / static_cast<double>(pair.iterations);
   state.counters["core_s"] = pair.core / static_cast<double>(pair.iterations);
   state.counters["window_per_core"] = pair.window / pair.core;
+  state.counters["window_cpu_s"] = pair.window_cpu / static_cast<double>(pair.iterations);
+  state.counters["core_cpu_s"] = pair.core_cpu / static_cast<double>(pair.iterations);
 }
 
 void BM_ShowProgress(benchmark::State& state) {
