@@ -136,7 +136,7 @@ ui::THaupt& Window() {
 
 // Empties the list, then adds the files as a user does: the open dialog
 // shows their folder (until it lists them all), the first is chosen there,
-// the others are added to the list after it.
+// then the folder is dropped onto the list, which adds the others.
 void ListFilesAsAUserDoes(const std::string& folder, long files) {
   ui::THaupt& window = Window();
   auto* list = FindControl<QListWidget>(&window, "BoxFiles");
@@ -154,8 +154,9 @@ void ListFilesAsAUserDoes(const std::string& folder, long files) {
   });
   window.BtnAddItemClick();
   if (!answers.AllAnswered() || list->count() != 1) std::abort();
-  for (long i = 1; i < files; ++i)
-    list->addItem(QString::fromStdString(folder + "/" + EntryName(i)));
+  // The rest as a drop of the folder adds them (the first is listed already).
+  window.AddPaths({QByteArray::fromStdString(folder)});
+  if (list->count() != files) std::abort();
 }
 
 // Seconds from the click on "&Ausführen" until "Alles erledigt." shows.
