@@ -11,6 +11,8 @@
 //     and the processor time of each run (window_cpu_s, core_cpu_s).
 //   BM_ShowProgress/text:0|1  one ShowProgress call as the run makes it
 //     (text:1 a new status text, text:0 only the gauge), window shown.
+//   BM_ProgressOfOneFile  the six ShowProgress calls of one file with all
+//     four edits, as the run makes them.
 //   BM_AddFolder/files:100000  a folder of that many (empty) files dropped
 //     onto the list: the clock runs from the drop until the list has been
 //     laid out and painted. Counters: the longest the window then takes to
@@ -335,6 +337,27 @@ void BM_AddFolder(benchmark::State& state) {
   state.counters["remove_ms"] = remove_s * 1e3;
 }
 
+// The six progress reports of one file with all four edits, as the run
+// makes them, for files 0, 1, 2, ... of 2000.
+void BM_ProgressOfOneFile(benchmark::State& state) {
+  ui::THaupt& window = Window();
+  window.ShowProgress(0, 1999, "Vorbereiten...");
+  Settle();
+  int index = 0;
+  for (auto _ : state) {
+    const std::string name = EntryName(index);
+    window.ShowProgress(index, -1, name + ": wird geladen...");
+    window.ShowProgress(-1, -1, name + ": FONT-Tags werden entfernt...");
+    window.ShowProgress(-1, -1, name + ": ALGIN-Attribute werden entfernt...");
+    window.ShowProgress(-1, -1, name + ": Stylesheet-Verknüpfung wird entfernt...");
+    window.ShowProgress(-1, -1, name + ": Stylesheet-Verknüpfung wird eingefügt...");
+    window.ShowProgress(-1, -1, name + ": wird geschrieben...");
+    index = (index + 1) % 2000;
+  }
+  window.ResetStatus();
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_WindowVsCore)
     ->ArgNames({"files", "bytes"})
     ->Args({2000, 40000})
@@ -343,6 +366,7 @@ BENCHMARK(BM_WindowVsCore)
     ->Unit(benchmark::kSecond)
     ->UseManualTime();
 BENCHMARK(BM_ShowProgress)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProgressOfOneFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddFolder)
     ->ArgName("files")
     ->Arg(100000)
