@@ -4,7 +4,9 @@
 //
 // Every choice is read at the moment the run needs it, never copied at the
 // start, so a change the user makes while the run processes pending events
-// takes effect at the next read. Texts and paths are UTF-8 byte strings.
+// takes effect at the next read. Texts are UTF-8 byte strings; a path is the
+// exact bytes of the file's name as the system holds it (UTF-8 on Windows),
+// which need not be valid UTF-8 elsewhere ("/d/caf\xe9.html").
 #pragma once
 
 #include <string>

@@ -68,7 +68,7 @@ void PieGauge::SetMaximum(std::int32_t maximum) {
   const int before = Share();
   maximum_ = maximum;
   position_ = std::min(position_, maximum_);
-  update();
+  if (Share() != before) update();  // the picture shows the share alone
   AnnounceShare(before);
 }
 
@@ -77,7 +77,7 @@ void PieGauge::SetPosition(std::int32_t position) {
   if (position == position_) return;
   const int before = Share();
   position_ = position;
-  update();
+  if (Share() != before) update();
   AnnounceShare(before);
 }
 

@@ -4,12 +4,86 @@
 #include "ui/UAbout.h"
 #include "ui/UHaupt.h"
 
+#include "ui/FileEntries.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 namespace ui {
+namespace {
+
+constexpr char kHelp[] =
+    "Aufruf: karvelo [DATEI|ORDNER]...\n"
+    "Bereinigt HTML-Dateien. Die genannten Dateien stehen beim Start in der Liste;\n"
+    "ein Ordner bringt alle Dateien darunter mit, die zu *.htm, *.html, *.php3 oder\n"
+    "*.css passen (Verknüpfungen auf Ordner werden nicht verfolgt).\n"
+    "\n"
+    "  --help     diese Hilfe zeigen\n"
+    "  --version  die Version zeigen\n"
+    "  --         alle weiteren Angaben sind Dateien oder Ordner\n";
+
+// The arguments after the program's name: the bytes the system passed on
+// POSIX, UTF-8 on Windows (whose arguments are UTF-16).
+QList<QByteArray> ArgumentsOf(int argc, char** argv) {
+  QList<QByteArray> arguments;
+#ifdef _WIN32
+  Q_UNUSED(argc);
+  Q_UNUSED(argv);
+  const QStringList all = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < all.size(); ++i) arguments << all[i].toUtf8();
+#else
+  for (int i = 1; i < argc; ++i) arguments << QByteArray(argv[i]);
+#endif
+  return arguments;
+}
+
+QByteArray CurrentFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  if (error) return {};
+#ifdef _WIN32
+  const std::u8string text = folder.u8string();
+  return QByteArray(reinterpret_cast<const char*>(text.data()),
+                    static_cast<qsizetype>(text.size()));
+#else
+  return QByteArray::fromStdString(folder.native());
+#endif
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
+  CommandLine line;
+  bool options = true;
+  for (const QByteArray& argument : arguments) {
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && argument == "--help") {
+      return {CommandLine::Action::Help, {}, QString::fromUtf8(kHelp)};
+    } else if (options && argument == "--version") {
+      return {CommandLine::Action::Version, {},
+              QStringLiteral("Karvelo " KARVELO_VERSION "\n")};
+    } else if (options && argument.size() > 1 && argument.startsWith('-')) {
+      if (line.action != CommandLine::Action::Refuse) {
+        line.action = CommandLine::Action::Refuse;
+        line.message = QStringLiteral("karvelo: unbekannte Option ") +
+                       QString::fromLocal8Bit(argument) +
+                       QStringLiteral("\n(karvelo --help zeigt die Aufrufform)\n");
+      }
+    } else {
+      line.paths << argument;
+    }
+  }
+  if (line.action == CommandLine::Action::Refuse) line.paths.clear();
+  return line;
+}
 
 bool SetUpApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("Karvelo"));
@@ -29,23 +103,39 @@ bool SetUpApplication(QApplication& app) {
   return false;
 }
 
-int RunMainWindow() {
+int RunMainWindow(const QList<QByteArray>& paths) {
   // The first window created becomes the main window; closing it ends the
   // loop. Its first showing collapses it and centres it on the screen that
   // holds the mouse pointer.
   THaupt Haupt;
+  const std::vector<std::string> unreadable = Haupt.AddPaths(paths);
   // The About window: one instance, created hidden right after the main
   // window; the About button shows it modally and closing only hides it.
   TfrmAbout frmAbout(&Haupt);
   Haupt.SetAboutWindow(&frmAbout);
   Haupt.show();
+  if (!unreadable.empty())
+    QTimer::singleShot(0, &Haupt, [&Haupt, unreadable] { Haupt.WarnUnreadable(unreadable); });
   return QApplication::exec();
 }
 
 int RunKarvelo(int& argc, char** argv) {
+  // --help and --version need no window system: answered before Qt starts.
+  // Qt's own options (-platform, -style, ...) are taken out by the
+  // application object before the rest is read.
+  const CommandLine early = ParseCommandLine(ArgumentsOf(argc, argv));
+  if (early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version) {
+    std::fputs(early.message.toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
+  const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
+  if (line.action == CommandLine::Action::Refuse) {
+    std::fputs(line.message.toLocal8Bit().constData(), stderr);
+    return 2;
+  }
   SetUpApplication(app);
-  return RunMainWindow();
+  return RunMainWindow(ArgumentPaths(line.paths, CurrentFolder()));
 }
 
 }  // namespace ui

@@ -4,12 +4,30 @@
 // German, the program icon, the main window Haupt, and the event loop.
 // Closing the main window ends the loop; nothing is written at the end.
 //
+// Program arguments: `karvelo FILE|FOLDER...` starts with those entries in
+// the list, added as a drop adds them (THaupt::AddPaths); `--help` and
+// `--version` print and end; `--` makes every later argument a path; any
+// other option is refused with exit code 2.
+//
 //   int main(int argc, char** argv) { return ui::RunKarvelo(argc, argv); }
 #pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
 
 class QApplication;
 
 namespace ui {
+
+// What the program arguments (without the program's name) ask for.
+struct CommandLine {
+  enum class Action { Run, Help, Version, Refuse };
+  Action action = Action::Run;
+  QList<QByteArray> paths;  // for Run, as given
+  QString message;          // for Help, Version and Refuse: the text to print
+};
+CommandLine ParseCommandLine(const QList<QByteArray>& arguments);
 
 // Name, version, desktop file name, icon and translation of an application
 // object that exists.
@@ -19,7 +37,8 @@ bool SetUpApplication(QApplication& app);
 // Creates the main window Haupt and then the hidden About window frmAbout
 // that Haupt's About button shows, shows Haupt and runs the application's
 // event loop until the window has been closed; returns the loop's exit code.
-int RunMainWindow();
+// `paths` (absolute) are in the list when the window first shows.
+int RunMainWindow(const QList<QByteArray>& paths = {});
 
 // Creates the application, sets it up and runs the main window.
 int RunKarvelo(int& argc, char** argv);

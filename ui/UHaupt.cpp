@@ -1,10 +1,15 @@
 #include "ui/UHaupt.h"
 
 #include "batch/BatchRun.h"
+#include "batch/FileCollection.h"
 #include "batch/FileService.h"
+#include "ui/DialogRest.h"
+#include "ui/FileEntries.h"
+#include "ui/FileListInput.h"
 #include "ui/GaugeStatus.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/NoStoredSettings.h"
+#include "ui/MessageDialog.h"
 #include "ui/Placement.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtPlatform.h"
@@ -19,14 +24,19 @@
 #include <QIcon>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QShowEvent>
 
 #include <exception>
 
 namespace ui {
 namespace {
+
+// The item data role that holds an entry's path bytes.
+constexpr int kPathRole = Qt::UserRole;
 
 // A button picture; a strip twice as wide as high holds the normal picture
 // on the left and the disabled one on the right. A missing picture gives a
@@ -128,6 +138,8 @@ THaupt::THaupt(QWidget* parent)
   MyOpenDlg->setNameFilters(NameFiltersFromFilterText(QString::fromLatin1(kOpenFilter)));
   MyOpenDlg->setDefaultSuffix(QStringLiteral("html"));
   MyOpenDlg->setSizeGripEnabled(true);
+  PutDialogToRest(*MyOpenDlg);
+  SetUpFileList();
 
   // Keyboard and screen readers: Enter presses a focused button as Space
   // does; the list, the two fields (through their labels) and the two
@@ -149,15 +161,16 @@ THaupt::THaupt(QWidget* parent)
   connect(ui_->BtnExit, &QPushButton::clicked, this, &THaupt::BtnExitClick);
 }
 
-THaupt::~THaupt() = default;
+THaupt::~THaupt() {
+  // The list empties its model while the window is destroyed: no count to keep.
+  ui_->BoxFiles->model()->disconnect(this);
+}
 
 int THaupt::FileCount() const { return ui_->BoxFiles->count(); }
 
 std::string THaupt::FileAt(int index) const {
-  // UTF-8, as every text the run gets; not the local 8-bit encoding, which
-  // on Windows is the ANSI code page.
-  const QListWidgetItem* item = ui_->BoxFiles->item(index);
-  return item ? item->text().toStdString() : std::string();
+  const QByteArray path = EntryBytes(index);
+  return std::string(path.constData(), static_cast<std::size_t>(path.size()));
 }
 
 bool THaupt::RemoveFontChecked() const { return ui_->CheckFONT->isChecked(); }
@@ -169,13 +182,29 @@ std::string THaupt::BackUpPrefix() const { return ui_->EdBackUpPrefix->text().to
 std::string THaupt::LinkHref() const { return ui_->EdLinkHref->text().toStdString(); }
 
 void THaupt::ShowProgress(int position, int maximum, const std::string& text) {
-  if (height() != kExpandedHeight) resize(kClientWidth, kExpandedHeight);
-  if (maximum > 0) ui_->GaugeStatus->SetMaximum(maximum);
-  if (position > 0) ui_->GaugeStatus->SetPosition(position);
-  if (!text.empty()) ui_->LblStatus->setText(QString::fromStdString(text));
-  ui_->GaugeStatus->repaint();
-  ui_->LblStatus->repaint();
+  const bool expand = height() != kExpandedHeight;
+  if (expand) resize(kClientWidth, kExpandedHeight);
+  PieGauge* gauge = ui_->GaugeStatus;
+  const int share = gauge->Share();
+  if (maximum > 0) gauge->SetMaximum(maximum);
+  if (position > 0) gauge->SetPosition(position);
+  bool new_text = false;
+  if (!text.empty()) {
+    const QString shown = QString::fromStdString(text);
+    new_text = shown != ui_->LblStatus->text();
+    if (new_text) ui_->LblStatus->setText(shown);
+  }
+  RepaintStatus(expand || gauge->Share() != share, expand || new_text);
   QCoreApplication::processEvents();
+}
+
+void THaupt::RepaintStatus(bool gauge, bool status) {
+  // Painted now, in one pass over the panel: the gauge, then the status
+  // line. What looks as before is not painted again.
+  QRegion changed;
+  if (gauge) changed += ui_->GaugeStatus->geometry();
+  if (status) changed += ui_->LblStatus->geometry();
+  if (!changed.isEmpty()) ui_->Panel1->repaint(changed);
 }
 
 void THaupt::ResetStatus() {
@@ -195,11 +224,13 @@ void THaupt::FormShow() { ResetStatus(); }
 
 void THaupt::BtnAddItemClick() {
   MyOpenDlg->selectNameFilter(MyOpenDlg->nameFilters().value(0));
-  if (MyOpenDlg->exec() != QDialog::Accepted) return;
-  const QStringList files = MyOpenDlg->selectedFiles();
-  for (const QString& file : files) ui_->BoxFiles->addItem(QDir::toNativeSeparators(file));
+  WakeDialog(*MyOpenDlg);
+  const bool accepted = MyOpenDlg->exec() == QDialog::Accepted;
+  const QStringList files = accepted ? MyOpenDlg->selectedFiles() : QStringList();
   // The next showing starts in the folder of this choice's first file.
   if (!files.isEmpty()) MyOpenDlg->setDirectory(QFileInfo(files.first()).absolutePath());
+  PutDialogToRest(*MyOpenDlg);
+  for (const QString& file : files) ui_->BoxFiles->addItem(NewEntry(PathBytes(file)));
 }
 
 void THaupt::BtnRemoveItemClick() {
@@ -262,5 +293,113 @@ void THaupt::closeEvent(QCloseEvent* event) {
   }
   QWidget::closeEvent(event);
 }
+
+// ---- The file list's entries ----
+
+void THaupt::SetUpFileList() {
+  QListWidget* list = ui_->BoxFiles;
+  // One line per entry: the view need not measure every entry of a long list.
+  list->setUniformItemSizes(true);
+  QAbstractItemModel* model = list->model();
+  connect(model, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { EntriesInserted(first, last); });
+  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex&, int first, int last) { EntriesRemoved(first, last); });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    listed_.clear();
+    EntriesInserted(0, ui_->BoxFiles->count() - 1);
+  });
+  new FileListInput(list, {.dropped =
+                               [this](const QList<QByteArray>& paths) {
+                                 WarnUnreadable(AddPaths(paths));
+                               },
+                           .menu = [this](const QPoint& at) { BoxFilesContextMenu(at); },
+                           .deleted = [this] { BtnRemoveItemClick(); }});
+
+  FolderDlg = new QFileDialog(this, QStringLiteral("Ordner hinzufügen"));
+  FolderDlg->setObjectName(QStringLiteral("FolderDlg"));
+  FolderDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+  FolderDlg->setFileMode(QFileDialog::Directory);
+  FolderDlg->setAcceptMode(QFileDialog::AcceptOpen);
+  FolderDlg->setSizeGripEnabled(true);
+  PutDialogToRest(*FolderDlg);
+}
+
+QListWidgetItem* THaupt::NewEntry(const QByteArray& path) const {
+  auto* item = new QListWidgetItem(DisplayPath(path));
+  item->setData(kPathRole, path);
+  return item;
+}
+
+QByteArray THaupt::EntryBytes(int index) const {
+  const QListWidgetItem* item = ui_->BoxFiles->item(index);
+  if (!item) return {};
+  const QVariant path = item->data(kPathRole);
+  // An entry put in as text alone stands for that text's path.
+  return path.isValid() ? path.toByteArray() : PathBytes(item->text());
+}
+
+void THaupt::EntriesInserted(int first, int last) {
+  for (int row = first; row <= last; ++row) ++listed_[EntryBytes(row)];
+}
+
+void THaupt::EntriesRemoved(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    const auto it = listed_.find(EntryBytes(row));
+    if (it != listed_.end() && --it.value() <= 0) listed_.erase(it);
+  }
+}
+
+std::vector<std::string> THaupt::AddPaths(const QList<QByteArray>& paths) {
+  std::vector<std::string> unreadable;
+  QListWidget* list = ui_->BoxFiles;
+  for (const QByteArray& path : paths) {
+    batch::CollectedFiles found =
+        batch::CollectFiles(path.toStdString(), batch::DefaultFilePatterns());
+    for (const std::string& file : found.files) {
+      const QByteArray bytes(file.data(), static_cast<qsizetype>(file.size()));
+      if (!listed_.contains(bytes)) list->addItem(NewEntry(bytes));
+    }
+    unreadable.insert(unreadable.end(), found.unreadable.begin(), found.unreadable.end());
+  }
+  return unreadable;
+}
+
+void THaupt::WarnUnreadable(const std::vector<std::string>& folders) {
+  if (folders.empty()) return;
+  QString text = QStringLiteral("Diese Ordner konnten nicht gelesen werden; ihre Dateien "
+                                "fehlen in der Liste:");
+  constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < folders.size() && i < kShown; ++i)
+    text += QLatin1Char('\n') + DisplayPath(QByteArray::fromStdString(folders[i]));
+  if (folders.size() > kShown) text += QStringLiteral("\n...");
+  ShowMessageDialog(this, text, batch::MessageKind::Warning, batch::MessageButtons::Ok);
+}
+
+void THaupt::BoxFilesContextMenu(const QPoint& global_pos) {
+  if (!ui_->BoxFiles->isEnabled()) return;
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("BoxFilesMenu"));
+  QAction* add_folder = menu.addAction(QStringLiteral("Ordner hinzufügen..."));
+  QAction* clear = menu.addAction(QStringLiteral("Liste leeren"));
+  clear->setEnabled(ui_->BoxFiles->count() > 0);
+  QAction* chosen = menu.exec(global_pos);
+  if (chosen == add_folder) AddFolderClick();
+  else if (chosen == clear) ClearListClick();
+}
+
+void THaupt::AddFolderClick() {
+  WakeDialog(*FolderDlg);
+  const bool accepted = FolderDlg->exec() == QDialog::Accepted;
+  const QStringList chosen = accepted ? FolderDlg->selectedFiles() : QStringList();
+  // The next showing starts in the chosen folder's parent.
+  if (!chosen.isEmpty()) FolderDlg->setDirectory(QFileInfo(chosen.first()).absolutePath());
+  PutDialogToRest(*FolderDlg);
+  QList<QByteArray> paths;
+  for (const QString& folder : chosen) paths << PathBytes(folder);
+  WarnUnreadable(AddPaths(paths));
+}
+
+void THaupt::ClearListClick() { ui_->BoxFiles->clear(); }
 
 }  // namespace ui

@@ -17,16 +17,29 @@
 // requested (EndRequested() turns true); the run finishes the file in hand
 // and returns, and the window closes after it, which ends the program.
 // While idle, closing ends at once without a question.
+//
+// The file list beyond the add button: files and folders dropped onto it,
+// its context menu ("Ordner hinzufügen...", "Liste leeren"), the Delete key
+// (like BtnRemoveItem) and the program's arguments all go through AddPaths.
+// Each entry keeps the exact bytes of its path, which FileAt gives the run;
+// the list shows them as text (see ui/FileEntries.h).
 #pragma once
 
 #include "batch/BatchWindow.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QDialog;
 class QFileDialog;
+class QListWidgetItem;
 
 namespace Ui {
 class THaupt;
@@ -68,6 +81,25 @@ class THaupt : public QWidget, public batch::BatchWindow {
   void EnableInputs(bool enabled) override;
   bool EndRequested() const override { return end_requested_; }
 
+  // Adds what each path gives, in order: a file (or any path that is not a
+  // folder) itself, a folder every file below it that matches the open
+  // dialog's first filter, sorted by bytes, links to folders not followed
+  // (batch::CollectFiles). A path already listed is skipped. Returns the
+  // folders that could not be read (their files are missing).
+  //   AddPaths({"/site"}) lists "/site/a.htm", "/site/b/c.html", ...
+  std::vector<std::string> AddPaths(const QList<QByteArray>& paths);
+  // A warning that names the folders AddPaths could not read; none when
+  // `folders` is empty.
+  void WarnUnreadable(const std::vector<std::string>& folders);
+
+  // The exact bytes of the entry at `index`.
+  QByteArray EntryBytes(int index) const;
+
+  // The list's context menu at a global position, and its two actions.
+  void BoxFilesContextMenu(const QPoint& global_pos);
+  void AddFolderClick();  // "Ordner hinzufügen...": a folder chooser, then AddPaths
+  void ClearListClick();  // "Liste leeren"
+
   // Event handlers.
   void FormShow();
   void BtnAddItemClick();
@@ -81,8 +113,21 @@ class THaupt : public QWidget, public batch::BatchWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Paints the gauge and the status line at once, those that changed.
+  void RepaintStatus(bool gauge, bool status);
+
+  // The file list's entries: drops, menu, Delete key, the set of listed paths.
+  void SetUpFileList();
+  QListWidgetItem* NewEntry(const QByteArray& path) const;
+  void EntriesInserted(int first, int last);
+  void EntriesRemoved(int first, int last);
+
   std::unique_ptr<Ui::THaupt> ui_;
   QFileDialog* MyOpenDlg;
+  QFileDialog* FolderDlg = nullptr;
+  // How often each path is listed, so that a folder or drop skips listed
+  // paths without going through the list.
+  QHash<QByteArray, int> listed_;
   QDialog* about_ = nullptr;
   bool running_ = false;
   bool end_requested_ = false;

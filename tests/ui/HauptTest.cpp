@@ -87,6 +87,8 @@ class HauptTest : public QObject {
   void showProgress_data();
   void showProgress();
   void showProgressRepaintsAtOnce();
+  void showProgressPaintsOnlyWhatChanged_data();
+  void showProgressPaintsOnlyWhatChanged();
   void resetStatus();
   void statusShowsNamesAsText_data();
   void statusShowsNamesAsText();
@@ -453,6 +455,41 @@ void HauptTest::showProgressRepaintsAtOnce() {
   QVERIFY(paintedBeforeEvents);
   const QImage gauge = Gauge()->grab().toImage();
   QVERIFY(qGray(gauge.pixel(7, 4)) < 64);  // upper left of the disc: dark when full
+}
+
+void HauptTest::showProgressPaintsOnlyWhatChanged_data() {
+  QTest::addColumn<int>("position");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("gaugePaints");
+  QTest::addColumn<int>("statusPaints");
+
+  // The gauge stands at 100 of 1000 (10 %) with "a.html: wird geladen...".
+  QTest::newRow("same share, same text: nothing") << 101 << "a.html: wird geladen..." << 0 << 0;
+  QTest::newRow("new position, same share, no text: nothing") << 105 << "" << 0 << 0;
+  QTest::newRow("new share only: the gauge") << 500 << "" << 1 << 0;
+  QTest::newRow("new text only: the status line") << -1 << "a.html: wird geschrieben..." << 0 << 1;
+  QTest::newRow("both: both once") << 990 << "b.html: wird geladen..." << 1 << 1;
+}
+
+void HauptTest::showProgressPaintsOnlyWhatChanged() {
+  // Every call costs microseconds: what would look the same is not painted
+  // again, and a change is painted once, before pending events are handled.
+  QFETCH(int, position);
+  QFETCH(QString, text);
+  QFETCH(int, gaugePaints);
+  QFETCH(int, statusPaints);
+  ShowWindow();
+  window_->ShowProgress(10, 1000, "a.html: wird geladen...");
+  window_->ShowProgress(100, 1000, "");  // 10 %
+  QTest::qWait(20);
+  PaintCounter gauge(Gauge());
+  PaintCounter status(Status());
+  window_->ShowProgress(position, -1, text.toStdString());
+  QCOMPARE(gauge.count, gaugePaints);
+  QCOMPARE(status.count, statusPaints);
+  QTest::qWait(20);  // and nothing later either
+  QCOMPARE(gauge.count, gaugePaints);
+  QCOMPARE(status.count, statusPaints);
 }
 
 void HauptTest::resetStatus() {
