@@ -460,7 +460,7 @@ void FileListTest::commandLine_data() {
   QTest::newRow("--help") << QList<QByteArray>{"a.html", "--help"} << int(Action::Help)
                           << QList<QByteArray>{} << QStringLiteral("Aufruf: karvelo");
   QTest::newRow("--version") << QList<QByteArray>{"--version"} << int(Action::Version)
-                             << QList<QByteArray>{} << QStringLiteral("Karvelo 1.0.0.2\n");
+                             << QList<QByteArray>{} << QStringLiteral("Karvelo " KARVELO_VERSION "\n");
   QTest::newRow("after -- everything is a path")
       << QList<QByteArray>{"--", "--help", "-x"} << int(Action::Run)
       << QList<QByteArray>{"--help", "-x"} << QString();
@@ -523,7 +523,7 @@ void FileListTest::programPrintsHelpAndVersion_data() {
   QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringLiteral("Aufruf: karvelo")
                           << QString();
   QTest::newRow("--version") << QStringList{"x.html", "--version"} << 0
-                             << QStringLiteral("Karvelo 1.0.0.2") << QString();
+                             << QStringLiteral("Karvelo " KARVELO_VERSION) << QString();
   QTest::newRow("unknown option") << QStringList{"--nein"} << 2 << QString()
                                   << QStringLiteral("karvelo: unbekannte Option --nein");
 }
