@@ -17,7 +17,8 @@ QRect PointerScreenArea() {
   const QList<QScreen*> screens = QGuiApplication::screens();
   QList<QRect> rects;
   for (QScreen* screen : screens) rects << screen->geometry();
-  const int primary = std::max<int>(0, screens.indexOf(QGuiApplication::primaryScreen()));
+  const int primary =
+      std::max(0, static_cast<int>(screens.indexOf(QGuiApplication::primaryScreen())));
   const int index = ScreenHolding(rects, QCursor::pos(), primary);
   return index < rects.size() ? rects[index] : QRect();
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
@@ -29,6 +30,15 @@ void DeliverLater(QObject* context, ShellVerdict verdict, int code) {
   QMetaObject::invokeMethod(
       context, [verdict = std::move(verdict), code] { verdict(code); }, Qt::QueuedConnection);
 }
+
+#ifndef _WIN32
+// The openers started and not yet deleted. Never destroyed itself, so that an
+// opener still running when the program ends is not lost track of.
+QSet<QProcess*>& RunningOpeners() {
+  static auto* running = new QSet<QProcess*>;
+  return *running;
+}
+#endif
 
 }  // namespace
 
@@ -68,8 +78,12 @@ void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdi
   }
 
   // Not tied to the owner or the application: xdg-open may run the program
-  // in the foreground and outlive both; the object goes when xdg-open does.
+  // in the foreground and outlive both, and deleting a running QProcess
+  // would kill it. The object goes when xdg-open does; until then it is
+  // listed among the running openers.
   auto* process = new QProcess;
+  RunningOpeners().insert(process);
+  QObject::connect(process, &QObject::destroyed, [process] { RunningOpeners().remove(process); });
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   process->setInputChannelMode(QProcess::ForwardedInputChannel);
   process->setProgram(opener);

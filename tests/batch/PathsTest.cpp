@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"BackslashIsAName", "/x/a\\b.html", "/x/", "a\\b.html"},
                     SplitCase{"ColonIsAName", "/x/c:b.html", "/x/", "c:b.html"},
                     SplitCase{"Empty", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 #else
 INSTANTIATE_TEST_SUITE_P(
     Windows, PathSplit,
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"NonAsciiUtf8", "C:\\gr\xC3\xBCn\\\xC3\xA4.html",
                               "C:\\gr\xC3\xBCn\\", "\xC3\xA4.html"},
                     SplitCase{"Empty", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 #endif
 
 TEST(EnsureTrailingSeparator, AddsOneSeparatorOnlyWhenMissing) {

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"RandomPartLong", ".a.html.karvelo-tmp-Q3xk9Zz", false},
                     NameCase{"RandomPartOutsideAlphabet", ".a.html.karvelo-tmp-Q3x-9Z", false},
                     NameCase{"OtherMarker", ".a.html.tmp-Q3xk9Z", false}),
-    [](const auto& info) { return std::string(info.param.test_name); });
+    [](const auto& row) { return std::string(row.param.test_name); });
 
 // The helper behind every "no temporary file left" check must see them, also
 // beside names that are not ASCII.

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       h.Add(d / "a.html", 0);
                     },
                     "a.html", "backup_a.html"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Loading ----
 
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                          h.Add(d / "a.html", kShareAll);
                          return d / "a.html";
                        }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Replacing ----
 
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      h.Add(d / "a.html", FILE_SHARE_READ | FILE_SHARE_WRITE);
                                      return d / "a.html";
                                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A path that is not UTF-8 must not fall back to a name with U+FFFD in it,
 // which could be another file.
@@ -440,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                      AddAttributes(r.window.files[1], FILE_ATTRIBUTE_READONLY);
                    },
                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(WindowsRun, SecondRunRefusesEveryBackupOfNonAsciiNames) {
   RealRun r;

@@ -99,7 +99,9 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
   for (const std::string& text : c.err_has)
     EXPECT_NE(r.err.find(Substitute(text, tree.path())), std::string::npos)
         << "missing in error output: " << text << "\nerror output:\n" << r.err;
-  if (c.out_is != "\x01") EXPECT_EQ(r.out, Substitute(c.out_is, tree.path()));
+  if (c.out_is != "\x01") {
+    EXPECT_EQ(r.out, Substitute(c.out_is, tree.path()));
+  }
   if (c.untouched) {
     const auto after = SnapshotTree(tree.path());
     EXPECT_EQ(after.size(), before.size());
@@ -276,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "QuietPrintsNothing", .files = {{"a.html", kPage}},
                 .args = {"-q", "--remove-font", "{d}/a.html"},
                 .expect = {{"a.html", kPageNoFont}}, .out_is = ""}),
-    [](const testing::TestParamInfo<CliCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CliCase>& row) { return row.param.name; });
 
 // --rewrite-all gives the window's behaviour back: every file is written
 // anew (a new inode: the new content is renamed into place), changed or not.

@@ -215,7 +215,9 @@ class Parse : public testing::TestWithParam<ParseCase> {};
 TEST_P(Parse, Action) {
   const cli::ParsedCommandLine parsed = cli::ParseCommandLine(GetParam().args);
   EXPECT_EQ(parsed.action, GetParam().action) << parsed.error;
-  if (parsed.action == cli::CommandLineAction::UsageError) EXPECT_FALSE(parsed.error.empty());
+  if (parsed.action == cli::CommandLineAction::UsageError) {
+    EXPECT_FALSE(parsed.error.empty());
+  }
 }
 
 using A = cli::CommandLineAction;
@@ -237,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"DryRunAndRewriteAllExclude",
                               {"--dry-run", "--rewrite-all", "--remove-font", "a"},
                               A::UsageError}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ParseCase>& row) { return row.param.name; });
 
 TEST(ParseOptions, ValuesArrive) {
   const cli::ParsedCommandLine parsed = cli::ParseCommandLine(

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, BackupQuestionOnTerminal,
                                          AnswerCase{"Nein", "n\n", 3, kPage},
                                          AnswerCase{"EmptyLine", "\n", 3, kPage},
                                          AnswerCase{"EndOfInput", "\x04", 3, kPage}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // SIGTERM or Ctrl+C ends the run after the step in hand: sent while the
 // question waits, it lets no file be edited even after "j".

@@ -39,6 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Not UTF-8 (a Latin-1 "é"): encoded byte for byte all the same.
         HrefCase{"InvalidUtf8ByteEncoded", "caf\xE9.css", "caf%E9.css"},
         HrefCase{"HighestByte", "\xFF", "%FF"}),
-    [](const ::testing::TestParamInfo<HrefCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<HrefCase>& row) { return row.param.name; });
 
 }  // namespace

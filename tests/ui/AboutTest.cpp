@@ -856,7 +856,7 @@ void AboutTest::startUpMakesOneHiddenAboutWindow() {
       if (auto* a = qobject_cast<ui::TfrmAbout*>(top)) abouts << a;
     }
     if (!haupt) return;
-    aboutWindows = abouts.size();
+    aboutWindows = static_cast<int>(abouts.size());
     hiddenAtStart = aboutWindows == 1 && !abouts.first()->isVisible();
 
     QTimer answer;

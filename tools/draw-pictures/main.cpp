@@ -139,7 +139,7 @@ void PutBE32(QByteArray& b, uint32_t v) {
 }
 
 void PutChunk(QByteArray& png, const char* type, const QByteArray& data) {
-  PutBE32(png, data.size());
+  PutBE32(png, static_cast<uint32_t>(data.size()));
   QByteArray typed = QByteArray(type) + data;
   png.append(typed);
   PutBE32(png, Crc32(typed));
@@ -473,7 +473,7 @@ bool SaveIco(const Grid& g, const QString& path) {
   file.append(char(0));
   PutLE16(file, 1);  // planes
   PutLE16(file, 4);  // bits per pixel
-  PutLE32(file, dib.size());
+  PutLE32(file, static_cast<uint32_t>(dib.size()));
   PutLE32(file, 6 + 16);
   file.append(dib);
   QFile out(path);
