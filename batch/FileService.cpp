@@ -10,4 +10,14 @@ std::string CannotCreateMessage(std::string_view path) {
   return "Datei " + std::string(path) + " kann nicht erstellt werden";
 }
 
+std::string ChangedSinceLoadMessage(std::string_view path) {
+  return "Datei " + std::string(path) +
+         " wurde seit dem Laden von einem anderen Programm geändert und wird nicht "
+         "überschrieben";
+}
+
+std::string LeftoverTemporaryMessage(std::string_view path) {
+  return "Temporäre Datei " + std::string(path) + " kann nicht gelöscht werden";
+}
+
 }  // namespace batch

@@ -15,19 +15,33 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace batch {
 
 // An error that ends a run; its message is shown as it stands by the
-// application's default error display.
+// application's default error display. path() names the file it is about
+// (the path as the caller passed it) where the service knows one, else it is
+// empty.
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileError(const std::string& message, std::string path = {})
+      : std::runtime_error(message), path_(std::move(path)) {}
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 // The messages, with `path` in place of %s.
 std::string CannotOpenMessage(std::string_view path);    // "Datei %s kann nicht geöffnet werden"
 std::string CannotCreateMessage(std::string_view path);  // "Datei %s kann nicht erstellt werden"
+// "Datei %s wurde seit dem Laden von einem anderen Programm geändert und wird
+// nicht überschrieben"
+std::string ChangedSinceLoadMessage(std::string_view path);
+// "Temporäre Datei %s kann nicht gelöscht werden": a temporary file that a
+// failed step could not remove; added to that step's message.
+std::string LeftoverTemporaryMessage(std::string_view path);
 inline constexpr std::string_view ReadErrorMessage = "Stream-Read-Fehler";
 inline constexpr std::string_view WriteErrorMessage = "Stream-Write-Fehler";
 
@@ -56,10 +70,14 @@ class FileService {
   // every moment, a crash included, the file holds either its old or its new
   // content whole. A symbolic link at `path` stays a link; the file it points
   // to gets the new content. Permission bits, and owner and group where the
-  // process may set them, are kept. Throws FileError(CannotCreateMessage(path))
-  // when the file may not be written or the new file cannot be created or put
-  // in place, FileError(WriteErrorMessage) when writing or flushing it fails;
-  // then the old content is untouched.
+  // process may set them, are kept. When the latest ReadWholeFile of `path`
+  // saw another file, or the file has changed since (another program saved
+  // it), nothing is replaced: FileError(ChangedSinceLoadMessage(path)).
+  // Throws FileError(CannotCreateMessage(path)) when the file may not be
+  // written or the new file cannot be created or put in place,
+  // FileError(WriteErrorMessage) when writing or flushing it fails; then the
+  // old content is untouched. Every FileError about one file carries its
+  // `path`.
   virtual void ReplaceContents(const std::string& path, std::string_view contents) = 0;
 
   // Makes durable the folder entries that copies and replacements since the

@@ -38,12 +38,16 @@ class FailingCalls : public batch::SystemCalls {
   int OpenRead(const std::string& p) override {
     return Step("OpenRead", p) ? -1 : SystemCalls::OpenRead(p);
   }
-  int CreateExclusive(const std::string& p, mode_t m) override {
-    return Step("CreateExclusive", p) ? -1 : SystemCalls::CreateExclusive(p, m);
+  int OpenReadAt(int d, const std::string& n) override {
+    return Step("OpenReadAt", d, n) ? -1 : SystemCalls::OpenReadAt(d, n);
   }
   int OpenFolder(const std::string& p) override {
     return Step("OpenFolder", p) ? -1 : SystemCalls::OpenFolder(p);
   }
+  int CreateLockedAt(int d, const std::string& n, mode_t m) override {
+    return Step("CreateLockedAt", d, n) ? -1 : SystemCalls::CreateLockedAt(d, n, m);
+  }
+  int TryLock(int fd) override { return Step("TryLock", fd) ? -1 : SystemCalls::TryLock(fd); }
   ssize_t Read(int fd, void* b, std::size_t n) override {
     return Step("Read", fd) ? -1 : SystemCalls::Read(fd, b, n);
   }
@@ -55,6 +59,7 @@ class FailingCalls : public batch::SystemCalls {
     return SystemCalls::Write(fd, d, n);
   }
   int Fsync(int fd) override { return Step("Fsync", fd) ? -1 : SystemCalls::Fsync(fd); }
+  int Syncfs(int fd) override { return Step("Syncfs", fd) ? -1 : SystemCalls::Syncfs(fd); }
   int Close(int fd) override {
     // The descriptor is released even when close reports a failure.
     const int result = SystemCalls::Close(fd);
@@ -63,8 +68,8 @@ class FailingCalls : public batch::SystemCalls {
   int Fstat(int fd, struct stat& st) override {
     return Step("Fstat", fd) ? -1 : SystemCalls::Fstat(fd, st);
   }
-  int Lstat(const std::string& p, struct stat& st) override {
-    return Step("Lstat", p) ? -1 : SystemCalls::Lstat(p, st);
+  int FstatAt(int d, const std::string& n, struct stat& st) override {
+    return Step("FstatAt", d, n) ? -1 : SystemCalls::FstatAt(d, n, st);
   }
   int Fchmod(int fd, mode_t m) override {
     return Step("Fchmod", fd) ? -1 : SystemCalls::Fchmod(fd, m);
@@ -75,23 +80,44 @@ class FailingCalls : public batch::SystemCalls {
   int CopyTimes(int fd, const struct stat& st) override {
     return Step("CopyTimes", fd) ? -1 : SystemCalls::CopyTimes(fd, st);
   }
-  int AccessWrite(const std::string& p) override {
-    return Step("AccessWrite", p) ? -1 : SystemCalls::AccessWrite(p);
+  ssize_t ListXattrs(int fd, char* l, std::size_t n) override {
+    return Step("ListXattrs", fd) ? -1 : SystemCalls::ListXattrs(fd, l, n);
+  }
+  ssize_t GetXattr(int fd, const char* a, void* v, std::size_t n) override {
+    return Step("GetXattr", fd) ? -1 : SystemCalls::GetXattr(fd, a, v, n);
+  }
+  int SetXattr(int fd, const char* a, const void* v, std::size_t n) override {
+    return Step("SetXattr", fd) ? -1 : SystemCalls::SetXattr(fd, a, v, n);
+  }
+  int RemoveXattr(int fd, const char* a) override {
+    return Step("RemoveXattr", fd) ? -1 : SystemCalls::RemoveXattr(fd, a);
+  }
+  int GetFlags(int fd, int& f) override {
+    return Step("GetFlags", fd) ? -1 : SystemCalls::GetFlags(fd, f);
+  }
+  int SetFlags(int fd, int f) override {
+    return Step("SetFlags", fd) ? -1 : SystemCalls::SetFlags(fd, f);
+  }
+  int AccessWriteAt(int d, const std::string& n) override {
+    return Step("AccessWriteAt", d, n) ? -1 : SystemCalls::AccessWriteAt(d, n);
   }
   std::string Realpath(const std::string& p) override {
     return Step("Realpath", p) ? std::string() : SystemCalls::Realpath(p);
   }
-  int Rename(const std::string& f, const std::string& t) override {
-    return Step("Rename", t) ? -1 : SystemCalls::Rename(f, t);
+  bool ListFolder(int d, std::vector<std::string>& names) override {
+    return Step("ListFolder", d, "") ? false : SystemCalls::ListFolder(d, names);
   }
-  int RenameNoReplace(const std::string& f, const std::string& t) override {
-    return Step("RenameNoReplace", t) ? -1 : SystemCalls::RenameNoReplace(f, t);
+  int RenameAt(int d, const std::string& f, const std::string& t) override {
+    return Step("RenameAt", d, t) ? -1 : SystemCalls::RenameAt(d, f, t);
   }
-  int Link(const std::string& e, const std::string& n) override {
-    return Step("Link", n) ? -1 : SystemCalls::Link(e, n);
+  int RenameNoReplaceAt(int d, const std::string& f, const std::string& t) override {
+    return Step("RenameNoReplaceAt", d, t) ? -1 : SystemCalls::RenameNoReplaceAt(d, f, t);
   }
-  int Unlink(const std::string& p) override {
-    return Step("Unlink", p) ? -1 : SystemCalls::Unlink(p);
+  int LinkAt(int d, const std::string& e, const std::string& n) override {
+    return Step("LinkAt", d, n) ? -1 : SystemCalls::LinkAt(d, e, n);
+  }
+  int UnlinkAt(int d, const std::string& n) override {
+    return Step("UnlinkAt", d, n) ? -1 : SystemCalls::UnlinkAt(d, n);
   }
 
  private:
@@ -102,6 +128,9 @@ class FailingCalls : public batch::SystemCalls {
     return true;
   }
   bool Step(const char* kind, int fd) { return Step(kind, "fd " + std::to_string(fd)); }
+  bool Step(const char* kind, int dir, const std::string& name) {
+    return Step(kind, "fd " + std::to_string(dir) + " " + name);
+  }
   long fail_at_;
 };
 
@@ -168,13 +197,13 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
   }
   // The steps whose failure must reach the user, as a copy failure or as the
   // error that ends the run.
-  const std::set<std::string> reported = {"OpenRead", "CreateExclusive", "Read",  "Write",
-                                          "Fsync",    "Fchmod",          "Rename"};
+  const std::set<std::string> reported = {"OpenRead", "OpenReadAt", "CreateLockedAt", "Read",
+                                          "Write",    "Fsync",      "Fchmod",         "RenameAt"};
 
   for (long k = 0; k < static_cast<long>(reference_trace.size()); ++k) {
     // Removing a temporary file is the clean-up itself: when that fails the
     // file stays, and nothing else could remove it.
-    if (reference_trace[k].rfind("Unlink ", 0) == 0) continue;
+    if (reference_trace[k].rfind("UnlinkAt ", 0) == 0) continue;
     SCOPED_TRACE("failing call " + std::to_string(k) + ": " + reference_trace[k]);
     Batch batch;
     FailingCalls calls(k);

@@ -8,9 +8,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileHelpers.h"
@@ -138,9 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
 class BackupAppears : public batch::SystemCalls {
  public:
   std::string target;
-  int CreateExclusive(const std::string& path, mode_t mode) override {
+  int CreateLockedAt(int dir, const std::string& name, mode_t mode) override {
     WriteFile(target, "fremd");
-    return SystemCalls::CreateExclusive(path, mode);
+    return SystemCalls::CreateLockedAt(dir, name, mode);
   }
 };
 
@@ -361,3 +363,107 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---- Another program at work between loading and replacing ----
+
+// Runs `other` (another program's work on the listed file) once, at the
+// moment the new content is on disk under its temporary name and the rename
+// is next: the latest moment such a change can come.
+class OtherProgramBeforeRename : public batch::SystemCalls {
+ public:
+  std::function<void()> other;
+  int Fsync(int fd) override {
+    const int result = SystemCalls::Fsync(fd);
+    if (other) std::exchange(other, nullptr)();
+    return result;
+  }
+};
+
+struct ConcurrentChange {
+  const char* name;
+  // Changes the file at `path` in `dir`; returns what `path` must then hold.
+  std::function<std::string(const TempFolder& dir, const std::string& path)> change;
+  bool through_link;  // the entry is a link to "real.html"
+};
+void PrintTo(const ConcurrentChange& c, std::ostream* os) { *os << c.name; }
+
+class ChangedSinceLoad : public PosixFiles, public testing::WithParamInterface<ConcurrentChange> {
+};
+
+TEST_P(ChangedSinceLoad, RefusesAndKeepsTheOtherProgramsSave) {
+  const ConcurrentChange& c = GetParam();
+  std::string path = dir / "a.html";
+  if (c.through_link) {
+    WriteFile(dir / "real.html", "alt");
+    ::symlink("real.html", path.c_str());
+  } else {
+    WriteFile(path, "alt");
+  }
+  WriteFile(dir / "geheim.html", "geheim");
+  OtherProgramBeforeRename calls;
+  auto service = batch::MakePosixFileService(calls);
+  ASSERT_EQ(service->ReadWholeFile(path, 0), "alt");
+  std::string expected;
+  calls.other = [&] { expected = c.change(dir, path); };
+
+  try {
+    service->ReplaceContents(path, "neu");
+    service->SyncFolders();
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), batch::ChangedSinceLoadMessage(path));
+    EXPECT_EQ(e.path(), path);
+  }
+  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(ReadFile(dir / "geheim.html"), "geheim");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, ChangedSinceLoad,
+    testing::Values(
+        ConcurrentChange{"AppendedInPlace",
+                         [](const TempFolder&, const std::string& p) {
+                           std::ofstream(p, std::ios::app) << "+";
+                           return std::string("alt+");
+                         },
+                         false},
+        ConcurrentChange{"SavedByRename",
+                         [](const TempFolder& d, const std::string& p) {
+                           WriteFile(d / ".a.html.swp", "gespeichert");
+                           ::rename((d / ".a.html.swp").c_str(), p.c_str());
+                           return std::string("gespeichert");
+                         },
+                         false},
+        ConcurrentChange{"SwappedForLink",
+                         [](const TempFolder& d, const std::string& p) {
+                           ::unlink(p.c_str());
+                           ::symlink((d / "geheim.html").c_str(), p.c_str());
+                           return std::string("geheim");
+                         },
+                         false},
+        ConcurrentChange{"LinkTargetSavedByRename",
+                         [](const TempFolder& d, const std::string&) {
+                           WriteFile(d / ".real.swp", "gespeichert");
+                           ::rename((d / ".real.swp").c_str(), (d / "real.html").c_str());
+                           return std::string("gespeichert");
+                         },
+                         true},
+        ConcurrentChange{"LinkRedirected",
+                         [](const TempFolder& d, const std::string& p) {
+                           ::unlink(p.c_str());
+                           ::symlink("geheim.html", p.c_str());
+                           return std::string("geheim");
+                         },
+                         true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PosixFiles, ChangeBetweenLoadAndReplaceIsRefusedBeforeWriting) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  ASSERT_EQ(files->ReadWholeFile(path, 0), "alt");
+  WriteFile(path, "anders");
+  EXPECT_THROW(files->ReplaceContents(path, "neu"), batch::FileError);
+  EXPECT_EQ(ReadFile(path), "anders");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
