@@ -16,6 +16,16 @@ std::string ChangedSinceLoadMessage(std::string_view path) {
          "überschrieben";
 }
 
+std::string HardLinkedMessage(std::string_view path) {
+  return "Datei " + std::string(path) + " hat mehrere Namen (harte Links) und wird nicht ersetzt";
+}
+
+std::string MetadataNotKeptMessage(std::string_view path) {
+  return "Datei " + std::string(path) +
+         " wird nicht ersetzt: Besitzer, Gruppe, Rechte oder erweiterte Attribute lassen sich "
+         "nicht übernehmen";
+}
+
 std::string LeftoverTemporaryMessage(std::string_view path) {
   return "Temporäre Datei " + std::string(path) + " kann nicht gelöscht werden";
 }

@@ -39,6 +39,11 @@ std::string CannotCreateMessage(std::string_view path);  // "Datei %s kann nicht
 // "Datei %s wurde seit dem Laden von einem anderen Programm geändert und wird
 // nicht überschrieben"
 std::string ChangedSinceLoadMessage(std::string_view path);
+// "Datei %s hat mehrere Namen (harte Links) und wird nicht ersetzt"
+std::string HardLinkedMessage(std::string_view path);
+// "Datei %s wird nicht ersetzt: Besitzer, Gruppe, Rechte oder erweiterte
+// Attribute lassen sich nicht übernehmen"
+std::string MetadataNotKeptMessage(std::string_view path);
 // "Temporäre Datei %s kann nicht gelöscht werden": a temporary file that a
 // failed step could not remove; added to that step's message.
 std::string LeftoverTemporaryMessage(std::string_view path);
@@ -69,8 +74,11 @@ class FileService {
   // Replaces the content of the file at `path` by `contents`, so that at
   // every moment, a crash included, the file holds either its old or its new
   // content whole. A symbolic link at `path` stays a link; the file it points
-  // to gets the new content. Permission bits, and owner and group where the
-  // process may set them, are kept. When the latest ReadWholeFile of `path`
+  // to gets the new content. What the file had (owner, group, permission
+  // bits and, where the system has them, ACLs and other attributes) is kept;
+  // a file whose attributes cannot all be kept, or that has several names
+  // (hard links), is left as it is: FileError(MetadataNotKeptMessage(path))
+  // or FileError(HardLinkedMessage(path)). When the latest ReadWholeFile of `path`
   // saw another file, or the file has changed since (another program saved
   // it), nothing is replaced: FileError(ChangedSinceLoadMessage(path)).
   // Throws FileError(CannotCreateMessage(path)) when the file may not be

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -104,6 +105,94 @@ ssize_t ReadFully(SystemCalls& calls, int fd, char* buffer, std::size_t size) {
     done += static_cast<std::size_t>(got);
   }
   return static_cast<ssize_t>(done);
+}
+
+// The inode flags (chattr) a new file takes over: those a user sets on a
+// regular file to say how it is kept (no dump, no atime, synchronous,
+// compressed, no copy-on-write, data journalling, secure or undeletable).
+// Immutable and append-only files are never replaced at all.
+constexpr int kCarriedFlags = 0x00000001 | 0x00000002 | 0x00000004 | 0x00000008 | 0x00000040 |
+                              0x00000080 | 0x00004000 | 0x00008000 | 0x00800000;
+
+// The extended attribute names of `fd` (ACLs included); false when they
+// cannot be listed. A filesystem without extended attributes has none.
+bool ListXattrNames(SystemCalls& calls, int fd, std::vector<std::string>& names) {
+  std::vector<char> list;
+  for (;;) {
+    const ssize_t size = calls.ListXattrs(fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    list.resize(static_cast<std::size_t>(size));
+    const ssize_t got = calls.ListXattrs(fd, list.data(), list.size());
+    if (got >= 0) {
+      list.resize(static_cast<std::size_t>(got));
+      break;
+    }
+    if (errno != ERANGE) return false;  // grew in between: ask again
+  }
+  for (std::size_t at = 0; at < list.size();) {
+    const std::string name(list.data() + at);
+    at += name.size() + 1;
+    if (!name.empty()) names.push_back(name);
+  }
+  return true;
+}
+
+// Gives `to` the extended attributes of `from`, ACLs included, and removes
+// those `from` lacks (a default ACL of the folder, for one): the new file
+// grants exactly what the old one did.
+bool CopyXattrs(SystemCalls& calls, int from, int to) {
+  std::vector<std::string> wanted, present;
+  if (!ListXattrNames(calls, from, wanted) || !ListXattrNames(calls, to, present)) return false;
+  std::vector<char> value;
+  for (const auto& name : wanted) {
+    for (;;) {
+      const ssize_t size = calls.GetXattr(from, name.c_str(), nullptr, 0);
+      if (size < 0) return false;
+      value.resize(static_cast<std::size_t>(size));
+      const ssize_t got = calls.GetXattr(from, name.c_str(), value.data(), value.size());
+      if (got >= 0) {
+        value.resize(static_cast<std::size_t>(got));
+        break;
+      }
+      if (errno != ERANGE) return false;
+    }
+    if (calls.SetXattr(to, name.c_str(), value.data(), value.size()) != 0) return false;
+  }
+  for (const auto& name : present) {
+    if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+        calls.RemoveXattr(to, name.c_str()) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Gives the new file `to` what the file `from` (described by `st`) has: its
+// owner (when `keep_owner`), its group, its permission bits, extended
+// attributes with ACLs, and inode flags. Owner and group are set one at a
+// time, so that a process that may set only the group keeps that much.
+// Returns false when any of it cannot be carried over; then the new file
+// must not take the old one's place.
+bool CarryMetadata(SystemCalls& calls, int from, const struct stat& st, int to, bool keep_owner) {
+  struct stat now {};
+  if (calls.Fstat(to, now) != 0) return false;
+  // Owner first: a change of owner clears the set-user-ID bits.
+  if (keep_owner && now.st_uid != st.st_uid &&
+      calls.Fchown(to, st.st_uid, static_cast<gid_t>(-1)) != 0)
+    return false;
+  if (now.st_gid != st.st_gid && calls.Fchown(to, static_cast<uid_t>(-1), st.st_gid) != 0)
+    return false;
+  if (calls.Fchmod(to, st.st_mode & 07777) != 0) return false;
+  if (!CopyXattrs(calls, from, to)) return false;
+  int flags = 0;
+  if (calls.GetFlags(from, flags) == 0 && (flags & kCarriedFlags) != 0) {
+    int new_flags = 0;
+    if (calls.GetFlags(to, new_flags) != 0 ||
+        calls.SetFlags(to, new_flags | (flags & kCarriedFlags)) != 0)
+      return false;
+  }
+  // The kernel may drop a set-group-ID bit silently.
+  return calls.Fstat(to, now) == 0 && (now.st_mode & 07777) == (st.st_mode & 07777) &&
+         (!keep_owner || now.st_uid == st.st_uid) && now.st_gid == st.st_gid;
 }
 
 // A temporary file beside a final name in an open folder: created
@@ -307,36 +396,37 @@ class PosixFileService final : public FileService {
     char probe;
     if (ReadFully(calls_, in.get(), &probe, 1) != 0)
       throw FileError(std::string(ReadErrorMessage), path);
-    loaded_.emplace(path, std::move(where));
+    loaded_.emplace(path, Loaded{std::move(where), std::move(in)});
     return text;
   }
 
   void Replace(const std::string& path, std::string_view contents) {
     const auto cannot_create = [&] { return FileError(CannotCreateMessage(path), path); };
     Located where;
+    Descriptor original(calls_, -1);
     if (auto found = loaded_.find(path); found != loaded_.end()) {
-      where = std::move(found->second);
+      where = std::move(found->second.where);
+      original = std::move(found->second.file);
       loaded_.erase(found);
     } else {
       try {
-        Locate(path, where);
+        original = Locate(path, where);
       } catch (const FileError&) {
         throw cannot_create();
       }
     }
     if (!StillAsLoaded(where)) throw FileError(ChangedSinceLoadMessage(path), path);
+    // A new file would split the names: the others would keep the old text.
+    if (where.file.st_nlink > 1) throw FileError(HardLinkedMessage(path), path);
     if (calls_.AccessWriteAt(where.folder->fd.get(), where.name) != 0) throw cannot_create();
 
     Pending pending{path, where, TemporaryFile(calls_, where.folder, where.name, leftovers_)};
     TemporaryFile& fresh = pending.temp;
     if (!fresh.created()) throw cannot_create();
     const int fd = fresh.fd();
-    const struct stat& st = where.file;
-    // Owner first: a change of owner clears the set-user-ID bits. The owner
-    // is kept where the process may set it; the permission bits always are.
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-      calls_.Fchown(fd, st.st_uid, st.st_gid);
-    if (calls_.Fchmod(fd, st.st_mode & 07777) != 0) throw cannot_create();
+    if (!CarryMetadata(calls_, original.get(), where.file, fd, true))
+      throw FileError(MetadataNotKeptMessage(path), path);
+    original.Close();
 
     if (!WriteAll(calls_, fd, contents.data(), contents.size()))
       throw FileError(std::string(WriteErrorMessage), path);
@@ -402,8 +492,10 @@ class PosixFileService final : public FileService {
       if (!WriteAll(calls_, copy.fd(), buffer.data(), static_cast<std::size_t>(got)))
         return false;
     }
+    // The backup belongs to whoever makes it, with the source's group,
+    // permission bits, extended attributes and ACLs, and times.
+    if (!CarryMetadata(calls_, in.get(), st, copy.fd(), false)) return false;
     in.Close();
-    if (calls_.Fchmod(copy.fd(), st.st_mode & 07777) != 0) return false;
     calls_.CopyTimes(copy.fd(), st);
     if (calls_.Fsync(copy.fd()) != 0) return false;
 
@@ -424,8 +516,13 @@ class PosixFileService final : public FileService {
   // Folders opened so far, by the folder part they were opened with; each
   // stays open while anything uses it.
   std::map<std::string, std::weak_ptr<Folder>> folders_;
-  // What the latest load of each path saw, until that path is replaced.
-  std::map<std::string, Located> loaded_;
+  // What the latest load of each path saw, with the file still open, until
+  // that path is replaced.
+  struct Loaded {
+    Located where;
+    Descriptor file;
+  };
+  std::map<std::string, Loaded> loaded_;
   std::vector<Pending> pending_;
   std::map<std::string, FolderRef> unsynced_folders_;
   // Temporary files whose removal failed, not yet reported.

@@ -11,12 +11,17 @@
 //   the file, and of the link for a link entry;
 // - ReplaceContents checks that again right before the rename and refuses a
 //   file that another program changed, replaced or swapped for a link in
-//   between; the temporary gets the original's permission bits (or the
-//   replacement fails) and its owner and group where the process may set
-//   them; a file that faccessat(W_OK) refuses (read-only mount, immutable) is
-//   left;
-// - CopyWithoutOverwrite gives the temporary copy the source's permission
-//   bits (or fails) and times, then moves it to the backup name with
+//   between; the temporary gets the original's owner and group (set one at
+//   a time), permission bits, extended attributes with ACLs (and loses any
+//   the folder's default ACL gave it) and chattr flags. When any of that
+//   cannot be carried over, or the file has more than one hard link (a new
+//   file would split the names), the file is left as it is and the
+//   replacement fails with its own message; a file that faccessat(W_OK)
+//   refuses (read-only mount, immutable) is left;
+// - CopyWithoutOverwrite gives the temporary copy the source's group,
+//   permission bits, extended attributes with ACLs and times (the copy
+//   belongs to the user who makes it; anything that cannot be carried over
+//   fails the copy), then moves it to the backup name with
 //   renameat2(RENAME_NOREPLACE), which fails when anything exists there (a
 //   hard link where the filesystem cannot do that).
 // Temporary files are named by TemporaryName.h and removed on every error

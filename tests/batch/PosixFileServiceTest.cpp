@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -467,3 +468,174 @@ TEST_F(PosixFiles, ChangeBetweenLoadAndReplaceIsRefusedBeforeWriting) {
   EXPECT_EQ(ReadFile(path), "anders");
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 }
+
+// ---- What the file had ----
+
+// An access ACL in the kernel's extended attribute form: owner rw, named
+// user 4321 rw, owning group r, mask rw, others nothing (mode 0660).
+std::string NamedUserAcl() {
+  std::string acl;
+  auto put32 = [&acl](uint32_t v) {
+    for (int i = 0; i < 4; ++i) acl += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  auto entry = [&](uint16_t tag, uint16_t perm, uint32_t id) {
+    acl += static_cast<char>(tag & 0xff);
+    acl += static_cast<char>(tag >> 8);
+    acl += static_cast<char>(perm & 0xff);
+    acl += static_cast<char>(perm >> 8);
+    put32(id);
+  };
+  put32(2);                        // version
+  entry(0x01, 6, 0xffffffff);      // owner
+  entry(0x02, 6, 4321);            // named user
+  entry(0x04, 4, 0xffffffff);      // owning group
+  entry(0x10, 6, 0xffffffff);      // mask
+  entry(0x20, 0, 0xffffffff);      // others
+  return acl;
+}
+
+std::string Xattr(const std::string& path, const char* name) {
+  char value[1024];
+  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? "<none>" : std::string(value, static_cast<std::size_t>(size));
+}
+
+bool SetXattr(const std::string& path, const char* name, const std::string& value) {
+  return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+int Flags(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int flags = 0;
+  if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+  if (fd >= 0) ::close(fd);
+  return flags;
+}
+
+TEST_F(PosixFiles, ReplaceKeepsAclExtendedAttributesAndFlags) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+  if (!SetXattr(path, "system.posix_acl_access", NamedUserAcl()) ||
+      !SetXattr(path, "user.karvelo", "wert"))
+    GTEST_SKIP() << "no ACLs or user attributes here";
+  const int flags = Flags(path);
+  const bool with_flags = flags >= 0 && batch_test::SetFlags(path, flags | FS_NODUMP_FL);
+
+  files->ReplaceContents(path, "neu");
+  EXPECT_EQ(ReadFile(path), "neu");
+  EXPECT_EQ(Xattr(path, "system.posix_acl_access"), NamedUserAcl());
+  EXPECT_EQ(Xattr(path, "user.karvelo"), "wert");
+  EXPECT_EQ(ModeOf(path) & 07777, 0660u);
+  if (with_flags) {
+    EXPECT_NE(Flags(path) & FS_NODUMP_FL, 0);
+  }
+}
+
+TEST_F(PosixFiles, ReplaceDoesNotTakeTheFoldersDefaultAcl) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  std::string default_acl = NamedUserAcl();
+  if (!SetXattr(dir.path(), "system.posix_acl_default", default_acl))
+    GTEST_SKIP() << "no ACLs here";
+  files->ReplaceContents(path, "neu");
+  EXPECT_EQ(Xattr(path, "system.posix_acl_access"), "<none>");
+  EXPECT_EQ(ModeOf(path) & 07777, 0640u);
+}
+
+// Behaves as for a user who is not root: a change of owner is refused.
+class NotRoot : public batch::SystemCalls {
+ public:
+  int Fchown(int fd, uid_t owner, gid_t group) override {
+    if (owner != static_cast<uid_t>(-1)) {
+      errno = EPERM;
+      return -1;
+    }
+    return SystemCalls::Fchown(fd, owner, group);
+  }
+};
+
+TEST_F(PosixFiles, GroupIsKeptWhenOnlyTheOwnerCannotBeSet) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  ASSERT_EQ(::chown(path.c_str(), ::geteuid(), 5678), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  NotRoot calls;
+  auto service = batch::MakePosixFileService(calls);
+  service->ReplaceContents(path, "neu");
+  EXPECT_EQ(ReadFile(path), "neu");
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_gid, 5678u);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// A new file that cannot take extended attributes (ENOTSUP).
+class NoXattrsOnNewFiles : public batch::SystemCalls {
+ public:
+  int SetXattr(int, const char*, const void*, std::size_t) override {
+    errno = ENOTSUP;
+    return -1;
+  }
+};
+
+enum class Seam { Plain, NotRoot, NoXattrsOnNewFiles };
+
+struct KeptAsItWas {
+  const char* name;
+  // Prepares `path` (content "alt") so that replacing it must be refused;
+  // false to skip where the machine does not allow it.
+  std::function<bool(const TempFolder&, const std::string& path)> arrange;
+  Seam seam;
+  std::string (*message)(std::string_view path);
+};
+void PrintTo(const KeptAsItWas& c, std::ostream* os) { *os << c.name; }
+
+class RefusedReplace : public PosixFiles, public testing::WithParamInterface<KeptAsItWas> {};
+
+TEST_P(RefusedReplace, KeepsFileWhole) {
+  const KeptAsItWas& c = GetParam();
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  if (!c.arrange(dir, path)) GTEST_SKIP() << c.name << " is not possible here";
+  struct stat before {};
+  ::lstat(path.c_str(), &before);
+  NotRoot not_root;
+  NoXattrsOnNewFiles no_xattrs;
+  batch::SystemCalls plain;
+  auto service = batch::MakePosixFileService(c.seam == Seam::NotRoot              ? not_root
+                                             : c.seam == Seam::NoXattrsOnNewFiles ? no_xattrs
+                                                                                  : plain);
+  try {
+    service->ReplaceContents(path, "neu");
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), c.message(path));
+  }
+  struct stat after {};
+  ::lstat(path.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile(path), "alt");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, RefusedReplace,
+    testing::Values(
+        KeptAsItWas{"HardLinked",
+                    [](const TempFolder& d, const std::string& p) {
+                      return ::link(p.c_str(), (d / "zweiter.html").c_str()) == 0;
+                    },
+                    Seam::Plain, batch::HardLinkedMessage},
+        KeptAsItWas{"OwnedByAnotherUserAsNonRoot",
+                    [](const TempFolder&, const std::string& p) {
+                      return ::chown(p.c_str(), 1234, 5678) == 0 && ::chmod(p.c_str(), 0664) == 0;
+                    },
+                    Seam::NotRoot, batch::MetadataNotKeptMessage},
+        KeptAsItWas{"AttributeTheNewFileCannotTake",
+                    [](const TempFolder&, const std::string& p) {
+                      return SetXattr(p, "user.karvelo", "x");
+                    },
+                    Seam::NoXattrsOnNewFiles, batch::MetadataNotKeptMessage}),
+    [](const auto& info) { return std::string(info.param.name); });
