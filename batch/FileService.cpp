@@ -16,6 +16,12 @@ std::string ChangedSinceLoadMessage(std::string_view path) {
          "überschrieben";
 }
 
+std::string ForeignLinkMessage(std::string_view path) {
+  return "Datei " + std::string(path) +
+         " ist eine Verknüpfung eines anderen Benutzers in einem geteilten Ordner und wird nicht "
+         "verfolgt";
+}
+
 std::string HardLinkedMessage(std::string_view path) {
   return "Datei " + std::string(path) + " hat mehrere Namen (harte Links) und wird nicht ersetzt";
 }

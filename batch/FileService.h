@@ -39,6 +39,9 @@ std::string CannotCreateMessage(std::string_view path);  // "Datei %s kann nicht
 // "Datei %s wurde seit dem Laden von einem anderen Programm geändert und wird
 // nicht überschrieben"
 std::string ChangedSinceLoadMessage(std::string_view path);
+// "Datei %s ist eine Verknüpfung eines anderen Benutzers in einem geteilten
+// Ordner und wird nicht verfolgt"
+std::string ForeignLinkMessage(std::string_view path);
 // "Datei %s hat mehrere Namen (harte Links) und wird nicht ersetzt"
 std::string HardLinkedMessage(std::string_view path);
 // "Datei %s wird nicht ersetzt: Besitzer, Gruppe, Rechte oder erweiterte

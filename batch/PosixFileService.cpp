@@ -351,6 +351,15 @@ class PosixFileService final : public FileService {
       return file;
     }
 
+    // A link that another user put into a shared sticky folder (such as
+    // /tmp) is not followed, as the kernel's protected_symlinks rule has it,
+    // for root too: it may point anywhere.
+    struct stat folder_st {};
+    if (calls_.Fstat(entry_folder->fd.get(), folder_st) != 0) throw cannot_open();
+    if ((folder_st.st_mode & S_ISVTX) && (folder_st.st_mode & S_IWOTH) &&
+        entry.st_uid != ::geteuid() && entry.st_uid != folder_st.st_uid)
+      throw FileError(ForeignLinkMessage(path), path);
+
     file = Descriptor(calls_, calls_.OpenRead(path));
     if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0 ||
         !S_ISREG(where.file.st_mode))
@@ -411,8 +420,9 @@ class PosixFileService final : public FileService {
     } else {
       try {
         original = Locate(path, where);
-      } catch (const FileError&) {
-        throw cannot_create();
+      } catch (const FileError& e) {
+        if (e.what() == CannotOpenMessage(path)) throw cannot_create();
+        throw;
       }
     }
     if (!StillAsLoaded(where)) throw FileError(ChangedSinceLoadMessage(path), path);

@@ -7,6 +7,8 @@
 // file (for a symbolic link, the folder of the file it resolves to, and the
 // link's own folder) is opened and kept open, and every later step works by
 // name in that folder (openat, renameat), never by following the path again.
+// A symbolic link that another user owns in a shared sticky folder (world
+// writable, like /tmp) is not followed, also not by root: ForeignLinkMessage.
 // - ReadWholeFile keeps what it saw: device, inode, size and change time of
 //   the file, and of the link for a link entry;
 // - ReplaceContents checks that again right before the rename and refuses a

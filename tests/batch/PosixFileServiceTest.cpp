@@ -639,3 +639,51 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Seam::NoXattrsOnNewFiles, batch::MetadataNotKeptMessage}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Links and folders ----
+
+TEST_F(PosixFiles, ForeignLinkInStickyFolderIsNotFollowed) {
+  const std::string shared = dir / "geteilt";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  WriteFile(dir / "nur-root.html", "geheim");
+  ::chmod((dir / "nur-root.html").c_str(), 0600);
+  const std::string link = shared + "/a.html";
+  ASSERT_EQ(::symlink((dir / "nur-root.html").c_str(), link.c_str()), 0);
+  if (::geteuid() == 1234 || ::lchown(link.c_str(), 1234, 1234) != 0)
+    GTEST_SKIP() << "cannot give the link another owner";
+
+  for (int replace = 0; replace < 2; ++replace) {
+    try {
+      if (replace) {
+        files->ReplaceContents(link, "neu");
+      } else {
+        files->ReadWholeFile(link, 0);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const batch::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), batch::ForeignLinkMessage(link));
+    }
+  }
+  EXPECT_EQ(ReadFile(dir / "nur-root.html"), "geheim");
+  // The same link owned by the folder's owner is followed.
+  ASSERT_EQ(::lchown(link.c_str(), ::geteuid(), ::getegid()), 0);
+  EXPECT_EQ(files->ReadWholeFile(link, 0), "geheim");
+}
+
+TEST_F(PosixFiles, FolderSwappedForLinkAfterLoadingIsNotFollowed) {
+  batch_test::fs::create_directory(dir / "sub");
+  batch_test::fs::create_directory(dir / "anderer");
+  WriteFile(dir / "sub/a.html", "alt");
+  WriteFile(dir / "anderer/a.html", "fremd");
+  const std::string path = dir / "sub/a.html";
+  ASSERT_EQ(files->ReadWholeFile(path, 0), "alt");
+  ASSERT_EQ(::rename((dir / "sub").c_str(), (dir / "verschoben").c_str()), 0);
+  ASSERT_EQ(::symlink("anderer", (dir / "sub").c_str()), 0);
+
+  files->ReplaceContents(path, "neu");
+  files->SyncFolders();
+  // The file that was read gets the new content, wherever its folder went.
+  EXPECT_EQ(ReadFile(dir / "verschoben/a.html"), "neu");
+  EXPECT_EQ(ReadFile(dir / "anderer/a.html"), "fremd");
+}
