@@ -348,6 +348,7 @@ class PosixFileService final : public FileService {
         throw cannot_open();
       where.folder = std::move(entry_folder);
       where.name = entry_name;
+      RemoveStaleTemporaries(*where.folder, where.name);
       return file;
     }
 
@@ -378,6 +379,7 @@ class PosixFileService final : public FileService {
     where.link_folder = std::move(entry_folder);
     where.link_name = entry_name;
     where.link = entry;
+    RemoveStaleTemporaries(*where.folder, where.name);
     return file;
   }
 
@@ -478,13 +480,40 @@ class PosixFileService final : public FileService {
     if (!error.empty()) throw FileError(error, error_path);
   }
 
+  // Removes the temporary files for `final_name` that an earlier run left
+  // in `folder` when it was killed. One that a live run holds (its lock) is
+  // left to that run. The folder is listed once, when first touched.
+  void RemoveStaleTemporaries(const Folder& folder, const std::string& final_name) {
+    auto [found, first] = stale_.try_emplace(folder.path);
+    std::set<std::string>& stale = found->second;
+    if (first) {
+      std::vector<std::string> names;
+      calls_.ListFolder(folder.fd.get(), names);
+      for (auto& name : names)
+        if (IsTemporaryFileName(name)) stale.insert(std::move(name));
+    }
+    const std::string stem = TemporaryNameStem(final_name);
+    for (auto it = stale.lower_bound(stem); it != stale.end() && it->starts_with(stem);) {
+      if (it->size() == stem.size() + TemporaryRandomLength) {
+        Descriptor held(calls_, calls_.OpenReadAt(folder.fd.get(), *it));
+        struct stat locked {}, named {};
+        if (held.valid() && calls_.TryLock(held.get()) == 0 &&
+            calls_.Fstat(held.get(), locked) == 0 && S_ISREG(locked.st_mode) &&
+            calls_.FstatAt(folder.fd.get(), *it, named) == 0 && SameInode(locked, named) &&
+            calls_.UnlinkAt(folder.fd.get(), *it) != 0 && errno != ENOENT)
+          leftovers_.push_back(folder.path + *it);
+      }
+      it = stale.erase(it);
+    }
+  }
+
   bool Copy(const std::string& source, const std::string& target) {
     const std::string target_name = ExtractFileName(target);
     FolderRef folder = OpenFolder(ExtractFileDir(target));
+    if (target_name.empty() || !folder) return false;
+    RemoveStaleTemporaries(*folder, target_name);
     struct stat existing;
-    if (target_name.empty() || !folder ||
-        calls_.FstatAt(folder->fd.get(), target_name, existing) == 0)
-      return false;
+    if (calls_.FstatAt(folder->fd.get(), target_name, existing) == 0) return false;
 
     Descriptor in(calls_, calls_.OpenRead(source));
     if (!in.valid()) return false;
@@ -535,6 +564,9 @@ class PosixFileService final : public FileService {
   std::map<std::string, Loaded> loaded_;
   std::vector<Pending> pending_;
   std::map<std::string, FolderRef> unsynced_folders_;
+  // Per folder (as opened), the temporary files found there when it was
+  // first touched and not yet looked at.
+  std::map<std::string, std::set<std::string>> stale_;
   // Temporary files whose removal failed, not yet reported.
   std::vector<std::string> leftovers_;
   // Allocated by the first copy and reused by every later one.

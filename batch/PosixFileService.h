@@ -26,8 +26,12 @@
 //   fails the copy), then moves it to the backup name with
 //   renameat2(RENAME_NOREPLACE), which fails when anything exists there (a
 //   hard link where the filesystem cannot do that).
-// Temporary files are named by TemporaryName.h and removed on every error
-// path; one that cannot be removed is named in the error.
+// Temporary files are named by TemporaryName.h, hold an exclusive flock for
+// as long as their writer has them open, and are removed on every error
+// path; one that cannot be removed is named in the error
+// (LeftoverTemporaryMessage). Before a file or backup name is touched, the
+// temporaries for that name that a killed run left beside it are removed:
+// those whose lock can be taken, since a live run still holds its own.
 // Loading opens with O_NONBLOCK and accepts only regular files, so a FIFO or
 // device in the list fails at once instead of blocking.
 #pragma once

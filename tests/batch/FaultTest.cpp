@@ -1,7 +1,8 @@
 // Fails every system call of a real batch run once, one run per call, and
 // checks that no file is ever lost: each listed file holds its old or its new
 // content whole with its own permission bits, each backup is whole with those
-// bits or absent, and no temporary file is left. Runs on the memory
+// bits or absent, and no temporary file is left unless the user was told,
+// and then the next run removes it. Runs on the memory
 // filesystem where there is one: this is about the order of the steps, not
 // about the disk.
 #include <gtest/gtest.h>
@@ -201,9 +202,6 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
                                           "Write",    "Fsync",      "Fchmod",         "RenameAt"};
 
   for (long k = 0; k < static_cast<long>(reference_trace.size()); ++k) {
-    // Removing a temporary file is the clean-up itself: when that fails the
-    // file stays, and nothing else could remove it.
-    if (reference_trace[k].rfind("UnlinkAt ", 0) == 0) continue;
     SCOPED_TRACE("failing call " + std::to_string(k) + ": " + reference_trace[k]);
     Batch batch;
     FailingCalls calls(k);
@@ -224,6 +222,13 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
     struct stat st {};
     EXPECT_EQ(::lstat((batch.dir / "l.html").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // A temporary file stays only when its removal failed, and then the
+    // user is told; the next run over the files removes it.
+    if (!Contains(log, "kann nicht gelöscht werden")) {
+      EXPECT_EQ(batch_test::TemporaryFilesIn(batch.dir.path()), std::vector<std::string>{});
+    }
+    FailingCalls no_failure(-1);
+    batch.Run(no_failure);
     EXPECT_EQ(batch_test::TemporaryFilesIn(batch.dir.path()), std::vector<std::string>{});
 
     const std::string kind = reference_trace[k].substr(0, reference_trace[k].find(' '));

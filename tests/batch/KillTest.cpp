@@ -1,6 +1,7 @@
 // Ends a real batch run in a child process with SIGKILL at random moments and
 // checks that every file holds its old or its new content whole, every backup
-// is whole or absent, and at most one temporary file per file remains.
+// is whole or absent, and at most one temporary file per file remains, which
+// the next run over the same files removes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -64,7 +65,7 @@ int WaitChild(pid_t pid) {
   return status;
 }
 
-TEST(KillDuringRun, EveryFileOldOrNewAndAtMostOneTemporaryFilePerFile) {
+TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
   // A whole run first: the new contents and how long a run lasts.
   std::vector<std::string> new_content(kFiles);
   Clock::duration run_time;
@@ -87,7 +88,7 @@ TEST(KillDuringRun, EveryFileOldOrNewAndAtMostOneTemporaryFilePerFile) {
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const auto deadline = Clock::now() + std::chrono::seconds(8);
   int kills = 0, caught_mid_run = 0;
   while (kills < 80 && Clock::now() < deadline) {
     TempFolder dir(batch_test::FastTempBase());
@@ -123,6 +124,13 @@ TEST(KillDuringRun, EveryFileOldOrNewAndAtMostOneTemporaryFilePerFile) {
     for (const auto& [owner, count] : temporaries) EXPECT_LE(count, 1) << owner;
     if ((backups > 0 && backups < kFiles) || (new_files > 0 && old_files > 0))
       ++caught_mid_run;
+
+    // The next run over the same files removes what the killed one left.
+    const pid_t next = StartChild(dir);
+    ASSERT_GT(next, 0);
+    const int status = WaitChild(next);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(batch_test::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
   }
   // The random moments must have hit the run while it worked, not only
   // before or after it.

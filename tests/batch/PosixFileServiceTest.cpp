@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -686,4 +687,66 @@ TEST_F(PosixFiles, FolderSwappedForLinkAfterLoadingIsNotFollowed) {
   // The file that was read gets the new content, wherever its folder went.
   EXPECT_EQ(ReadFile(dir / "verschoben/a.html"), "neu");
   EXPECT_EQ(ReadFile(dir / "anderer/a.html"), "fremd");
+}
+
+// ---- Temporary files left behind ----
+
+TEST_F(PosixFiles, StaleTemporariesOfTouchedFilesGoUnlessALiveRunHoldsThem) {
+  WriteFile(dir / "a.html", "alt");
+  WriteFile(dir / "b.html", "alt");
+  const std::string stale = dir / ".a.html.karvelo-tmp-Abc123";
+  const std::string held = dir / ".a.html.karvelo-tmp-Live99";
+  const std::string of_backup = dir / ".backup_a.html.karvelo-tmp-Old000";
+  const std::string untouched = dir / ".b.html.karvelo-tmp-Keep00";
+  const std::string similar = dir / ".a.html.karvelo-tmp-toolong";
+  for (const auto& p : {stale, held, of_backup, untouched, similar}) WriteFile(p, "rest");
+  // A live run holds its temporary open and locked.
+  const int live = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+
+  ASSERT_TRUE(files->CopyWithoutOverwrite(dir / "a.html", dir / "backup_a.html"));
+  files->ReadWholeFile(dir / "a.html", 0);
+  files->ReplaceContents(dir / "a.html", "neu");
+  files->SyncFolders();
+  ::close(live);
+
+  EXPECT_EQ(ReadFile(stale), "<missing>");
+  EXPECT_EQ(ReadFile(of_backup), "<missing>");
+  EXPECT_EQ(ReadFile(held), "rest");
+  EXPECT_EQ(ReadFile(untouched), "rest");
+  EXPECT_EQ(ReadFile(similar), "rest");
+  EXPECT_EQ(ReadFile(dir / "a.html"), "neu");
+}
+
+// Fails every write (disk full) and every removal of a temporary file.
+class NoRoomNoRemoval : public batch::SystemCalls {
+ public:
+  ssize_t Write(int, const void*, std::size_t) override {
+    errno = ENOSPC;
+    return -1;
+  }
+  int UnlinkAt(int, const std::string&) override {
+    errno = EIO;
+    return -1;
+  }
+};
+
+TEST_F(PosixFiles, TemporaryThatCannotBeRemovedIsReported) {
+  WriteFile(dir / "a.html", "alt");
+  NoRoomNoRemoval calls;
+  auto service = batch::MakePosixFileService(calls);
+  try {
+    service->ReplaceContents(dir / "a.html", "neu");
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    const auto left = TemporaryFilesIn(dir.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(std::string(e.what()),
+              "Stream-Write-Fehler. " + batch::LeftoverTemporaryMessage(dir / left[0]));
+  }
+  EXPECT_EQ(ReadFile(dir / "a.html"), "alt");
+  // The next run over the file removes it.
+  files->ReadWholeFile(dir / "a.html", 0);
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 }
