@@ -91,12 +91,26 @@ class FileService {
   // `path`.
   virtual void ReplaceContents(const std::string& path, std::string_view contents) = 0;
 
-  // Makes durable the folder entries that copies and replacements since the
-  // last call have changed (the new names). Until then a crash may undo a
-  // finished copy or replacement, never tear one: a file then holds its old
-  // content. Syncing each folder once, rather than after every file, saves
-  // one disk flush per file. Throws FileError(WriteErrorMessage) when a sync
-  // fails.
+  // Puts in place every replacement still pending. A service may hold back
+  // the last step of ReplaceContents (making the new content durable and
+  // renaming it over the file) to do it for many files at once; until then
+  // such a file still holds its old content. Callers commit before anything
+  // is shown to the user (a message, a question, an error) and when a run
+  // ends or is asked to end, so that what the user sees matches the disk.
+  // The files are committed in the order they were replaced; the first that
+  // fails throws its FileError (with its path: the messages are those of
+  // ReplaceContents), the files before it are replaced, and it and every
+  // later pending file keep their old content. A service that commits each
+  // file within ReplaceContents does nothing here. A wrapper of a
+  // FileService must forward this call.
+  virtual void CommitPending() = 0;
+
+  // Commits what is pending, then makes durable the folder entries that
+  // copies and replacements since the last call have changed (the new
+  // names). Until then a crash may undo a finished copy or replacement, never
+  // tear one: a file then holds its old content. Syncing each folder once,
+  // rather than after every file, saves one disk flush per file. Throws as
+  // CommitPending, and FileError(WriteErrorMessage) when a sync fails.
   virtual void SyncFolders() = 0;
 };
 

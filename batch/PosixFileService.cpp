@@ -3,6 +3,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -258,6 +259,18 @@ struct Pending {
   TemporaryFile temp;
 };
 
+// A group is committed once it holds this many files or bytes.
+constexpr std::size_t kGroupFiles = 256;
+constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
+
+// kGroupFiles, or fewer when the limit of open files is low.
+std::size_t GroupFiles() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return kGroupFiles;
+  return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur) / 8, 1, kGroupFiles);
+}
+
 class PosixFileService final : public FileService {
  public:
   explicit PosixFileService(SystemCalls& calls) : calls_(calls) {}
@@ -278,14 +291,17 @@ class PosixFileService final : public FileService {
     });
   }
 
+  void CommitPending() override {
+    Reporting([&] {
+      Commit();
+      return 0;
+    });
+  }
+
   void SyncFolders() override {
     Reporting([&] {
-      CommitPending();
-      bool synced = true;
-      for (const auto& [path, folder] : unsynced_folders_)
-        synced = (calls_.Fsync(folder->fd.get()) == 0 || errno == EINVAL) && synced;
-      unsynced_folders_.clear();
-      if (!synced) throw FileError(std::string(WriteErrorMessage));
+      Commit();
+      if (!SyncChangedFolders()) throw FileError(std::string(WriteErrorMessage));
       return 0;
     });
   }
@@ -397,6 +413,14 @@ class PosixFileService final : public FileService {
     loaded_.erase(path);
     Located where;
     Descriptor in = Locate(path, where);
+    // A file listed again (or through a link) while its new content is still
+    // pending is read once that content is in place.
+    if (pending_inodes_.count({where.file.st_dev, where.file.st_ino})) {
+      in.Close();
+      Commit();
+      where = Located();
+      in = Locate(path, where);
+    }
     const auto size = static_cast<std::size_t>(where.file.st_size);
     std::string text;
     text.reserve(size + spare);
@@ -442,17 +466,29 @@ class PosixFileService final : public FileService {
 
     if (!WriteAll(calls_, fd, contents.data(), contents.size()))
       throw FileError(std::string(WriteErrorMessage), path);
+    pending_bytes_ += contents.size();
+    pending_inodes_.emplace(where.file.st_dev, where.file.st_ino);
     pending_.push_back(std::move(pending));
-    CommitPending();
+    if (pending_.size() >= group_files_ || pending_bytes_ >= kGroupBytes) Commit();
   }
 
   // Makes every pending temporary durable, then moves each over its file
-  // after checking that the file is still as loaded. The first failure ends
-  // the group: the files before it are replaced, it and those after it keep
-  // their content and lose their temporaries.
-  void CommitPending() {
+  // after checking that the file is still as loaded, then syncs the folders.
+  // One syncfs per filesystem writes the whole group out; the fsync of each
+  // file that follows finds little left to do and reports that file's own
+  // write errors. The first failure ends the group: the files before it are
+  // replaced, it and those after it keep their content and lose their
+  // temporaries.
+  void Commit() {
     std::vector<Pending> group = std::move(pending_);
     pending_.clear();
+    pending_bytes_ = 0;
+    pending_inodes_.clear();
+    if (group.empty()) return;
+    std::set<dev_t> synced_filesystems;
+    for (const Pending& p : group) {
+      if (synced_filesystems.insert(p.target.file.st_dev).second) calls_.Syncfs(p.temp.fd());
+    }
     std::size_t done = 0;
     std::string error, error_path;
     for (; done < group.size(); ++done) {
@@ -477,7 +513,19 @@ class PosixFileService final : public FileService {
     }
     if (done < group.size()) error_path = group[done].path;
     group.clear();  // removes the temporaries not moved into place
+    const bool synced = SyncChangedFolders();
     if (!error.empty()) throw FileError(error, error_path);
+    if (!synced) throw FileError(std::string(WriteErrorMessage));
+  }
+
+  // Makes the new names durable. A filesystem that cannot sync a folder
+  // (EINVAL) is left as it is.
+  bool SyncChangedFolders() {
+    bool synced = true;
+    for (const auto& [path, folder] : unsynced_folders_)
+      synced = (calls_.Fsync(folder->fd.get()) == 0 || errno == EINVAL) && synced;
+    unsynced_folders_.clear();
+    return synced;
   }
 
   // Removes the temporary files for `final_name` that an earlier run left
@@ -508,6 +556,8 @@ class PosixFileService final : public FileService {
   }
 
   bool Copy(const std::string& source, const std::string& target) {
+    // The copy reads what is on disk under the source's name.
+    Commit();
     const std::string target_name = ExtractFileName(target);
     FolderRef folder = OpenFolder(ExtractFileDir(target));
     if (target_name.empty() || !folder) return false;
@@ -562,7 +612,13 @@ class PosixFileService final : public FileService {
     Descriptor file;
   };
   std::map<std::string, Loaded> loaded_;
+  // Replacements written but not yet in place, in the order they came.
   std::vector<Pending> pending_;
+  std::size_t pending_bytes_ = 0;
+  std::set<std::pair<dev_t, ino_t>> pending_inodes_;
+  // Pending files are held open (each temporary keeps its lock that way):
+  // a group stays well inside the process's limit of open files.
+  const std::size_t group_files_ = GroupFiles();
   std::map<std::string, FolderRef> unsynced_folders_;
   // Per folder (as opened), the temporary files found there when it was
   // first touched and not yet looked at.

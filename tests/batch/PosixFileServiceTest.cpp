@@ -1,4 +1,5 @@
 // The POSIX file services on real files, with failures that hold for root.
+// A replacement is in place once CommitPending (or SyncFolders) returns.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -252,6 +253,7 @@ TEST_F(PosixFiles, ReplaceKeepsModeOwnerAndGroup) {
   ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
   ASSERT_EQ(::chmod(path.c_str(), 02754), 0);
   files->ReplaceContents(path, std::string("neu\0", 4));
+  files->CommitPending();
   EXPECT_EQ(ReadFile(path), std::string("neu\0", 4));
   struct stat st {};
   ASSERT_EQ(::lstat(path.c_str(), &st), 0);
@@ -267,6 +269,7 @@ TEST_F(PosixFiles, ReplaceThroughLinkRewritesTargetAndKeepsLink) {
   WriteFile(dir / "real.html", "alt");
   ::symlink("../real.html", (dir / "sub/l.html").c_str());
   files->ReplaceContents(dir / "sub/l.html", "neu");
+  files->CommitPending();
   EXPECT_TRUE(S_ISLNK(ModeOf(dir / "sub/l.html")));
   EXPECT_EQ(ReadFile(dir / "real.html"), "neu");
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
@@ -276,6 +279,7 @@ TEST_F(PosixFiles, ReplaceThroughLinkRewritesTargetAndKeepsLink) {
 TEST_F(PosixFiles, ReplaceWithNothingLeavesEmptyFile) {
   WriteFile(dir / "a.html", "alt");
   files->ReplaceContents(dir / "a.html", "");
+  files->CommitPending();
   EXPECT_EQ(ReadFile(dir / "a.html"), "");
 }
 
@@ -302,6 +306,7 @@ TEST_P(ReplaceFailure, KeepsOldContentAndLeavesNoTemporaryFile) {
 
   try {
     files->ReplaceContents(path, std::string(256 * 1024, 'n'));
+    files->CommitPending();
     ADD_FAILURE() << "no error";
   } catch (const batch::FileError& e) {
     EXPECT_EQ(std::string(e.what()), expected);
@@ -524,6 +529,7 @@ TEST_F(PosixFiles, ReplaceKeepsAclExtendedAttributesAndFlags) {
   const bool with_flags = flags >= 0 && batch_test::SetFlags(path, flags | FS_NODUMP_FL);
 
   files->ReplaceContents(path, "neu");
+  files->CommitPending();
   EXPECT_EQ(ReadFile(path), "neu");
   EXPECT_EQ(Xattr(path, "system.posix_acl_access"), NamedUserAcl());
   EXPECT_EQ(Xattr(path, "user.karvelo"), "wert");
@@ -541,6 +547,7 @@ TEST_F(PosixFiles, ReplaceDoesNotTakeTheFoldersDefaultAcl) {
   if (!SetXattr(dir.path(), "system.posix_acl_default", default_acl))
     GTEST_SKIP() << "no ACLs here";
   files->ReplaceContents(path, "neu");
+  files->CommitPending();
   EXPECT_EQ(Xattr(path, "system.posix_acl_access"), "<none>");
   EXPECT_EQ(ModeOf(path) & 07777, 0640u);
 }
@@ -565,6 +572,7 @@ TEST_F(PosixFiles, GroupIsKeptWhenOnlyTheOwnerCannotBeSet) {
   NotRoot calls;
   auto service = batch::MakePosixFileService(calls);
   service->ReplaceContents(path, "neu");
+  service->CommitPending();
   EXPECT_EQ(ReadFile(path), "neu");
   struct stat st {};
   ::stat(path.c_str(), &st);
@@ -610,6 +618,7 @@ TEST_P(RefusedReplace, KeepsFileWhole) {
                                                                                   : plain);
   try {
     service->ReplaceContents(path, "neu");
+    service->CommitPending();
     ADD_FAILURE() << "no error";
   } catch (const batch::FileError& e) {
     EXPECT_EQ(std::string(e.what()), c.message(path));
@@ -738,6 +747,7 @@ TEST_F(PosixFiles, TemporaryThatCannotBeRemovedIsReported) {
   auto service = batch::MakePosixFileService(calls);
   try {
     service->ReplaceContents(dir / "a.html", "neu");
+    service->CommitPending();
     ADD_FAILURE() << "no error";
   } catch (const batch::FileError& e) {
     const auto left = TemporaryFilesIn(dir.path());
