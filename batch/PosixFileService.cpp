@@ -474,9 +474,8 @@ class PosixFileService final : public FileService {
 
   // Makes every pending temporary durable, then moves each over its file
   // after checking that the file is still as loaded, then syncs the folders.
-  // One syncfs per filesystem writes the whole group out; the fsync of each
-  // file that follows finds little left to do and reports that file's own
-  // write errors. The first failure ends the group: the files before it are
+  // One syncfs per filesystem makes the whole group durable with one disk
+  // flush. The first failure ends the group: the files before it are
   // replaced, it and those after it keep their content and lose their
   // temporaries.
   void Commit() {
@@ -485,14 +484,19 @@ class PosixFileService final : public FileService {
     pending_bytes_ = 0;
     pending_inodes_.clear();
     if (group.empty()) return;
-    std::set<dev_t> synced_filesystems;
+    // syncfs reports a write error of any file on the filesystem since the
+    // descriptor was opened (Linux 5.8 and later); only then is each file
+    // synced on its own, which tells whose write failed.
+    std::map<dev_t, bool> filesystem_synced;
     for (const Pending& p : group) {
-      if (synced_filesystems.insert(p.target.file.st_dev).second) calls_.Syncfs(p.temp.fd());
+      if (!filesystem_synced.count(p.target.file.st_dev))
+        filesystem_synced[p.target.file.st_dev] = calls_.Syncfs(p.temp.fd()) == 0;
     }
     std::size_t done = 0;
     std::string error, error_path;
     for (; done < group.size(); ++done) {
-      if (calls_.Fsync(group[done].temp.fd()) != 0) {
+      if (!filesystem_synced[group[done].target.file.st_dev] &&
+          calls_.Fsync(group[done].temp.fd()) != 0) {
         error = WriteErrorMessage;
         break;
       }

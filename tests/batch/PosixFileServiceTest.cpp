@@ -379,8 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
 class OtherProgramBeforeRename : public batch::SystemCalls {
  public:
   std::function<void()> other;
-  int Fsync(int fd) override {
-    const int result = SystemCalls::Fsync(fd);
+  int Syncfs(int fd) override {
+    const int result = SystemCalls::Syncfs(fd);
     if (other) std::exchange(other, nullptr)();
     return result;
   }
