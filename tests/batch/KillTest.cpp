@@ -49,9 +49,10 @@ void WriteOldFiles(const TempFolder& dir) {
   for (int i = 0; i < kFiles; ++i) WriteFile(dir / EntryName(i), OldContent(i));
 }
 
-pid_t StartChild(const TempFolder& dir) {
+pid_t StartChild(const TempFolder& dir, const char* backups = "1", const char* mode = nullptr) {
   const std::string count = std::to_string(kFiles);
-  const char* args[] = {KARVELO_KILL_CHILD, dir.path().c_str(), count.c_str(), "1", nullptr};
+  const char* args[] = {KARVELO_KILL_CHILD, dir.path().c_str(), count.c_str(), backups, mode,
+                        nullptr};
   pid_t pid = -1;
   if (::posix_spawn(&pid, KARVELO_KILL_CHILD, nullptr, nullptr, const_cast<char**>(args),
                     environ) != 0)
@@ -139,6 +140,27 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
                caught_mid_run,
                static_cast<long long>(
                    std::chrono::duration_cast<std::chrono::microseconds>(run_time).count()));
+}
+
+// Killed after the first group of replacements is durable under temporary
+// names and before any of them is renamed: every file keeps its old content,
+// and the next run removes the temporaries and replaces every file.
+TEST(KillDuringRun, BetweenAGroupsSyncAndItsRenames) {
+  TempFolder dir(batch_test::FastTempBase());
+  WriteOldFiles(dir);
+  const pid_t pid = StartChild(dir, "0", "kill-before-rename");
+  ASSERT_GT(pid, 0);
+  const int status = WaitChild(pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  for (int i = 0; i < kFiles; ++i) EXPECT_EQ(ReadFile(dir / EntryName(i)), OldContent(i));
+  EXPECT_GT(batch_test::TemporaryFilesIn(dir.path()).size(), 1u);
+
+  const pid_t next = StartChild(dir, "0");
+  ASSERT_GT(next, 0);
+  const int next_status = WaitChild(next);
+  ASSERT_TRUE(WIFEXITED(next_status) && WEXITSTATUS(next_status) == 0) << next_status;
+  for (int i = 0; i < kFiles; ++i) EXPECT_NE(ReadFile(dir / EntryName(i)), OldContent(i));
+  EXPECT_EQ(batch_test::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace
