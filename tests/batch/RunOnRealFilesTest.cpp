@@ -182,3 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  "geändert und wird nicht überschrieben.",
                                  "gespeichert"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file listed twice, once through a link, while its first replacement is
+// still pending in the group: the second edit reads the first one's result.
+TEST(RunOnRealFiles, FileListedAgainReadsItsPendingNewContent) {
+  RealRun r;
+  WriteFile(r.dir / "a.html", "<HEAD>a");
+  ASSERT_EQ(::symlink("a.html", (r.dir / "l.html").c_str()), 0);
+  r.window.files = {r.dir / "a.html", r.dir / "a.html", r.dir / "l.html"};
+  r.window.add_css = true;
+  r.Run();
+  EXPECT_EQ(r.Count("Alles erledigt."), 1);
+  EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + kLink + kLink + "a");
+}
