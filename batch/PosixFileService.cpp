@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <memory>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -263,6 +266,11 @@ struct Pending {
 constexpr std::size_t kGroupFiles = 256;
 constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
 
+// Threads that fsync the files of a group, counting the calling one, for
+// groups of at least kParallelSyncMinimum files.
+constexpr std::size_t kSyncThreads = 8;
+constexpr std::size_t kParallelSyncMinimum = 16;
+
 // kGroupFiles, or fewer when the limit of open files is low.
 std::size_t GroupFiles() {
   struct rlimit limit {};
@@ -474,29 +482,20 @@ class PosixFileService final : public FileService {
 
   // Makes every pending temporary durable, then moves each over its file
   // after checking that the file is still as loaded, then syncs the folders.
-  // One syncfs per filesystem makes the whole group durable with one disk
-  // flush. The first failure ends the group: the files before it are
-  // replaced, it and those after it keep their content and lose their
-  // temporaries.
+  // The files of a group are synced several at a time (SyncEach). The first
+  // failure ends the group: the files before it are replaced, it and those
+  // after it keep their content and lose their temporaries.
   void Commit() {
     std::vector<Pending> group = std::move(pending_);
     pending_.clear();
     pending_bytes_ = 0;
     pending_inodes_.clear();
     if (group.empty()) return;
-    // syncfs reports a write error of any file on the filesystem since the
-    // descriptor was opened (Linux 5.8 and later); only then is each file
-    // synced on its own, which tells whose write failed.
-    std::map<dev_t, bool> filesystem_synced;
-    for (const Pending& p : group) {
-      if (!filesystem_synced.count(p.target.file.st_dev))
-        filesystem_synced[p.target.file.st_dev] = calls_.Syncfs(p.temp.fd()) == 0;
-    }
+    const std::vector<char> durable_files = SyncEach(group);
     std::size_t done = 0;
     std::string error, error_path;
     for (; done < group.size(); ++done) {
-      if (!filesystem_synced[group[done].target.file.st_dev] &&
-          calls_.Fsync(group[done].temp.fd()) != 0) {
+      if (!durable_files[done]) {
         error = WriteErrorMessage;
         break;
       }
@@ -520,6 +519,30 @@ class PosixFileService final : public FileService {
     const bool synced = SyncChangedFolders();
     if (!error.empty()) throw FileError(error, error_path);
     if (!synced) throw FileError(std::string(WriteErrorMessage));
+  }
+
+  // fsyncs the temporary file of every member of `group`, on kSyncThreads
+  // threads for a large group: fsyncs under way at the same time share the
+  // filesystem's journal commits and disk flushes, and each still reports
+  // its own file's write errors. Returns per member whether it is durable.
+  std::vector<char> SyncEach(const std::vector<Pending>& group) {
+    std::vector<char> synced(group.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t i; (i = next++) < group.size();)
+        synced[i] = calls_.Fsync(group[i].temp.fd()) == 0;
+    };
+    std::vector<std::thread> helpers;
+    if (group.size() >= kParallelSyncMinimum) {
+      try {
+        while (helpers.size() + 1 < kSyncThreads) helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        // Fewer threads, or none: the calling thread does the rest.
+      }
+    }
+    work();
+    for (auto& helper : helpers) helper.join();
+    return synced;
   }
 
   // Makes the new names durable. A filesystem that cannot sync a folder

@@ -47,6 +47,7 @@ class SystemCalls {
 
   virtual ssize_t Read(int fd, void* buffer, std::size_t size);
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
+  // May be called from several threads at once, for different files.
   virtual int Fsync(int fd);
   // syncfs: writes out the whole filesystem that holds `fd`.
   virtual int Syncfs(int fd);

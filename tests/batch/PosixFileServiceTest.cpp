@@ -379,8 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
 class OtherProgramBeforeRename : public batch::SystemCalls {
  public:
   std::function<void()> other;
-  int Syncfs(int fd) override {
-    const int result = SystemCalls::Syncfs(fd);
+  int Fsync(int fd) override {
+    const int result = SystemCalls::Fsync(fd);
     if (other) std::exchange(other, nullptr)();
     return result;
   }

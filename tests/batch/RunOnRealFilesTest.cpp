@@ -98,9 +98,9 @@ TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {
 
 }  // namespace
 
-// Fails the group's sync (syncfs) and the fsync of the temporary file of
-// `victim`, or, with `other_program`, saves `victim` anew right after the
-// group's sync, before its renames.
+// Fails the fsync of the temporary file of `victim` in its group, or, with
+// `other_program`, saves `victim` anew once the group's first file is
+// durable, before the group's renames.
 class FailsInTheGroup : public batch::SystemCalls {
  public:
   std::string victim;  // file name
@@ -112,16 +112,12 @@ class FailsInTheGroup : public batch::SystemCalls {
     if (fd >= 0) names_[fd] = name;
     return fd;
   }
-  int Syncfs(int fd) override {
-    if (other_program) {
+  int Fsync(int fd) override {
+    if (other_program && !saved_) {
+      saved_ = true;
       WriteFile(folder + "/.save", "gespeichert");
       ::rename((folder + "/.save").c_str(), (folder + "/" + victim).c_str());
-      return SystemCalls::Syncfs(fd);
     }
-    errno = EIO;
-    return -1;
-  }
-  int Fsync(int fd) override {
     if (!other_program && names_[fd].rfind("." + victim + ".", 0) == 0) {
       errno = EIO;
       return -1;
@@ -131,6 +127,7 @@ class FailsInTheGroup : public batch::SystemCalls {
 
  private:
   std::map<int, std::string> names_;
+  bool saved_ = false;
 };
 
 struct GroupFailure {
