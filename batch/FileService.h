@@ -1,7 +1,8 @@
 // The file services a batch run uses: a backup copy that never overwrites,
 // loading a whole regular file, replacing a file's content so that it is
-// never lost, and making the changed folders durable. MakeSystemFileService
-// gives the implementation for the running system; tests substitute fakes.
+// never lost, putting held-back replacements in place (CommitPending), and
+// making the changed folders durable. MakeSystemFileService gives the
+// implementation for the running system; tests substitute fakes.
 //
 // Failures that end a run are thrown as FileError, whose what() is the German
 // text shown to the user:
