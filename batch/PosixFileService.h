@@ -2,7 +2,11 @@
 //
 // Every file that appears at a final name is first written completely to a
 // temporary file beside it, flushed to disk (fsync) and then moved into place
-// in one step; SyncFolders later syncs each folder so changed once.
+// in one step. Replacements wait in groups (256 files or 64 MiB, fewer files
+// under a low limit of open files) until the group is full or CommitPending
+// (or SyncFolders) is called: then every temporary of the group is fsynced,
+// eight at a time on helper threads, then each is checked and renamed in
+// order, then the changed folders are synced.
 // Each path is resolved once, when it is loaded: the folder that holds the
 // file (for a symbolic link, the folder of the file it resolves to, and the
 // link's own folder) is opened and kept open, and every later step works by

@@ -79,8 +79,6 @@ ssize_t SystemCalls::Write(int fd, const void* data, std::size_t size) {
 
 int SystemCalls::Fsync(int fd) { return ::fsync(fd); }
 
-int SystemCalls::Syncfs(int fd) { return ::syncfs(fd); }
-
 int SystemCalls::Close(int fd) { return ::close(fd); }
 
 int SystemCalls::Fstat(int fd, struct stat& st) { return ::fstat(fd, &st); }

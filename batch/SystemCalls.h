@@ -49,8 +49,6 @@ class SystemCalls {
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
   // May be called from several threads at once, for different files.
   virtual int Fsync(int fd);
-  // syncfs: writes out the whole filesystem that holds `fd`.
-  virtual int Syncfs(int fd);
   virtual int Close(int fd);
   virtual int Fstat(int fd, struct stat& st);
   // fstatat(AT_SYMLINK_NOFOLLOW): a link describes itself.

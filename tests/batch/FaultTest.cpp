@@ -60,7 +60,6 @@ class FailingCalls : public batch::SystemCalls {
     return SystemCalls::Write(fd, d, n);
   }
   int Fsync(int fd) override { return Step("Fsync", fd) ? -1 : SystemCalls::Fsync(fd); }
-  int Syncfs(int fd) override { return Step("Syncfs", fd) ? -1 : SystemCalls::Syncfs(fd); }
   int Close(int fd) override {
     // The descriptor is released even when close reports a failure.
     const int result = SystemCalls::Close(fd);
