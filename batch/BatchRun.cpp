@@ -33,6 +33,17 @@ std::string CurrentErrorMessage() {
   }
 }
 
+// The file the error being handled is about, when it names one.
+std::string CurrentErrorPath() {
+  try {
+    throw;
+  } catch (const FileError& e) {
+    return e.path();
+  } catch (...) {
+    return std::string();
+  }
+}
+
 // How a run that raised no error ended.
 enum class Outcome { Completed, StoppedAtQuestion, EndRequested };
 
@@ -97,7 +108,8 @@ void ProcessEntry(BatchWindow& window, FileService& files, int index) {
 }
 
 // Everything between disabling the inputs and the clean-up.
-Outcome RunLocked(BatchWindow& window, Platform& platform, FileService& files) {
+// `current` follows the entry in hand.
+Outcome RunLocked(BatchWindow& window, Platform& platform, FileService& files, int& current) {
   if (window.BackUpChecked()) {
     const Outcome backups = MakeBackups(window, platform, files);
     if (backups != Outcome::Completed) return backups;
@@ -108,9 +120,11 @@ Outcome RunLocked(BatchWindow& window, Platform& platform, FileService& files) {
   for (int i = 0; i < count; ++i) {
     platform.ProcessMessages();
     if (window.EndRequested()) return Outcome::EndRequested;
+    current = i;
     ProcessEntry(window, files, i);
     if (window.EndRequested()) return Outcome::EndRequested;
   }
+  // Every replacement in place and durable before the closing message.
   files.SyncFolders();
   window.ShowProgress(-1, -1, "Fertig.");
   if (window.EndRequested()) return Outcome::EndRequested;
@@ -147,23 +161,41 @@ void RunBatch(BatchWindow& window, Platform& platform, FileService& files) {
 
   window.EnableInputs(false);
   platform.SetBusyCursor(true);
-  std::string error;
+  std::string error, error_path;
   bool failed = true;
+  int current = -1;
   Outcome outcome = Outcome::Completed;
   try {
-    outcome = RunLocked(window, platform, files);
+    outcome = RunLocked(window, platform, files, current);
     failed = false;
   } catch (...) {
     error = CurrentErrorMessage();
+    error_path = CurrentErrorPath();
   }
-  // A run cut short still makes durable what it has written; the first error
-  // is the one shown.
+  // A run cut short still puts in place and makes durable what it has
+  // written, before anything is shown. The error shown is the one of the
+  // earliest file: a pending file that fails now came before the one in
+  // hand; a folder that cannot be synced comes after any file's error.
   if (failed || outcome == Outcome::EndRequested) {
     try {
       files.SyncFolders();
-    } catch (const std::exception& e) {
-      if (!failed) error = e.what();
+    } catch (...) {
+      const std::string path = CurrentErrorPath();
+      if (!failed || !path.empty()) {
+        error = CurrentErrorMessage();
+        error_path = path;
+      }
       failed = true;
+    }
+  }
+  // The status names the file the error is about when an earlier file than
+  // the one in hand failed as it was put in place.
+  if (failed && !error_path.empty() && current >= 0 && error_path != window.FileAt(current)) {
+    for (int i = current - 1; i >= 0; --i) {
+      if (window.FileAt(i) == error_path) {
+        window.ShowProgress(i, -1, ExtractFileName(error_path) + ": wird geschrieben...");
+        break;
+      }
     }
   }
   window.EnableInputs(true);

@@ -13,6 +13,10 @@
 // shows no question and no closing message, leaves the status panel as it is
 // (no ResetStatus: the window is about to close), restores inputs and cursor
 // and returns.
+// Replacements that `files` holds back (FileService::CommitPending) are put
+// in place before the closing message, before an error is shown and when the
+// run ends early; when one of them fails, its error is the one shown and the
+// status line names that file again (name + ": wird geschrieben...").
 //
 //   RunBatch(main_window, qt_platform, *MakeSystemFileService());
 #pragma once

@@ -1,7 +1,8 @@
 // The file services a batch run uses: a backup copy that never overwrites,
 // loading a whole regular file, replacing a file's content so that it is
-// never lost, and making the changed folders durable. MakeSystemFileService
-// gives the implementation for the running system; tests substitute fakes.
+// never lost, putting held-back replacements in place (CommitPending), and
+// making the changed folders durable. MakeSystemFileService gives the
+// implementation for the running system; tests substitute fakes.
 //
 // Failures that end a run are thrown as FileError, whose what() is the German
 // text shown to the user:
@@ -15,19 +16,41 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace batch {
 
 // An error that ends a run; its message is shown as it stands by the
-// application's default error display.
+// application's default error display. path() names the file it is about
+// (the path as the caller passed it) where the service knows one, else it is
+// empty.
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileError(const std::string& message, std::string path = {})
+      : std::runtime_error(message), path_(std::move(path)) {}
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 // The messages, with `path` in place of %s.
 std::string CannotOpenMessage(std::string_view path);    // "Datei %s kann nicht geöffnet werden"
 std::string CannotCreateMessage(std::string_view path);  // "Datei %s kann nicht erstellt werden"
+// "Datei %s wurde seit dem Laden von einem anderen Programm geändert und wird
+// nicht überschrieben"
+std::string ChangedSinceLoadMessage(std::string_view path);
+// "Datei %s ist eine Verknüpfung eines anderen Benutzers in einem geteilten
+// Ordner und wird nicht verfolgt"
+std::string ForeignLinkMessage(std::string_view path);
+// "Datei %s hat mehrere Namen (harte Links) und wird nicht ersetzt"
+std::string HardLinkedMessage(std::string_view path);
+// "Datei %s wird nicht ersetzt: Besitzer, Gruppe, Rechte oder erweiterte
+// Attribute lassen sich nicht übernehmen"
+std::string MetadataNotKeptMessage(std::string_view path);
+// "Temporäre Datei %s kann nicht gelöscht werden": a temporary file that a
+// failed step could not remove; added to that step's message.
+std::string LeftoverTemporaryMessage(std::string_view path);
 inline constexpr std::string_view ReadErrorMessage = "Stream-Read-Fehler";
 inline constexpr std::string_view WriteErrorMessage = "Stream-Write-Fehler";
 
@@ -55,19 +78,40 @@ class FileService {
   // Replaces the content of the file at `path` by `contents`, so that at
   // every moment, a crash included, the file holds either its old or its new
   // content whole. A symbolic link at `path` stays a link; the file it points
-  // to gets the new content. Permission bits, and owner and group where the
-  // process may set them, are kept. Throws FileError(CannotCreateMessage(path))
-  // when the file may not be written or the new file cannot be created or put
-  // in place, FileError(WriteErrorMessage) when writing or flushing it fails;
-  // then the old content is untouched.
+  // to gets the new content. What the file had (owner, group, permission
+  // bits and, where the system has them, ACLs and other attributes) is kept;
+  // a file whose attributes cannot all be kept, or that has several names
+  // (hard links), is left as it is: FileError(MetadataNotKeptMessage(path))
+  // or FileError(HardLinkedMessage(path)). When the latest ReadWholeFile of `path`
+  // saw another file, or the file has changed since (another program saved
+  // it), nothing is replaced: FileError(ChangedSinceLoadMessage(path)).
+  // Throws FileError(CannotCreateMessage(path)) when the file may not be
+  // written or the new file cannot be created or put in place,
+  // FileError(WriteErrorMessage) when writing or flushing it fails; then the
+  // old content is untouched. Every FileError about one file carries its
+  // `path`.
   virtual void ReplaceContents(const std::string& path, std::string_view contents) = 0;
 
-  // Makes durable the folder entries that copies and replacements since the
-  // last call have changed (the new names). Until then a crash may undo a
-  // finished copy or replacement, never tear one: a file then holds its old
-  // content. Syncing each folder once, rather than after every file, saves
-  // one disk flush per file. Throws FileError(WriteErrorMessage) when a sync
-  // fails.
+  // Puts in place every replacement still pending. A service may hold back
+  // the last step of ReplaceContents (making the new content durable and
+  // renaming it over the file) to do it for many files at once; until then
+  // such a file still holds its old content. Callers commit before anything
+  // is shown to the user (a message, a question, an error) and when a run
+  // ends or is asked to end, so that what the user sees matches the disk.
+  // The files are committed in the order they were replaced; the first that
+  // fails throws its FileError (with its path: the messages are those of
+  // ReplaceContents), the files before it are replaced, and it and every
+  // later pending file keep their old content. A service that commits each
+  // file within ReplaceContents does nothing here. A wrapper of a
+  // FileService must forward this call.
+  virtual void CommitPending() = 0;
+
+  // Commits what is pending, then makes durable the folder entries that
+  // copies and replacements since the last call have changed (the new
+  // names). Until then a crash may undo a finished copy or replacement, never
+  // tear one: a file then holds its old content. Syncing each folder once,
+  // rather than after every file, saves one disk flush per file. Throws as
+  // CommitPending, and FileError(WriteErrorMessage) when a sync fails.
   virtual void SyncFolders() = 0;
 };
 

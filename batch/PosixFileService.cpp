@@ -3,11 +3,19 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <map>
+#include <memory>
 #include <set>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "batch/Paths.h"
@@ -22,69 +30,62 @@ constexpr std::size_t kCopyBufferSize = 1 << 17;
 // Closes a descriptor through the seam when it goes out of scope.
 class Descriptor {
  public:
-  Descriptor(SystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+  Descriptor(SystemCalls& calls, int fd) : calls_(&calls), fd_(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) calls_.Close(fd_);
+  Descriptor(Descriptor&& other) noexcept : calls_(other.calls_), fd_(other.fd_) {
+    other.fd_ = -1;
   }
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      calls_ = other.calls_;
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~Descriptor() { Close(); }
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
-  // Takes charge of `fd`; the descriptor held so far must be closed.
-  void Reset(int fd) { fd_ = fd; }
-  // Closes now and tells whether close reported success (a filesystem may
-  // report a failed write only here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return calls_.Close(fd) == 0;
+  void Close() {
+    if (fd_ >= 0) calls_->Close(std::exchange(fd_, -1));
   }
 
  private:
-  SystemCalls& calls_;
+  SystemCalls* calls_;
   int fd_;
 };
 
-// A temporary file beside a final name: created exclusively and open for
-// writing; removed when it goes out of scope unless it was moved into place.
-class TemporaryFile {
- public:
-  TemporaryFile(SystemCalls& calls, const std::string& final_path)
-      : calls_(calls), file_(calls, -1) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string path = TemporaryNameCandidate(final_path);
-      const int fd = calls_.CreateExclusive(path, S_IRUSR | S_IWUSR);
-      if (fd >= 0) {
-        file_.Reset(fd);
-        path_ = std::move(path);
-        return;
-      }
-      if (errno != EEXIST) return;
-    }
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!path_.empty()) calls_.Unlink(path_);
-  }
-
-  bool created() const { return !path_.empty(); }
-  const std::string& path() const { return path_; }
-  int fd() const { return file_.get(); }
-  bool Close() { return file_.Close(); }
-  // The file now lives under its final name only: nothing to remove.
-  void Release() { path_.clear(); }
-  // Removes the temporary name of a file that also lives under its final name.
-  void Unlink() {
-    calls_.Unlink(path_);
-    path_.clear();
-  }
-
- private:
-  SystemCalls& calls_;
-  Descriptor file_;
-  std::string path_;
+// An open folder, shared by everything that works in it.
+struct Folder {
+  Folder(SystemCalls& calls, int fd, std::string path) : fd(calls, fd), path(std::move(path)) {}
+  Descriptor fd;
+  std::string path;  // as opened, ending with '/' (or empty for ".")
 };
+using FolderRef = std::shared_ptr<Folder>;
+
+// A file as the load saw it: its folder and name there, and for an entry
+// that is a symbolic link, the link too.
+struct Located {
+  FolderRef folder;
+  std::string name;
+  struct stat file {};
+  FolderRef link_folder;  // null unless the entry is a link
+  std::string link_name;
+  struct stat link {};
+};
+
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The same inode with the same size and change time: nothing wrote to it,
+// renamed it away or changed its metadata in between.
+bool Unchanged(const struct stat& before, const struct stat& now) {
+  return SameInode(before, now) && before.st_size == now.st_size &&
+         before.st_ctim.tv_sec == now.st_ctim.tv_sec &&
+         before.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
+}
 
 bool WriteAll(SystemCalls& calls, int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -110,12 +111,172 @@ ssize_t ReadFully(SystemCalls& calls, int fd, char* buffer, std::size_t size) {
   return static_cast<ssize_t>(done);
 }
 
-// Makes the folder's entries (a rename, a new link) durable. A folder that
-// cannot be opened, or a filesystem that cannot sync one (EINVAL), is left.
-bool SyncFolder(SystemCalls& calls, const std::string& folder) {
-  Descriptor dir(calls, calls.OpenFolder(folder.empty() ? std::string(".") : folder));
-  if (!dir.valid()) return true;
-  return calls.Fsync(dir.get()) == 0 || errno == EINVAL;
+// The inode flags (chattr) a new file takes over: those a user sets on a
+// regular file to say how it is kept (no dump, no atime, synchronous,
+// compressed, no copy-on-write, data journalling, secure or undeletable).
+// Immutable and append-only files are never replaced at all.
+constexpr int kCarriedFlags = 0x00000001 | 0x00000002 | 0x00000004 | 0x00000008 | 0x00000040 |
+                              0x00000080 | 0x00004000 | 0x00008000 | 0x00800000;
+
+// The extended attribute names of `fd` (ACLs included); false when they
+// cannot be listed. A filesystem without extended attributes has none.
+bool ListXattrNames(SystemCalls& calls, int fd, std::vector<std::string>& names) {
+  std::vector<char> list;
+  for (;;) {
+    const ssize_t size = calls.ListXattrs(fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    list.resize(static_cast<std::size_t>(size));
+    const ssize_t got = calls.ListXattrs(fd, list.data(), list.size());
+    if (got >= 0) {
+      list.resize(static_cast<std::size_t>(got));
+      break;
+    }
+    if (errno != ERANGE) return false;  // grew in between: ask again
+  }
+  for (std::size_t at = 0; at < list.size();) {
+    const std::string name(list.data() + at);
+    at += name.size() + 1;
+    if (!name.empty()) names.push_back(name);
+  }
+  return true;
+}
+
+// Gives `to` the extended attributes of `from`, ACLs included, and removes
+// those `from` lacks (a default ACL of the folder, for one): the new file
+// grants exactly what the old one did.
+bool CopyXattrs(SystemCalls& calls, int from, int to) {
+  std::vector<std::string> wanted, present;
+  if (!ListXattrNames(calls, from, wanted) || !ListXattrNames(calls, to, present)) return false;
+  std::vector<char> value;
+  for (const auto& name : wanted) {
+    for (;;) {
+      const ssize_t size = calls.GetXattr(from, name.c_str(), nullptr, 0);
+      if (size < 0) return false;
+      value.resize(static_cast<std::size_t>(size));
+      const ssize_t got = calls.GetXattr(from, name.c_str(), value.data(), value.size());
+      if (got >= 0) {
+        value.resize(static_cast<std::size_t>(got));
+        break;
+      }
+      if (errno != ERANGE) return false;
+    }
+    if (calls.SetXattr(to, name.c_str(), value.data(), value.size()) != 0) return false;
+  }
+  for (const auto& name : present) {
+    if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+        calls.RemoveXattr(to, name.c_str()) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Gives the new file `to` what the file `from` (described by `st`) has: its
+// owner (when `keep_owner`), its group, its permission bits, extended
+// attributes with ACLs, and inode flags. Owner and group are set one at a
+// time, so that a process that may set only the group keeps that much.
+// Returns false when any of it cannot be carried over; then the new file
+// must not take the old one's place.
+bool CarryMetadata(SystemCalls& calls, int from, const struct stat& st, int to, bool keep_owner) {
+  struct stat now {};
+  if (calls.Fstat(to, now) != 0) return false;
+  // Owner first: a change of owner clears the set-user-ID bits.
+  if (keep_owner && now.st_uid != st.st_uid &&
+      calls.Fchown(to, st.st_uid, static_cast<gid_t>(-1)) != 0)
+    return false;
+  if (now.st_gid != st.st_gid && calls.Fchown(to, static_cast<uid_t>(-1), st.st_gid) != 0)
+    return false;
+  if (calls.Fchmod(to, st.st_mode & 07777) != 0) return false;
+  if (!CopyXattrs(calls, from, to)) return false;
+  int flags = 0;
+  if (calls.GetFlags(from, flags) == 0 && (flags & kCarriedFlags) != 0) {
+    int new_flags = 0;
+    if (calls.GetFlags(to, new_flags) != 0 ||
+        calls.SetFlags(to, new_flags | (flags & kCarriedFlags)) != 0)
+      return false;
+  }
+  // The kernel may drop a set-group-ID bit silently.
+  return calls.Fstat(to, now) == 0 && (now.st_mode & 07777) == (st.st_mode & 07777) &&
+         (!keep_owner || now.st_uid == st.st_uid) && now.st_gid == st.st_gid;
+}
+
+// A temporary file beside a final name in an open folder: created
+// exclusively, locked and open for writing. Removed when discarded or when it
+// goes out of scope unless it was moved into place; a removal that fails is
+// added to `leftovers` (folder path and name) so that it can be reported.
+class TemporaryFile {
+ public:
+  TemporaryFile(SystemCalls& calls, FolderRef folder, const std::string& final_name,
+                std::vector<std::string>& leftovers)
+      : calls_(&calls), folder_(std::move(folder)), file_(calls, -1), leftovers_(&leftovers) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = TemporaryNameCandidate(final_name);
+      const int fd = calls_->CreateLockedAt(folder_->fd.get(), name, S_IRUSR | S_IWUSR);
+      if (fd >= 0) {
+        file_ = Descriptor(calls, fd);
+        name_ = std::move(name);
+        return;
+      }
+      if (errno != EEXIST) return;
+    }
+  }
+  TemporaryFile(TemporaryFile&& other) noexcept
+      : calls_(other.calls_),
+        folder_(std::move(other.folder_)),
+        file_(std::move(other.file_)),
+        name_(std::exchange(other.name_, std::string())),
+        leftovers_(other.leftovers_) {}
+  TemporaryFile& operator=(TemporaryFile&&) = delete;
+  ~TemporaryFile() { Discard(); }
+
+  bool created() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }
+  const FolderRef& folder() const { return folder_; }
+  int fd() const { return file_.get(); }
+  // The file now lives under its final name only: nothing to remove. Closing
+  // the descriptor releases the lock.
+  void Release() {
+    name_.clear();
+    file_.Close();
+  }
+  // Removes the temporary name; a failure is kept in the leftovers.
+  void Discard() {
+    if (!name_.empty() && calls_->UnlinkAt(folder_->fd.get(), name_) != 0 && errno != ENOENT)
+      leftovers_->push_back(folder_->path + name_);
+    name_.clear();
+    file_.Close();
+  }
+
+ private:
+  SystemCalls* calls_;
+  FolderRef folder_;
+  Descriptor file_;
+  std::string name_;
+  std::vector<std::string>* leftovers_;
+};
+
+// One replacement written to its temporary file and waiting to be moved over
+// the file it replaces.
+struct Pending {
+  std::string path;  // as the caller passed it, for messages
+  Located target;
+  TemporaryFile temp;
+};
+
+// A group is committed once it holds this many files or bytes.
+constexpr std::size_t kGroupFiles = 256;
+constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
+
+// Threads that fsync the files of a group, counting the calling one, for
+// groups of at least kParallelSyncMinimum files.
+constexpr std::size_t kSyncThreads = 8;
+constexpr std::size_t kParallelSyncMinimum = 16;
+
+// kGroupFiles, or fewer when the limit of open files is low.
+std::size_t GroupFiles() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return kGroupFiles;
+  return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur) / 8, 1, kGroupFiles);
 }
 
 class PosixFileService final : public FileService {
@@ -124,15 +285,319 @@ class PosixFileService final : public FileService {
 
   bool CopyWithoutOverwrite(const std::string& source,
                             const std::string& target) override {
+    return Reporting([&] { return Copy(source, target); });
+  }
+
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    return Reporting([&] { return Load(path, spare); });
+  }
+
+  void ReplaceContents(const std::string& path, std::string_view contents) override {
+    Reporting([&] {
+      Replace(path, contents);
+      return 0;
+    });
+  }
+
+  void CommitPending() override {
+    Reporting([&] {
+      Commit();
+      return 0;
+    });
+  }
+
+  void SyncFolders() override {
+    Reporting([&] {
+      Commit();
+      if (!SyncChangedFolders()) throw FileError(std::string(WriteErrorMessage));
+      return 0;
+    });
+  }
+
+ private:
+  // Runs `work`; temporary files that could not be removed meanwhile are
+  // named in the error it throws, or in an error of their own.
+  template <typename Work>
+  auto Reporting(Work work) -> decltype(work()) {
+    try {
+      auto result = work();
+      if (!leftovers_.empty()) throw FileError(TakeLeftovers(""));
+      return result;
+    } catch (const FileError& e) {
+      if (leftovers_.empty()) throw;
+      throw FileError(TakeLeftovers(e.what()), e.path());
+    }
+  }
+
+  // `message` followed by one sentence per temporary file left behind.
+  std::string TakeLeftovers(std::string message) {
+    for (const auto& path : leftovers_) {
+      if (!message.empty()) message += ". ";
+      message += LeftoverTemporaryMessage(path);
+    }
+    leftovers_.clear();
+    return message;
+  }
+
+  // The open folder at `folder_path` (a folder part, possibly empty for the
+  // current folder); null when it cannot be opened.
+  FolderRef OpenFolder(const std::string& folder_path) {
+    if (auto found = folders_.find(folder_path); found != folders_.end()) {
+      if (FolderRef folder = found->second.lock()) return folder;
+    }
+    const int fd = calls_.OpenFolder(folder_path.empty() ? std::string(".") : folder_path);
+    if (fd < 0) return nullptr;
+    auto folder = std::make_shared<Folder>(calls_, fd, folder_path);
+    folders_[folder_path] = folder;
+    return folder;
+  }
+
+  // Finds the regular file at `path` once, from its folder: the entry itself,
+  // or for a symbolic link the link and the file it resolves to. Returns the
+  // open file (read-only) and fills `where`. Throws CannotOpenMessage.
+  Descriptor Locate(const std::string& path, Located& where) {
+    const auto cannot_open = [&] { return FileError(CannotOpenMessage(path), path); };
+    const std::string entry_name = ExtractFileName(path);
+    FolderRef entry_folder = OpenFolder(ExtractFileDir(path));
+    struct stat entry {};
+    if (entry_name.empty() || !entry_folder ||
+        calls_.FstatAt(entry_folder->fd.get(), entry_name, entry) != 0)
+      throw cannot_open();
+
+    Descriptor file(calls_, -1);
+    if (!S_ISLNK(entry.st_mode)) {
+      file = Descriptor(calls_, calls_.OpenReadAt(entry_folder->fd.get(), entry_name));
+      if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0 ||
+          !S_ISREG(where.file.st_mode) || !SameInode(where.file, entry))
+        throw cannot_open();
+      where.folder = std::move(entry_folder);
+      where.name = entry_name;
+      RemoveStaleTemporaries(*where.folder, where.name);
+      return file;
+    }
+
+    // A link that another user put into a shared sticky folder (such as
+    // /tmp) is not followed, as the kernel's protected_symlinks rule has it,
+    // for root too: it may point anywhere.
+    struct stat folder_st {};
+    if (calls_.Fstat(entry_folder->fd.get(), folder_st) != 0) throw cannot_open();
+    if ((folder_st.st_mode & S_ISVTX) && (folder_st.st_mode & S_IWOTH) &&
+        entry.st_uid != ::geteuid() && entry.st_uid != folder_st.st_uid)
+      throw FileError(ForeignLinkMessage(path), path);
+
+    file = Descriptor(calls_, calls_.OpenRead(path));
+    if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0 ||
+        !S_ISREG(where.file.st_mode))
+      throw cannot_open();
+    // The name the link resolves to, checked to be the file just opened, and
+    // the link checked to be the one looked at before.
+    const std::string real = calls_.Realpath(path);
+    where.folder = real.empty() ? nullptr : OpenFolder(ExtractFileDir(real));
+    where.name = ExtractFileName(real);
+    struct stat resolved {}, link_now {};
+    if (!where.folder || calls_.FstatAt(where.folder->fd.get(), where.name, resolved) != 0 ||
+        !SameInode(resolved, where.file) ||
+        calls_.FstatAt(entry_folder->fd.get(), entry_name, link_now) != 0 ||
+        !Unchanged(entry, link_now))
+      throw cannot_open();
+    where.link_folder = std::move(entry_folder);
+    where.link_name = entry_name;
+    where.link = entry;
+    RemoveStaleTemporaries(*where.folder, where.name);
+    return file;
+  }
+
+  // Whether the names still lead to what the load saw, unchanged.
+  bool StillAsLoaded(const Located& where) {
+    struct stat now {};
+    if (calls_.FstatAt(where.folder->fd.get(), where.name, now) != 0 || !Unchanged(where.file, now))
+      return false;
+    return !where.link_folder ||
+           (calls_.FstatAt(where.link_folder->fd.get(), where.link_name, now) == 0 &&
+            Unchanged(where.link, now));
+  }
+
+  std::string Load(const std::string& path, std::size_t spare) {
+    loaded_.erase(path);
+    Located where;
+    Descriptor in = Locate(path, where);
+    // A file listed again (or through a link) while its new content is still
+    // pending is read once that content is in place.
+    if (pending_inodes_.count({where.file.st_dev, where.file.st_ino})) {
+      in.Close();
+      Commit();
+      where = Located();
+      in = Locate(path, where);
+    }
+    const auto size = static_cast<std::size_t>(where.file.st_size);
+    std::string text;
+    text.reserve(size + spare);
+    text.resize(size);
+    if (ReadFully(calls_, in.get(), text.data(), size) != static_cast<ssize_t>(size))
+      throw FileError(std::string(ReadErrorMessage), path);
+    // A file that grew since its size was taken would be written back cut.
+    char probe;
+    if (ReadFully(calls_, in.get(), &probe, 1) != 0)
+      throw FileError(std::string(ReadErrorMessage), path);
+    loaded_.emplace(path, Loaded{std::move(where), std::move(in)});
+    return text;
+  }
+
+  void Replace(const std::string& path, std::string_view contents) {
+    const auto cannot_create = [&] { return FileError(CannotCreateMessage(path), path); };
+    Located where;
+    Descriptor original(calls_, -1);
+    if (auto found = loaded_.find(path); found != loaded_.end()) {
+      where = std::move(found->second.where);
+      original = std::move(found->second.file);
+      loaded_.erase(found);
+    } else {
+      try {
+        original = Locate(path, where);
+      } catch (const FileError& e) {
+        if (e.what() == CannotOpenMessage(path)) throw cannot_create();
+        throw;
+      }
+    }
+    if (!StillAsLoaded(where)) throw FileError(ChangedSinceLoadMessage(path), path);
+    // A new file would split the names: the others would keep the old text.
+    if (where.file.st_nlink > 1) throw FileError(HardLinkedMessage(path), path);
+    if (calls_.AccessWriteAt(where.folder->fd.get(), where.name) != 0) throw cannot_create();
+
+    Pending pending{path, where, TemporaryFile(calls_, where.folder, where.name, leftovers_)};
+    TemporaryFile& fresh = pending.temp;
+    if (!fresh.created()) throw cannot_create();
+    const int fd = fresh.fd();
+    if (!CarryMetadata(calls_, original.get(), where.file, fd, true))
+      throw FileError(MetadataNotKeptMessage(path), path);
+    original.Close();
+
+    if (!WriteAll(calls_, fd, contents.data(), contents.size()))
+      throw FileError(std::string(WriteErrorMessage), path);
+    pending_bytes_ += contents.size();
+    pending_inodes_.emplace(where.file.st_dev, where.file.st_ino);
+    pending_.push_back(std::move(pending));
+    if (pending_.size() >= group_files_ || pending_bytes_ >= kGroupBytes) Commit();
+  }
+
+  // Makes every pending temporary durable, then moves each over its file
+  // after checking that the file is still as loaded, then syncs the folders.
+  // The files of a group are synced several at a time (SyncEach). The first
+  // failure ends the group: the files before it are replaced, it and those
+  // after it keep their content and lose their temporaries.
+  void Commit() {
+    std::vector<Pending> group = std::move(pending_);
+    pending_.clear();
+    pending_bytes_ = 0;
+    pending_inodes_.clear();
+    if (group.empty()) return;
+    const std::vector<char> durable_files = SyncEach(group);
+    std::size_t done = 0;
+    std::string error, error_path;
+    for (; done < group.size(); ++done) {
+      if (!durable_files[done]) {
+        error = WriteErrorMessage;
+        break;
+      }
+    }
+    const std::size_t durable = done;
+    for (done = 0; done < durable; ++done) {
+      Pending& p = group[done];
+      if (!StillAsLoaded(p.target)) {
+        error = ChangedSinceLoadMessage(p.path);
+        break;
+      }
+      if (calls_.RenameAt(p.target.folder->fd.get(), p.temp.name(), p.target.name) != 0) {
+        error = CannotCreateMessage(p.path);
+        break;
+      }
+      p.temp.Release();
+      unsynced_folders_.emplace(p.target.folder->path, p.target.folder);
+    }
+    if (done < group.size()) error_path = group[done].path;
+    group.clear();  // removes the temporaries not moved into place
+    const bool synced = SyncChangedFolders();
+    if (!error.empty()) throw FileError(error, error_path);
+    if (!synced) throw FileError(std::string(WriteErrorMessage));
+  }
+
+  // fsyncs the temporary file of every member of `group`, on kSyncThreads
+  // threads for a large group: fsyncs under way at the same time share the
+  // filesystem's journal commits and disk flushes, and each still reports
+  // its own file's write errors. Returns per member whether it is durable.
+  std::vector<char> SyncEach(const std::vector<Pending>& group) {
+    std::vector<char> synced(group.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t i; (i = next++) < group.size();)
+        synced[i] = calls_.Fsync(group[i].temp.fd()) == 0;
+    };
+    std::vector<std::thread> helpers;
+    if (group.size() >= kParallelSyncMinimum) {
+      try {
+        while (helpers.size() + 1 < kSyncThreads) helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        // Fewer threads, or none: the calling thread does the rest.
+      }
+    }
+    work();
+    for (auto& helper : helpers) helper.join();
+    return synced;
+  }
+
+  // Makes the new names durable. A filesystem that cannot sync a folder
+  // (EINVAL) is left as it is.
+  bool SyncChangedFolders() {
+    bool synced = true;
+    for (const auto& [path, folder] : unsynced_folders_)
+      synced = (calls_.Fsync(folder->fd.get()) == 0 || errno == EINVAL) && synced;
+    unsynced_folders_.clear();
+    return synced;
+  }
+
+  // Removes the temporary files for `final_name` that an earlier run left
+  // in `folder` when it was killed. One that a live run holds (its lock) is
+  // left to that run. The folder is listed once, when first touched.
+  void RemoveStaleTemporaries(const Folder& folder, const std::string& final_name) {
+    auto [found, first] = stale_.try_emplace(folder.path);
+    std::set<std::string>& stale = found->second;
+    if (first) {
+      std::vector<std::string> names;
+      calls_.ListFolder(folder.fd.get(), names);
+      for (auto& name : names)
+        if (IsTemporaryFileName(name)) stale.insert(std::move(name));
+    }
+    const std::string stem = TemporaryNameStem(final_name);
+    for (auto it = stale.lower_bound(stem); it != stale.end() && it->starts_with(stem);) {
+      if (it->size() == stem.size() + TemporaryRandomLength) {
+        Descriptor held(calls_, calls_.OpenReadAt(folder.fd.get(), *it));
+        struct stat locked {}, named {};
+        if (held.valid() && calls_.TryLock(held.get()) == 0 &&
+            calls_.Fstat(held.get(), locked) == 0 && S_ISREG(locked.st_mode) &&
+            calls_.FstatAt(folder.fd.get(), *it, named) == 0 && SameInode(locked, named) &&
+            calls_.UnlinkAt(folder.fd.get(), *it) != 0 && errno != ENOENT)
+          leftovers_.push_back(folder.path + *it);
+      }
+      it = stale.erase(it);
+    }
+  }
+
+  bool Copy(const std::string& source, const std::string& target) {
+    // The copy reads what is on disk under the source's name.
+    Commit();
+    const std::string target_name = ExtractFileName(target);
+    FolderRef folder = OpenFolder(ExtractFileDir(target));
+    if (target_name.empty() || !folder) return false;
+    RemoveStaleTemporaries(*folder, target_name);
     struct stat existing;
-    if (calls_.Lstat(target, existing) == 0) return false;
+    if (calls_.FstatAt(folder->fd.get(), target_name, existing) == 0) return false;
 
     Descriptor in(calls_, calls_.OpenRead(source));
     if (!in.valid()) return false;
     struct stat st;
     if (calls_.Fstat(in.get(), st) != 0 || !S_ISREG(st.st_mode)) return false;
 
-    TemporaryFile copy(calls_, target);
+    TemporaryFile copy(calls_, folder, target_name, leftovers_);
     if (!copy.created()) return false;
     std::vector<char>& buffer = copy_buffer_;
     buffer.resize(kCopyBufferSize);
@@ -143,81 +608,50 @@ class PosixFileService final : public FileService {
       if (!WriteAll(calls_, copy.fd(), buffer.data(), static_cast<std::size_t>(got)))
         return false;
     }
+    // The backup belongs to whoever makes it, with the source's group,
+    // permission bits, extended attributes and ACLs, and times.
+    if (!CarryMetadata(calls_, in.get(), st, copy.fd(), false)) return false;
     in.Close();
-    if (calls_.Fchmod(copy.fd(), st.st_mode & 07777) != 0) return false;
     calls_.CopyTimes(copy.fd(), st);
-    if (calls_.Fsync(copy.fd()) != 0 || !copy.Close()) return false;
+    if (calls_.Fsync(copy.fd()) != 0) return false;
 
-    // A hard link, unlike rename, never replaces an existing target.
-    if (calls_.Link(copy.path(), target) == 0) {
-      copy.Unlink();
-    } else {
-      if (errno == EEXIST || calls_.RenameNoReplace(copy.path(), target) != 0) return false;
+    // Never replaces an existing target: renameat2 with RENAME_NOREPLACE, or
+    // a hard link where the filesystem cannot do that.
+    if (calls_.RenameNoReplaceAt(folder->fd.get(), copy.name(), target_name) == 0) {
       copy.Release();
+    } else {
+      if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+      if (calls_.LinkAt(folder->fd.get(), copy.name(), target_name) != 0) return false;
+      copy.Discard();
     }
-    unsynced_folders_.insert(ExtractFileDir(target));
+    unsynced_folders_.emplace(folder->path, folder);
     return true;
   }
 
-  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
-    Descriptor in(calls_, calls_.OpenRead(path));
-    if (!in.valid()) throw FileError(CannotOpenMessage(path));
-    struct stat st;
-    if (calls_.Fstat(in.get(), st) != 0 || !S_ISREG(st.st_mode))
-      throw FileError(CannotOpenMessage(path));
-
-    const auto size = static_cast<std::size_t>(st.st_size);
-    std::string text;
-    text.reserve(size + spare);
-    text.resize(size);
-    if (ReadFully(calls_, in.get(), text.data(), size) != static_cast<ssize_t>(size))
-      throw FileError(std::string(ReadErrorMessage));
-    // A file that grew since its size was taken would be written back cut.
-    char probe;
-    if (ReadFully(calls_, in.get(), &probe, 1) != 0)
-      throw FileError(std::string(ReadErrorMessage));
-    return text;
-  }
-
-  void ReplaceContents(const std::string& path, std::string_view contents) override {
-    // Rewrite the file a link points to, so that the link stays a link.
-    struct stat st;
-    if (calls_.Lstat(path, st) != 0) throw FileError(CannotCreateMessage(path));
-    std::string real = path;
-    if (S_ISLNK(st.st_mode)) {
-      real = calls_.Realpath(path);
-      if (real.empty() || calls_.Lstat(real, st) != 0) throw FileError(CannotCreateMessage(path));
-    }
-    if (!S_ISREG(st.st_mode) || calls_.AccessWrite(real) != 0)
-      throw FileError(CannotCreateMessage(path));
-
-    TemporaryFile fresh(calls_, real);
-    if (!fresh.created()) throw FileError(CannotCreateMessage(path));
-    const int fd = fresh.fd();
-    // Owner first: a change of owner clears the set-user-ID bits. The owner
-    // is kept where the process may set it; the permission bits always are.
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-      calls_.Fchown(fd, st.st_uid, st.st_gid);
-    if (calls_.Fchmod(fd, st.st_mode & 07777) != 0) throw FileError(CannotCreateMessage(path));
-
-    if (!WriteAll(calls_, fd, contents.data(), contents.size()) || calls_.Fsync(fd) != 0 ||
-        !fresh.Close())
-      throw FileError(std::string(WriteErrorMessage));
-    if (calls_.Rename(fresh.path(), real) != 0) throw FileError(CannotCreateMessage(path));
-    fresh.Release();
-    unsynced_folders_.insert(ExtractFileDir(real));
-  }
-
-  void SyncFolders() override {
-    bool synced = true;
-    for (const auto& folder : unsynced_folders_) synced = SyncFolder(calls_, folder) && synced;
-    unsynced_folders_.clear();
-    if (!synced) throw FileError(std::string(WriteErrorMessage));
-  }
-
- private:
   SystemCalls& calls_;
-  std::set<std::string> unsynced_folders_;
+  // Folders opened so far, by the folder part they were opened with; each
+  // stays open while anything uses it.
+  std::map<std::string, std::weak_ptr<Folder>> folders_;
+  // What the latest load of each path saw, with the file still open, until
+  // that path is replaced.
+  struct Loaded {
+    Located where;
+    Descriptor file;
+  };
+  std::map<std::string, Loaded> loaded_;
+  // Replacements written but not yet in place, in the order they came.
+  std::vector<Pending> pending_;
+  std::size_t pending_bytes_ = 0;
+  std::set<std::pair<dev_t, ino_t>> pending_inodes_;
+  // Pending files are held open (each temporary keeps its lock that way):
+  // a group stays well inside the process's limit of open files.
+  const std::size_t group_files_ = GroupFiles();
+  std::map<std::string, FolderRef> unsynced_folders_;
+  // Per folder (as opened), the temporary files found there when it was
+  // first touched and not yet looked at.
+  std::map<std::string, std::set<std::string>> stale_;
+  // Temporary files whose removal failed, not yet reported.
+  std::vector<std::string> leftovers_;
   // Allocated by the first copy and reused by every later one.
   std::vector<char> copy_buffer_;
 };

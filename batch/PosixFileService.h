@@ -2,18 +2,40 @@
 //
 // Every file that appears at a final name is first written completely to a
 // temporary file beside it, flushed to disk (fsync) and then moved into place
-// in one step; SyncFolders later syncs each folder so changed once:
-// - ReplaceContents renames the temporary file over the original (atomic),
-//   after giving it the original's permission bits (or failing) and its
-//   owner and group where the process may set them; a link is resolved and
-//   its target replaced; a file that access(W_OK) refuses (read-only mount,
-//   immutable) is left;
-// - CopyWithoutOverwrite gives the temporary copy the source's permission
-//   bits (or fails) and times, then links it to the backup name, which fails
-//   when anything exists there (renameat2 with RENAME_NOREPLACE where the
-//   filesystem has no hard links).
-// Temporary files are named by TemporaryName.h and removed on every error
-// path. A killed process leaves at most one per file.
+// in one step. Replacements wait in groups (256 files or 64 MiB, fewer files
+// under a low limit of open files) until the group is full or CommitPending
+// (or SyncFolders) is called: then every temporary of the group is fsynced,
+// eight at a time on helper threads, then each is checked and renamed in
+// order, then the changed folders are synced.
+// Each path is resolved once, when it is loaded: the folder that holds the
+// file (for a symbolic link, the folder of the file it resolves to, and the
+// link's own folder) is opened and kept open, and every later step works by
+// name in that folder (openat, renameat), never by following the path again.
+// A symbolic link that another user owns in a shared sticky folder (world
+// writable, like /tmp) is not followed, also not by root: ForeignLinkMessage.
+// - ReadWholeFile keeps what it saw: device, inode, size and change time of
+//   the file, and of the link for a link entry;
+// - ReplaceContents checks that again right before the rename and refuses a
+//   file that another program changed, replaced or swapped for a link in
+//   between; the temporary gets the original's owner and group (set one at
+//   a time), permission bits, extended attributes with ACLs (and loses any
+//   the folder's default ACL gave it) and chattr flags. When any of that
+//   cannot be carried over, or the file has more than one hard link (a new
+//   file would split the names), the file is left as it is and the
+//   replacement fails with its own message; a file that faccessat(W_OK)
+//   refuses (read-only mount, immutable) is left;
+// - CopyWithoutOverwrite gives the temporary copy the source's group,
+//   permission bits, extended attributes with ACLs and times (the copy
+//   belongs to the user who makes it; anything that cannot be carried over
+//   fails the copy), then moves it to the backup name with
+//   renameat2(RENAME_NOREPLACE), which fails when anything exists there (a
+//   hard link where the filesystem cannot do that).
+// Temporary files are named by TemporaryName.h, hold an exclusive flock for
+// as long as their writer has them open, and are removed on every error
+// path; one that cannot be removed is named in the error
+// (LeftoverTemporaryMessage). Before a file or backup name is touched, the
+// temporaries for that name that a killed run left beside it are removed:
+// those whose lock can be taken, since a live run still holds its own.
 // Loading opens with O_NONBLOCK and accepts only regular files, so a FIFO or
 // device in the list fails at once instead of blocking.
 #pragma once

@@ -2,13 +2,19 @@
 
 #ifndef _WIN32
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #ifndef RENAME_NOREPLACE
@@ -21,13 +27,47 @@ int SystemCalls::OpenRead(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-int SystemCalls::CreateExclusive(const std::string& path, mode_t mode) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+int SystemCalls::OpenReadAt(int dir, const std::string& name) {
+  return ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 int SystemCalls::OpenFolder(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
+
+int SystemCalls::CreateLockedAt(int dir, const std::string& name, mode_t mode) {
+#ifdef O_TMPFILE
+  const int fd = ::openat(dir, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode);
+  if (fd >= 0) {
+    char proc_path[64];
+    std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::linkat(AT_FDCWD, proc_path, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return fd;
+    const int error = errno;
+    ::close(fd);
+    // Without /proc the unnamed file cannot get a name: fall back below.
+    if (error != ENOENT) {
+      errno = error;
+      return -1;
+    }
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return -1;
+  }
+#endif
+  const int created = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (created < 0) return -1;
+  if (::flock(created, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::unlinkat(dir, name.c_str(), 0);
+    ::close(created);
+    errno = error;
+    return -1;
+  }
+  return created;
+}
+
+int SystemCalls::TryLock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }
 
 ssize_t SystemCalls::Read(int fd, void* buffer, std::size_t size) {
   return ::read(fd, buffer, size);
@@ -43,8 +83,8 @@ int SystemCalls::Close(int fd) { return ::close(fd); }
 
 int SystemCalls::Fstat(int fd, struct stat& st) { return ::fstat(fd, &st); }
 
-int SystemCalls::Lstat(const std::string& path, struct stat& st) {
-  return ::lstat(path.c_str(), &st);
+int SystemCalls::FstatAt(int dir, const std::string& name, struct stat& st) {
+  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
 }
 
 int SystemCalls::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
@@ -58,8 +98,26 @@ int SystemCalls::CopyTimes(int fd, const struct stat& st) {
   return ::futimens(fd, times);
 }
 
-int SystemCalls::AccessWrite(const std::string& path) {
-  return ::access(path.c_str(), W_OK);
+ssize_t SystemCalls::ListXattrs(int fd, char* list, std::size_t size) {
+  return ::flistxattr(fd, list, size);
+}
+
+ssize_t SystemCalls::GetXattr(int fd, const char* name, void* value, std::size_t size) {
+  return ::fgetxattr(fd, name, value, size);
+}
+
+int SystemCalls::SetXattr(int fd, const char* name, const void* value, std::size_t size) {
+  return ::fsetxattr(fd, name, value, size, 0);
+}
+
+int SystemCalls::RemoveXattr(int fd, const char* name) { return ::fremovexattr(fd, name); }
+
+int SystemCalls::GetFlags(int fd, int& flags) { return ::ioctl(fd, FS_IOC_GETFLAGS, &flags); }
+
+int SystemCalls::SetFlags(int fd, int flags) { return ::ioctl(fd, FS_IOC_SETFLAGS, &flags); }
+
+int SystemCalls::AccessWriteAt(int dir, const std::string& name) {
+  return ::faccessat(dir, name.c_str(), W_OK, 0);
 }
 
 std::string SystemCalls::Realpath(const std::string& path) {
@@ -68,25 +126,46 @@ std::string SystemCalls::Realpath(const std::string& path) {
   return resolved ? std::string(resolved.get()) : std::string();
 }
 
-int SystemCalls::Rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str());
+bool SystemCalls::ListFolder(int dir, std::vector<std::string>& names) {
+  // A descriptor of its own: readdir moves the position of the one it reads.
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* folder = ::fdopendir(fd);
+  if (!folder) {
+    ::close(fd);
+    return false;
+  }
+  errno = 0;
+  while (const struct dirent* entry = ::readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.emplace_back(entry->d_name);
+  }
+  const bool complete = errno == 0;
+  ::closedir(folder);
+  return complete;
 }
 
-int SystemCalls::RenameNoReplace(const std::string& from, const std::string& to) {
+int SystemCalls::RenameAt(int dir, const std::string& from, const std::string& to) {
+  return ::renameat(dir, from.c_str(), dir, to.c_str());
+}
+
+int SystemCalls::RenameNoReplaceAt(int dir, const std::string& from, const std::string& to) {
 #ifdef SYS_renameat2
-  return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD,
-                                    to.c_str(), RENAME_NOREPLACE));
+  return static_cast<int>(
+      ::syscall(SYS_renameat2, dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE));
 #else
   errno = ENOSYS;
   return -1;
 #endif
 }
 
-int SystemCalls::Link(const std::string& existing, const std::string& new_path) {
-  return ::link(existing.c_str(), new_path.c_str());
+int SystemCalls::LinkAt(int dir, const std::string& existing, const std::string& new_name) {
+  return ::linkat(dir, existing.c_str(), dir, new_name.c_str(), 0);
 }
 
-int SystemCalls::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+int SystemCalls::UnlinkAt(int dir, const std::string& name) {
+  return ::unlinkat(dir, name.c_str(), 0);
+}
 
 SystemCalls& RealSystemCalls() {
   static SystemCalls calls;

@@ -200,6 +200,10 @@ class WindowsFileService final : public FileService {
     fresh.Release();
   }
 
+  // Each replacement is flushed and moved within ReplaceContents: nothing
+  // is ever pending.
+  void CommitPending() override {}
+
   // Every move above is already written through.
   void SyncFolders() override {}
 };

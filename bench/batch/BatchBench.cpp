@@ -3,8 +3,10 @@
 // Many small files (KARVELO_BENCH_FILES, default 10000, of about 10 KiB):
 //   BM_Run/backups:0|1  the whole run with all four edits, real files
 //   BM_DurableFloor     read each file, write a new file, fsync it, rename it
-//                       over the original: the least any run that never
-//                       loses a file must do
+//                       over the original: the least a run that syncs every
+//                       file on its own must do (the reference)
+//   BM_PlainRewrite     the same without any fsync: what the disk costs when
+//                       nothing waits for it
 //   BM_CopyFolder       `cp -r` of the same folder (no fsync), for scale
 // One big file (opt-in: KARVELO_BENCH_BIG=1; KARVELO_BENCH_BIG_MIB, default
 // 1024), each measured in a child process whose peak resident memory is
@@ -146,9 +148,9 @@ void BM_Run(benchmark::State& state) {
   });
 }
 
-// Read whole, write a new file, fsync, rename over the original; no checks
-// beyond what keeps it honest.
-void DurableRewrite(const std::string& path, const std::string& temp) {
+// Read whole, write a new file, fsync (when `durable`), rename over the
+// original; no checks beyond what keeps it honest.
+void Rewrite(const std::string& path, const std::string& temp, bool durable) {
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
   if (in < 0 || ::fstat(in, &st) != 0) std::abort();
@@ -167,14 +169,24 @@ void DurableRewrite(const std::string& path, const std::string& temp) {
     if (put <= 0) std::abort();
     written += static_cast<std::size_t>(put);
   }
-  if (::fsync(out) != 0) std::abort();
+  if (durable && ::fsync(out) != 0) std::abort();
   ::close(out);
   if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
+}
+
+void DurableRewrite(const std::string& path, const std::string& temp) {
+  Rewrite(path, temp, true);
 }
 
 void BM_DurableFloor(benchmark::State& state) {
   TimeSmallFiles(state, "floor", [](const std::string& folder) {
     for (long i = 0; i < kFiles; ++i) DurableRewrite(EntryPath(folder, i), folder + "/.floor-tmp");
+  });
+}
+
+void BM_PlainRewrite(benchmark::State& state) {
+  TimeSmallFiles(state, "no fsync", [](const std::string& folder) {
+    for (long i = 0; i < kFiles; ++i) Rewrite(EntryPath(folder, i), folder + "/.plain-tmp", false);
   });
 }
 
@@ -191,6 +203,7 @@ void BM_CopyFolder(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DurableFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PlainRewrite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Run)->ArgName("backups")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_CopyFolder)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -307,7 +320,9 @@ int main(int argc, char** argv) {
   };
   std::printf("Ratios of the mean times over all repetitions (%ld small files):\n", kFiles);
   ratio("run", "floor");
+  ratio("run", "no fsync");
   ratio("run with backups", "floor");
+  ratio("no fsync", "floor");
   ratio("floor", "cp -r");
   ratio("run", "cp -r");
   ratio("big run", "big floor");

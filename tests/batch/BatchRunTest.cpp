@@ -448,6 +448,82 @@ INSTANTIATE_TEST_SUITE_P(
                 "Fertig."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file service that holds replacements back until CommitPending: three
+// files with a head each, insertion ticked.
+void ThreeHeadsGrouped(Scene& s) {
+  s.window.files = {"/d/a.html", "/d/b.html", "/d/c.html"};
+  s.files.files = {{"/d/a.html", "<HEAD>a"}, {"/d/b.html", "<HEAD>b"}, {"/d/c.html", "<HEAD>c"}};
+  s.window.add_css = true;
+  s.files.defer = true;
+}
+
+const Log kThreeWritten = Concat({kStart, {"ShowProgress(0, 2, Vorbereiten...)"},
+                                  InsertOnly("/d/a.html", "a.html", 0),
+                                  InsertOnly("/d/b.html", "b.html", 1),
+                                  InsertOnly("/d/c.html", "c.html", 2)});
+const Log kCommitThree = {"Commit(/d/a.html)", "Commit(/d/b.html)", "Commit(/d/c.html)"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Grouped, RunConversation,
+    testing::Values(
+        RunCase{"PendingFilesAreInPlaceBeforeTheClosingMessage", ThreeHeadsGrouped,
+                Concat({kThreeWritten, kCommitThree, kNormalEnd}),
+                {{"/d/a.html", "<HEAD>" + kLink + "a"},
+                 {"/d/b.html", "<HEAD>" + kLink + "b"},
+                 {"/d/c.html", "<HEAD>" + kLink + "c"}},
+                "Bereit."},
+        // The failing file is named in the status and the error; the one
+        // before it is replaced, the one after it keeps its content.
+        RunCase{"MiddleFileFailingAsItIsPutInPlace",
+                [](Scene& s) {
+                  ThreeHeadsGrouped(s);
+                  s.files.commit_throws["/d/b.html"] =
+                      "Datei /d/b.html wurde seit dem Laden von einem anderen Programm geändert "
+                      "und wird nicht überschrieben";
+                },
+                Concat({kThreeWritten,
+                        {"Commit(/d/a.html)", "Commit(/d/b.html)", "SyncFolders",
+                         "ShowProgress(1, -1, b.html: wird geschrieben...)", "EnableInputs(true)",
+                         "BusyCursor(false)",
+                         "ShowError(Datei /d/b.html wurde seit dem Laden von einem anderen "
+                         "Programm geändert und wird nicht überschrieben.)"}}),
+                {{"/d/a.html", "<HEAD>" + kLink + "a"},
+                 {"/d/b.html", "<HEAD>b"},
+                 {"/d/c.html", "<HEAD>c"}},
+                "b.html: wird geschrieben..."},
+        RunCase{"OpenFailurePutsTheFilesBeforeInPlaceFirst",
+                [](Scene& s) {
+                  ThreeHeadsGrouped(s);
+                  s.files.read_throws["/d/c.html"] = "Datei /d/c.html kann nicht geöffnet werden";
+                },
+                Concat({kStart, {"ShowProgress(0, 2, Vorbereiten...)"},
+                        InsertOnly("/d/a.html", "a.html", 0),
+                        InsertOnly("/d/b.html", "b.html", 1),
+                        {"ProcessMessages", "ShowProgress(2, -1, c.html: wird geladen...)",
+                         "Read(/d/c.html)", "Commit(/d/a.html)", "Commit(/d/b.html)",
+                         "SyncFolders", "EnableInputs(true)", "BusyCursor(false)",
+                         "ShowError(Datei /d/c.html kann nicht geöffnet werden.)"}}),
+                {{"/d/a.html", "<HEAD>" + kLink + "a"},
+                 {"/d/b.html", "<HEAD>" + kLink + "b"},
+                 {"/d/c.html", "<HEAD>c"}},
+                "c.html: wird geladen..."},
+        RunCase{"EarlierPendingFileFailingIsTheErrorShown",
+                [](Scene& s) {
+                  ThreeHeadsGrouped(s);
+                  s.files.read_throws["/d/c.html"] = "Datei /d/c.html kann nicht geöffnet werden";
+                  s.files.commit_throws["/d/a.html"] = "Stream-Write-Fehler";
+                },
+                Concat({kStart, {"ShowProgress(0, 2, Vorbereiten...)"},
+                        InsertOnly("/d/a.html", "a.html", 0),
+                        InsertOnly("/d/b.html", "b.html", 1),
+                        {"ProcessMessages", "ShowProgress(2, -1, c.html: wird geladen...)",
+                         "Read(/d/c.html)", "Commit(/d/a.html)",
+                         "ShowProgress(0, -1, a.html: wird geschrieben...)", "EnableInputs(true)",
+                         "BusyCursor(false)", "ShowError(Stream-Write-Fehler.)"}}),
+                {{"/d/a.html", "<HEAD>a"}, {"/d/b.html", "<HEAD>b"}, {"/d/c.html", "<HEAD>c"}},
+                "a.html: wird geschrieben..."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The gauge as the window's contract moves it: maximum n - 1 where given
 // above 0, then position where above 0; 0 and -1 leave it.
 using Gauge = std::tuple<int, int, std::string>;  // position, maximum, status

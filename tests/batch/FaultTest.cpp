@@ -1,7 +1,8 @@
 // Fails every system call of a real batch run once, one run per call, and
 // checks that no file is ever lost: each listed file holds its old or its new
 // content whole with its own permission bits, each backup is whole with those
-// bits or absent, and no temporary file is left. Runs on the memory
+// bits or absent, and no temporary file is left unless the user was told,
+// and then the next run removes it. Runs on the memory
 // filesystem where there is one: this is about the order of the steps, not
 // about the disk.
 #include <gtest/gtest.h>
@@ -38,12 +39,16 @@ class FailingCalls : public batch::SystemCalls {
   int OpenRead(const std::string& p) override {
     return Step("OpenRead", p) ? -1 : SystemCalls::OpenRead(p);
   }
-  int CreateExclusive(const std::string& p, mode_t m) override {
-    return Step("CreateExclusive", p) ? -1 : SystemCalls::CreateExclusive(p, m);
+  int OpenReadAt(int d, const std::string& n) override {
+    return Step("OpenReadAt", d, n) ? -1 : SystemCalls::OpenReadAt(d, n);
   }
   int OpenFolder(const std::string& p) override {
     return Step("OpenFolder", p) ? -1 : SystemCalls::OpenFolder(p);
   }
+  int CreateLockedAt(int d, const std::string& n, mode_t m) override {
+    return Step("CreateLockedAt", d, n) ? -1 : SystemCalls::CreateLockedAt(d, n, m);
+  }
+  int TryLock(int fd) override { return Step("TryLock", fd) ? -1 : SystemCalls::TryLock(fd); }
   ssize_t Read(int fd, void* b, std::size_t n) override {
     return Step("Read", fd) ? -1 : SystemCalls::Read(fd, b, n);
   }
@@ -63,8 +68,8 @@ class FailingCalls : public batch::SystemCalls {
   int Fstat(int fd, struct stat& st) override {
     return Step("Fstat", fd) ? -1 : SystemCalls::Fstat(fd, st);
   }
-  int Lstat(const std::string& p, struct stat& st) override {
-    return Step("Lstat", p) ? -1 : SystemCalls::Lstat(p, st);
+  int FstatAt(int d, const std::string& n, struct stat& st) override {
+    return Step("FstatAt", d, n) ? -1 : SystemCalls::FstatAt(d, n, st);
   }
   int Fchmod(int fd, mode_t m) override {
     return Step("Fchmod", fd) ? -1 : SystemCalls::Fchmod(fd, m);
@@ -75,23 +80,44 @@ class FailingCalls : public batch::SystemCalls {
   int CopyTimes(int fd, const struct stat& st) override {
     return Step("CopyTimes", fd) ? -1 : SystemCalls::CopyTimes(fd, st);
   }
-  int AccessWrite(const std::string& p) override {
-    return Step("AccessWrite", p) ? -1 : SystemCalls::AccessWrite(p);
+  ssize_t ListXattrs(int fd, char* l, std::size_t n) override {
+    return Step("ListXattrs", fd) ? -1 : SystemCalls::ListXattrs(fd, l, n);
+  }
+  ssize_t GetXattr(int fd, const char* a, void* v, std::size_t n) override {
+    return Step("GetXattr", fd) ? -1 : SystemCalls::GetXattr(fd, a, v, n);
+  }
+  int SetXattr(int fd, const char* a, const void* v, std::size_t n) override {
+    return Step("SetXattr", fd) ? -1 : SystemCalls::SetXattr(fd, a, v, n);
+  }
+  int RemoveXattr(int fd, const char* a) override {
+    return Step("RemoveXattr", fd) ? -1 : SystemCalls::RemoveXattr(fd, a);
+  }
+  int GetFlags(int fd, int& f) override {
+    return Step("GetFlags", fd) ? -1 : SystemCalls::GetFlags(fd, f);
+  }
+  int SetFlags(int fd, int f) override {
+    return Step("SetFlags", fd) ? -1 : SystemCalls::SetFlags(fd, f);
+  }
+  int AccessWriteAt(int d, const std::string& n) override {
+    return Step("AccessWriteAt", d, n) ? -1 : SystemCalls::AccessWriteAt(d, n);
   }
   std::string Realpath(const std::string& p) override {
     return Step("Realpath", p) ? std::string() : SystemCalls::Realpath(p);
   }
-  int Rename(const std::string& f, const std::string& t) override {
-    return Step("Rename", t) ? -1 : SystemCalls::Rename(f, t);
+  bool ListFolder(int d, std::vector<std::string>& names) override {
+    return Step("ListFolder", d, "") ? false : SystemCalls::ListFolder(d, names);
   }
-  int RenameNoReplace(const std::string& f, const std::string& t) override {
-    return Step("RenameNoReplace", t) ? -1 : SystemCalls::RenameNoReplace(f, t);
+  int RenameAt(int d, const std::string& f, const std::string& t) override {
+    return Step("RenameAt", d, t) ? -1 : SystemCalls::RenameAt(d, f, t);
   }
-  int Link(const std::string& e, const std::string& n) override {
-    return Step("Link", n) ? -1 : SystemCalls::Link(e, n);
+  int RenameNoReplaceAt(int d, const std::string& f, const std::string& t) override {
+    return Step("RenameNoReplaceAt", d, t) ? -1 : SystemCalls::RenameNoReplaceAt(d, f, t);
   }
-  int Unlink(const std::string& p) override {
-    return Step("Unlink", p) ? -1 : SystemCalls::Unlink(p);
+  int LinkAt(int d, const std::string& e, const std::string& n) override {
+    return Step("LinkAt", d, n) ? -1 : SystemCalls::LinkAt(d, e, n);
+  }
+  int UnlinkAt(int d, const std::string& n) override {
+    return Step("UnlinkAt", d, n) ? -1 : SystemCalls::UnlinkAt(d, n);
   }
 
  private:
@@ -102,6 +128,9 @@ class FailingCalls : public batch::SystemCalls {
     return true;
   }
   bool Step(const char* kind, int fd) { return Step(kind, "fd " + std::to_string(fd)); }
+  bool Step(const char* kind, int dir, const std::string& name) {
+    return Step(kind, "fd " + std::to_string(dir) + " " + name);
+  }
   long fail_at_;
 };
 
@@ -168,13 +197,10 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
   }
   // The steps whose failure must reach the user, as a copy failure or as the
   // error that ends the run.
-  const std::set<std::string> reported = {"OpenRead", "CreateExclusive", "Read",  "Write",
-                                          "Fsync",    "Fchmod",          "Rename"};
+  const std::set<std::string> reported = {"OpenRead", "OpenReadAt", "CreateLockedAt", "Read",
+                                          "Write",    "Fsync",      "Fchmod",         "RenameAt"};
 
   for (long k = 0; k < static_cast<long>(reference_trace.size()); ++k) {
-    // Removing a temporary file is the clean-up itself: when that fails the
-    // file stays, and nothing else could remove it.
-    if (reference_trace[k].rfind("Unlink ", 0) == 0) continue;
     SCOPED_TRACE("failing call " + std::to_string(k) + ": " + reference_trace[k]);
     Batch batch;
     FailingCalls calls(k);
@@ -195,6 +221,13 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
     struct stat st {};
     EXPECT_EQ(::lstat((batch.dir / "l.html").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // A temporary file stays only when its removal failed, and then the
+    // user is told; the next run over the files removes it.
+    if (!Contains(log, "kann nicht gelöscht werden")) {
+      EXPECT_EQ(batch_test::TemporaryFilesIn(batch.dir.path()), std::vector<std::string>{});
+    }
+    FailingCalls no_failure(-1);
+    batch.Run(no_failure);
     EXPECT_EQ(batch_test::TemporaryFilesIn(batch.dir.path()), std::vector<std::string>{});
 
     const std::string kind = reference_trace[k].substr(0, reference_trace[k].find(' '));

@@ -39,4 +39,13 @@ inline bool SetImmutable(const std::string& path, bool on) {
   return ok;
 }
 
+// Sets the inode flags (chattr); false where the filesystem refuses.
+inline bool SetFlags(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace batch_test

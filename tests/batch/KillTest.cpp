@@ -1,6 +1,7 @@
 // Ends a real batch run in a child process with SIGKILL at random moments and
 // checks that every file holds its old or its new content whole, every backup
-// is whole or absent, and at most one temporary file per file remains.
+// is whole or absent, and at most one temporary file per file remains, which
+// the next run over the same files removes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -48,9 +49,10 @@ void WriteOldFiles(const TempFolder& dir) {
   for (int i = 0; i < kFiles; ++i) WriteFile(dir / EntryName(i), OldContent(i));
 }
 
-pid_t StartChild(const TempFolder& dir) {
+pid_t StartChild(const TempFolder& dir, const char* backups = "1", const char* mode = nullptr) {
   const std::string count = std::to_string(kFiles);
-  const char* args[] = {KARVELO_KILL_CHILD, dir.path().c_str(), count.c_str(), "1", nullptr};
+  const char* args[] = {KARVELO_KILL_CHILD, dir.path().c_str(), count.c_str(), backups, mode,
+                        nullptr};
   pid_t pid = -1;
   if (::posix_spawn(&pid, KARVELO_KILL_CHILD, nullptr, nullptr, const_cast<char**>(args),
                     environ) != 0)
@@ -64,7 +66,7 @@ int WaitChild(pid_t pid) {
   return status;
 }
 
-TEST(KillDuringRun, EveryFileOldOrNewAndAtMostOneTemporaryFilePerFile) {
+TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
   // A whole run first: the new contents and how long a run lasts.
   std::vector<std::string> new_content(kFiles);
   Clock::duration run_time;
@@ -87,7 +89,7 @@ TEST(KillDuringRun, EveryFileOldOrNewAndAtMostOneTemporaryFilePerFile) {
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const auto deadline = Clock::now() + std::chrono::seconds(8);
   int kills = 0, caught_mid_run = 0;
   while (kills < 80 && Clock::now() < deadline) {
     TempFolder dir(batch_test::FastTempBase());
@@ -123,6 +125,13 @@ TEST(KillDuringRun, EveryFileOldOrNewAndAtMostOneTemporaryFilePerFile) {
     for (const auto& [owner, count] : temporaries) EXPECT_LE(count, 1) << owner;
     if ((backups > 0 && backups < kFiles) || (new_files > 0 && old_files > 0))
       ++caught_mid_run;
+
+    // The next run over the same files removes what the killed one left.
+    const pid_t next = StartChild(dir);
+    ASSERT_GT(next, 0);
+    const int status = WaitChild(next);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(batch_test::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
   }
   // The random moments must have hit the run while it worked, not only
   // before or after it.
@@ -131,6 +140,27 @@ TEST(KillDuringRun, EveryFileOldOrNewAndAtMostOneTemporaryFilePerFile) {
                caught_mid_run,
                static_cast<long long>(
                    std::chrono::duration_cast<std::chrono::microseconds>(run_time).count()));
+}
+
+// Killed after the first group of replacements is durable under temporary
+// names and before any of them is renamed: every file keeps its old content,
+// and the next run removes the temporaries and replaces every file.
+TEST(KillDuringRun, BetweenAGroupsSyncAndItsRenames) {
+  TempFolder dir(batch_test::FastTempBase());
+  WriteOldFiles(dir);
+  const pid_t pid = StartChild(dir, "0", "kill-before-rename");
+  ASSERT_GT(pid, 0);
+  const int status = WaitChild(pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  for (int i = 0; i < kFiles; ++i) EXPECT_EQ(ReadFile(dir / EntryName(i)), OldContent(i));
+  EXPECT_GT(batch_test::TemporaryFilesIn(dir.path()).size(), 1u);
+
+  const pid_t next = StartChild(dir, "0");
+  ASSERT_GT(next, 0);
+  const int next_status = WaitChild(next);
+  ASSERT_TRUE(WIFEXITED(next_status) && WEXITSTATUS(next_status) == 0) << next_status;
+  for (int i = 0; i < kFiles; ++i) EXPECT_NE(ReadFile(dir / EntryName(i)), OldContent(i));
+  EXPECT_EQ(batch_test::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // The POSIX file services on real files, with failures that hold for root.
+// A replacement is in place once CommitPending (or SyncFolders) returns.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileHelpers.h"
@@ -138,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
 class BackupAppears : public batch::SystemCalls {
  public:
   std::string target;
-  int CreateExclusive(const std::string& path, mode_t mode) override {
+  int CreateLockedAt(int dir, const std::string& name, mode_t mode) override {
     WriteFile(target, "fremd");
-    return SystemCalls::CreateExclusive(path, mode);
+    return SystemCalls::CreateLockedAt(dir, name, mode);
   }
 };
 
@@ -249,6 +254,7 @@ TEST_F(PosixFiles, ReplaceKeepsModeOwnerAndGroup) {
   ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
   ASSERT_EQ(::chmod(path.c_str(), 02754), 0);
   files->ReplaceContents(path, std::string("neu\0", 4));
+  files->CommitPending();
   EXPECT_EQ(ReadFile(path), std::string("neu\0", 4));
   struct stat st {};
   ASSERT_EQ(::lstat(path.c_str(), &st), 0);
@@ -264,6 +270,7 @@ TEST_F(PosixFiles, ReplaceThroughLinkRewritesTargetAndKeepsLink) {
   WriteFile(dir / "real.html", "alt");
   ::symlink("../real.html", (dir / "sub/l.html").c_str());
   files->ReplaceContents(dir / "sub/l.html", "neu");
+  files->CommitPending();
   EXPECT_TRUE(S_ISLNK(ModeOf(dir / "sub/l.html")));
   EXPECT_EQ(ReadFile(dir / "real.html"), "neu");
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
@@ -273,6 +280,7 @@ TEST_F(PosixFiles, ReplaceThroughLinkRewritesTargetAndKeepsLink) {
 TEST_F(PosixFiles, ReplaceWithNothingLeavesEmptyFile) {
   WriteFile(dir / "a.html", "alt");
   files->ReplaceContents(dir / "a.html", "");
+  files->CommitPending();
   EXPECT_EQ(ReadFile(dir / "a.html"), "");
 }
 
@@ -299,6 +307,7 @@ TEST_P(ReplaceFailure, KeepsOldContentAndLeavesNoTemporaryFile) {
 
   try {
     files->ReplaceContents(path, std::string(256 * 1024, 'n'));
+    files->CommitPending();
     ADD_FAILURE() << "no error";
   } catch (const batch::FileError& e) {
     EXPECT_EQ(std::string(e.what()), expected);
@@ -362,3 +371,393 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---- Another program at work between loading and replacing ----
+
+// Runs `other` (another program's work on the listed file) once, at the
+// moment the new content is on disk under its temporary name and the rename
+// is next: the latest moment such a change can come.
+class OtherProgramBeforeRename : public batch::SystemCalls {
+ public:
+  std::function<void()> other;
+  int Fsync(int fd) override {
+    const int result = SystemCalls::Fsync(fd);
+    if (other) std::exchange(other, nullptr)();
+    return result;
+  }
+};
+
+struct ConcurrentChange {
+  const char* name;
+  // Changes the file at `path` in `dir`; returns what `path` must then hold.
+  std::function<std::string(const TempFolder& dir, const std::string& path)> change;
+  bool through_link;  // the entry is a link to "real.html"
+};
+void PrintTo(const ConcurrentChange& c, std::ostream* os) { *os << c.name; }
+
+class ChangedSinceLoad : public PosixFiles, public testing::WithParamInterface<ConcurrentChange> {
+};
+
+TEST_P(ChangedSinceLoad, RefusesAndKeepsTheOtherProgramsSave) {
+  const ConcurrentChange& c = GetParam();
+  std::string path = dir / "a.html";
+  if (c.through_link) {
+    WriteFile(dir / "real.html", "alt");
+    ::symlink("real.html", path.c_str());
+  } else {
+    WriteFile(path, "alt");
+  }
+  WriteFile(dir / "geheim.html", "geheim");
+  OtherProgramBeforeRename calls;
+  auto service = batch::MakePosixFileService(calls);
+  ASSERT_EQ(service->ReadWholeFile(path, 0), "alt");
+  std::string expected;
+  calls.other = [&] { expected = c.change(dir, path); };
+
+  try {
+    service->ReplaceContents(path, "neu");
+    service->SyncFolders();
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), batch::ChangedSinceLoadMessage(path));
+    EXPECT_EQ(e.path(), path);
+  }
+  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(ReadFile(dir / "geheim.html"), "geheim");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, ChangedSinceLoad,
+    testing::Values(
+        ConcurrentChange{"AppendedInPlace",
+                         [](const TempFolder&, const std::string& p) {
+                           std::ofstream(p, std::ios::app) << "+";
+                           return std::string("alt+");
+                         },
+                         false},
+        ConcurrentChange{"SavedByRename",
+                         [](const TempFolder& d, const std::string& p) {
+                           WriteFile(d / ".a.html.swp", "gespeichert");
+                           ::rename((d / ".a.html.swp").c_str(), p.c_str());
+                           return std::string("gespeichert");
+                         },
+                         false},
+        ConcurrentChange{"SwappedForLink",
+                         [](const TempFolder& d, const std::string& p) {
+                           ::unlink(p.c_str());
+                           ::symlink((d / "geheim.html").c_str(), p.c_str());
+                           return std::string("geheim");
+                         },
+                         false},
+        ConcurrentChange{"LinkTargetSavedByRename",
+                         [](const TempFolder& d, const std::string&) {
+                           WriteFile(d / ".real.swp", "gespeichert");
+                           ::rename((d / ".real.swp").c_str(), (d / "real.html").c_str());
+                           return std::string("gespeichert");
+                         },
+                         true},
+        ConcurrentChange{"LinkRedirected",
+                         [](const TempFolder& d, const std::string& p) {
+                           ::unlink(p.c_str());
+                           ::symlink("geheim.html", p.c_str());
+                           return std::string("geheim");
+                         },
+                         true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PosixFiles, ChangeBetweenLoadAndReplaceIsRefusedBeforeWriting) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  ASSERT_EQ(files->ReadWholeFile(path, 0), "alt");
+  WriteFile(path, "anders");
+  EXPECT_THROW(files->ReplaceContents(path, "neu"), batch::FileError);
+  EXPECT_EQ(ReadFile(path), "anders");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+// ---- What the file had ----
+
+// An access ACL in the kernel's extended attribute form: owner rw, named
+// user 4321 rw, owning group r, mask rw, others nothing (mode 0660).
+std::string NamedUserAcl() {
+  std::string acl;
+  auto put32 = [&acl](uint32_t v) {
+    for (int i = 0; i < 4; ++i) acl += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  auto entry = [&](uint16_t tag, uint16_t perm, uint32_t id) {
+    acl += static_cast<char>(tag & 0xff);
+    acl += static_cast<char>(tag >> 8);
+    acl += static_cast<char>(perm & 0xff);
+    acl += static_cast<char>(perm >> 8);
+    put32(id);
+  };
+  put32(2);                        // version
+  entry(0x01, 6, 0xffffffff);      // owner
+  entry(0x02, 6, 4321);            // named user
+  entry(0x04, 4, 0xffffffff);      // owning group
+  entry(0x10, 6, 0xffffffff);      // mask
+  entry(0x20, 0, 0xffffffff);      // others
+  return acl;
+}
+
+std::string Xattr(const std::string& path, const char* name) {
+  char value[1024];
+  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? "<none>" : std::string(value, static_cast<std::size_t>(size));
+}
+
+bool SetXattr(const std::string& path, const char* name, const std::string& value) {
+  return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+int Flags(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int flags = 0;
+  if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+  if (fd >= 0) ::close(fd);
+  return flags;
+}
+
+TEST_F(PosixFiles, ReplaceKeepsAclExtendedAttributesAndFlags) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+  if (!SetXattr(path, "system.posix_acl_access", NamedUserAcl()) ||
+      !SetXattr(path, "user.karvelo", "wert"))
+    GTEST_SKIP() << "no ACLs or user attributes here";
+  const int flags = Flags(path);
+  const bool with_flags = flags >= 0 && batch_test::SetFlags(path, flags | FS_NODUMP_FL);
+
+  files->ReplaceContents(path, "neu");
+  files->CommitPending();
+  EXPECT_EQ(ReadFile(path), "neu");
+  EXPECT_EQ(Xattr(path, "system.posix_acl_access"), NamedUserAcl());
+  EXPECT_EQ(Xattr(path, "user.karvelo"), "wert");
+  EXPECT_EQ(ModeOf(path) & 07777, 0660u);
+  if (with_flags) {
+    EXPECT_NE(Flags(path) & FS_NODUMP_FL, 0);
+  }
+}
+
+TEST_F(PosixFiles, ReplaceDoesNotTakeTheFoldersDefaultAcl) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  std::string default_acl = NamedUserAcl();
+  if (!SetXattr(dir.path(), "system.posix_acl_default", default_acl))
+    GTEST_SKIP() << "no ACLs here";
+  files->ReplaceContents(path, "neu");
+  files->CommitPending();
+  EXPECT_EQ(Xattr(path, "system.posix_acl_access"), "<none>");
+  EXPECT_EQ(ModeOf(path) & 07777, 0640u);
+}
+
+// Behaves as for a user who is not root: a change of owner is refused.
+class NotRoot : public batch::SystemCalls {
+ public:
+  int Fchown(int fd, uid_t owner, gid_t group) override {
+    if (owner != static_cast<uid_t>(-1)) {
+      errno = EPERM;
+      return -1;
+    }
+    return SystemCalls::Fchown(fd, owner, group);
+  }
+};
+
+TEST_F(PosixFiles, GroupIsKeptWhenOnlyTheOwnerCannotBeSet) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  ASSERT_EQ(::chown(path.c_str(), ::geteuid(), 5678), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  NotRoot calls;
+  auto service = batch::MakePosixFileService(calls);
+  service->ReplaceContents(path, "neu");
+  service->CommitPending();
+  EXPECT_EQ(ReadFile(path), "neu");
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_gid, 5678u);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// A new file that cannot take extended attributes (ENOTSUP).
+class NoXattrsOnNewFiles : public batch::SystemCalls {
+ public:
+  int SetXattr(int, const char*, const void*, std::size_t) override {
+    errno = ENOTSUP;
+    return -1;
+  }
+};
+
+enum class Seam { Plain, NotRoot, NoXattrsOnNewFiles };
+
+struct KeptAsItWas {
+  const char* name;
+  // Prepares `path` (content "alt") so that replacing it must be refused;
+  // false to skip where the machine does not allow it.
+  std::function<bool(const TempFolder&, const std::string& path)> arrange;
+  Seam seam;
+  std::string (*message)(std::string_view path);
+};
+void PrintTo(const KeptAsItWas& c, std::ostream* os) { *os << c.name; }
+
+class RefusedReplace : public PosixFiles, public testing::WithParamInterface<KeptAsItWas> {};
+
+TEST_P(RefusedReplace, KeepsFileWhole) {
+  const KeptAsItWas& c = GetParam();
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  if (!c.arrange(dir, path)) GTEST_SKIP() << c.name << " is not possible here";
+  struct stat before {};
+  ::lstat(path.c_str(), &before);
+  NotRoot not_root;
+  NoXattrsOnNewFiles no_xattrs;
+  batch::SystemCalls plain;
+  auto service = batch::MakePosixFileService(c.seam == Seam::NotRoot              ? not_root
+                                             : c.seam == Seam::NoXattrsOnNewFiles ? no_xattrs
+                                                                                  : plain);
+  try {
+    service->ReplaceContents(path, "neu");
+    service->CommitPending();
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), c.message(path));
+  }
+  struct stat after {};
+  ::lstat(path.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile(path), "alt");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, RefusedReplace,
+    testing::Values(
+        KeptAsItWas{"HardLinked",
+                    [](const TempFolder& d, const std::string& p) {
+                      return ::link(p.c_str(), (d / "zweiter.html").c_str()) == 0;
+                    },
+                    Seam::Plain, batch::HardLinkedMessage},
+        KeptAsItWas{"OwnedByAnotherUserAsNonRoot",
+                    [](const TempFolder&, const std::string& p) {
+                      return ::chown(p.c_str(), 1234, 5678) == 0 && ::chmod(p.c_str(), 0664) == 0;
+                    },
+                    Seam::NotRoot, batch::MetadataNotKeptMessage},
+        KeptAsItWas{"AttributeTheNewFileCannotTake",
+                    [](const TempFolder&, const std::string& p) {
+                      return SetXattr(p, "user.karvelo", "x");
+                    },
+                    Seam::NoXattrsOnNewFiles, batch::MetadataNotKeptMessage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Links and folders ----
+
+TEST_F(PosixFiles, ForeignLinkInStickyFolderIsNotFollowed) {
+  const std::string shared = dir / "geteilt";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  WriteFile(dir / "nur-root.html", "geheim");
+  ::chmod((dir / "nur-root.html").c_str(), 0600);
+  const std::string link = shared + "/a.html";
+  ASSERT_EQ(::symlink((dir / "nur-root.html").c_str(), link.c_str()), 0);
+  if (::geteuid() == 1234 || ::lchown(link.c_str(), 1234, 1234) != 0)
+    GTEST_SKIP() << "cannot give the link another owner";
+
+  for (int replace = 0; replace < 2; ++replace) {
+    try {
+      if (replace) {
+        files->ReplaceContents(link, "neu");
+      } else {
+        files->ReadWholeFile(link, 0);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const batch::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), batch::ForeignLinkMessage(link));
+    }
+  }
+  EXPECT_EQ(ReadFile(dir / "nur-root.html"), "geheim");
+  // The same link owned by the folder's owner is followed.
+  ASSERT_EQ(::lchown(link.c_str(), ::geteuid(), ::getegid()), 0);
+  EXPECT_EQ(files->ReadWholeFile(link, 0), "geheim");
+}
+
+TEST_F(PosixFiles, FolderSwappedForLinkAfterLoadingIsNotFollowed) {
+  batch_test::fs::create_directory(dir / "sub");
+  batch_test::fs::create_directory(dir / "anderer");
+  WriteFile(dir / "sub/a.html", "alt");
+  WriteFile(dir / "anderer/a.html", "fremd");
+  const std::string path = dir / "sub/a.html";
+  ASSERT_EQ(files->ReadWholeFile(path, 0), "alt");
+  ASSERT_EQ(::rename((dir / "sub").c_str(), (dir / "verschoben").c_str()), 0);
+  ASSERT_EQ(::symlink("anderer", (dir / "sub").c_str()), 0);
+
+  files->ReplaceContents(path, "neu");
+  files->SyncFolders();
+  // The file that was read gets the new content, wherever its folder went.
+  EXPECT_EQ(ReadFile(dir / "verschoben/a.html"), "neu");
+  EXPECT_EQ(ReadFile(dir / "anderer/a.html"), "fremd");
+}
+
+// ---- Temporary files left behind ----
+
+TEST_F(PosixFiles, StaleTemporariesOfTouchedFilesGoUnlessALiveRunHoldsThem) {
+  WriteFile(dir / "a.html", "alt");
+  WriteFile(dir / "b.html", "alt");
+  const std::string stale = dir / ".a.html.karvelo-tmp-Abc123";
+  const std::string held = dir / ".a.html.karvelo-tmp-Live99";
+  const std::string of_backup = dir / ".backup_a.html.karvelo-tmp-Old000";
+  const std::string untouched = dir / ".b.html.karvelo-tmp-Keep00";
+  const std::string similar = dir / ".a.html.karvelo-tmp-toolong";
+  for (const auto& p : {stale, held, of_backup, untouched, similar}) WriteFile(p, "rest");
+  // A live run holds its temporary open and locked.
+  const int live = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+
+  ASSERT_TRUE(files->CopyWithoutOverwrite(dir / "a.html", dir / "backup_a.html"));
+  files->ReadWholeFile(dir / "a.html", 0);
+  files->ReplaceContents(dir / "a.html", "neu");
+  files->SyncFolders();
+  ::close(live);
+
+  EXPECT_EQ(ReadFile(stale), "<missing>");
+  EXPECT_EQ(ReadFile(of_backup), "<missing>");
+  EXPECT_EQ(ReadFile(held), "rest");
+  EXPECT_EQ(ReadFile(untouched), "rest");
+  EXPECT_EQ(ReadFile(similar), "rest");
+  EXPECT_EQ(ReadFile(dir / "a.html"), "neu");
+}
+
+// Fails every write (disk full) and every removal of a temporary file.
+class NoRoomNoRemoval : public batch::SystemCalls {
+ public:
+  ssize_t Write(int, const void*, std::size_t) override {
+    errno = ENOSPC;
+    return -1;
+  }
+  int UnlinkAt(int, const std::string&) override {
+    errno = EIO;
+    return -1;
+  }
+};
+
+TEST_F(PosixFiles, TemporaryThatCannotBeRemovedIsReported) {
+  WriteFile(dir / "a.html", "alt");
+  NoRoomNoRemoval calls;
+  auto service = batch::MakePosixFileService(calls);
+  try {
+    service->ReplaceContents(dir / "a.html", "neu");
+    service->CommitPending();
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    const auto left = TemporaryFilesIn(dir.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(std::string(e.what()),
+              "Stream-Write-Fehler. " + batch::LeftoverTemporaryMessage(dir / left[0]));
+  }
+  EXPECT_EQ(ReadFile(dir / "a.html"), "alt");
+  // The next run over the file removes it.
+  files->ReadWholeFile(dir / "a.html", 0);
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/BatchWindow.h"
@@ -136,6 +137,9 @@ class MemoryFileService : public batch::FileService {
       if (fault->second == "<bad_alloc>") throw std::bad_alloc();
       throw batch::FileError(fault->second);
     }
+    bool pending = false;
+    for (const auto& entry : pending_) pending = pending || entry.first == path;
+    if (pending) CommitPending();
     auto found = files.find(path);
     if (found == files.end()) throw batch::FileError(batch::CannotOpenMessage(path));
     std::string text = found->second;
@@ -145,16 +149,37 @@ class MemoryFileService : public batch::FileService {
   void ReplaceContents(const std::string& path, std::string_view contents) override {
     log_.push_back("Replace(" + path + ")");
     if (auto fault = replace_throws.find(path); fault != replace_throws.end())
-      throw batch::FileError(fault->second);
+      throw batch::FileError(fault->second, path);
+    if (defer) {
+      pending_.emplace_back(path, std::string(contents));
+      return;
+    }
     files[path] = std::string(contents);
   }
+  // With `defer`, a replacement waits until CommitPending (logged then as
+  // "Commit(path)"); a path in `commit_throws` fails there with its what()
+  // and carries its path, and the pending files after it are dropped.
+  bool defer = false;
+  std::map<std::string, std::string> commit_throws;
+  void CommitPending() override {
+    std::vector<std::pair<std::string, std::string>> group;
+    group.swap(pending_);
+    for (auto& [path, contents] : group) {
+      log_.push_back("Commit(" + path + ")");
+      if (auto fault = commit_throws.find(path); fault != commit_throws.end())
+        throw batch::FileError(fault->second, path);
+      files[path] = std::move(contents);
+    }
+  }
   void SyncFolders() override {
+    CommitPending();
     log_.push_back("SyncFolders");
     if (!sync_throws.empty()) throw batch::FileError(sync_throws);
   }
 
  private:
   Log& log_;
+  std::vector<std::pair<std::string, std::string>> pending_;
 };
 
 }  // namespace batch_test

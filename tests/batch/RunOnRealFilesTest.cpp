@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "FileHelpers.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
+#include "batch/PosixFileService.h"
 
 namespace {
 
@@ -93,3 +97,98 @@ TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {
 }
 
 }  // namespace
+
+// Fails the fsync of the temporary file of `victim` in its group, or, with
+// `other_program`, saves `victim` anew once the group's first file is
+// durable, before the group's renames.
+class FailsInTheGroup : public batch::SystemCalls {
+ public:
+  std::string victim;  // file name
+  bool other_program = false;
+  std::string folder;
+
+  int CreateLockedAt(int dir, const std::string& name, mode_t mode) override {
+    const int fd = SystemCalls::CreateLockedAt(dir, name, mode);
+    if (fd >= 0) names_[fd] = name;
+    return fd;
+  }
+  int Fsync(int fd) override {
+    if (other_program && !saved_) {
+      saved_ = true;
+      WriteFile(folder + "/.save", "gespeichert");
+      ::rename((folder + "/.save").c_str(), (folder + "/" + victim).c_str());
+    }
+    if (!other_program && names_[fd].rfind("." + victim + ".", 0) == 0) {
+      errno = EIO;
+      return -1;
+    }
+    return SystemCalls::Fsync(fd);
+  }
+
+ private:
+  std::map<int, std::string> names_;
+  bool saved_ = false;
+};
+
+struct GroupFailure {
+  const char* name;
+  bool other_program;
+  std::string message;  // %s: the path of c.html
+  std::string c_content;
+};
+void PrintTo(const GroupFailure& c, std::ostream* os) { *os << c.name; }
+
+class FailureInTheMiddleOfAGroup : public testing::TestWithParam<GroupFailure> {};
+
+TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
+  const GroupFailure& c = GetParam();
+  RealRun r;
+  FailsInTheGroup calls;
+  calls.victim = "c.html";
+  calls.other_program = c.other_program;
+  calls.folder = r.dir.path();
+  r.files = batch::MakePosixFileService(calls);
+  const std::vector<std::string> names = {"a.html", "b.html", "c.html", "d.html", "e.html"};
+  for (const auto& name : names) {
+    WriteFile(r.dir / name, "<HEAD>" + name);
+    r.window.files.push_back(r.dir / name);
+  }
+  r.window.add_css = true;
+  r.Run();
+
+  std::string message = c.message;
+  if (auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, r.dir / "c.html");
+  EXPECT_EQ(r.log.back(), "ShowError(" + message + ")");
+  EXPECT_EQ(r.window.status, "c.html: wird geschrieben...");
+  EXPECT_EQ(r.window.gauge_position, 2);
+  EXPECT_EQ(r.Count("Alles erledigt."), 0);
+  EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a.html");
+  EXPECT_EQ(ReadFile(r.dir / "b.html"), "<HEAD>" + kLink + "b.html");
+  EXPECT_EQ(ReadFile(r.dir / "c.html"), c.c_content);
+  EXPECT_EQ(ReadFile(r.dir / "d.html"), "<HEAD>d.html");
+  EXPECT_EQ(ReadFile(r.dir / "e.html"), "<HEAD>e.html");
+  EXPECT_EQ(batch_test::TemporaryFilesIn(r.dir.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grouped, FailureInTheMiddleOfAGroup,
+    testing::Values(GroupFailure{"WriteErrorFoundByItsFsync", false, "Stream-Write-Fehler.",
+                                 "<HEAD>c.html"},
+                    GroupFailure{"SavedByAnotherProgramBeforeItsRename", true,
+                                 "Datei %s wurde seit dem Laden von einem anderen Programm "
+                                 "geändert und wird nicht überschrieben.",
+                                 "gespeichert"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file listed twice, once through a link, while its first replacement is
+// still pending in the group: the second edit reads the first one's result.
+TEST(RunOnRealFiles, FileListedAgainReadsItsPendingNewContent) {
+  RealRun r;
+  WriteFile(r.dir / "a.html", "<HEAD>a");
+  ASSERT_EQ(::symlink("a.html", (r.dir / "l.html").c_str()), 0);
+  r.window.files = {r.dir / "a.html", r.dir / "a.html", r.dir / "l.html"};
+  r.window.add_css = true;
+  r.Run();
+  EXPECT_EQ(r.Count("Alles erledigt."), 1);
+  EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + kLink + kLink + "a");
+}
