@@ -58,7 +58,8 @@ class Descriptor {
 
 // An open folder, shared by everything that works in it.
 struct Folder {
-  Folder(SystemCalls& calls, int fd, std::string path) : fd(calls, fd), path(std::move(path)) {}
+  Folder(SystemCalls& calls, int descriptor, std::string opened_as)
+      : fd(calls, descriptor), path(std::move(opened_as)) {}
   Descriptor fd;
   std::string path;  // as opened, ending with '/' (or empty for ".")
 };

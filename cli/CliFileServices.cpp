@@ -53,12 +53,15 @@ void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_
   }
   try {
     inner_.ReplaceContents(path, contents);
+    inner_.CommitPending();
   } catch (const batch::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {
     Fail(path, "Zu wenig Arbeitsspeicher");
   }
 }
+
+void KeepGoingFileService::CommitPending() { inner_.CommitPending(); }
 
 void KeepGoingFileService::SyncFolders() { inner_.SyncFolders(); }
 
@@ -105,6 +108,8 @@ void ChangeFilterFileService::ReplaceContents(const std::string& path,
   if (loaded_.capacity() > kKeepCapacity) std::string().swap(loaded_);
 }
 
+void ChangeFilterFileService::CommitPending() { inner_.CommitPending(); }
+
 void ChangeFilterFileService::SyncFolders() { inner_.SyncFolders(); }
 
 // ---- DryRunFileService ----
@@ -127,6 +132,8 @@ std::string DryRunFileService::ReadWholeFile(const std::string& path, std::size_
 }
 
 void DryRunFileService::ReplaceContents(const std::string&, std::string_view) {}
+
+void DryRunFileService::CommitPending() {}
 
 void DryRunFileService::SyncFolders() {}
 

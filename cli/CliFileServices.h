@@ -36,7 +36,9 @@ struct RunTally {
 // Turns the errors of loading and replacing a file into a message on the
 // console and an entry of tally.failures, so the run goes on with the next
 // file. A file whose loading failed is not replaced: the run's replacement of
-// that path that follows is dropped. Backup copies and folder syncs are
+// that path that follows is dropped. Each replacement is committed at once,
+// so that its failure is that file's alone: a service that commits in groups
+// gives up the rest of a group after a failure. Backup copies and folder syncs are
 // forwarded unchanged (a copy reports its own failures; a failed sync still
 // ends the run).
 class KeepGoingFileService : public batch::FileService {
@@ -47,6 +49,7 @@ class KeepGoingFileService : public batch::FileService {
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
   void ReplaceContents(const std::string& path, std::string_view contents) override;
+  void CommitPending() override;
   void SyncFolders() override;
 
  private:
@@ -80,6 +83,7 @@ class ChangeFilterFileService : public batch::FileService {
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
   void ReplaceContents(const std::string& path, std::string_view contents) override;
+  void CommitPending() override;
   void SyncFolders() override;
 
  private:
@@ -94,7 +98,7 @@ class ChangeFilterFileService : public batch::FileService {
 };
 
 // Reads through `inner` and writes nothing at all: replacements and folder
-// syncs do nothing, and a backup copy only reports whether it would succeed
+// syncs and commits do nothing, and a backup copy only reports whether it would succeed
 // (the source is a readable regular file, nothing exists at the target, and
 // the target's folder exists).
 class DryRunFileService : public batch::FileService {
@@ -104,6 +108,7 @@ class DryRunFileService : public batch::FileService {
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
   void ReplaceContents(const std::string& path, std::string_view contents) override;
+  void CommitPending() override;
   void SyncFolders() override;
 
  private:

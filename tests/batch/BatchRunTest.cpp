@@ -446,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"SyncFolders", "ShowProgress(-1, -1, Fertig.)"}, kCutShortCleanUp}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"}, {"/d/b.html", "<HEAD>" + kLink + "b"}},
                 "Fertig."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A file service that holds replacements back until CommitPending: three
 // files with a head each, insertion ticked.
@@ -522,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "BusyCursor(false)", "ShowError(Stream-Write-Fehler.)"}}),
                 {{"/d/a.html", "<HEAD>a"}, {"/d/b.html", "<HEAD>b"}, {"/d/c.html", "<HEAD>c"}},
                 "a.html: wird geschrieben..."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The gauge as the window's contract moves it: maximum n - 1 where given
 // above 0, then position where above 0; 0 and -1 leave it.

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCopy{"FifoAsSource",
                     [](const TempFolder& d) { ::mkfifo((d / "p.html").c_str(), 0644); },
                     "p.html", "backup_p.html"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Creates a file at the backup path while the copy is under way.
 class BackupAppears : public batch::SystemCalls {
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                          ::symlink("nirgends.html", (d / "l.html").c_str());
                          return d / "l.html";
                        }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Reports a size that differs from what the file holds by `delta` bytes, as
 // when the file shrinks or grows between taking its size and reading it.
@@ -241,8 +241,8 @@ TEST_P(SizeChangeWhileLoading, GivesReadError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Posix, SizeChangeWhileLoading, testing::Values(10, -10),
-                         [](const auto& info) {
-                           return std::string(info.param > 0 ? "Shrank" : "Grew");
+                         [](const auto& row) {
+                           return std::string(row.param > 0 ? "Shrank" : "Grew");
                          });
 
 // ---- Replacing ----
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return path;
                       },
                       "Stream-Write-Fehler"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 
@@ -458,13 +458,13 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          true},
         ConcurrentChange{"LinkRedirected",
-                         [](const TempFolder& d, const std::string& p) {
+                         [](const TempFolder&, const std::string& p) {
                            ::unlink(p.c_str());
                            ::symlink("geheim.html", p.c_str());
                            return std::string("geheim");
                          },
                          true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PosixFiles, ChangeBetweenLoadAndReplaceIsRefusedBeforeWriting) {
   const std::string path = dir / "a.html";
@@ -649,7 +649,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return SetXattr(p, "user.karvelo", "x");
                     },
                     Seam::NoXattrsOnNewFiles, batch::MetadataNotKeptMessage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Links and folders ----
 

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Datei %s wurde seit dem Laden von einem anderen Programm "
                                  "geändert und wird nicht überschrieben.",
                                  "gespeichert"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A file listed twice, once through a link, while its first replacement is
 // still pending in the group: the second edit reads the first one's result.

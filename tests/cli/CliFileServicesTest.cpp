@@ -24,11 +24,15 @@ using cli::DryRunFileService;
 using cli::KeepGoingFileService;
 using cli::RunTally;
 
-// Files in memory; every call is logged; listed paths fail.
+// Files in memory; every call is logged; listed paths fail. With hold_back,
+// replacements wait for CommitPending as in a service that commits in
+// groups, and a failing commit gives up the rest of the group.
 class FakeFiles : public batch::FileService {
  public:
   std::map<std::string, std::string> files;
-  std::set<std::string> fail_read, fail_replace;
+  std::set<std::string> fail_read, fail_replace, fail_commit;
+  bool hold_back = false;
+  std::vector<std::pair<std::string, std::string>> pending;
   std::vector<std::string> log;
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
@@ -43,7 +47,21 @@ class FakeFiles : public batch::FileService {
   void ReplaceContents(const std::string& path, std::string_view contents) override {
     log.push_back("replace " + path + " " + std::string(contents));
     if (fail_replace.count(path)) throw batch::FileError(std::string(batch::WriteErrorMessage));
-    files[path] = contents;
+    if (hold_back) {
+      pending.emplace_back(path, contents);
+    } else {
+      files[path] = contents;
+    }
+  }
+  void CommitPending() override {
+    log.push_back("commit");
+    auto group = std::move(pending);
+    pending.clear();
+    for (const auto& [path, contents] : group) {
+      if (fail_commit.count(path))
+        throw batch::FileError(std::string(batch::WriteErrorMessage), path);
+      files[path] = contents;
+    }
   }
   void SyncFolders() override { log.push_back("sync"); }
 };
@@ -84,7 +102,8 @@ TEST_F(KeepGoing, FailedLoadIsListedAndItsReplacementDropped) {
   service.ReplaceContents("/b", "");  // what the run does next with the empty text
   EXPECT_EQ(service.ReadWholeFile("/a", 0), "x");
   service.ReplaceContents("/a", "y");
-  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /b", "read /a", "replace /a y"}));
+  EXPECT_EQ(fake_.log,
+            (std::vector<std::string>{"read /b", "read /a", "replace /a y", "commit"}));
   ASSERT_EQ(tally_.failures.size(), 1u);
   EXPECT_EQ(tally_.failures[0].second, "Datei /b kann nicht geöffnet werden.");
   EXPECT_EQ(Err(), "Fehler: Datei /b kann nicht geöffnet werden.\n");
@@ -102,6 +121,22 @@ TEST_F(KeepGoing, FailedReplacementIsListedAndTheNextFileStillWritten) {
   ASSERT_EQ(tally_.failures.size(), 1u);
   EXPECT_EQ(tally_.failures[0].first, "/a");
   EXPECT_EQ(tally_.failures[0].second, "Stream-Write-Fehler.");
+}
+
+TEST_F(KeepGoing, HeldBackReplacementFailsAloneAndTheNextFileIsStillWritten) {
+  fake_.files = {{"/a", "x"}, {"/b", "x"}};
+  fake_.hold_back = true;
+  fake_.fail_commit = {"/a"};
+  KeepGoingFileService service(fake_, console_, tally_);
+  for (const char* path : {"/a", "/b"}) {
+    service.ReadWholeFile(path, 0);
+    service.ReplaceContents(path, "y");
+  }
+  service.SyncFolders();
+  EXPECT_EQ(fake_.files.at("/a"), "x");
+  EXPECT_EQ(fake_.files.at("/b"), "y");
+  ASSERT_EQ(tally_.failures.size(), 1u);
+  EXPECT_EQ(tally_.failures[0].first, "/a");
 }
 
 TEST_F(KeepGoing, CopiesAndSyncsPassThrough) {
