@@ -1,5 +1,7 @@
-// The run's whole conversation with the window, the platform and the files,
-// compared call by call with tables.
+// What a run shows and what it does to the files, compared step by step with
+// tables: messages, progress texts, the window's state changes, and the order
+// of copies, reads, replacements and syncs. A choice changed mid-run is
+// checked by its outcome on the files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,12 +94,7 @@ Log InsertOnly(const std::string& path, const std::string& name, int index) {
   return {"ProcessMessages",
           "ShowProgress(" + std::to_string(index) + ", -1, " + name + ": wird geladen...)",
           "Read(" + path + ")",
-          "CheckFONT",
-          "CheckALIGN",
-          "CheckDelCSS",
-          "CheckAddCSS",
           "ShowProgress(-1, -1, " + name + ": Stylesheet-Verknüpfung wird eingefügt...)",
-          "EdLinkHref",
           "ShowProgress(-1, -1, " + name + ": wird geschrieben...)",
           "Replace(" + path + ")"};
 }
@@ -108,8 +105,7 @@ Log Concat(std::initializer_list<Log> parts) {
   return all;
 }
 
-const Log kStart = {"CheckFONT", "CheckALIGN", "CheckDelCSS", "CheckAddCSS",
-                    "EnableInputs(false)", "BusyCursor(true)", "CheckBackUp"};
+const Log kStart = {"EnableInputs(false)", "BusyCursor(true)"};
 const Log kNormalEnd = {"SyncFolders", "ShowProgress(-1, -1, Fertig.)",
                         "Message(Information, Ok, Alles erledigt.)", "ResetStatus",
                         "EnableInputs(true)", "BusyCursor(false)"};
@@ -119,10 +115,8 @@ const Log kCutShortCleanUp = {"SyncFolders", "EnableInputs(true)", "BusyCursor(f
 const Log kBackupsOfTwo = {"ProcessMessages",
                            "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
                            "ShowProgress(0, -1, )",
-                           "EdBackUpPrefix",
                            "Copy(/d/a.html -> /d/backup_a.html)",
                            "ShowProgress(1, -1, )",
-                           "EdBackUpPrefix",
                            "Copy(/d/b.html -> /d/backup_b.html)",
                            "SyncFolders"};
 const std::string kQuestion =
@@ -139,11 +133,11 @@ void ExistingBackup(Scene& s, MessageAnswer answer) {
 Log RefusedCopyThenQuestion() {
   return Concat({kStart,
                  {"ProcessMessages", "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
-                  "ShowProgress(0, -1, )", "EdBackUpPrefix",
+                  "ShowProgress(0, -1, )",
                   "Copy(/d/a.html -> /d/backup_a.html)",
                   "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
                   "'/d/backup_a.html'.)",
-                  "ShowProgress(1, -1, )", "EdBackUpPrefix",
+                  "ShowProgress(1, -1, )",
                   "Copy(/d/b.html -> /d/backup_b.html)", "SyncFolders", kQuestion}});
 }
 Log StoppedAtQuestion() {
@@ -176,7 +170,7 @@ std::function<void(Scene&)> CopyThrows(std::string what) {
 // "Fataler Fehler: <fatal>" where `fatal` is not empty: the question stops it.
 Log OneCopyFailed(const std::string& backup, const std::string& fatal) {
   Log copy = {"ProcessMessages", "ShowProgress(0, 0, Sicherheitskopien werden erstellt...)",
-              "ShowProgress(0, -1, )", "EdBackUpPrefix", "Copy(/d/a.html -> " + backup + ")"};
+              "ShowProgress(0, -1, )", "Copy(/d/a.html -> " + backup + ")"};
   if (!fatal.empty()) copy.push_back("Message(Error, Ok, Fataler Fehler: " + fatal + ")");
   return Concat({kStart, copy,
                  {"Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie '" + backup +
@@ -210,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                   s.files.files = {{"/d/a.html", "x"}};
                   s.window.backup = true;
                 },
-                {"CheckFONT", "CheckALIGN", "CheckDelCSS", "CheckAddCSS",
-                 "Message(Warning, Ok, Keine Aktion ausgewählt.)"},
+                {"Message(Warning, Ok, Keine Aktion ausgewählt.)"},
                 {{"/d/a.html", "x"}},
                 "Bereit."},
         RunCase{"OneEntryAllEditsInFixedOrder",
@@ -220,17 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
                   s.files.files = {{"/d/a.html", "<HEAD><FONT size=2>x</FONT>"}};
                   s.window.font = s.window.align = s.window.del_css = s.window.add_css = true;
                 },
-                Concat({{"CheckFONT", "EnableInputs(false)", "BusyCursor(true)", "CheckBackUp",
+                Concat({{"EnableInputs(false)", "BusyCursor(true)",
                          "ShowProgress(0, 0, Vorbereiten...)", "ProcessMessages",
                          "ShowProgress(0, -1, a.html: wird geladen...)", "Read(/d/a.html)",
-                         "CheckFONT", "ShowProgress(-1, -1, a.html: FONT-Tags werden entfernt...)",
-                         "CheckALIGN",
+                         "ShowProgress(-1, -1, a.html: FONT-Tags werden entfernt...)",
                          "ShowProgress(-1, -1, a.html: ALGIN-Attribute werden entfernt...)",
-                         "CheckDelCSS",
                          "ShowProgress(-1, -1, a.html: Stylesheet-Verknüpfung wird entfernt...)",
-                         "CheckAddCSS",
                          "ShowProgress(-1, -1, a.html: Stylesheet-Verknüpfung wird eingefügt...)",
-                         "EdLinkHref", "ShowProgress(-1, -1, a.html: wird geschrieben...)",
+                         "ShowProgress(-1, -1, a.html: wird geschrieben...)",
                          "Replace(/d/a.html)"},
                         kNormalEnd}),
                 {{"/d/a.html", "<HEAD>" + kLink + "x"}},
@@ -371,11 +361,32 @@ INSTANTIATE_TEST_SUITE_P(
                 Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
                         InsertOnly("/d/a.html", "a.html", 0),
                         {"ProcessMessages", "ShowProgress(1, -1, b.html: wird geladen...)",
-                         "Read(/d/b.html)", "CheckFONT", "CheckALIGN", "CheckDelCSS",
-                         "CheckAddCSS", "ShowProgress(-1, -1, b.html: wird geschrieben...)",
+                         "Read(/d/b.html)", "ShowProgress(-1, -1, b.html: wird geschrieben...)",
                          "Replace(/d/b.html)"},
                         kNormalEnd}),
                 kFirstDone, "Bereit."},
+        RunCase{"PrefixChangedMidBackupsNamesTheNextCopy",
+                [](Scene& s) {
+                  TwoHeads(s);
+                  s.window.backup = true;
+                  s.window.on_progress = [](batch_test::RecordingWindow& w,
+                                            const std::string& text) {
+                    if (text.empty() && w.gauge_position == 1) w.prefix = "neu_";
+                  };
+                },
+                Concat({kStart,
+                        {"ProcessMessages",
+                         "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
+                         "ShowProgress(0, -1, )", "Copy(/d/a.html -> /d/backup_a.html)",
+                         "ShowProgress(1, -1, )", "Copy(/d/b.html -> /d/neu_b.html)",
+                         "SyncFolders", "ShowProgress(0, 1, Vorbereiten...)"},
+                        InsertOnly("/d/a.html", "a.html", 0),
+                        InsertOnly("/d/b.html", "b.html", 1), kNormalEnd}),
+                {{"/d/a.html", "<HEAD>" + kLink + "a"},
+                 {"/d/b.html", "<HEAD>" + kLink + "b"},
+                 {"/d/backup_a.html", "<HEAD>a"},
+                 {"/d/neu_b.html", "<HEAD>b"}},
+                "Bereit."},
         RunCase{"SameFileTwiceWithBackupsGetsTwoLinks",
                 [](Scene& s) {
                   s.window.files = {"/d/a.html", "/d/a.html"};
@@ -386,9 +397,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Concat({kStart,
                         {"ProcessMessages",
                          "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
-                         "ShowProgress(0, -1, )", "EdBackUpPrefix",
+                         "ShowProgress(0, -1, )",
                          "Copy(/d/a.html -> /d/backup_a.html)", "ShowProgress(1, -1, )",
-                         "EdBackUpPrefix", "Copy(/d/a.html -> /d/backup_a.html)",
+                         "Copy(/d/a.html -> /d/backup_a.html)",
                          "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
                          "'/d/backup_a.html'.)",
                          "SyncFolders", kQuestion, "ShowProgress(0, 1, Vorbereiten...)"},
@@ -414,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Concat({kStart,
                         {"ProcessMessages",
                          "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
-                         "ShowProgress(0, -1, )", "EdBackUpPrefix",
+                         "ShowProgress(0, -1, )",
                          "Copy(/d/a.html -> /d/backup_a.html)"},
                         kCutShortCleanUp}),
                 {{"/d/a.html", "<HEAD>a"},

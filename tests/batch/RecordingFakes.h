@@ -1,8 +1,12 @@
-// Fakes of the batch run's seams that write every call, in order, into one
-// shared log, so that a test can compare the whole conversation of a run with
-// a table. The window also keeps a model of the gauge as ShowProgress's
-// contract describes it. The list queries (FileCount, FileAt) and
-// EndRequested change nothing and are not logged; every choice read is.
+// Fakes of the batch run's seams that write into one shared log, in order,
+// what the user sees and what reaches the disk: messages, progress texts,
+// enabling, status reset, cursor, event processing, and the copies, reads,
+// replacements and folder syncs. A test compares that log with a table. The
+// window also keeps a model of the gauge as ShowProgress's contract describes
+// it. Queries (the list, the choices, EndRequested) change nothing and are not
+// logged: when and how often the run reads a control is its own affair, and a
+// test about a choice changed mid-run checks the outcome instead (the files'
+// content, the messages shown).
 #pragma once
 
 #include <deque>
@@ -40,13 +44,13 @@ class RecordingWindow : public batch::BatchWindow {
 
   int FileCount() const override { return static_cast<int>(files.size()); }
   std::string FileAt(int index) const override { return files.at(index); }
-  bool RemoveFontChecked() const override { return Read("CheckFONT", font); }
-  bool RemoveAlignChecked() const override { return Read("CheckALIGN", align); }
-  bool DeleteStylesheetChecked() const override { return Read("CheckDelCSS", del_css); }
-  bool AddStylesheetChecked() const override { return Read("CheckAddCSS", add_css); }
-  bool BackUpChecked() const override { return Read("CheckBackUp", backup); }
-  std::string BackUpPrefix() const override { return Read("EdBackUpPrefix", prefix); }
-  std::string LinkHref() const override { return Read("EdLinkHref", href); }
+  bool RemoveFontChecked() const override { return font; }
+  bool RemoveAlignChecked() const override { return align; }
+  bool DeleteStylesheetChecked() const override { return del_css; }
+  bool AddStylesheetChecked() const override { return add_css; }
+  bool BackUpChecked() const override { return backup; }
+  std::string BackUpPrefix() const override { return prefix; }
+  std::string LinkHref() const override { return href; }
 
   void ShowProgress(int position, int maximum, const std::string& text) override {
     log_.push_back("ShowProgress(" + std::to_string(position) + ", " +
@@ -67,11 +71,6 @@ class RecordingWindow : public batch::BatchWindow {
   bool EndRequested() const override { return end_requested; }
 
  private:
-  template <typename T>
-  const T& Read(const char* control, const T& value) const {
-    log_.push_back(control);
-    return value;
-  }
   Log& log_;
 };
 
