@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "batch/Texts.h"
+
 namespace batch {
 
 // An error that ends a run; its message is shown as it stands by the
@@ -25,11 +27,11 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The messages, with `path` in place of %s.
-std::string CannotOpenMessage(std::string_view path);    // "Datei %s kann nicht geöffnet werden"
-std::string CannotCreateMessage(std::string_view path);  // "Datei %s kann nicht erstellt werden"
-inline constexpr std::string_view ReadErrorMessage = "Stream-Read-Fehler";
-inline constexpr std::string_view WriteErrorMessage = "Stream-Write-Fehler";
+// The messages, from the text catalogue, with `path` in place of %s.
+using texts::CannotCreateMessage;
+using texts::CannotOpenMessage;
+inline constexpr std::string_view ReadErrorMessage = texts::kStreamReadError;
+inline constexpr std::string_view WriteErrorMessage = texts::kStreamWriteError;
 
 class FileService {
  public:
