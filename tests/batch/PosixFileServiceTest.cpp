@@ -16,6 +16,7 @@
 #include "FileHelpers.h"
 #include "batch/FileService.h"
 #include "batch/PosixFileService.h"
+#include "batch/Texts.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_P(Unopenable, FailsAtOnceWithOpenMessage) {
     files->ReadWholeFile(path, 0);
     ADD_FAILURE() << "no error for " << path;
   } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), batch::CannotOpenMessage(path));
+    EXPECT_EQ(std::string(e.what()), batch::texts::CannotOpenMessage(path));
   }
 }
 
@@ -231,7 +232,7 @@ TEST_P(SizeChangeWhileLoading, GivesReadError) {
     lying->ReadWholeFile(dir / "a.html", 0);
     ADD_FAILURE() << "no error";
   } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Stream-Read-Fehler");
+    EXPECT_EQ(std::string(e.what()), batch::texts::kStreamReadError);
   }
 }
 
@@ -322,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                         c.Add([path] { batch_test::SetImmutable(path, false); });
                         return path;
                       },
-                      "Datei %s kann nicht erstellt werden"},
+                      batch::texts::CannotCreateMessage("%s")},
         FailedReplace{"ReadOnlyMount",
                       [](const TempFolder& d, CleanUps& c) -> std::string {
                         const std::string mnt = d / "ro";
@@ -334,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return "";
                         return path;
                       },
-                      "Datei %s kann nicht erstellt werden"},
+                      batch::texts::CannotCreateMessage("%s")},
         FailedReplace{"DiskFull",
                       [](const TempFolder& d, CleanUps& c) -> std::string {
                         const std::string mnt = d / "full";
@@ -342,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                         if (!MountTmpfs(mnt, "size=64k", c)) return "";
                         return Prepared(mnt + "/a.html");
                       },
-                      "Stream-Write-Fehler"},
+                      std::string(batch::texts::kStreamWriteError)},
         FailedReplace{"FileSizeLimit",
                       [](const TempFolder& d, CleanUps& c) -> std::string {
                         const std::string path = Prepared(d / "a.html");
@@ -358,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                         });
                         return path;
                       },
-                      "Stream-Write-Fehler"}),
+                      std::string(batch::texts::kStreamWriteError)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "batch/BatchWindow.h"
 #include "batch/FileService.h"
 #include "batch/Platform.h"
+#include "batch/Texts.h"
 
 namespace batch_test {
 
@@ -37,7 +38,7 @@ class RecordingWindow : public batch::BatchWindow {
   std::string href = "stylesheet.css";
   bool end_requested = false;
   int gauge_position = 0, gauge_maximum = 100;
-  std::string status = "Bereit.";
+  std::string status = std::string(batch::texts::kReady);
   // Called at the end of every ShowProgress with its text, as the place where
   // the real window processes pending events (the user's changes).
   std::function<void(RecordingWindow&, const std::string& text)> on_progress;
@@ -63,7 +64,7 @@ class RecordingWindow : public batch::BatchWindow {
   void ResetStatus() override {
     log_.push_back("ResetStatus");
     gauge_position = 0;
-    status = "Bereit.";
+    status = batch::texts::kReady;
   }
   void EnableInputs(bool enabled) override {
     log_.push_back(enabled ? "EnableInputs(true)" : "EnableInputs(false)");
@@ -136,7 +137,7 @@ class MemoryFileService : public batch::FileService {
       throw batch::FileError(fault->second);
     }
     auto found = files.find(path);
-    if (found == files.end()) throw batch::FileError(batch::CannotOpenMessage(path));
+    if (found == files.end()) throw batch::FileError(batch::texts::CannotOpenMessage(path));
     std::string text = found->second;
     text.reserve(text.size() + spare);
     return text;
