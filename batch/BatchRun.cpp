@@ -9,6 +9,7 @@
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
+#include "batch/Texts.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
 
@@ -25,11 +26,11 @@ std::string CurrentErrorMessage() {
   try {
     throw;
   } catch (const std::bad_alloc&) {
-    return "Zu wenig Arbeitsspeicher";
+    return std::string(texts::kOutOfMemory);
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
-    return "Unbekannter Fehler";
+    return std::string(texts::kUnknownError);
   }
 }
 
@@ -52,7 +53,7 @@ Outcome MakeBackups(BatchWindow& window, Platform& platform, FileService& files)
   platform.ProcessMessages();
   if (window.EndRequested()) return Outcome::EndRequested;
   const int count = window.FileCount();
-  window.ShowProgress(0, count - 1, "Sicherheitskopien werden erstellt...");
+  window.ShowProgress(0, count - 1, std::string(texts::kMakingBackups));
   int failures = 0;
   for (int i = 0; i < count; ++i) {
     window.ShowProgress(i, -1, "");
@@ -66,9 +67,7 @@ Outcome MakeBackups(BatchWindow& window, Platform& platform, FileService& files)
   // Every backup is on disk before the first file is replaced.
   files.SyncFolders();
   if (failures > 0 &&
-      platform.ShowMessage("Beim Erstellen der Sicherheitskopien sind Fehler aufgetreten. "
-                           "Trotzdem fortfahren ?",
-                           MessageKind::Warning,
+      platform.ShowMessage(texts::kBackupErrorsContinue, MessageKind::Warning,
                            MessageButtons::YesNoCancel) != MessageAnswer::Yes) {
     window.ResetStatus();
     return Outcome::StoppedAtQuestion;
@@ -80,30 +79,30 @@ Outcome MakeBackups(BatchWindow& window, Platform& platform, FileService& files)
 void ProcessEntry(BatchWindow& window, FileService& files, int index) {
   const std::string path = window.FileAt(index);
   const std::string name = ExtractFileName(path);
-  window.ShowProgress(index, -1, name + ": wird geladen...");
+  window.ShowProgress(index, -1, texts::LoadingText(name));
   std::string text = files.ReadWholeFile(path, kLoadSpare);
 
   if (window.RemoveFontChecked()) {
-    window.ShowProgress(-1, -1, name + ": FONT-Tags werden entfernt...");
+    window.ShowProgress(-1, -1, texts::RemovingFontText(name));
     markup::RemoveFontTags(text);
   }
   if (window.RemoveAlignChecked()) {
-    window.ShowProgress(-1, -1, name + ": ALGIN-Attribute werden entfernt...");
+    window.ShowProgress(-1, -1, texts::RemovingAlignText(name));
     markup::RemoveAlignAttributes(text);
   }
   if (window.DeleteStylesheetChecked()) {
-    window.ShowProgress(-1, -1, name + ": Stylesheet-Verknüpfung wird entfernt...");
+    window.ShowProgress(-1, -1, texts::RemovingStylesheetText(name));
     markup::RemoveStylesheetLink(text);
   }
   if (window.AddStylesheetChecked()) {
-    window.ShowProgress(-1, -1, name + ": Stylesheet-Verknüpfung wird eingefügt...");
+    window.ShowProgress(-1, -1, texts::InsertingStylesheetText(name));
     // Characters outside ASCII percent-encoded, so that the link works in a
     // page of any encoding.
     const std::string href = markup::PercentEncodeNonAscii(window.LinkHref());
     markup::InsertStylesheetLink(text, href);
   }
   // The old content stays in place until the new one is complete on disk.
-  window.ShowProgress(-1, -1, name + ": wird geschrieben...");
+  window.ShowProgress(-1, -1, texts::WritingText(name));
   files.ReplaceContents(path, text);
 }
 
@@ -116,7 +115,7 @@ Outcome RunLocked(BatchWindow& window, Platform& platform, FileService& files, i
   }
 
   const int count = window.FileCount();
-  window.ShowProgress(0, count - 1, "Vorbereiten...");
+  window.ShowProgress(0, count - 1, std::string(texts::kPreparing));
   for (int i = 0; i < count; ++i) {
     platform.ProcessMessages();
     if (window.EndRequested()) return Outcome::EndRequested;
@@ -126,9 +125,9 @@ Outcome RunLocked(BatchWindow& window, Platform& platform, FileService& files, i
   }
   // Every replacement in place and durable before the closing message.
   files.SyncFolders();
-  window.ShowProgress(-1, -1, "Fertig.");
+  window.ShowProgress(-1, -1, std::string(texts::kFinished));
   if (window.EndRequested()) return Outcome::EndRequested;
-  platform.ShowMessage("Alles erledigt.", MessageKind::Information, MessageButtons::Ok);
+  platform.ShowMessage(texts::kAllDone, MessageKind::Information, MessageButtons::Ok);
   window.ResetStatus();
   return Outcome::Completed;
 }
@@ -141,11 +140,11 @@ bool CopyBackup(Platform& platform, FileService& files, const std::string& sourc
   try {
     copied = files.CopyWithoutOverwrite(source, backup_path);
   } catch (...) {
-    platform.ShowMessage("Fataler Fehler: " + CurrentErrorMessage(), MessageKind::Error,
+    platform.ShowMessage(texts::FatalErrorMessage(CurrentErrorMessage()), MessageKind::Error,
                          MessageButtons::Ok);
   }
   if (!copied) {
-    platform.ShowMessage("Fehler beim Erstellen der Sicherheiskopie '" + backup_path + "'.",
+    platform.ShowMessage(texts::BackupFailedMessage(backup_path),
                          MessageKind::Error, MessageButtons::Ok);
   }
   return copied;
@@ -155,7 +154,7 @@ void RunBatch(BatchWindow& window, Platform& platform, FileService& files) {
   if (window.FileCount() == 0) return;
   if (!window.RemoveFontChecked() && !window.RemoveAlignChecked() &&
       !window.DeleteStylesheetChecked() && !window.AddStylesheetChecked()) {
-    platform.ShowMessage("Keine Aktion ausgewählt.", MessageKind::Warning, MessageButtons::Ok);
+    platform.ShowMessage(texts::kNoActionSelected, MessageKind::Warning, MessageButtons::Ok);
     return;
   }
 

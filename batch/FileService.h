@@ -18,6 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include "batch/Texts.h"
+
 namespace batch {
 
 // An error that ends a run; its message is shown as it stands by the
@@ -34,25 +36,16 @@ class FileError : public std::runtime_error {
   std::string path_;
 };
 
-// The messages, with `path` in place of %s.
-std::string CannotOpenMessage(std::string_view path);    // "Datei %s kann nicht geöffnet werden"
-std::string CannotCreateMessage(std::string_view path);  // "Datei %s kann nicht erstellt werden"
-// "Datei %s wurde seit dem Laden von einem anderen Programm geändert und wird
-// nicht überschrieben"
-std::string ChangedSinceLoadMessage(std::string_view path);
-// "Datei %s ist eine Verknüpfung eines anderen Benutzers in einem geteilten
-// Ordner und wird nicht verfolgt"
-std::string ForeignLinkMessage(std::string_view path);
-// "Datei %s hat mehrere Namen (harte Links) und wird nicht ersetzt"
-std::string HardLinkedMessage(std::string_view path);
-// "Datei %s wird nicht ersetzt: Besitzer, Gruppe, Rechte oder erweiterte
-// Attribute lassen sich nicht übernehmen"
-std::string MetadataNotKeptMessage(std::string_view path);
-// "Temporäre Datei %s kann nicht gelöscht werden": a temporary file that a
-// failed step could not remove; added to that step's message.
-std::string LeftoverTemporaryMessage(std::string_view path);
-inline constexpr std::string_view ReadErrorMessage = "Stream-Read-Fehler";
-inline constexpr std::string_view WriteErrorMessage = "Stream-Write-Fehler";
+// The messages, from the text catalogue, with `path` in place of %s.
+using texts::CannotCreateMessage;
+using texts::CannotOpenMessage;
+using texts::ChangedSinceLoadMessage;
+using texts::ForeignLinkMessage;
+using texts::HardLinkedMessage;
+using texts::LeftoverTemporaryMessage;
+using texts::MetadataNotKeptMessage;
+inline constexpr std::string_view ReadErrorMessage = texts::kStreamReadError;
+inline constexpr std::string_view WriteErrorMessage = texts::kStreamWriteError;
 
 class FileService {
  public:

@@ -8,6 +8,7 @@
 
 #include "batch/Paths.h"
 #include "batch/Platform.h"
+#include "batch/Texts.h"
 #include "cli/UnifiedDiff.h"
 
 namespace cli {
@@ -24,7 +25,7 @@ constexpr std::size_t kKeepCapacity = 64u << 20;
 
 void KeepGoingFileService::Fail(const std::string& path, std::string_view message) {
   const std::string shown = batch::ErrorDisplayText(message);
-  console_.Error("Fehler: " + shown);
+  console_.Error(batch::texts::ErrorLine(shown));
   tally_.failures.emplace_back(path, shown);
 }
 
@@ -100,7 +101,7 @@ void ChangeFilterFileService::ReplaceContents(const std::string& path,
     }
     if (settings_.diff) {
       const std::string problem = WriteUnifiedDiff(console_.OutForChild(), path, loaded_, contents);
-      if (!problem.empty()) console_.Error("Warnung: " + problem);
+      if (!problem.empty()) console_.Error(batch::texts::WarningLine(problem));
     }
   } else {
     ++tally_.unchanged;

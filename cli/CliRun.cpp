@@ -11,6 +11,7 @@
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
 #include "batch/Paths.h"
+#include "batch/Texts.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSeams.h"
@@ -111,7 +112,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
 
   FileList list = CollectEntries(options);
   for (const std::string& folder : list.unreadable_folders)
-    console.Error("Fehler: Ordner " + folder + " kann nicht gelesen werden.");
+    console.Error(batch::texts::ErrorLine("Ordner " + folder + " kann nicht gelesen werden."));
   if (!list.unreadable_folders.empty() && !options.keep_going) return kExitFileFailed;
   if (list.backups_left_out > 0 && !options.quiet) {
     console.Error("Hinweis: " + std::to_string(list.backups_left_out) +

@@ -1,5 +1,7 @@
 #include "cli/CliSeams.h"
 
+#include "batch/Texts.h"
+
 #include <csignal>
 #include <utility>
 
@@ -45,16 +47,16 @@ batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::Mess
     switch (answer_) {
       case BackupErrorAnswer::Continue:
         yes = true;
-        console_.Error("Warnung: " + std::string(text) + " Ja (--on-backup-error=continue).");
+        console_.Error(batch::texts::WarningLine(text) + " Ja (--on-backup-error=continue).");
         break;
       case BackupErrorAnswer::Stop:
-        console_.Error("Warnung: " + std::string(text) + " Nein (--on-backup-error=stop).");
+        console_.Error(batch::texts::WarningLine(text) + " Nein (--on-backup-error=stop).");
         break;
       case BackupErrorAnswer::Ask:
         if (console_.interactive()) {
-          yes = console_.AskYes("Warnung: " + std::string(text));
+          yes = console_.AskYes(batch::texts::WarningLine(text));
         } else {
-          console_.Error("Warnung: " + std::string(text) +
+          console_.Error(batch::texts::WarningLine(text) +
                          " Nein (kein Terminal zum Fragen; --on-backup-error=continue fährt fort).");
         }
         break;
@@ -64,10 +66,10 @@ batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::Mess
   }
   switch (kind) {
     case batch::MessageKind::Error:
-      console_.Error("Fehler: " + std::string(text));
+      console_.Error(batch::texts::ErrorLine(text));
       break;
     case batch::MessageKind::Warning:
-      console_.Error("Warnung: " + std::string(text));
+      console_.Error(batch::texts::WarningLine(text));
       break;
     case batch::MessageKind::Information:
       closing_message_ = text;
@@ -78,7 +80,7 @@ batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::Mess
 
 void CliPlatform::ShowError(std::string_view message) {
   error_ = batch::ErrorDisplayText(message);
-  console_.Error("Fehler: " + error_);
+  console_.Error(batch::texts::ErrorLine(error_));
 }
 
 }  // namespace cli

@@ -1,5 +1,8 @@
 #include "ui/GaugeStatus.h"
 
+#include "batch/Texts.h"
+#include "ui/UiText.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontInfo>
@@ -25,7 +28,7 @@ class PieGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInte
   }
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-      return QStringLiteral("Fortschritt");
+      return UiText(batch::texts::kProgressAccessibleName);
     if (kind == QAccessible::Value) return QString::number(Gauge()->Share()) + QLatin1Char('%');
     return QAccessibleWidget::text(kind);
   }

@@ -1,6 +1,8 @@
 #include "ui/MessageDialog.h"
 
 #include "ui/Placement.h"
+#include "ui/UiText.h"
+#include "batch/Texts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,9 +13,9 @@ namespace {
 
 QString Caption(batch::MessageKind kind) {
   switch (kind) {
-    case batch::MessageKind::Warning: return QStringLiteral("Warnung");
-    case batch::MessageKind::Error: return QStringLiteral("Fehler");
-    case batch::MessageKind::Information: return QStringLiteral("Information");
+    case batch::MessageKind::Warning: return UiText(batch::texts::kWarningCaption);
+    case batch::MessageKind::Error: return UiText(batch::texts::kErrorCaption);
+    case batch::MessageKind::Information: return UiText(batch::texts::kInformationCaption);
   }
   return {};
 }
@@ -41,13 +43,13 @@ batch::MessageAnswer ShowMessageDialog(QWidget* parent, const QString& text,
   QPushButton* no = nullptr;
   QPushButton* cancel = nullptr;
   if (buttons == batch::MessageButtons::Ok) {
-    ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    ok = box.addButton(UiText(batch::texts::kOkButton), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
   } else {
-    yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
-    cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    yes = box.addButton(UiText(batch::texts::kYesButton), QMessageBox::YesRole);
+    no = box.addButton(UiText(batch::texts::kNoButton), QMessageBox::NoRole);
+    cancel = box.addButton(UiText(batch::texts::kCancelButton), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
   }
@@ -69,7 +71,7 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
                   QMessageBox::NoButton, parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  QPushButton* ok = box.addButton(UiText(batch::texts::kOkButton), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.adjustSize();

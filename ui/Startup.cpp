@@ -5,6 +5,8 @@
 #include "ui/UHaupt.h"
 
 #include "ui/FileEntries.h"
+#include "ui/UiText.h"
+#include "batch/Texts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -69,7 +71,7 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
       return {CommandLine::Action::Help, {}, QString::fromUtf8(kHelp)};
     } else if (options && argument == "--version") {
       return {CommandLine::Action::Version, {},
-              QStringLiteral("Karvelo " KARVELO_VERSION "\n")};
+              UiText(batch::texts::kProgramName) + QStringLiteral(" " KARVELO_VERSION "\n")};
     } else if (options && argument.size() > 1 && argument.startsWith('-')) {
       if (line.action != CommandLine::Action::Refuse) {
         line.action = CommandLine::Action::Refuse;
@@ -86,7 +88,7 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
 }
 
 bool SetUpApplication(QApplication& app) {
-  QApplication::setApplicationName(QStringLiteral("Karvelo"));
+  QApplication::setApplicationName(UiText(batch::texts::kProgramName));
   QApplication::setApplicationVersion(QStringLiteral(KARVELO_VERSION));
   QGuiApplication::setDesktopFileName(DesktopId());
   QApplication::setWindowIcon(ProgramIcon());

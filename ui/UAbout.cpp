@@ -1,9 +1,11 @@
 #include "ui/UAbout.h"
 
 #include "batch/Paths.h"
+#include "batch/Texts.h"
 #include "ui/MessageDialog.h"
 #include "ui/Placement.h"
 #include "ui/Shell.h"
+#include "ui/UiText.h"
 #include "ui/UHaupt.h"
 #include "ui_UAbout.h"
 
@@ -93,7 +95,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   ui_->Label6->setFocusPolicy(Qt::TabFocus);
   setTabOrder(ui_->BtnOk, ui_->Label6);
 
-  ui_->Label8->setText(QStringLiteral("Karvelo v" KARVELO_DISPLAY_VERSION));
+  ui_->Label8->setText(UiText(batch::texts::ProductLine(KARVELO_DISPLAY_VERSION)));
   SetMakerSite(QStringLiteral(KARVELO_MAKER_HOST), QStringLiteral(KARVELO_MAKER_URL));
   ui_->BtnOk->setFocus();
 }
@@ -118,8 +120,7 @@ void TfrmAbout::Label6Click() {
   // shown at the time of the click.
   shell_->Open(this, makerUrl_, [this, host = makerHost_](int code) {
     if (!ShellSucceeded(code)) {
-      ShowMessageDialog(this, QStringLiteral("Konnte URL ") + host +
-                                  QStringLiteral(" nicht öffnen."),
+      ShowMessageDialog(this, UiText(batch::texts::CannotOpenUrlMessage(host.toStdString())),
                         batch::MessageKind::Error, batch::MessageButtons::Ok);
     }
   });
@@ -129,7 +130,7 @@ void TfrmAbout::BtnReadmeClick() {
   const QString path = ReadmePathFor(programPath_());
   shell_->Open(this, path, [this](int code) {
     if (!ShellSucceeded(code)) {
-      ShowMessageDialog(this, QStringLiteral("Konnte readme.txt nicht öffnen"),
+      ShowMessageDialog(this, UiText(batch::texts::kCannotOpenReadme),
                         batch::MessageKind::Error, batch::MessageButtons::Ok);
     }
   });

@@ -3,6 +3,7 @@
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
+#include "batch/Texts.h"
 #include "ui/DialogRest.h"
 #include "ui/FileEntries.h"
 #include "ui/FileListInput.h"
@@ -13,6 +14,7 @@
 #include "ui/Placement.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtPlatform.h"
+#include "ui/UiText.h"
 #include "ui_UHaupt.h"
 
 #include <QCloseEvent>
@@ -100,8 +102,8 @@ THaupt::THaupt(QWidget* parent)
       ui_(std::make_unique<Ui::THaupt>()) {
   setFont(KarveloFont());
   ui_->setupUi(this);
-  setWindowTitle(QStringLiteral("Karvelo v" KARVELO_DISPLAY_VERSION " -<Freeware von ") +
-                 QStringLiteral(KARVELO_MAKER_HOST) + QStringLiteral(">-"));
+  setWindowTitle(
+      UiText(batch::texts::MainWindowTitle(KARVELO_DISPLAY_VERSION, KARVELO_MAKER_HOST)));
   setWindowIcon(ProgramIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -130,7 +132,7 @@ THaupt::THaupt(QWidget* parent)
   // behaves the same everywhere and can be worked by the tests. It neither
   // reads nor leaves behind the history and folder of other launches.
   KeepNoStoredSettings();
-  MyOpenDlg = new QFileDialog(this, QStringLiteral("Datei(en)  auswählen"));
+  MyOpenDlg = new QFileDialog(this, UiText(batch::texts::kOpenDialogTitle));
   MyOpenDlg->setObjectName(QStringLiteral("MyOpenDlg"));
   MyOpenDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
   MyOpenDlg->setFileMode(QFileDialog::ExistingFiles);
@@ -148,11 +150,11 @@ THaupt::THaupt(QWidget* parent)
   for (QPushButton* button : {ui_->BtnAddItem, ui_->BtnRemoveItem, ui_->BtnExec, ui_->BtnAbout,
                               ui_->BtnExit})
     PressWithEnter(button);
-  ui_->BoxFiles->setAccessibleName(QStringLiteral("Dateien"));
+  ui_->BoxFiles->setAccessibleName(UiText(batch::texts::kFilesAccessibleName));
   ui_->Label1->setBuddy(ui_->EdBackUpPrefix);
   ui_->Label2->setBuddy(ui_->EdLinkHref);
-  ui_->CheckDelCSS->setAccessibleName(QStringLiteral("Stylesheet-Verknüpfung entfernen"));
-  ui_->CheckAddCSS->setAccessibleName(QStringLiteral("Stylesheet-Verknüpfung hinzufügen"));
+  ui_->CheckDelCSS->setAccessibleName(UiText(batch::texts::kDeleteStylesheetAccessibleName));
+  ui_->CheckAddCSS->setAccessibleName(UiText(batch::texts::kAddStylesheetAccessibleName));
 
   connect(ui_->BtnAddItem, &QPushButton::clicked, this, &THaupt::BtnAddItemClick);
   connect(ui_->BtnRemoveItem, &QPushButton::clicked, this, &THaupt::BtnRemoveItemClick);
@@ -210,7 +212,7 @@ void THaupt::RepaintStatus(bool gauge, bool status) {
 void THaupt::ResetStatus() {
   resize(kClientWidth, kCollapsedHeight);
   ui_->GaugeStatus->SetPosition(0);
-  ui_->LblStatus->setText(QStringLiteral("Bereit."));
+  ui_->LblStatus->setText(UiText(batch::texts::kReady));
 }
 
 void THaupt::EnableInputs(bool enabled) {
@@ -316,7 +318,7 @@ void THaupt::SetUpFileList() {
                            .menu = [this](const QPoint& at) { BoxFilesContextMenu(at); },
                            .deleted = [this] { BtnRemoveItemClick(); }});
 
-  FolderDlg = new QFileDialog(this, QStringLiteral("Ordner hinzufügen"));
+  FolderDlg = new QFileDialog(this, UiText(batch::texts::kFolderDialogTitle));
   FolderDlg->setObjectName(QStringLiteral("FolderDlg"));
   FolderDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
   FolderDlg->setFileMode(QFileDialog::Directory);
@@ -367,8 +369,7 @@ std::vector<std::string> THaupt::AddPaths(const QList<QByteArray>& paths) {
 
 void THaupt::WarnUnreadable(const std::vector<std::string>& folders) {
   if (folders.empty()) return;
-  QString text = QStringLiteral("Diese Ordner konnten nicht gelesen werden; ihre Dateien "
-                                "fehlen in der Liste:");
+  QString text = UiText(batch::texts::kUnreadableFolders);
   constexpr std::size_t kShown = 10;
   for (std::size_t i = 0; i < folders.size() && i < kShown; ++i)
     text += QLatin1Char('\n') + DisplayPath(QByteArray::fromStdString(folders[i]));
@@ -380,8 +381,8 @@ void THaupt::BoxFilesContextMenu(const QPoint& global_pos) {
   if (!ui_->BoxFiles->isEnabled()) return;
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("BoxFilesMenu"));
-  QAction* add_folder = menu.addAction(QStringLiteral("Ordner hinzufügen..."));
-  QAction* clear = menu.addAction(QStringLiteral("Liste leeren"));
+  QAction* add_folder = menu.addAction(UiText(batch::texts::kAddFolderMenu));
+  QAction* clear = menu.addAction(UiText(batch::texts::kClearListMenu));
   clear->setEnabled(ui_->BoxFiles->count() > 0);
   QAction* chosen = menu.exec(global_pos);
   if (chosen == add_folder) AddFolderClick();

@@ -1,5 +1,7 @@
-// The run's whole conversation with the window, the platform and the files,
-// compared call by call with tables.
+// What a run shows and what it does to the files, compared step by step with
+// tables: messages, progress texts, the window's state changes, and the order
+// of copies, reads, replacements and syncs. A choice changed mid-run is
+// checked by its outcome on the files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +14,25 @@
 
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
+#include "batch/Platform.h"
+#include "batch/Texts.h"
 
 namespace {
 
 using batch::MessageAnswer;
 using batch_test::Log;
+namespace texts = batch::texts;
+
+// The log lines of the fakes for a progress report, a message ("Warning, Ok",
+// "Warning, YesNoCancel", ...) and the text the default error display shows.
+std::string Progress(int position, int maximum, std::string_view text) {
+  return "ShowProgress(" + std::to_string(position) + ", " + std::to_string(maximum) + ", " +
+         std::string(text) + ")";
+}
+std::string Shown(std::string_view kind_and_buttons, std::string_view text) {
+  return "Message(" + std::string(kind_and_buttons) + ", " + std::string(text) + ")";
+}
+std::string Displayed(std::string_view error) { return batch::ErrorDisplayText(error); }
 
 struct Scene {
   Log log;
@@ -90,15 +106,10 @@ void TwoHeads(Scene& s) {
 // Load-and-write block of one entry with only the insertion ticked.
 Log InsertOnly(const std::string& path, const std::string& name, int index) {
   return {"ProcessMessages",
-          "ShowProgress(" + std::to_string(index) + ", -1, " + name + ": wird geladen...)",
+          Progress(index, -1, texts::LoadingText(name)),
           "Read(" + path + ")",
-          "CheckFONT",
-          "CheckALIGN",
-          "CheckDelCSS",
-          "CheckAddCSS",
-          "ShowProgress(-1, -1, " + name + ": Stylesheet-Verknüpfung wird eingefügt...)",
-          "EdLinkHref",
-          "ShowProgress(-1, -1, " + name + ": wird geschrieben...)",
+          Progress(-1, -1, texts::InsertingStylesheetText(name)),
+          Progress(-1, -1, texts::WritingText(name)),
           "Replace(" + path + ")"};
 }
 
@@ -108,26 +119,21 @@ Log Concat(std::initializer_list<Log> parts) {
   return all;
 }
 
-const Log kStart = {"CheckFONT", "CheckALIGN", "CheckDelCSS", "CheckAddCSS",
-                    "EnableInputs(false)", "BusyCursor(true)", "CheckBackUp"};
-const Log kNormalEnd = {"SyncFolders", "ShowProgress(-1, -1, Fertig.)",
-                        "Message(Information, Ok, Alles erledigt.)", "ResetStatus",
+const Log kStart = {"EnableInputs(false)", "BusyCursor(true)"};
+const Log kNormalEnd = {"SyncFolders", Progress(-1, -1, texts::kFinished),
+                        Shown("Information, Ok", texts::kAllDone), "ResetStatus",
                         "EnableInputs(true)", "BusyCursor(false)"};
 const Log kCleanUp = {"EnableInputs(true)", "BusyCursor(false)"};
 // After an error or an end request: what was written is made durable first.
 const Log kCutShortCleanUp = {"SyncFolders", "EnableInputs(true)", "BusyCursor(false)"};
 const Log kBackupsOfTwo = {"ProcessMessages",
-                           "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
-                           "ShowProgress(0, -1, )",
-                           "EdBackUpPrefix",
+                           Progress(0, 1, texts::kMakingBackups),
+                           Progress(0, -1, ""),
                            "Copy(/d/a.html -> /d/backup_a.html)",
-                           "ShowProgress(1, -1, )",
-                           "EdBackUpPrefix",
+                           Progress(1, -1, ""),
                            "Copy(/d/b.html -> /d/backup_b.html)",
                            "SyncFolders"};
-const std::string kQuestion =
-    "Message(Warning, YesNoCancel, Beim Erstellen der Sicherheitskopien sind Fehler "
-    "aufgetreten. Trotzdem fortfahren ?)";
+const std::string kQuestion = Shown("Warning, YesNoCancel", texts::kBackupErrorsContinue);
 
 // A backup of a.html exists already; the question gets `answer`.
 void ExistingBackup(Scene& s, MessageAnswer answer) {
@@ -138,12 +144,11 @@ void ExistingBackup(Scene& s, MessageAnswer answer) {
 }
 Log RefusedCopyThenQuestion() {
   return Concat({kStart,
-                 {"ProcessMessages", "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
-                  "ShowProgress(0, -1, )", "EdBackUpPrefix",
+                 {"ProcessMessages", Progress(0, 1, texts::kMakingBackups),
+                  Progress(0, -1, ""),
                   "Copy(/d/a.html -> /d/backup_a.html)",
-                  "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
-                  "'/d/backup_a.html'.)",
-                  "ShowProgress(1, -1, )", "EdBackUpPrefix",
+                  Shown("Error, Ok", texts::BackupFailedMessage("/d/backup_a.html")),
+                  Progress(1, -1, ""),
                   "Copy(/d/b.html -> /d/backup_b.html)", "SyncFolders", kQuestion}});
 }
 Log StoppedAtQuestion() {
@@ -160,7 +165,7 @@ void OneFile(Scene& s, const std::string& content) {
   s.files.files = {{"/d/a.html", content}};
   s.window.add_css = true;
 }
-const Log kOneFileInsertOnly = Concat({kStart, {"ShowProgress(0, 0, Vorbereiten...)"},
+const Log kOneFileInsertOnly = Concat({kStart, {Progress(0, 0, texts::kPreparing)},
                                        InsertOnly("/d/a.html", "a.html", 0), kNormalEnd});
 
 // One file with backups whose copy throws `what` ("<bad_alloc>" for
@@ -175,23 +180,22 @@ std::function<void(Scene&)> CopyThrows(std::string what) {
 // The run over one file whose copy to `backup` failed, after the error
 // "Fataler Fehler: <fatal>" where `fatal` is not empty: the question stops it.
 Log OneCopyFailed(const std::string& backup, const std::string& fatal) {
-  Log copy = {"ProcessMessages", "ShowProgress(0, 0, Sicherheitskopien werden erstellt...)",
-              "ShowProgress(0, -1, )", "EdBackUpPrefix", "Copy(/d/a.html -> " + backup + ")"};
-  if (!fatal.empty()) copy.push_back("Message(Error, Ok, Fataler Fehler: " + fatal + ")");
+  Log copy = {"ProcessMessages", Progress(0, 0, texts::kMakingBackups),
+              Progress(0, -1, ""), "Copy(/d/a.html -> " + backup + ")"};
+  if (!fatal.empty()) copy.push_back(Shown("Error, Ok", texts::FatalErrorMessage(fatal)));
   return Concat({kStart, copy,
-                 {"Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie '" + backup +
-                      "'.)",
+                 {Shown("Error, Ok", texts::BackupFailedMessage(backup)),
                   "SyncFolders", kQuestion, "ResetStatus"},
                  kCleanUp});
 }
 
 // A fault while processing b.html, the second entry.
 Log FailsAtSecond(const Log& second_until_failure, const std::string& error) {
-  return Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+  return Concat({kStart, {Progress(0, 1, texts::kPreparing)},
                  InsertOnly("/d/a.html", "a.html", 0), second_until_failure, kCutShortCleanUp,
                  {"ShowError(" + error + ")"}});
 }
-const Log kSecondLoadOnly = {"ProcessMessages", "ShowProgress(1, -1, b.html: wird geladen...)",
+const Log kSecondLoadOnly = {"ProcessMessages", Progress(1, -1, texts::LoadingText("b.html")),
                              "Read(/d/b.html)"};
 const std::map<std::string, std::string> kFirstDone = {{"/d/a.html", "<HEAD>" + kLink + "a"},
                                                        {"/d/b.html", "<HEAD>b"}};
@@ -203,179 +207,199 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Scene& s) { s.window.font = s.window.backup = true; },
                 {},
                 {},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"OnlyBackupsTickedWarnsAndCopiesNothing",
                 [](Scene& s) {
                   s.window.files = {"/d/a.html"};
                   s.files.files = {{"/d/a.html", "x"}};
                   s.window.backup = true;
                 },
-                {"CheckFONT", "CheckALIGN", "CheckDelCSS", "CheckAddCSS",
-                 "Message(Warning, Ok, Keine Aktion ausgewählt.)"},
+                {Shown("Warning, Ok", texts::kNoActionSelected)},
                 {{"/d/a.html", "x"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"OneEntryAllEditsInFixedOrder",
                 [](Scene& s) {
                   s.window.files = {"/d/a.html"};
                   s.files.files = {{"/d/a.html", "<HEAD><FONT size=2>x</FONT>"}};
                   s.window.font = s.window.align = s.window.del_css = s.window.add_css = true;
                 },
-                Concat({{"CheckFONT", "EnableInputs(false)", "BusyCursor(true)", "CheckBackUp",
-                         "ShowProgress(0, 0, Vorbereiten...)", "ProcessMessages",
-                         "ShowProgress(0, -1, a.html: wird geladen...)", "Read(/d/a.html)",
-                         "CheckFONT", "ShowProgress(-1, -1, a.html: FONT-Tags werden entfernt...)",
-                         "CheckALIGN",
-                         "ShowProgress(-1, -1, a.html: ALGIN-Attribute werden entfernt...)",
-                         "CheckDelCSS",
-                         "ShowProgress(-1, -1, a.html: Stylesheet-Verknüpfung wird entfernt...)",
-                         "CheckAddCSS",
-                         "ShowProgress(-1, -1, a.html: Stylesheet-Verknüpfung wird eingefügt...)",
-                         "EdLinkHref", "ShowProgress(-1, -1, a.html: wird geschrieben...)",
+                Concat({{"EnableInputs(false)", "BusyCursor(true)",
+                         Progress(0, 0, texts::kPreparing), "ProcessMessages",
+                         Progress(0, -1, texts::LoadingText("a.html")), "Read(/d/a.html)",
+                         Progress(-1, -1, texts::RemovingFontText("a.html")),
+                         Progress(-1, -1, texts::RemovingAlignText("a.html")),
+                         Progress(-1, -1, texts::RemovingStylesheetText("a.html")),
+                         Progress(-1, -1, texts::InsertingStylesheetText("a.html")),
+                         Progress(-1, -1, texts::WritingText("a.html")),
                          "Replace(/d/a.html)"},
                         kNormalEnd}),
                 {{"/d/a.html", "<HEAD>" + kLink + "x"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"TwoEntriesWithoutBackups", TwoHeads,
-                Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+                Concat({kStart, {Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1), kNormalEnd}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"}, {"/d/b.html", "<HEAD>" + kLink + "b"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"TwoEntriesWithBackups",
                 [](Scene& s) {
                   TwoHeads(s);
                   s.window.backup = true;
                 },
-                Concat({kStart, kBackupsOfTwo, {"ShowProgress(0, 1, Vorbereiten...)"},
+                Concat({kStart, kBackupsOfTwo, {Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1), kNormalEnd}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"},
                  {"/d/b.html", "<HEAD>" + kLink + "b"},
                  {"/d/backup_a.html", "<HEAD>a"},
                  {"/d/backup_b.html", "<HEAD>b"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"CopyRefusedAnsweredYesEditsEveryFile",
                 [](Scene& s) { ExistingBackup(s, MessageAnswer::Yes); },
-                Concat({RefusedCopyThenQuestion(), {"ShowProgress(0, 1, Vorbereiten...)"},
+                Concat({RefusedCopyThenQuestion(), {Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1), kNormalEnd}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"},
                  {"/d/b.html", "<HEAD>" + kLink + "b"},
                  {"/d/backup_a.html", "alt"},
                  {"/d/backup_b.html", "<HEAD>b"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"CopyRefusedAnsweredNoStops",
                 [](Scene& s) { ExistingBackup(s, MessageAnswer::No); }, StoppedAtQuestion(),
-                kStoppedFiles, "Bereit."},
+                kStoppedFiles, std::string(texts::kReady)},
         RunCase{"CopyRefusedAnsweredCancelStops",
                 [](Scene& s) { ExistingBackup(s, MessageAnswer::Cancel); }, StoppedAtQuestion(),
-                kStoppedFiles, "Bereit."},
+                kStoppedFiles, std::string(texts::kReady)},
         RunCase{"CopyThrowingShowsFatalErrorThenFailure", CopyThrows("kaputt"),
                 OneCopyFailed("/d/backup_a.html", "kaputt"), {{"/d/a.html", "<HEAD>a"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"CopyOutOfMemoryShowsFatalErrorInGerman", CopyThrows("<bad_alloc>"),
-                OneCopyFailed("/d/backup_a.html", "Zu wenig Arbeitsspeicher"),
-                {{"/d/a.html", "<HEAD>a"}}, "Bereit."},
+                OneCopyFailed("/d/backup_a.html", std::string(texts::kOutOfMemory)),
+                {{"/d/a.html", "<HEAD>a"}}, std::string(texts::kReady)},
         RunCase{"EmptyPrefixCopyOntoItselfIsRefused",
                 [](Scene& s) {
                   OneFile(s, "<HEAD>a");
                   s.window.backup = true;
                   s.window.prefix = "";
                 },
-                OneCopyFailed("/d/a.html", ""), {{"/d/a.html", "<HEAD>a"}}, "Bereit."},
+                OneCopyFailed("/d/a.html", ""), {{"/d/a.html", "<HEAD>a"}},
+                std::string(texts::kReady)},
         RunCase{"OpenFailureEndsRunKeepingStatus",
                 [](Scene& s) {
                   TwoHeads(s);
                   s.files.files.erase("/d/b.html");
                 },
-                FailsAtSecond(kSecondLoadOnly, "Datei /d/b.html kann nicht geöffnet werden."),
+                FailsAtSecond(kSecondLoadOnly,
+                              Displayed(texts::CannotOpenMessage("/d/b.html"))),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"}},
-                "b.html: wird geladen..."},
+                texts::LoadingText("b.html")},
         RunCase{"ShortReadEndsRun",
                 [](Scene& s) {
                   TwoHeads(s);
-                  s.files.read_throws["/d/b.html"] = "Stream-Read-Fehler";
+                  s.files.read_throws["/d/b.html"] = texts::kStreamReadError;
                 },
-                FailsAtSecond(kSecondLoadOnly, "Stream-Read-Fehler."), kFirstDone,
-                "b.html: wird geladen..."},
+                FailsAtSecond(kSecondLoadOnly, Displayed(texts::kStreamReadError)), kFirstDone,
+                texts::LoadingText("b.html")},
         RunCase{"OutOfMemoryEndsRun",
                 [](Scene& s) {
                   TwoHeads(s);
                   s.files.read_throws["/d/b.html"] = "<bad_alloc>";
                 },
-                FailsAtSecond(kSecondLoadOnly, "Zu wenig Arbeitsspeicher."), kFirstDone,
-                "b.html: wird geladen..."},
+                FailsAtSecond(kSecondLoadOnly, Displayed(texts::kOutOfMemory)), kFirstDone,
+                texts::LoadingText("b.html")},
         RunCase{"CreateFailureEndsRun",
                 [](Scene& s) {
                   TwoHeads(s);
-                  s.files.replace_throws["/d/b.html"] = batch::CannotCreateMessage("/d/b.html");
+                  s.files.replace_throws["/d/b.html"] = texts::CannotCreateMessage("/d/b.html");
                 },
                 FailsAtSecond(InsertOnly("/d/b.html", "b.html", 1),
-                              "Datei /d/b.html kann nicht erstellt werden."),
-                kFirstDone, "b.html: wird geschrieben..."},
+                              Displayed(texts::CannotCreateMessage("/d/b.html"))),
+                kFirstDone, texts::WritingText("b.html")},
         RunCase{"WriteFailureEndsRun",
                 [](Scene& s) {
                   TwoHeads(s);
-                  s.files.replace_throws["/d/b.html"] = "Stream-Write-Fehler";
+                  s.files.replace_throws["/d/b.html"] = texts::kStreamWriteError;
                 },
-                FailsAtSecond(InsertOnly("/d/b.html", "b.html", 1), "Stream-Write-Fehler."),
-                kFirstDone, "b.html: wird geschrieben..."},
+                FailsAtSecond(InsertOnly("/d/b.html", "b.html", 1),
+                              Displayed(texts::kStreamWriteError)),
+                kFirstDone, texts::WritingText("b.html")},
         RunCase{"FolderSyncFailureEndsRunBeforeFertig",
                 [](Scene& s) {
                   TwoHeads(s);
-                  s.files.sync_throws = "Stream-Write-Fehler";
+                  s.files.sync_throws = texts::kStreamWriteError;
                 },
-                Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+                Concat({kStart, {Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1),
                         {"SyncFolders", "SyncFolders", "EnableInputs(true)", "BusyCursor(false)",
-                         "ShowError(Stream-Write-Fehler.)"}}),
+                         "ShowError(" + Displayed(texts::kStreamWriteError) + ")"}}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"}, {"/d/b.html", "<HEAD>" + kLink + "b"}},
-                "b.html: wird geschrieben..."},
+                texts::WritingText("b.html")},
         RunCase{"NonAsciiHrefWrittenPercentEncoded",
                 [](Scene& s) {
                   TwoHeads(s);
                   s.window.href = "st\xC3\xBCle/\xC3\xA4 b.css";  // "stüle/ä b.css"
                 },
-                Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+                Concat({kStart, {Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1), kNormalEnd}),
                 {{"/d/a.html",
                   "<HEAD>\n\r<link rel=\"stylesheet\" href=\"st%C3%BCle/%C3%A4 b.css\">\n\ra"},
                  {"/d/b.html",
                   "<HEAD>\n\r<link rel=\"stylesheet\" href=\"st%C3%BCle/%C3%A4 b.css\">\n\rb"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"HrefChangedMidRunReachesTheNextInsertion",
                 [](Scene& s) {
                   TwoHeads(s);
                   s.window.on_progress = [](batch_test::RecordingWindow& w,
                                             const std::string& text) {
-                    if (text == "a.html: Stylesheet-Verknüpfung wird eingefügt...")
+                    if (text == texts::InsertingStylesheetText("a.html"))
                       w.href = "neu.css";
                   };
                 },
-                Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+                Concat({kStart, {Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1), kNormalEnd}),
                 {{"/d/a.html", "<HEAD>\n\r<link rel=\"stylesheet\" href=\"neu.css\">\n\ra"},
                  {"/d/b.html", "<HEAD>\n\r<link rel=\"stylesheet\" href=\"neu.css\">\n\rb"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"AddUntickedMidRunSkipsLaterInsertions",
                 [](Scene& s) {
                   TwoHeads(s);
                   s.window.on_progress = [](batch_test::RecordingWindow& w,
                                             const std::string& text) {
-                    if (text == "a.html: wird geschrieben...") w.add_css = false;
+                    if (text == texts::WritingText("a.html")) w.add_css = false;
                   };
                 },
-                Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+                Concat({kStart, {Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
-                        {"ProcessMessages", "ShowProgress(1, -1, b.html: wird geladen...)",
-                         "Read(/d/b.html)", "CheckFONT", "CheckALIGN", "CheckDelCSS",
-                         "CheckAddCSS", "ShowProgress(-1, -1, b.html: wird geschrieben...)",
+                        {"ProcessMessages", Progress(1, -1, texts::LoadingText("b.html")),
+                         "Read(/d/b.html)", Progress(-1, -1, texts::WritingText("b.html")),
                          "Replace(/d/b.html)"},
                         kNormalEnd}),
-                kFirstDone, "Bereit."},
+                kFirstDone, std::string(texts::kReady)},
+        RunCase{"PrefixChangedMidBackupsNamesTheNextCopy",
+                [](Scene& s) {
+                  TwoHeads(s);
+                  s.window.backup = true;
+                  s.window.on_progress = [](batch_test::RecordingWindow& w,
+                                            const std::string& text) {
+                    if (text.empty() && w.gauge_position == 1) w.prefix = "neu_";
+                  };
+                },
+                Concat({kStart,
+                        {"ProcessMessages",
+                         Progress(0, 1, texts::kMakingBackups),
+                         Progress(0, -1, ""), "Copy(/d/a.html -> /d/backup_a.html)",
+                         Progress(1, -1, ""), "Copy(/d/b.html -> /d/neu_b.html)",
+                         "SyncFolders", Progress(0, 1, texts::kPreparing)},
+                        InsertOnly("/d/a.html", "a.html", 0),
+                        InsertOnly("/d/b.html", "b.html", 1), kNormalEnd}),
+                {{"/d/a.html", "<HEAD>" + kLink + "a"},
+                 {"/d/b.html", "<HEAD>" + kLink + "b"},
+                 {"/d/backup_a.html", "<HEAD>a"},
+                 {"/d/neu_b.html", "<HEAD>b"}},
+                std::string(texts::kReady)},
         RunCase{"SameFileTwiceWithBackupsGetsTwoLinks",
                 [](Scene& s) {
                   s.window.files = {"/d/a.html", "/d/a.html"};
@@ -385,23 +409,22 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 Concat({kStart,
                         {"ProcessMessages",
-                         "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
-                         "ShowProgress(0, -1, )", "EdBackUpPrefix",
-                         "Copy(/d/a.html -> /d/backup_a.html)", "ShowProgress(1, -1, )",
-                         "EdBackUpPrefix", "Copy(/d/a.html -> /d/backup_a.html)",
-                         "Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie "
-                         "'/d/backup_a.html'.)",
-                         "SyncFolders", kQuestion, "ShowProgress(0, 1, Vorbereiten...)"},
+                         Progress(0, 1, texts::kMakingBackups),
+                         Progress(0, -1, ""),
+                         "Copy(/d/a.html -> /d/backup_a.html)", Progress(1, -1, ""),
+                         "Copy(/d/a.html -> /d/backup_a.html)",
+                         Shown("Error, Ok", texts::BackupFailedMessage("/d/backup_a.html")),
+                         "SyncFolders", kQuestion, Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/a.html", "a.html", 1), kNormalEnd}),
                 {{"/d/a.html", "<HEAD>" + kLink + kLink}, {"/d/backup_a.html", "<HEAD>"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"EmptyFileIsWrittenEmpty", [](Scene& s) { OneFile(s, ""); }, kOneFileInsertOnly,
-                {{"/d/a.html", ""}}, "Bereit."},
+                {{"/d/a.html", ""}}, std::string(texts::kReady)},
         RunCase{"NulBytesAreKept",
                 [](Scene& s) { OneFile(s, std::string("\0<HEAD>\0x", 9)); }, kOneFileInsertOnly,
                 {{"/d/a.html", std::string("\0<HEAD>", 7) + kLink + std::string("\0x", 2)}},
-                "Bereit."},
+                std::string(texts::kReady)},
         RunCase{"EndRequestedDuringBackupsFinishesThatCopyOnly",
                 [](Scene& s) {
                   TwoHeads(s);
@@ -413,39 +436,39 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 Concat({kStart,
                         {"ProcessMessages",
-                         "ShowProgress(0, 1, Sicherheitskopien werden erstellt...)",
-                         "ShowProgress(0, -1, )", "EdBackUpPrefix",
+                         Progress(0, 1, texts::kMakingBackups),
+                         Progress(0, -1, ""),
                          "Copy(/d/a.html -> /d/backup_a.html)"},
                         kCutShortCleanUp}),
                 {{"/d/a.html", "<HEAD>a"},
                  {"/d/b.html", "<HEAD>b"},
                  {"/d/backup_a.html", "<HEAD>a"}},
-                "Sicherheitskopien werden erstellt..."},
+                std::string(texts::kMakingBackups)},
         RunCase{"EndRequestedWhileLoadingFinishesThatFileOnly",
                 [](Scene& s) {
                   TwoHeads(s);
                   s.window.on_progress = [](batch_test::RecordingWindow& w,
                                             const std::string& text) {
-                    if (text == "a.html: wird geladen...") w.end_requested = true;
+                    if (text == texts::LoadingText("a.html")) w.end_requested = true;
                   };
                 },
-                Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+                Concat({kStart, {Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0), kCutShortCleanUp}),
-                kFirstDone, "a.html: wird geschrieben..."},
+                kFirstDone, texts::WritingText("a.html")},
         RunCase{"EndRequestedAtFertigShowsNoClosingMessage",
                 [](Scene& s) {
                   TwoHeads(s);
                   s.window.on_progress = [](batch_test::RecordingWindow& w,
                                             const std::string& text) {
-                    if (text == "Fertig.") w.end_requested = true;
+                    if (text == std::string(texts::kFinished)) w.end_requested = true;
                   };
                 },
-                Concat({kStart, {"ShowProgress(0, 1, Vorbereiten...)"},
+                Concat({kStart, {Progress(0, 1, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1),
-                        {"SyncFolders", "ShowProgress(-1, -1, Fertig.)"}, kCutShortCleanUp}),
+                        {"SyncFolders", Progress(-1, -1, texts::kFinished)}, kCutShortCleanUp}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"}, {"/d/b.html", "<HEAD>" + kLink + "b"}},
-                "Fertig."}),
+                std::string(texts::kFinished)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A file service that holds replacements back until CommitPending: three
@@ -457,7 +480,7 @@ void ThreeHeadsGrouped(Scene& s) {
   s.files.defer = true;
 }
 
-const Log kThreeWritten = Concat({kStart, {"ShowProgress(0, 2, Vorbereiten...)"},
+const Log kThreeWritten = Concat({kStart, {Progress(0, 2, texts::kPreparing)},
                                   InsertOnly("/d/a.html", "a.html", 0),
                                   InsertOnly("/d/b.html", "b.html", 1),
                                   InsertOnly("/d/c.html", "c.html", 2)});
@@ -471,57 +494,55 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"/d/a.html", "<HEAD>" + kLink + "a"},
                  {"/d/b.html", "<HEAD>" + kLink + "b"},
                  {"/d/c.html", "<HEAD>" + kLink + "c"}},
-                "Bereit."},
+                std::string(texts::kReady)},
         // The failing file is named in the status and the error; the one
         // before it is replaced, the one after it keeps its content.
         RunCase{"MiddleFileFailingAsItIsPutInPlace",
                 [](Scene& s) {
                   ThreeHeadsGrouped(s);
-                  s.files.commit_throws["/d/b.html"] =
-                      "Datei /d/b.html wurde seit dem Laden von einem anderen Programm geändert "
-                      "und wird nicht überschrieben";
+                  s.files.commit_throws["/d/b.html"] = texts::ChangedSinceLoadMessage("/d/b.html");
                 },
                 Concat({kThreeWritten,
                         {"Commit(/d/a.html)", "Commit(/d/b.html)", "SyncFolders",
-                         "ShowProgress(1, -1, b.html: wird geschrieben...)", "EnableInputs(true)",
+                         Progress(1, -1, texts::WritingText("b.html")), "EnableInputs(true)",
                          "BusyCursor(false)",
-                         "ShowError(Datei /d/b.html wurde seit dem Laden von einem anderen "
-                         "Programm geändert und wird nicht überschrieben.)"}}),
+                         "ShowError(" + Displayed(texts::ChangedSinceLoadMessage("/d/b.html")) +
+                             ")"}}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"},
                  {"/d/b.html", "<HEAD>b"},
                  {"/d/c.html", "<HEAD>c"}},
-                "b.html: wird geschrieben..."},
+                texts::WritingText("b.html")},
         RunCase{"OpenFailurePutsTheFilesBeforeInPlaceFirst",
                 [](Scene& s) {
                   ThreeHeadsGrouped(s);
-                  s.files.read_throws["/d/c.html"] = "Datei /d/c.html kann nicht geöffnet werden";
+                  s.files.read_throws["/d/c.html"] = texts::CannotOpenMessage("/d/c.html");
                 },
-                Concat({kStart, {"ShowProgress(0, 2, Vorbereiten...)"},
+                Concat({kStart, {Progress(0, 2, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1),
-                        {"ProcessMessages", "ShowProgress(2, -1, c.html: wird geladen...)",
+                        {"ProcessMessages", Progress(2, -1, texts::LoadingText("c.html")),
                          "Read(/d/c.html)", "Commit(/d/a.html)", "Commit(/d/b.html)",
                          "SyncFolders", "EnableInputs(true)", "BusyCursor(false)",
-                         "ShowError(Datei /d/c.html kann nicht geöffnet werden.)"}}),
+                         "ShowError(" + Displayed(texts::CannotOpenMessage("/d/c.html")) + ")"}}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"},
                  {"/d/b.html", "<HEAD>" + kLink + "b"},
                  {"/d/c.html", "<HEAD>c"}},
-                "c.html: wird geladen..."},
+                texts::LoadingText("c.html")},
         RunCase{"EarlierPendingFileFailingIsTheErrorShown",
                 [](Scene& s) {
                   ThreeHeadsGrouped(s);
-                  s.files.read_throws["/d/c.html"] = "Datei /d/c.html kann nicht geöffnet werden";
-                  s.files.commit_throws["/d/a.html"] = "Stream-Write-Fehler";
+                  s.files.read_throws["/d/c.html"] = texts::CannotOpenMessage("/d/c.html");
+                  s.files.commit_throws["/d/a.html"] = std::string(texts::kStreamWriteError);
                 },
-                Concat({kStart, {"ShowProgress(0, 2, Vorbereiten...)"},
+                Concat({kStart, {Progress(0, 2, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1),
-                        {"ProcessMessages", "ShowProgress(2, -1, c.html: wird geladen...)",
+                        {"ProcessMessages", Progress(2, -1, texts::LoadingText("c.html")),
                          "Read(/d/c.html)", "Commit(/d/a.html)",
-                         "ShowProgress(0, -1, a.html: wird geschrieben...)", "EnableInputs(true)",
-                         "BusyCursor(false)", "ShowError(Stream-Write-Fehler.)"}}),
+                         Progress(0, -1, texts::WritingText("a.html")), "EnableInputs(true)",
+                         "BusyCursor(false)", "ShowError(" + Displayed(texts::kStreamWriteError) + ")"}}),
                 {{"/d/a.html", "<HEAD>a"}, {"/d/b.html", "<HEAD>b"}, {"/d/c.html", "<HEAD>c"}},
-                "a.html: wird geschrieben..."}),
+                texts::WritingText("a.html")}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The gauge as the window's contract moves it: maximum n - 1 where given
@@ -548,46 +569,46 @@ std::vector<Gauge> GaugeDuringRun(int entries, bool backups) {
 }
 
 TEST(RunGauge, OneEntryNeverMovesIt) {
-  const std::vector<Gauge> expected = {{1, 9, "Vorbereiten..."},
-                                       {1, 9, "0.html: wird geladen..."},
-                                       {1, 9, "0.html: FONT-Tags werden entfernt..."},
-                                       {1, 9, "0.html: wird geschrieben..."},
-                                       {1, 9, "Fertig."}};
+  const std::vector<Gauge> expected = {{1, 9, std::string(texts::kPreparing)},
+                                       {1, 9, texts::LoadingText("0.html")},
+                                       {1, 9, texts::RemovingFontText("0.html")},
+                                       {1, 9, texts::WritingText("0.html")},
+                                       {1, 9, std::string(texts::kFinished)}};
   EXPECT_EQ(GaugeDuringRun(1, false), expected);
 }
 
 TEST(RunGauge, ThreeEntriesWithoutBackups) {
-  const std::vector<Gauge> expected = {{1, 2, "Vorbereiten..."},
-                                       {1, 2, "0.html: wird geladen..."},
-                                       {1, 2, "0.html: FONT-Tags werden entfernt..."},
-                                       {1, 2, "0.html: wird geschrieben..."},
-                                       {1, 2, "1.html: wird geladen..."},
-                                       {1, 2, "1.html: FONT-Tags werden entfernt..."},
-                                       {1, 2, "1.html: wird geschrieben..."},
-                                       {2, 2, "2.html: wird geladen..."},
-                                       {2, 2, "2.html: FONT-Tags werden entfernt..."},
-                                       {2, 2, "2.html: wird geschrieben..."},
-                                       {2, 2, "Fertig."}};
+  const std::vector<Gauge> expected = {{1, 2, std::string(texts::kPreparing)},
+                                       {1, 2, texts::LoadingText("0.html")},
+                                       {1, 2, texts::RemovingFontText("0.html")},
+                                       {1, 2, texts::WritingText("0.html")},
+                                       {1, 2, texts::LoadingText("1.html")},
+                                       {1, 2, texts::RemovingFontText("1.html")},
+                                       {1, 2, texts::WritingText("1.html")},
+                                       {2, 2, texts::LoadingText("2.html")},
+                                       {2, 2, texts::RemovingFontText("2.html")},
+                                       {2, 2, texts::WritingText("2.html")},
+                                       {2, 2, std::string(texts::kFinished)}};
   EXPECT_EQ(GaugeDuringRun(3, false), expected);
 }
 
 TEST(RunGauge, ThreeEntriesWithBackupsStaysFullIntoTheFirstFile) {
   const std::vector<Gauge> expected = {
-      {1, 2, "Sicherheitskopien werden erstellt..."},
-      {1, 2, "Sicherheitskopien werden erstellt..."},
-      {1, 2, "Sicherheitskopien werden erstellt..."},
-      {2, 2, "Sicherheitskopien werden erstellt..."},
-      {2, 2, "Vorbereiten..."},
-      {2, 2, "0.html: wird geladen..."},
-      {2, 2, "0.html: FONT-Tags werden entfernt..."},
-      {2, 2, "0.html: wird geschrieben..."},
-      {1, 2, "1.html: wird geladen..."},
-      {1, 2, "1.html: FONT-Tags werden entfernt..."},
-      {1, 2, "1.html: wird geschrieben..."},
-      {2, 2, "2.html: wird geladen..."},
-      {2, 2, "2.html: FONT-Tags werden entfernt..."},
-      {2, 2, "2.html: wird geschrieben..."},
-      {2, 2, "Fertig."}};
+      {1, 2, std::string(texts::kMakingBackups)},
+      {1, 2, std::string(texts::kMakingBackups)},
+      {1, 2, std::string(texts::kMakingBackups)},
+      {2, 2, std::string(texts::kMakingBackups)},
+      {2, 2, std::string(texts::kPreparing)},
+      {2, 2, texts::LoadingText("0.html")},
+      {2, 2, texts::RemovingFontText("0.html")},
+      {2, 2, texts::WritingText("0.html")},
+      {1, 2, texts::LoadingText("1.html")},
+      {1, 2, texts::RemovingFontText("1.html")},
+      {1, 2, texts::WritingText("1.html")},
+      {2, 2, texts::LoadingText("2.html")},
+      {2, 2, texts::RemovingFontText("2.html")},
+      {2, 2, texts::WritingText("2.html")},
+      {2, 2, std::string(texts::kFinished)}};
   EXPECT_EQ(GaugeDuringRun(3, true), expected);
 }
 

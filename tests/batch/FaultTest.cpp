@@ -20,6 +20,7 @@
 #include "FileHelpers.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
+#include "batch/Texts.h"
 #include "batch/PosixFileService.h"
 #include "batch/SystemCalls.h"
 
@@ -188,7 +189,7 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
     Batch clean;
     FailingCalls calls(-1);
     const auto log = clean.Run(calls);
-    ASSERT_TRUE(Contains(log, "Alles erledigt.")) << testing::PrintToString(log);
+    ASSERT_TRUE(Contains(log, std::string(batch::texts::kAllDone))) << testing::PrintToString(log);
     for (const auto& name : clean.names) {
       new_content[name] = ReadFile(clean.dir / name);
       ASSERT_NE(new_content[name], clean.old_content[name]) << name;
@@ -232,7 +233,8 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
 
     const std::string kind = reference_trace[k].substr(0, reference_trace[k].find(' '));
     if (reported.count(kind)) {
-      EXPECT_TRUE(Contains(log, "ShowError(") || Contains(log, "Sicherheiskopie"))
+      EXPECT_TRUE(Contains(log, "ShowError(") ||
+                  Contains(log, std::string(batch::texts::kBackupFailedPrefix)))
           << testing::PrintToString(log);
     }
     // The inputs come back and the cursor is restored however the run ends.

@@ -21,6 +21,7 @@
 #include "FileHelpers.h"
 #include "batch/FileService.h"
 #include "batch/PosixFileService.h"
+#include "batch/Texts.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST_P(Unopenable, FailsAtOnceWithOpenMessage) {
     files->ReadWholeFile(path, 0);
     ADD_FAILURE() << "no error for " << path;
   } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), batch::CannotOpenMessage(path));
+    EXPECT_EQ(std::string(e.what()), batch::texts::CannotOpenMessage(path));
   }
 }
 
@@ -236,7 +237,7 @@ TEST_P(SizeChangeWhileLoading, GivesReadError) {
     lying->ReadWholeFile(dir / "a.html", 0);
     ADD_FAILURE() << "no error";
   } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Stream-Read-Fehler");
+    EXPECT_EQ(std::string(e.what()), batch::texts::kStreamReadError);
   }
 }
 
@@ -331,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                         c.Add([path] { batch_test::SetImmutable(path, false); });
                         return path;
                       },
-                      "Datei %s kann nicht erstellt werden"},
+                      batch::texts::CannotCreateMessage("%s")},
         FailedReplace{"ReadOnlyMount",
                       [](const TempFolder& d, CleanUps& c) -> std::string {
                         const std::string mnt = d / "ro";
@@ -343,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return "";
                         return path;
                       },
-                      "Datei %s kann nicht erstellt werden"},
+                      batch::texts::CannotCreateMessage("%s")},
         FailedReplace{"DiskFull",
                       [](const TempFolder& d, CleanUps& c) -> std::string {
                         const std::string mnt = d / "full";
@@ -351,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                         if (!MountTmpfs(mnt, "size=64k", c)) return "";
                         return Prepared(mnt + "/a.html");
                       },
-                      "Stream-Write-Fehler"},
+                      std::string(batch::texts::kStreamWriteError)},
         FailedReplace{"FileSizeLimit",
                       [](const TempFolder& d, CleanUps& c) -> std::string {
                         const std::string path = Prepared(d / "a.html");
@@ -367,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                         });
                         return path;
                       },
-                      "Stream-Write-Fehler"}),
+                      std::string(batch::texts::kStreamWriteError)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -1,8 +1,12 @@
-// Fakes of the batch run's seams that write every call, in order, into one
-// shared log, so that a test can compare the whole conversation of a run with
-// a table. The window also keeps a model of the gauge as ShowProgress's
-// contract describes it. The list queries (FileCount, FileAt) and
-// EndRequested change nothing and are not logged; every choice read is.
+// Fakes of the batch run's seams that write into one shared log, in order,
+// what the user sees and what reaches the disk: messages, progress texts,
+// enabling, status reset, cursor, event processing, and the copies, reads,
+// replacements and folder syncs. A test compares that log with a table. The
+// window also keeps a model of the gauge as ShowProgress's contract describes
+// it. Queries (the list, the choices, EndRequested) change nothing and are not
+// logged: when and how often the run reads a control is its own affair, and a
+// test about a choice changed mid-run checks the outcome instead (the files'
+// content, the messages shown).
 #pragma once
 
 #include <deque>
@@ -19,6 +23,7 @@
 #include "batch/BatchWindow.h"
 #include "batch/FileService.h"
 #include "batch/Platform.h"
+#include "batch/Texts.h"
 
 namespace batch_test {
 
@@ -34,20 +39,20 @@ class RecordingWindow : public batch::BatchWindow {
   std::string href = "stylesheet.css";
   bool end_requested = false;
   int gauge_position = 0, gauge_maximum = 100;
-  std::string status = "Bereit.";
+  std::string status = std::string(batch::texts::kReady);
   // Called at the end of every ShowProgress with its text, as the place where
   // the real window processes pending events (the user's changes).
   std::function<void(RecordingWindow&, const std::string& text)> on_progress;
 
   int FileCount() const override { return static_cast<int>(files.size()); }
   std::string FileAt(int index) const override { return files.at(index); }
-  bool RemoveFontChecked() const override { return Read("CheckFONT", font); }
-  bool RemoveAlignChecked() const override { return Read("CheckALIGN", align); }
-  bool DeleteStylesheetChecked() const override { return Read("CheckDelCSS", del_css); }
-  bool AddStylesheetChecked() const override { return Read("CheckAddCSS", add_css); }
-  bool BackUpChecked() const override { return Read("CheckBackUp", backup); }
-  std::string BackUpPrefix() const override { return Read("EdBackUpPrefix", prefix); }
-  std::string LinkHref() const override { return Read("EdLinkHref", href); }
+  bool RemoveFontChecked() const override { return font; }
+  bool RemoveAlignChecked() const override { return align; }
+  bool DeleteStylesheetChecked() const override { return del_css; }
+  bool AddStylesheetChecked() const override { return add_css; }
+  bool BackUpChecked() const override { return backup; }
+  std::string BackUpPrefix() const override { return prefix; }
+  std::string LinkHref() const override { return href; }
 
   void ShowProgress(int position, int maximum, const std::string& text) override {
     log_.push_back("ShowProgress(" + std::to_string(position) + ", " +
@@ -60,7 +65,7 @@ class RecordingWindow : public batch::BatchWindow {
   void ResetStatus() override {
     log_.push_back("ResetStatus");
     gauge_position = 0;
-    status = "Bereit.";
+    status = batch::texts::kReady;
   }
   void EnableInputs(bool enabled) override {
     log_.push_back(enabled ? "EnableInputs(true)" : "EnableInputs(false)");
@@ -68,11 +73,6 @@ class RecordingWindow : public batch::BatchWindow {
   bool EndRequested() const override { return end_requested; }
 
  private:
-  template <typename T>
-  const T& Read(const char* control, const T& value) const {
-    log_.push_back(control);
-    return value;
-  }
   Log& log_;
 };
 
@@ -141,7 +141,7 @@ class MemoryFileService : public batch::FileService {
     for (const auto& entry : pending_) pending = pending || entry.first == path;
     if (pending) CommitPending();
     auto found = files.find(path);
-    if (found == files.end()) throw batch::FileError(batch::CannotOpenMessage(path));
+    if (found == files.end()) throw batch::FileError(batch::texts::CannotOpenMessage(path));
     std::string text = found->second;
     text.reserve(text.size() + spare);
     return text;

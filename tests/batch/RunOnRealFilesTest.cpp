@@ -16,12 +16,14 @@
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "batch/PosixFileService.h"
+#include "batch/Texts.h"
 
 namespace {
 
 using batch_test::ReadFile;
 using batch_test::TempFolder;
 using batch_test::WriteFile;
+namespace texts = batch::texts;
 
 const std::string kLink = "\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r";
 
@@ -52,8 +54,10 @@ TEST(RunOnRealFiles, FifoInTheListEndsTheRunWithoutWaiting) {
   r.window.add_css = true;
   r.Run();
 
-  EXPECT_EQ(r.log.back(), "ShowError(Datei " + (r.dir / "p.html") + " kann nicht geöffnet werden.)");
-  EXPECT_EQ(r.window.status, "p.html: wird geladen...");
+  EXPECT_EQ(r.log.back(),
+            "ShowError(" + batch::ErrorDisplayText(texts::CannotOpenMessage(r.dir / "p.html")) +
+                ")");
+  EXPECT_EQ(r.window.status, texts::LoadingText("p.html"));
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a");
   EXPECT_EQ(ReadFile(r.dir / "c.html"), "<HEAD>c");
 }
@@ -66,14 +70,14 @@ TEST(RunOnRealFiles, SecondRunRefusesEveryBackupAndAsks) {
   r.window.add_css = r.window.backup = true;
   r.Run();
   ASSERT_EQ(r.log.back(), "BusyCursor(false)");
-  ASSERT_EQ(r.Count("Sicherheiskopie"), 0);
+  ASSERT_EQ(r.Count(std::string(texts::kBackupFailedPrefix)), 0);
 
   r.platform.answers = {batch::MessageAnswer::No};
   r.Run();
-  EXPECT_EQ(r.Count("Message(Error, Ok, Fehler beim Erstellen der Sicherheiskopie '" +
+  EXPECT_EQ(r.Count("Message(Error, Ok, " + std::string(texts::kBackupFailedPrefix) +
                     r.dir.path() + "/backup_"),
             2);
-  EXPECT_EQ(r.Count("Trotzdem fortfahren ?"), 1);
+  EXPECT_EQ(r.Count(std::string(texts::kBackupErrorsContinue)), 1);
   EXPECT_EQ(r.Count("Replace("), 0);
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a");
   EXPECT_EQ(ReadFile(r.dir / "backup_a.html"), "<HEAD>a");
@@ -90,8 +94,10 @@ TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {
   r.Run();
   batch_test::SetImmutable(r.dir / "a.html", false);
 
-  EXPECT_EQ(r.log.back(), "ShowError(Datei " + (r.dir / "a.html") + " kann nicht erstellt werden.)");
-  EXPECT_EQ(r.window.status, "a.html: wird geschrieben...");
+  EXPECT_EQ(r.log.back(),
+            "ShowError(" + batch::ErrorDisplayText(texts::CannotCreateMessage(r.dir / "a.html")) +
+                ")");
+  EXPECT_EQ(r.window.status, texts::WritingText("a.html"));
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>a");
   EXPECT_TRUE(batch_test::TemporaryFilesIn(r.dir.path()).empty());
 }

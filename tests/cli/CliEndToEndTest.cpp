@@ -14,6 +14,8 @@
 
 #include "CliProcess.h"
 #include "FileHelpers.h"
+#include "batch/Platform.h"
+#include "batch/Texts.h"
 
 namespace cli_test {
 namespace {
@@ -114,7 +116,13 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
   }
 }
 
-const std::string kSummaryAllDone = "Alles erledigt.\n";
+namespace texts = batch::texts;
+
+const std::string kSummaryAllDone = std::string(texts::kAllDone) + "\n";
+// The message for a file that cannot be opened, as shown.
+std::string CannotOpen(const std::string& path) {
+  return batch::ErrorDisplayText(texts::CannotOpenMessage(path));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliEndToEnd,
@@ -177,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "FailedBackupStopsWithoutATerminal",
                 .files = {{"a.html", kPage}, {"backup_a.html", "alt"}},
                 .args = {"--backup", "--remove-font", "{d}/a.html"}, .exit_code = 3,
-                .err_has = {"Fehler: Fehler beim Erstellen der Sicherheiskopie '{d}/backup_a.html'.",
-                            "Trotzdem fortfahren ? Nein"},
+                .err_has = {texts::ErrorLine(texts::BackupFailedMessage("{d}/backup_a.html")),
+                            std::string(texts::kBackupErrorsContinue) + " Nein"},
                 .untouched = true},
         CliCase{.name = "FailedBackupStop",
                 .files = {{"a.html", kPage}, {"b.html", kPage}, {"backup_b.html", "alt"}},
@@ -192,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .args = {"--backup", "--on-backup-error", "continue", "--remove-font",
                          "{d}/a.html"},
                 .expect = {{"a.html", kPageNoFont}, {"backup_a.html", "alt"}},
-                .err_has = {"Trotzdem fortfahren ? Ja"}},
+                .err_has = {std::string(texts::kBackupErrorsContinue) + " Ja"}},
         CliCase{.name = "OnBackupErrorNeedsBackup", .files = {{"a.html", kPage}},
                 .args = {"--on-backup-error=stop", "--remove-font", "{d}/a.html"},
                 .exit_code = 2, .untouched = true},
@@ -212,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "DryRunSeesExistingBackups",
                 .files = {{"a.html", kPage}, {"backup_a.html", "alt"}},
                 .args = {"--dry-run", "--backup", "--remove-font", "{d}/a.html"},
-                .exit_code = 3, .err_has = {"Sicherheiskopie '{d}/backup_a.html'"},
+                .exit_code = 3, .err_has = {texts::BackupFailedMessage("{d}/backup_a.html")},
                 .untouched = true},
         CliCase{.name = "DiffShowsEachChange",
                 .files = {{"a.html", "<P>eins</P>\n<P ALIGN=left>zwei</P>\n<P>drei</P>\n"},
@@ -233,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         // ---- errors and exit codes ----
         CliCase{.name = "NoEditIsTheWindowsWarning", .files = {{"a.html", kPage}},
                 .args = {"--backup", "{d}/a.html"}, .exit_code = 2,
-                .err_has = {"Warnung: Keine Aktion ausgewählt.\n"}, .untouched = true},
+                .err_has = {texts::WarningLine(texts::kNoActionSelected) + "\n"},
+                .untouched = true},
         CliCase{.name = "UnknownOption", .files = {{"a.html", kPage}},
                 .args = {"--remove-fonts", "{d}/a.html"}, .exit_code = 2,
                 .err_has = {"unbekannte Option", "karvelo-cli --help"}, .untouched = true},
@@ -247,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .exit_code = 1,
                 .expect = {{"a.html", kPageNoFont}, {"c.html", kPage}},
                 .out_has = {"1 fehlgeschlagen"},
-                .err_has = {"Fehler: Datei {d}/b.html kann nicht geöffnet werden.\n"}},
+                .err_has = {texts::ErrorLine(CannotOpen("{d}/b.html")) + "\n"}},
         CliCase{.name = "KeepGoingListsEveryFailure",
                 .files = {{"a.html", kPage}, {"c.html", kPage}},
                 .args = {"--keep-going", "--remove-font", "{d}/b.html", "{d}/a.html",
@@ -255,18 +264,18 @@ INSTANTIATE_TEST_SUITE_P(
                 .exit_code = 1,
                 .expect = {{"a.html", kPageNoFont}, {"c.html", kPageNoFont}},
                 .out_has = {"2 geändert, 0 unverändert (nicht neu geschrieben), 2 fehlgeschlagen"},
-                .err_has = {"Fehlgeschlagen (2):\n  Datei {d}/b.html kann nicht geöffnet werden.\n"
-                            "  Datei {d}/x.html kann nicht geöffnet werden.\n"}},
+                .err_has = {"Fehlgeschlagen (2):\n  " + CannotOpen("{d}/b.html") + "\n  " +
+                            CannotOpen("{d}/x.html") + "\n"}},
         CliCase{.name = "FifoFailsAtOnce", .files = {{"a.html", kPage}, {"p.html", kFifo}},
                 .args = {"--keep-going", "--remove-font", "{d}/p.html", "{d}/a.html"},
                 .exit_code = 1, .expect = {{"a.html", kPageNoFont}},
-                .err_has = {"Datei {d}/p.html kann nicht geöffnet werden."}},
+                .err_has = {CannotOpen("{d}/p.html")}},
         CliCase{.name = "FifoInAFolderFailsToo", .files = {{"s/p.html", kFifo}},
                 .args = {"--remove-font", "{d}/s"}, .exit_code = 1,
-                .err_has = {"Datei {d}/s/p.html kann nicht geöffnet werden."}, .untouched = true},
+                .err_has = {CannotOpen("{d}/s/p.html")}, .untouched = true},
         CliCase{.name = "FileGivenAsAFolder", .files = {{"a.html", kPage}},
                 .args = {"--remove-font", "{d}/a.html/"}, .exit_code = 1,
-                .err_has = {"Datei {d}/a.html/ kann nicht geöffnet werden."}, .untouched = true},
+                .err_has = {CannotOpen("{d}/a.html/")}, .untouched = true},
         CliCase{.name = "EmptyFolderIsNothingToDo", .files = {{"s/leer.txt", kPage}},
                 .args = {"--remove-font", "{d}/s"}, .untouched = true},
         // ---- help, version, quiet ----

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "batch/FileService.h"
+#include "batch/Platform.h"
+#include "batch/Texts.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
@@ -41,12 +43,12 @@ class FakeFiles : public batch::FileService {
   }
   std::string ReadWholeFile(const std::string& path, std::size_t) override {
     log.push_back("read " + path);
-    if (fail_read.count(path)) throw batch::FileError(batch::CannotOpenMessage(path));
+    if (fail_read.count(path)) throw batch::FileError(batch::texts::CannotOpenMessage(path));
     return files.at(path);
   }
   void ReplaceContents(const std::string& path, std::string_view contents) override {
     log.push_back("replace " + path + " " + std::string(contents));
-    if (fail_replace.count(path)) throw batch::FileError(std::string(batch::WriteErrorMessage));
+    if (fail_replace.count(path)) throw batch::FileError(std::string(batch::texts::kStreamWriteError));
     if (hold_back) {
       pending.emplace_back(path, contents);
     } else {
@@ -59,7 +61,7 @@ class FakeFiles : public batch::FileService {
     pending.clear();
     for (const auto& [path, contents] : group) {
       if (fail_commit.count(path))
-        throw batch::FileError(std::string(batch::WriteErrorMessage), path);
+        throw batch::FileError(std::string(batch::texts::kStreamWriteError), path);
       files[path] = contents;
     }
   }
@@ -105,8 +107,9 @@ TEST_F(KeepGoing, FailedLoadIsListedAndItsReplacementDropped) {
   EXPECT_EQ(fake_.log,
             (std::vector<std::string>{"read /b", "read /a", "replace /a y", "commit"}));
   ASSERT_EQ(tally_.failures.size(), 1u);
-  EXPECT_EQ(tally_.failures[0].second, "Datei /b kann nicht geöffnet werden.");
-  EXPECT_EQ(Err(), "Fehler: Datei /b kann nicht geöffnet werden.\n");
+  const std::string shown = batch::ErrorDisplayText(batch::texts::CannotOpenMessage("/b"));
+  EXPECT_EQ(tally_.failures[0].second, shown);
+  EXPECT_EQ(Err(), batch::texts::ErrorLine(shown) + "\n");
 }
 
 TEST_F(KeepGoing, FailedReplacementIsListedAndTheNextFileStillWritten) {
@@ -120,7 +123,7 @@ TEST_F(KeepGoing, FailedReplacementIsListedAndTheNextFileStillWritten) {
   EXPECT_EQ(fake_.files.at("/b"), "y");
   ASSERT_EQ(tally_.failures.size(), 1u);
   EXPECT_EQ(tally_.failures[0].first, "/a");
-  EXPECT_EQ(tally_.failures[0].second, "Stream-Write-Fehler.");
+  EXPECT_EQ(tally_.failures[0].second, batch::ErrorDisplayText(batch::texts::kStreamWriteError));
 }
 
 TEST_F(KeepGoing, HeldBackReplacementFailsAloneAndTheNextFileIsStillWritten) {

@@ -7,6 +7,8 @@
 #include "ui/Startup.h"
 #include "ui/UAbout.h"
 #include "ui/UHaupt.h"
+#include "batch/Texts.h"
+#include "ui/UiText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +29,9 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+
+namespace texts = batch::texts;
+using ui::UiText;
 
 namespace {
 
@@ -206,7 +211,8 @@ void AboutTest::layout_data() {
   QTest::newRow("Panel3, product box")
       << "Panel3" << "frmAbout" << QRect(2, 96, 185, 97) << QString() << 11 << false << 0;
   QTest::newRow("Label8, name and version")
-      << "Label8" << "Panel3" << QRect(1, 1, 183, 24) << "Karvelo v1.1" << 19 << false
+      << "Label8" << "Panel3" << QRect(1, 1, 183, 24) << UiText(texts::ProductLine("1.1")) << 19
+      << false
       << centred;
   QTest::newRow("Label10, credit line")
       << "Label10" << "Panel3" << QRect(1, 36, 183, 20) << QString() << 16 << false << centred;
@@ -484,8 +490,8 @@ void AboutTest::shellResult_data() {
   QTest::addColumn<int>("code");
   QTest::addColumn<QString>("message");  // empty: no message expected
 
-  const QString link = QStringLiteral("Konnte URL kurz.example.net nicht öffnen.");
-  const QString readme = QStringLiteral("Konnte readme.txt nicht öffnen");
+  const QString link = UiText(texts::CannotOpenUrlMessage("kurz.example.net"));
+  const QString readme = UiText(texts::kCannotOpenReadme);
   QTest::newRow("link, 32 fails") << "Label6" << 32 << link;
   QTest::newRow("link, 33 succeeds") << "Label6" << 33 << QString();
   QTest::newRow("link, 0 fails") << "Label6" << 0 << link;
@@ -520,9 +526,9 @@ void AboutTest::shellResult() {
     QCOMPARE(answerer.seen().size(), 1);
     const SeenMessage& seen = answerer.seen().first();
     QCOMPARE(seen.text, message);
-    QCOMPARE(seen.caption, QStringLiteral("Fehler"));
+    QCOMPARE(seen.caption, UiText(texts::kErrorCaption));
     QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.buttons, QStringList({"OK"}));
+    QCOMPARE(seen.buttons, QStringList({UiText(texts::kOkButton)}));
   }
   QVERIFY(about.isVisible());  // the About window stays open either way
   // Active again, it has the focus on BtnOk.
@@ -672,8 +678,8 @@ void AboutTest::lateFailureShownWindowNotBlocked() {
   QStringList texts;
   for (const SeenMessage& seen : answerer.seen()) texts << seen.text;
   texts.sort();
-  QCOMPARE(texts, QStringList({"Konnte URL kurz.example.net nicht öffnen.",
-                               "Konnte readme.txt nicht öffnen"}));
+  QCOMPARE(texts, QStringList({UiText(texts::CannotOpenUrlMessage("kurz.example.net")),
+                               UiText(texts::kCannotOpenReadme)}));
   QVERIFY(about.isVisible());
 #endif
 }
@@ -692,8 +698,8 @@ void AboutTest::missingReadmeShowsMessage() {
 
   QTRY_COMPARE(answerer.seen().size(), 2);
   for (const SeenMessage& seen : answerer.seen()) {
-    QCOMPARE(seen.text, QStringLiteral("Konnte readme.txt nicht öffnen"));
-    QCOMPARE(seen.buttons, QStringList({"OK"}));
+    QCOMPARE(seen.text, UiText(texts::kCannotOpenReadme));
+    QCOMPARE(seen.buttons, QStringList({UiText(texts::kOkButton)}));
   }
   QVERIFY(about.isVisible());
 }
@@ -736,7 +742,8 @@ void AboutTest::hostShownAsText() {
   MessageAnswerer answerer;
   QTest::mouseClick(link, Qt::LeftButton);
   QTRY_COMPARE(answerer.seen().size(), 1);
-  QCOMPARE(answerer.seen().first().text, "Konnte URL " + host + " nicht öffnen.");
+  QCOMPARE(answerer.seen().first().text,
+           UiText(texts::CannotOpenUrlMessage(host.toStdString())));
   QCOMPARE(answerer.seen().first().format, Qt::PlainText);
 }
 

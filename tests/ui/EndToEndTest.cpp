@@ -10,6 +10,9 @@
 #include "ui/GaugeStatus.h"
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
+#include "batch/Platform.h"
+#include "batch/Texts.h"
+#include "ui/UiText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +32,9 @@
 
 #include <memory>
 #include <string>
+
+namespace texts = batch::texts;
+using ui::UiText;
 
 namespace {
 
@@ -171,7 +177,7 @@ void EndToEndTest::runWithBackups() {
   QTimer watch;
   watch.setInterval(0);
   connect(&watch, &QTimer::timeout, this, [&] {
-    if (midRunSeen || Status() != QLatin1String("b.htm: wird geladen...")) return;
+    if (midRunSeen || Status() != UiText(texts::LoadingText("b.htm"))) return;
     midRunSeen = true;
     gaugeMidRun = Control<ui::PieGauge>("GaugeStatus")->Share();
     lockedMidRun = !Control("BoxFiles")->isEnabled() && !Control("BtnExec")->isEnabled() &&
@@ -202,8 +208,8 @@ void EndToEndTest::runWithBackups() {
   watch.stop();
 
   QVERIFY(answers.AllAnswered());
-  QCOMPARE(message, QStringLiteral("Information|Alles erledigt."));
-  QCOMPARE(statusWhileOpen, QStringLiteral("Fertig."));
+  QCOMPARE(message, UiText(texts::kInformationCaption) + "|" + UiText(texts::kAllDone));
+  QCOMPARE(statusWhileOpen, UiText(texts::kFinished));
   QCOMPARE(heightWhileOpen, ui::THaupt::kExpandedHeight);
   QVERIFY(lockedWhileOpen);
   QVERIFY(busyWhileOpen);
@@ -223,7 +229,7 @@ void EndToEndTest::runWithBackups() {
 
   // After: collapsed, "Bereit.", inputs back, default cursor, list kept.
   QCOMPARE(window_->height(), ui::THaupt::kCollapsedHeight);
-  QCOMPARE(Status(), QStringLiteral("Bereit."));
+  QCOMPARE(Status(), UiText(texts::kReady));
   QCOMPARE(Control<ui::PieGauge>("GaugeStatus")->Position(), 0);
   QVERIFY(Control("GroupBox1")->isEnabled() && Control("BtnExec")->isEnabled());
   QVERIFY(!QApplication::overrideCursor());
@@ -239,7 +245,7 @@ void EndToEndTest::nothingTickedWarns() {
   answers.Then(NoteAndPress(message, Qt::Key_Escape));
   QTest::mouseClick(Control("BtnExec"), Qt::LeftButton);
   QVERIFY(answers.AllAnswered());
-  QCOMPARE(message, QStringLiteral("Warnung|Keine Aktion ausgewählt."));
+  QCOMPARE(message, UiText(texts::kWarningCaption) + "|" + UiText(texts::kNoActionSelected));
   QCOMPARE(ReadAll(folder_->filePath("a.html")), kPageA);
   QVERIFY(!QFile::exists(folder_->filePath("backup_a.html")));
   QCOMPARE(window_->height(), ui::THaupt::kCollapsedHeight);
@@ -258,11 +264,12 @@ void EndToEndTest::fileThatCannotBeOpened() {
   QVERIFY(answers.AllAnswered());
 
   const QString path = QDir::toNativeSeparators(folder_->filePath("b.htm"));
-  QCOMPARE(message, QStringLiteral("Karvelo|Datei %1 kann nicht geöffnet werden.").arg(path));
+  const std::string shown = batch::ErrorDisplayText(texts::CannotOpenMessage(path.toStdString()));
+  QCOMPARE(message, UiText(texts::kProgramName) + "|" + UiText(shown));
   QCOMPARE(ReadAll(folder_->filePath("a.html")), Edited(kPageA, true, false));
   // The panel stays in view with the last step; the inputs are back.
   QCOMPARE(window_->height(), ui::THaupt::kExpandedHeight);
-  QCOMPARE(Status(), QStringLiteral("b.htm: wird geladen..."));
+  QCOMPARE(Status(), UiText(texts::LoadingText("b.htm")));
   QVERIFY(Control("GroupBox1")->isEnabled() && Control("BtnExec")->isEnabled());
 }
 

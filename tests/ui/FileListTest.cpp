@@ -8,6 +8,8 @@
 #include "ui/FileEntries.h"
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
+#include "batch/Texts.h"
+#include "ui/UiText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,6 +36,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+
+namespace texts = batch::texts;
+using ui::UiText;
 
 namespace {
 
@@ -267,7 +272,7 @@ void FileListTest::menuAddsFolder() {
   window_->AddPaths({site + "/b.html"});
 
   QStringList shown;
-  ChooseInMenuWhenShown(QStringLiteral("Ordner hinzufügen..."), &shown);
+  ChooseInMenuWhenShown(UiText(texts::kAddFolderMenu), &shown);
   QString title;
   ModalAnswerer answers;
   answers.Then([&](QWidget* modal) {
@@ -285,8 +290,8 @@ void FileListTest::menuAddsFolder() {
                           List()->viewport()->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(List()->viewport(), &event);
   QVERIFY(answers.AllAnswered());
-  QCOMPARE(shown, (QStringList{"Ordner hinzufügen...", "Liste leeren"}));
-  QCOMPARE(title, QStringLiteral("Ordner hinzufügen"));
+  QCOMPARE(shown, (QStringList{UiText(texts::kAddFolderMenu), UiText(texts::kClearListMenu)}));
+  QCOMPARE(title, UiText(texts::kFolderDialogTitle));
   QCOMPARE(Entries(*window_),
            Under(site, {"b.html", "a.HTM", "link.html", "sub/c.css", "sub/deep/d.php3"}));
 }
@@ -300,7 +305,7 @@ void FileListTest::menuClearsList() {
   QVERIFY(List()->count() > 0);
   List()->setCurrentRow(1);
 
-  ChooseInMenuWhenShown(QStringLiteral("Liste leeren"));
+  ChooseInMenuWhenShown(UiText(texts::kClearListMenu));
   // The keyboard's menu key opens the same menu.
   List()->setFocus();
   QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
@@ -387,7 +392,7 @@ void FileListTest::bytesOfNamesKept() {
   });
   QTest::mouseClick(FindControl<QAbstractButton>(window_.get(), "BtnExec"), Qt::LeftButton);
   QVERIFY(answers.AllAnswered());
-  QCOMPARE(message, QStringLiteral("Alles erledigt."));
+  QCOMPARE(message, UiText(texts::kAllDone));
   QCOMPARE(ReadBytes(folder + '/' + name), QByteArray("<HTML>Caf\xe9</HTML>"));
   QCOMPARE(ReadBytes(folder + "/backup_" + name), old_text);
   // Nothing else beside them: no file under a replacement-character name.

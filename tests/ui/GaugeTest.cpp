@@ -1,6 +1,8 @@
 // The pie gauge: its share rule, the clamping of its values and a few pixels
 // of its drawing.
 #include "ui/GaugeStatus.h"
+#include "batch/Texts.h"
+#include "ui/UiText.h"
 
 #include <QAccessible>
 #include <QColor>
@@ -12,6 +14,9 @@
 
 #include <cstdint>
 #include <limits>
+
+namespace texts = batch::texts;
+using ui::UiText;
 
 namespace {
 
@@ -223,7 +228,7 @@ void GaugeTest::screenReadersSeeAProgressBar() {
   QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&gauge);
   QVERIFY(access);
   QCOMPARE(access->role(), QAccessible::ProgressBar);
-  QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Fortschritt"));
+  QCOMPARE(access->text(QAccessible::Name), UiText(texts::kProgressAccessibleName));
   QCOMPARE(access->text(QAccessible::Value), QStringLiteral("50%"));
   QAccessibleValueInterface* value = access->valueInterface();
   QVERIFY(value);

@@ -5,6 +5,8 @@
 
 #include "ui/GaugeStatus.h"
 #include "ui/UHaupt.h"
+#include "batch/Texts.h"
+#include "ui/UiText.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -32,6 +34,9 @@
 #include <QTest>
 
 #include <memory>
+
+namespace texts = batch::texts;
+using ui::UiText;
 
 namespace {
 
@@ -230,14 +235,13 @@ void HauptTest::textsFitTheirControls() {
   }
   // The longest status texts of a run with a short file name stay on one line.
   QVERIFY(metrics.horizontalAdvance(
-              QStringLiteral("index.html: Stylesheet-Verknüpfung wird eingefügt...")) <=
+              UiText(texts::InsertingStylesheetText("index.html"))) <=
           Status()->width());
 }
 
 void HauptTest::windowSettings() {
   QCOMPARE(window_->objectName(), QStringLiteral("Haupt"));
-  QCOMPARE(window_->windowTitle(),
-           QStringLiteral("Karvelo v1.1 -<Freeware von " KARVELO_MAKER_HOST ">-"));
+  QCOMPARE(window_->windowTitle(), UiText(texts::MainWindowTitle("1.1", KARVELO_MAKER_HOST)));
   const Qt::WindowFlags flags = window_->windowFlags();
   QVERIFY(flags & Qt::WindowMinimizeButtonHint);
   QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -261,7 +265,7 @@ void HauptTest::firstShowingCollapsesAndCentres() {
   QCOMPARE(window_->height(), 348);  // the layout's size before the first showing
   ShowWindow();
   QCOMPARE(window_->size(), QSize(413, 310));
-  QCOMPARE(Status()->text(), QStringLiteral("Bereit."));
+  QCOMPARE(Status()->text(), UiText(texts::kReady));
   // Centred on the pointer's screen (the only one here) at the collapsed
   // size, frame included; placement_tests has two screens.
   QTRY_COMPARE(window_->frameGeometry().center(), window_->screen()->geometry().center());
@@ -338,14 +342,14 @@ void HauptTest::enterPressesFocusedButton() {
 void HauptTest::accessibleNames_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<QString>("name");
-  QTest::newRow("file list") << "BoxFiles" << "Dateien";
+  QTest::newRow("file list") << "BoxFiles" << UiText(texts::kFilesAccessibleName);
   QTest::newRow("prefix field, by its label") << "EdBackUpPrefix" << "Dateiprefix:";
   QTest::newRow("href field, by its label") << "EdLinkHref" << "Href:";
   QTest::newRow("stylesheet removal")
-      << "CheckDelCSS" << QStringLiteral("Stylesheet-Verknüpfung entfernen");
+      << "CheckDelCSS" << UiText(texts::kDeleteStylesheetAccessibleName);
   QTest::newRow("stylesheet insertion")
-      << "CheckAddCSS" << QStringLiteral("Stylesheet-Verknüpfung hinzufügen");
-  QTest::newRow("gauge") << "GaugeStatus" << "Fortschritt";
+      << "CheckAddCSS" << UiText(texts::kAddStylesheetAccessibleName);
+  QTest::newRow("gauge") << "GaugeStatus" << UiText(texts::kProgressAccessibleName);
   QTest::newRow("remove button keeps its caption") << "BtnRemoveItem" << "Entfernen";
   QTest::newRow("FONT check box keeps its caption") << "CheckFONT" << "FONT-Tags entfernen";
 }
@@ -410,8 +414,8 @@ void HauptTest::showProgress_data() {
   QTest::newRow("lower maximum pulls the position down") << -1 << 2 << "a" << 2 << 2 << "a";
   QTest::newRow("nothing given changes nothing") << -1 << -1 << "" << 3 << 9 << "vorher";
   QTest::newRow("umlauts reach the status line")
-      << 1 << 1 << "Stylesheet-Verknüpfung wird eingefügt..." << 1 << 1
-      << "Stylesheet-Verknüpfung wird eingefügt...";
+      << 1 << 1 << UiText(texts::InsertingStylesheetText("index.html")) << 1 << 1
+      << UiText(texts::InsertingStylesheetText("index.html"));
 }
 
 void HauptTest::showProgress() {
@@ -442,7 +446,7 @@ void HauptTest::showProgressRepaintsAtOnce() {
   // pending events: an event queued before the call sees them painted
   // already (a mere update() would paint only after it).
   ShowWindow();
-  window_->ShowProgress(0, 4, "Vorbereiten...");
+  window_->ShowProgress(0, 4, std::string(texts::kPreparing));
   QTest::qWait(20);
   PaintCounter gaugePaints(Gauge());
   PaintCounter statusPaints(Status());
@@ -451,7 +455,7 @@ void HauptTest::showProgressRepaintsAtOnce() {
       window_.get(),
       [&] { paintedBeforeEvents = gaugePaints.count > 0 && statusPaints.count > 0; },
       Qt::QueuedConnection);
-  window_->ShowProgress(4, -1, "a.html: wird geladen...");
+  window_->ShowProgress(4, -1, texts::LoadingText("a.html"));
   QVERIFY(paintedBeforeEvents);
   const QImage gauge = Gauge()->grab().toImage();
   QVERIFY(qGray(gauge.pixel(7, 4)) < 64);  // upper left of the disc: dark when full
@@ -464,11 +468,13 @@ void HauptTest::showProgressPaintsOnlyWhatChanged_data() {
   QTest::addColumn<int>("statusPaints");
 
   // The gauge stands at 100 of 1000 (10 %) with "a.html: wird geladen...".
-  QTest::newRow("same share, same text: nothing") << 101 << "a.html: wird geladen..." << 0 << 0;
+  QTest::newRow("same share, same text: nothing")
+      << 101 << UiText(texts::LoadingText("a.html")) << 0 << 0;
   QTest::newRow("new position, same share, no text: nothing") << 105 << "" << 0 << 0;
   QTest::newRow("new share only: the gauge") << 500 << "" << 1 << 0;
-  QTest::newRow("new text only: the status line") << -1 << "a.html: wird geschrieben..." << 0 << 1;
-  QTest::newRow("both: both once") << 990 << "b.html: wird geladen..." << 1 << 1;
+  QTest::newRow("new text only: the status line")
+      << -1 << UiText(texts::WritingText("a.html")) << 0 << 1;
+  QTest::newRow("both: both once") << 990 << UiText(texts::LoadingText("b.html")) << 1 << 1;
 }
 
 void HauptTest::showProgressPaintsOnlyWhatChanged() {
@@ -479,7 +485,7 @@ void HauptTest::showProgressPaintsOnlyWhatChanged() {
   QFETCH(int, gaugePaints);
   QFETCH(int, statusPaints);
   ShowWindow();
-  window_->ShowProgress(10, 1000, "a.html: wird geladen...");
+  window_->ShowProgress(10, 1000, texts::LoadingText("a.html"));
   window_->ShowProgress(100, 1000, "");  // 10 %
   QTest::qWait(20);
   PaintCounter gauge(Gauge());
@@ -494,12 +500,12 @@ void HauptTest::showProgressPaintsOnlyWhatChanged() {
 
 void HauptTest::resetStatus() {
   ShowWindow();
-  window_->ShowProgress(3, 9, "a.html: wird geschrieben...");
+  window_->ShowProgress(3, 9, texts::WritingText("a.html"));
   window_->ResetStatus();
   QCOMPARE(window_->height(), 310);
   QCOMPARE(Gauge()->Position(), 0);
   QCOMPARE(Gauge()->Maximum(), 9);  // the maximum stays
-  QCOMPARE(Status()->text(), QStringLiteral("Bereit."));
+  QCOMPARE(Status()->text(), UiText(texts::kReady));
   // From a dragged height too.
   window_->resize(413, 333);
   window_->ResetStatus();
@@ -518,7 +524,7 @@ void HauptTest::statusShowsNamesAsText() {
   // same text, in the same place.
   QFETCH(QString, name);
   ShowWindow();
-  const QString text = name + QStringLiteral(": wird geladen...");
+  const QString text = UiText(texts::LoadingText(name.toStdString()));
   window_->ShowProgress(1, 2, text.toStdString());
   QCOMPARE(Status()->text(), text);
   QCOMPARE(Status()->textFormat(), Qt::PlainText);
@@ -677,7 +683,7 @@ void HauptTest::openDialogSettings() {
   });
   window_->BtnAddItemClick();
   QVERIFY(answers.AllAnswered());
-  QCOMPARE(title, QStringLiteral("Datei(en)  auswählen"));
+  QCOMPARE(title, UiText(texts::kOpenDialogTitle));
   QCOMPARE(shownFilters, (QStringList{"htm/html/php3/css", "*.*"}));
   // The patterns behind the descriptions: the four types, then every file.
   QCOMPARE(filters,
@@ -883,7 +889,7 @@ void HauptTest::screenshotCollapsed() {
 
   // As a run shows it: inputs locked, panel in view, second of three files.
   window_->EnableInputs(false);
-  window_->ShowProgress(1, 2, "kontakt.html: FONT-Tags werden entfernt...");
+  window_->ShowProgress(1, 2, texts::RemovingFontText("kontakt.html"));
   const QString expanded = ScreenshotPath(QStringLiteral("haupt-expanded-locked.png"));
   QVERIFY(window_->grab().save(expanded));
   qInfo("screenshot: %s", qPrintable(expanded));

@@ -4,6 +4,8 @@
 
 #include "ui/MessageDialog.h"
 #include "ui/QtPlatform.h"
+#include "batch/Texts.h"
+#include "ui/UiText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +15,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+
+namespace texts = batch::texts;
+using ui::UiText;
 
 using batch::MessageAnswer;
 using batch::MessageButtons;
@@ -44,7 +49,7 @@ class MessageDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QApplication::setApplicationName(QStringLiteral("Karvelo")); }
+  void initTestCase() { QApplication::setApplicationName(UiText(texts::kProgramName)); }
 
   void looksByKind_data();
   void looksByKind();
@@ -64,19 +69,22 @@ void MessageDialogTest::looksByKind_data() {
   QTest::addColumn<QStringList>("buttonTexts");
   QTest::addColumn<QString>("defaultButton");
 
-  const QStringList ok{QStringLiteral("OK")};
-  const QStringList yesNoCancel{QStringLiteral("&Ja"), QStringLiteral("&Nein"),
-                                QStringLiteral("Abbrechen")};
-  QTest::newRow("warning with OK") << MessageKind::Warning << MessageButtons::Ok << "Warnung"
-                                   << QMessageBox::Warning << ok << "OK";
-  QTest::newRow("error with OK") << MessageKind::Error << MessageButtons::Ok << "Fehler"
-                                 << QMessageBox::Critical << ok << "OK";
+  const QString okText = UiText(texts::kOkButton);
+  const QStringList ok{okText};
+  const QStringList yesNoCancel{UiText(texts::kYesButton), UiText(texts::kNoButton),
+                                UiText(texts::kCancelButton)};
+  QTest::newRow("warning with OK") << MessageKind::Warning << MessageButtons::Ok
+                                   << UiText(texts::kWarningCaption) << QMessageBox::Warning
+                                   << ok << okText;
+  QTest::newRow("error with OK") << MessageKind::Error << MessageButtons::Ok
+                                 << UiText(texts::kErrorCaption) << QMessageBox::Critical << ok
+                                 << okText;
   QTest::newRow("information with OK") << MessageKind::Information << MessageButtons::Ok
-                                       << "Information" << QMessageBox::Information << ok
-                                       << "OK";
+                                       << UiText(texts::kInformationCaption)
+                                       << QMessageBox::Information << ok << okText;
   QTest::newRow("warning question defaults to Ja")
-      << MessageKind::Warning << MessageButtons::YesNoCancel << "Warnung"
-      << QMessageBox::Warning << yesNoCancel << "&Ja";
+      << MessageKind::Warning << MessageButtons::YesNoCancel << UiText(texts::kWarningCaption)
+      << QMessageBox::Warning << yesNoCancel << UiText(texts::kYesButton);
 }
 
 void MessageDialogTest::looksByKind() {
@@ -107,11 +115,11 @@ void MessageDialogTest::looksByKind() {
                 box->screen()->availableGeometry().center();
     box->done(0);
   });
-  ui::ShowMessageDialog(nullptr, QStringLiteral("Alles erledigt."), kind, buttons);
+  ui::ShowMessageDialog(nullptr, UiText(texts::kAllDone), kind, buttons);
 
   QVERIFY(answers.AllAnswered());
   QCOMPARE(seenCaption, caption);
-  QCOMPARE(seenText, QStringLiteral("Alles erledigt."));
+  QCOMPARE(seenText, UiText(texts::kAllDone));
   QCOMPARE(seenIcon, icon);
   QCOMPARE(seenButtons, buttonTexts);
   QCOMPARE(seenDefault, defaultButton);
@@ -125,13 +133,15 @@ void MessageDialogTest::answers_data() {
   QTest::addColumn<QString>("press");  // a button's text, or "Esc" / "Enter"
   QTest::addColumn<MessageAnswer>("answer");
 
-  QTest::newRow("OK button") << MessageButtons::Ok << "OK" << MessageAnswer::Ok;
+  QTest::newRow("OK button") << MessageButtons::Ok << UiText(texts::kOkButton) << MessageAnswer::Ok;
   QTest::newRow("Esc on OK box") << MessageButtons::Ok << "Esc" << MessageAnswer::Ok;
   QTest::newRow("Enter on OK box") << MessageButtons::Ok << "Enter" << MessageAnswer::Ok;
-  QTest::newRow("Ja button") << MessageButtons::YesNoCancel << "&Ja" << MessageAnswer::Yes;
-  QTest::newRow("Nein button") << MessageButtons::YesNoCancel << "&Nein" << MessageAnswer::No;
+  QTest::newRow("Ja button")
+      << MessageButtons::YesNoCancel << UiText(texts::kYesButton) << MessageAnswer::Yes;
+  QTest::newRow("Nein button")
+      << MessageButtons::YesNoCancel << UiText(texts::kNoButton) << MessageAnswer::No;
   QTest::newRow("Abbrechen button")
-      << MessageButtons::YesNoCancel << "Abbrechen" << MessageAnswer::Cancel;
+      << MessageButtons::YesNoCancel << UiText(texts::kCancelButton) << MessageAnswer::Cancel;
   QTest::newRow("Esc answers Abbrechen")
       << MessageButtons::YesNoCancel << "Esc" << MessageAnswer::Cancel;
   QTest::newRow("Enter answers the default Ja")
@@ -178,8 +188,9 @@ void MessageDialogTest::errorDisplayAddsFullStop_data() {
   QTest::addColumn<QString>("shown");
 
   QTest::newRow("letter gets a full stop")
-      << "Stream-Write-Fehler" << "Stream-Write-Fehler.";
-  QTest::newRow("full stop kept single") << "Fertig." << "Fertig.";
+      << UiText(texts::kStreamWriteError) << UiText(texts::kStreamWriteError) + ".";
+  QTest::newRow("full stop kept single")
+      << UiText(texts::kFinished) << UiText(texts::kFinished);
   QTest::newRow("comma is below the full stop") << "a," << "a,";
   QTest::newRow("closing quote is below the full stop")
       << "Datei 'x'" << "Datei 'x'";
@@ -210,15 +221,15 @@ void MessageDialogTest::errorDisplayAddsFullStop() {
   platform.ShowError(message.toStdString());
 
   QVERIFY(answers.AllAnswered());
-  QCOMPARE(title, QStringLiteral("Karvelo"));
+  QCOMPARE(title, UiText(texts::kProgramName));
   QCOMPARE(text, shown);
   QCOMPARE(icon, QMessageBox::Critical);
-  QCOMPARE(buttons, QStringLiteral("OK"));
+  QCOMPARE(buttons, UiText(texts::kOkButton));
 }
 
 void MessageDialogTest::platformPassesUtf8Text() {
   const QString text =
-      QStringLiteral("Fehler beim Erstellen der Sicherheiskopie '/tmp/ä/backup_ö.html'.");
+      UiText(texts::BackupFailedMessage("/tmp/\xC3\xA4/backup_\xC3\xB6.html"));
   QString seen, caption;
   ModalAnswerer answers;
   answers.Then([&](QWidget* window) {
@@ -233,7 +244,7 @@ void MessageDialogTest::platformPassesUtf8Text() {
       platform.ShowMessage(text.toStdString(), MessageKind::Error, MessageButtons::Ok);
   QCOMPARE(got, MessageAnswer::Ok);
   QCOMPARE(seen, text);
-  QCOMPARE(caption, QStringLiteral("Fehler"));
+  QCOMPARE(caption, UiText(texts::kErrorCaption));
 }
 
 void MessageDialogTest::platformBusyCursor() {

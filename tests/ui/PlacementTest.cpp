@@ -9,6 +9,8 @@
 #include "ui/UHaupt.h"
 
 #include "ModalAnswerer.h"
+#include "batch/Texts.h"
+#include "ui/UiText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -16,6 +18,9 @@
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+
+namespace texts = batch::texts;
+using ui::UiText;
 
 namespace {
 
@@ -132,7 +137,7 @@ void PlacementTest::messageBoxOnItsOwnScreen() {
     offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
     box->done(0);
   });
-  ui::ShowMessageDialog(nullptr, QStringLiteral("Alles erledigt."),
+  ui::ShowMessageDialog(nullptr, UiText(texts::kAllDone),
                         batch::MessageKind::Information, batch::MessageButtons::Ok);
   QVERIFY(answers.AllAnswered());
   QVERIFY2(offCentre.manhattanLength() <= 1, qPrintable(QString("off by %1, %2")

@@ -4,6 +4,8 @@
 #include "ui/ProgramIcon.h"
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
+#include "batch/Texts.h"
+#include "ui/UiText.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -18,6 +20,9 @@
 #include <QTest>
 #include <QTimer>
 
+namespace texts = batch::texts;
+using ui::UiText;
+
 class StartupTest : public QObject {
   Q_OBJECT
 
@@ -30,7 +35,7 @@ class StartupTest : public QObject {
 };
 
 void StartupTest::applicationSettings() {
-  QCOMPARE(QApplication::applicationName(), QStringLiteral("Karvelo"));
+  QCOMPARE(QApplication::applicationName(), UiText(texts::kProgramName));
   QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.1.0"));
   // The id of the installed desktop file, so that docks match the window.
   QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.karvelo"));
@@ -80,7 +85,7 @@ void StartupTest::iconFromThemeWhenInstalled() {
 
 void StartupTest::qtDialogsSpeakGerman() {
   // Qt's own file dialog, as the add button shows it, with German buttons.
-  QFileDialog dialog(nullptr, QStringLiteral("Datei(en)  auswählen"));
+  QFileDialog dialog(nullptr, UiText(texts::kOpenDialogTitle));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   QStringList texts;
@@ -113,10 +118,10 @@ void StartupTest::mainWindowRunsUntilClosed() {
   guard.start(5000);
 
   QCOMPARE(ui::RunMainWindow(), 0);
-  QCOMPARE(title, QStringLiteral("Karvelo v1.1 -<Freeware von " KARVELO_MAKER_HOST ">-"));
+  QCOMPARE(title, UiText(texts::MainWindowTitle("1.1", KARVELO_MAKER_HOST)));
   QCOMPARE(size, QSize(413, 310));
   QCOMPARE(offCentre, QPoint(0, 0));
-  QCOMPARE(status, QStringLiteral("Bereit."));
+  QCOMPARE(status, UiText(texts::kReady));
 }
 
 QTEST_MAIN(StartupTest)

@@ -11,6 +11,8 @@
 #include "ui/FileEntries.h"
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
+#include "batch/Texts.h"
+#include "ui/UiText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +22,9 @@
 #include <QTest>
 
 #include <cstdio>
+
+namespace texts = batch::texts;
+using ui::UiText;
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -48,5 +53,5 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("BtnExec")),
                     Qt::LeftButton);
-  return message == QStringLiteral("Alles erledigt.") ? 0 : 3;
+  return message == UiText(texts::kAllDone) ? 0 : 3;
 }

@@ -1,0 +1,132 @@
+// The German texts Karvelo shows, each defined once: the run's messages and
+// progress texts, the file errors, the message dialog's captions and buttons,
+// the window's captions set in code, the About window's failure messages.
+// The core, karvelo-cli and the Qt layer all take their texts from here (the
+// Qt layer through QString::fromUtf8); captions of Designer forms stay in
+// their forms. The texts are UTF-8.
+//
+// The spelling is part of the product. Where a text departs from standard
+// German on purpose, a comment says so: do not correct it.
+//
+//   texts::LoadingText("a.html")          -> "a.html: wird geladen..."
+//   texts::CannotOpenMessage("/d/a.html") -> "Datei /d/a.html kann nicht geöffnet werden"
+//   texts::BackupFailedMessage("/d/b_a")  -> "Fehler beim Erstellen der Sicherheiskopie '/d/b_a'."
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace batch::texts {
+
+// --- The run: messages ---
+
+inline constexpr std::string_view kNoActionSelected = "Keine Aktion ausgewählt.";
+// " ?" with a blank before the question mark: the program's own spelling.
+inline constexpr std::string_view kBackupErrorsContinue =
+    "Beim Erstellen der Sicherheitskopien sind Fehler aufgetreten. Trotzdem fortfahren ?";
+inline constexpr std::string_view kAllDone = "Alles erledigt.";
+// "Fataler Fehler: " directly followed by the error's message.
+inline constexpr std::string_view kFatalErrorPrefix = "Fataler Fehler: ";
+std::string FatalErrorMessage(std::string_view error);
+// "Fehler beim Erstellen der Sicherheiskopie '<backup_path>'.": "Sicherheiskopie"
+// (without the t of "Sicherheitskopie") is the program's own spelling.
+inline constexpr std::string_view kBackupFailedPrefix =
+    "Fehler beim Erstellen der Sicherheiskopie '";
+std::string BackupFailedMessage(std::string_view backup_path);
+// The messages of errors that are not file errors.
+inline constexpr std::string_view kOutOfMemory = "Zu wenig Arbeitsspeicher";
+inline constexpr std::string_view kUnknownError = "Unbekannter Fehler";
+
+// --- The run: progress texts ---
+
+inline constexpr std::string_view kMakingBackups = "Sicherheitskopien werden erstellt...";
+inline constexpr std::string_view kPreparing = "Vorbereiten...";
+inline constexpr std::string_view kFinished = "Fertig.";
+// The status line of a window at rest.
+inline constexpr std::string_view kReady = "Bereit.";
+// The texts of one file's steps: its name followed by one of these.
+inline constexpr std::string_view kLoadingSuffix = ": wird geladen...";
+inline constexpr std::string_view kRemovingFontSuffix = ": FONT-Tags werden entfernt...";
+// "ALGIN" (for ALIGN) is the program's own spelling.
+inline constexpr std::string_view kRemovingAlignSuffix = ": ALGIN-Attribute werden entfernt...";
+inline constexpr std::string_view kRemovingStylesheetSuffix =
+    ": Stylesheet-Verknüpfung wird entfernt...";
+inline constexpr std::string_view kInsertingStylesheetSuffix =
+    ": Stylesheet-Verknüpfung wird eingefügt...";
+inline constexpr std::string_view kWritingSuffix = ": wird geschrieben...";
+std::string LoadingText(std::string_view name);
+std::string RemovingFontText(std::string_view name);
+std::string RemovingAlignText(std::string_view name);
+std::string RemovingStylesheetText(std::string_view name);
+std::string InsertingStylesheetText(std::string_view name);
+std::string WritingText(std::string_view name);
+
+// --- File errors (the what() of batch::FileError) ---
+
+std::string CannotOpenMessage(std::string_view path);    // "Datei %s kann nicht geöffnet werden"
+std::string CannotCreateMessage(std::string_view path);  // "Datei %s kann nicht erstellt werden"
+// "Datei %s wurde seit dem Laden von einem anderen Programm geändert und wird
+// nicht überschrieben"
+std::string ChangedSinceLoadMessage(std::string_view path);
+// "Datei %s ist eine Verknüpfung eines anderen Benutzers in einem geteilten
+// Ordner und wird nicht verfolgt"
+std::string ForeignLinkMessage(std::string_view path);
+// "Datei %s hat mehrere Namen (harte Links) und wird nicht ersetzt"
+std::string HardLinkedMessage(std::string_view path);
+// "Datei %s wird nicht ersetzt: Besitzer, Gruppe, Rechte oder erweiterte
+// Attribute lassen sich nicht übernehmen"
+std::string MetadataNotKeptMessage(std::string_view path);
+// "Temporäre Datei %s kann nicht gelöscht werden": a temporary file that a
+// failed step could not remove; added to that step's message.
+std::string LeftoverTemporaryMessage(std::string_view path);
+inline constexpr std::string_view kStreamReadError = "Stream-Read-Fehler";
+inline constexpr std::string_view kStreamWriteError = "Stream-Write-Fehler";
+
+// --- Message dialog: captions by kind, buttons ---
+
+inline constexpr std::string_view kWarningCaption = "Warnung";
+inline constexpr std::string_view kErrorCaption = "Fehler";
+inline constexpr std::string_view kInformationCaption = "Information";
+inline constexpr std::string_view kOkButton = "OK";
+inline constexpr std::string_view kYesButton = "&Ja";
+inline constexpr std::string_view kNoButton = "&Nein";
+inline constexpr std::string_view kCancelButton = "Abbrechen";
+// A message on a console: the caption of its dialog, ": ", the text.
+//   ErrorLine("Stream-Read-Fehler.") -> "Fehler: Stream-Read-Fehler."
+std::string WarningLine(std::string_view text);
+std::string ErrorLine(std::string_view text);
+
+// --- Main window: captions set in code ---
+
+inline constexpr std::string_view kProgramName = "Karvelo";
+// "Karvelo v<version> -<Freeware von <host>>-": the dash and angle brackets
+// around the maker's part are the program's own.
+std::string MainWindowTitle(std::string_view version, std::string_view host);
+// "Karvelo v<version>", the About window's product line.
+std::string ProductLine(std::string_view version);
+// Two blanks between the words: the program's own spelling.
+inline constexpr std::string_view kOpenDialogTitle = "Datei(en)  auswählen";
+inline constexpr std::string_view kFolderDialogTitle = "Ordner hinzufügen";
+// The file list's context menu.
+inline constexpr std::string_view kAddFolderMenu = "Ordner hinzufügen...";
+inline constexpr std::string_view kClearListMenu = "Liste leeren";
+// Followed by the folders, one a line.
+inline constexpr std::string_view kUnreadableFolders =
+    "Diese Ordner konnten nicht gelesen werden; ihre Dateien fehlen in der Liste:";
+// Names read out by screen readers for controls whose caption says too little.
+inline constexpr std::string_view kFilesAccessibleName = "Dateien";
+inline constexpr std::string_view kDeleteStylesheetAccessibleName =
+    "Stylesheet-Verknüpfung entfernen";
+inline constexpr std::string_view kAddStylesheetAccessibleName =
+    "Stylesheet-Verknüpfung hinzufügen";
+// The pie gauge's name when the window gives it none.
+inline constexpr std::string_view kProgressAccessibleName = "Fortschritt";
+
+// --- About window: failure messages ---
+
+// "Konnte URL <host> nicht öffnen." (ending in a full stop).
+std::string CannotOpenUrlMessage(std::string_view host);
+// No full stop, unlike the URL message: the program's own.
+inline constexpr std::string_view kCannotOpenReadme = "Konnte readme.txt nicht öffnen";
+
+}  // namespace batch::texts

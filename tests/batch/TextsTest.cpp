@@ -1,0 +1,117 @@
+// Pins the exact spelling of every text in the catalogue: the texts are part
+// of the product, odd spellings included ("ALGIN", "Sicherheiskopie", " ?",
+// two blanks in "Datei(en)  auswählen"). Every other test compares against
+// the catalogue; this table is the one place that writes the texts out.
+#include "batch/Texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+namespace texts = batch::texts;
+
+struct TextCase {
+  const char* name;
+  std::string actual;
+  std::string expected;
+};
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class CatalogueText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(CatalogueText, IsSpelledExactly) {
+  EXPECT_EQ(GetParam().actual, GetParam().expected);
+}
+
+std::string S(std::string_view text) { return std::string(text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, CatalogueText,
+    testing::Values(
+        TextCase{"NoActionSelected", S(texts::kNoActionSelected), "Keine Aktion ausgewählt."},
+        TextCase{"BackupErrorsContinue", S(texts::kBackupErrorsContinue),
+                 "Beim Erstellen der Sicherheitskopien sind Fehler aufgetreten. "
+                 "Trotzdem fortfahren ?"},
+        TextCase{"AllDone", S(texts::kAllDone), "Alles erledigt."},
+        TextCase{"FatalError", texts::FatalErrorMessage("kaputt"), "Fataler Fehler: kaputt"},
+        TextCase{"BackupFailed", texts::BackupFailedMessage("/d/backup_ä.html"),
+                 "Fehler beim Erstellen der Sicherheiskopie '/d/backup_ä.html'."},
+        TextCase{"BackupFailedPrefix", S(texts::kBackupFailedPrefix),
+                 "Fehler beim Erstellen der Sicherheiskopie '"},
+        TextCase{"OutOfMemory", S(texts::kOutOfMemory), "Zu wenig Arbeitsspeicher"},
+        TextCase{"UnknownError", S(texts::kUnknownError), "Unbekannter Fehler"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, CatalogueText,
+    testing::Values(
+        TextCase{"MakingBackups", S(texts::kMakingBackups), "Sicherheitskopien werden erstellt..."},
+        TextCase{"Preparing", S(texts::kPreparing), "Vorbereiten..."},
+        TextCase{"Finished", S(texts::kFinished), "Fertig."},
+        TextCase{"Ready", S(texts::kReady), "Bereit."},
+        TextCase{"Loading", texts::LoadingText("a.html"), "a.html: wird geladen..."},
+        TextCase{"RemovingFont", texts::RemovingFontText("a.html"),
+                 "a.html: FONT-Tags werden entfernt..."},
+        TextCase{"RemovingAlign", texts::RemovingAlignText("a.html"),
+                 "a.html: ALGIN-Attribute werden entfernt..."},
+        TextCase{"RemovingStylesheet", texts::RemovingStylesheetText("a.html"),
+                 "a.html: Stylesheet-Verknüpfung wird entfernt..."},
+        TextCase{"InsertingStylesheet", texts::InsertingStylesheetText("a.html"),
+                 "a.html: Stylesheet-Verknüpfung wird eingefügt..."},
+        TextCase{"Writing", texts::WritingText("a.html"), "a.html: wird geschrieben..."},
+        TextCase{"EmptyName", texts::LoadingText(""), ": wird geladen..."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    FileErrors, CatalogueText,
+    testing::Values(
+        TextCase{"CannotOpen", texts::CannotOpenMessage("/d/ä b.html"),
+                 "Datei /d/ä b.html kann nicht geöffnet werden"},
+        TextCase{"CannotCreate", texts::CannotCreateMessage("/d/a.html"),
+                 "Datei /d/a.html kann nicht erstellt werden"},
+        TextCase{"StreamRead", S(texts::kStreamReadError), "Stream-Read-Fehler"},
+        TextCase{"StreamWrite", S(texts::kStreamWriteError), "Stream-Write-Fehler"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, CatalogueText,
+    testing::Values(
+        TextCase{"WarningCaption", S(texts::kWarningCaption), "Warnung"},
+        TextCase{"ErrorCaption", S(texts::kErrorCaption), "Fehler"},
+        TextCase{"InformationCaption", S(texts::kInformationCaption), "Information"},
+        TextCase{"OkButton", S(texts::kOkButton), "OK"},
+        TextCase{"YesButton", S(texts::kYesButton), "&Ja"},
+        TextCase{"NoButton", S(texts::kNoButton), "&Nein"},
+        TextCase{"CancelButton", S(texts::kCancelButton), "Abbrechen"},
+        TextCase{"WarningLine", texts::WarningLine("x."), "Warnung: x."},
+        TextCase{"ErrorLine", texts::ErrorLine("x."), "Fehler: x."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CatalogueText,
+    testing::Values(
+        TextCase{"ProgramName", S(texts::kProgramName), "Karvelo"},
+        TextCase{"MainWindowTitle", texts::MainWindowTitle("1.1", "example.org"),
+                 "Karvelo v1.1 -<Freeware von example.org>-"},
+        TextCase{"ProductLine", texts::ProductLine("1.1"), "Karvelo v1.1"},
+        TextCase{"OpenDialogTitle", S(texts::kOpenDialogTitle), "Datei(en)  auswählen"},
+        TextCase{"FolderDialogTitle", S(texts::kFolderDialogTitle), "Ordner hinzufügen"},
+        TextCase{"AddFolderMenu", S(texts::kAddFolderMenu), "Ordner hinzufügen..."},
+        TextCase{"ClearListMenu", S(texts::kClearListMenu), "Liste leeren"},
+        TextCase{"UnreadableFolders", S(texts::kUnreadableFolders),
+                 "Diese Ordner konnten nicht gelesen werden; ihre Dateien fehlen in der Liste:"},
+        TextCase{"FilesAccessibleName", S(texts::kFilesAccessibleName), "Dateien"},
+        TextCase{"DeleteStylesheetAccessibleName", S(texts::kDeleteStylesheetAccessibleName),
+                 "Stylesheet-Verknüpfung entfernen"},
+        TextCase{"AddStylesheetAccessibleName", S(texts::kAddStylesheetAccessibleName),
+                 "Stylesheet-Verknüpfung hinzufügen"},
+        TextCase{"ProgressAccessibleName", S(texts::kProgressAccessibleName), "Fortschritt"},
+        TextCase{"CannotOpenUrl", texts::CannotOpenUrlMessage("example.org"),
+                 "Konnte URL example.org nicht öffnen."},
+        TextCase{"CannotOpenReadme", S(texts::kCannotOpenReadme),
+                 "Konnte readme.txt nicht öffnen"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

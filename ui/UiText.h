@@ -1,0 +1,15 @@
+// A text of the catalogue (batch/Texts.h, UTF-8) as a QString.
+//   UiText(batch::texts::kReady) -> u"Bereit."
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+namespace ui {
+
+inline QString UiText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace ui
