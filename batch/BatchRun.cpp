@@ -192,7 +192,7 @@ void RunBatch(BatchWindow& window, Platform& platform, FileService& files) {
   if (failed && !error_path.empty() && current >= 0 && error_path != window.FileAt(current)) {
     for (int i = current - 1; i >= 0; --i) {
       if (window.FileAt(i) == error_path) {
-        window.ShowProgress(i, -1, ExtractFileName(error_path) + ": wird geschrieben...");
+        window.ShowProgress(i, -1, texts::WritingText(ExtractFileName(error_path)));
         break;
       }
     }

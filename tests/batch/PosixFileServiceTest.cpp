@@ -755,7 +755,8 @@ TEST_F(PosixFiles, TemporaryThatCannotBeRemovedIsReported) {
     const auto left = TemporaryFilesIn(dir.path());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(std::string(e.what()),
-              "Stream-Write-Fehler. " + batch::LeftoverTemporaryMessage(dir / left[0]));
+              std::string(batch::WriteErrorMessage) + ". " +
+                  batch::LeftoverTemporaryMessage(dir / left[0]));
   }
   EXPECT_EQ(ReadFile(dir / "a.html"), "alt");
   // The next run over the file removes it.

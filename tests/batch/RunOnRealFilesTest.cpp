@@ -139,7 +139,7 @@ class FailsInTheGroup : public batch::SystemCalls {
 struct GroupFailure {
   const char* name;
   bool other_program;
-  std::string message;  // %s: the path of c.html
+  std::string (*message)(std::string_view c_path);  // the error shown
   std::string c_content;
 };
 void PrintTo(const GroupFailure& c, std::ostream* os) { *os << c.name; }
@@ -162,12 +162,10 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   r.window.add_css = true;
   r.Run();
 
-  std::string message = c.message;
-  if (auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, r.dir / "c.html");
-  EXPECT_EQ(r.log.back(), "ShowError(" + message + ")");
-  EXPECT_EQ(r.window.status, "c.html: wird geschrieben...");
+  EXPECT_EQ(r.log.back(), "ShowError(" + batch::ErrorDisplayText(c.message(r.dir / "c.html")) + ")");
+  EXPECT_EQ(r.window.status, texts::WritingText("c.html"));
   EXPECT_EQ(r.window.gauge_position, 2);
-  EXPECT_EQ(r.Count("Alles erledigt."), 0);
+  EXPECT_EQ(r.Count(std::string(texts::kAllDone)), 0);
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a.html");
   EXPECT_EQ(ReadFile(r.dir / "b.html"), "<HEAD>" + kLink + "b.html");
   EXPECT_EQ(ReadFile(r.dir / "c.html"), c.c_content);
@@ -178,11 +176,11 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grouped, FailureInTheMiddleOfAGroup,
-    testing::Values(GroupFailure{"WriteErrorFoundByItsFsync", false, "Stream-Write-Fehler.",
+    testing::Values(GroupFailure{"WriteErrorFoundByItsFsync", false,
+                                 [](std::string_view) { return std::string(texts::kStreamWriteError); },
                                  "<HEAD>c.html"},
                     GroupFailure{"SavedByAnotherProgramBeforeItsRename", true,
-                                 "Datei %s wurde seit dem Laden von einem anderen Programm "
-                                 "geändert und wird nicht überschrieben.",
+                                 [](std::string_view path) { return texts::ChangedSinceLoadMessage(path); },
                                  "gespeichert"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -195,6 +193,6 @@ TEST(RunOnRealFiles, FileListedAgainReadsItsPendingNewContent) {
   r.window.files = {r.dir / "a.html", r.dir / "a.html", r.dir / "l.html"};
   r.window.add_css = true;
   r.Run();
-  EXPECT_EQ(r.Count("Alles erledigt."), 1);
+  EXPECT_EQ(r.Count(std::string(texts::kAllDone)), 1);
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + kLink + kLink + "a");
 }
