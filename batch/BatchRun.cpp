@@ -66,9 +66,8 @@ Outcome MakeBackups(BatchWindow& window, Platform& platform, FileService& files)
   }
   // Every backup is on disk before the first file is replaced.
   files.SyncFolders();
-  if (failures > 0 &&
-      platform.ShowMessage(texts::kBackupErrorsContinue, MessageKind::Warning,
-                           MessageButtons::YesNoCancel) != MessageAnswer::Yes) {
+  if (failures > 0 && platform.ShowMessage(texts::kBackupErrorsContinue, MessageKind::Warning,
+                                           MessageButtons::YesNoCancel) != MessageAnswer::Yes) {
     window.ResetStatus();
     return Outcome::StoppedAtQuestion;
   }
@@ -144,8 +143,8 @@ bool CopyBackup(Platform& platform, FileService& files, const std::string& sourc
                          MessageButtons::Ok);
   }
   if (!copied) {
-    platform.ShowMessage(texts::BackupFailedMessage(backup_path),
-                         MessageKind::Error, MessageButtons::Ok);
+    platform.ShowMessage(texts::BackupFailedMessage(backup_path), MessageKind::Error,
+                         MessageButtons::Ok);
   }
   return copied;
 }

@@ -56,8 +56,7 @@ class FileService {
   // the copy is made. The copy appears at `target` whole or not at all.
   // Returns false on every failure the filesystem reports; may throw for
   // others (e.g. std::bad_alloc).
-  virtual bool CopyWithoutOverwrite(const std::string& source,
-                                    const std::string& target) = 0;
+  virtual bool CopyWithoutOverwrite(const std::string& source, const std::string& target) = 0;
 
   // Reads the whole regular file at `path` (a symbolic link is followed) into
   // one string whose capacity has room for `spare` further bytes, so that an

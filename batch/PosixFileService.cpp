@@ -33,9 +33,7 @@ class Descriptor {
   Descriptor(SystemCalls& calls, int fd) : calls_(&calls), fd_(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor(Descriptor&& other) noexcept : calls_(other.calls_), fd_(other.fd_) {
-    other.fd_ = -1;
-  }
+  Descriptor(Descriptor&& other) noexcept : calls_(other.calls_), fd_(other.fd_) { other.fd_ = -1; }
   Descriptor& operator=(Descriptor&& other) noexcept {
     if (this != &other) {
       Close();
@@ -284,8 +282,7 @@ class PosixFileService final : public FileService {
  public:
   explicit PosixFileService(SystemCalls& calls) : calls_(calls) {}
 
-  bool CopyWithoutOverwrite(const std::string& source,
-                            const std::string& target) override {
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
     return Reporting([&] { return Copy(source, target); });
   }
 
@@ -387,15 +384,15 @@ class PosixFileService final : public FileService {
       throw FileError(ForeignLinkMessage(path), path);
 
     file = Descriptor(calls_, calls_.OpenRead(path));
-    if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0 ||
-        !S_ISREG(where.file.st_mode))
+    if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0 || !S_ISREG(where.file.st_mode))
       throw cannot_open();
     // The name the link resolves to, checked to be the file just opened, and
     // the link checked to be the one looked at before.
     const std::string real = calls_.Realpath(path);
     where.folder = real.empty() ? nullptr : OpenFolder(ExtractFileDir(real));
     where.name = ExtractFileName(real);
-    struct stat resolved {}, link_now {};
+    struct stat resolved {
+    }, link_now{};
     if (!where.folder || calls_.FstatAt(where.folder->fd.get(), where.name, resolved) != 0 ||
         !SameInode(resolved, where.file) ||
         calls_.FstatAt(entry_folder->fd.get(), entry_name, link_now) != 0 ||
@@ -572,7 +569,8 @@ class PosixFileService final : public FileService {
     for (auto it = stale.lower_bound(stem); it != stale.end() && it->starts_with(stem);) {
       if (it->size() == stem.size() + TemporaryRandomLength) {
         Descriptor held(calls_, calls_.OpenReadAt(folder.fd.get(), *it));
-        struct stat locked {}, named {};
+        struct stat locked {
+        }, named{};
         if (held.valid() && calls_.TryLock(held.get()) == 0 &&
             calls_.Fstat(held.get(), locked) == 0 && S_ISREG(locked.st_mode) &&
             calls_.FstatAt(folder.fd.get(), *it, named) == 0 && SameInode(locked, named) &&
@@ -606,8 +604,7 @@ class PosixFileService final : public FileService {
       const ssize_t got = ReadFully(calls_, in.get(), buffer.data(), buffer.size());
       if (got < 0) return false;
       if (got == 0) break;
-      if (!WriteAll(calls_, copy.fd(), buffer.data(), static_cast<std::size_t>(got)))
-        return false;
+      if (!WriteAll(calls_, copy.fd(), buffer.data(), static_cast<std::size_t>(got))) return false;
     }
     // The backup belongs to whoever makes it, with the source's group,
     // permission bits, extended attributes and ACLs, and times.

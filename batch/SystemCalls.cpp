@@ -89,9 +89,7 @@ int SystemCalls::FstatAt(int dir, const std::string& name, struct stat& st) {
 
 int SystemCalls::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
-int SystemCalls::Fchown(int fd, uid_t owner, gid_t group) {
-  return ::fchown(fd, owner, group);
-}
+int SystemCalls::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 
 int SystemCalls::CopyTimes(int fd, const struct stat& st) {
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -121,8 +119,7 @@ int SystemCalls::AccessWriteAt(int dir, const std::string& name) {
 }
 
 std::string SystemCalls::Realpath(const std::string& path) {
-  std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                    &::free);
+  std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr), &::free);
   return resolved ? std::string(resolved.get()) : std::string();
 }
 

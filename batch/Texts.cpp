@@ -20,9 +20,7 @@ std::string BackupFailedMessage(std::string_view backup_path) {
 
 std::string LoadingText(std::string_view name) { return Joined(name, kLoadingSuffix); }
 std::string RemovingFontText(std::string_view name) { return Joined(name, kRemovingFontSuffix); }
-std::string RemovingAlignText(std::string_view name) {
-  return Joined(name, kRemovingAlignSuffix);
-}
+std::string RemovingAlignText(std::string_view name) { return Joined(name, kRemovingAlignSuffix); }
 std::string RemovingStylesheetText(std::string_view name) {
   return Joined(name, kRemovingStylesheetSuffix);
 }

@@ -81,8 +81,7 @@ std::string ChangeFilterFileService::ReadWholeFile(const std::string& path, std:
   return text;
 }
 
-void ChangeFilterFileService::ReplaceContents(const std::string& path,
-                                              std::string_view contents) {
+void ChangeFilterFileService::ReplaceContents(const std::string& path, std::string_view contents) {
   if (!Compares() || !loaded_path_ || *loaded_path_ != path) {
     // Nothing to compare with: write as the run asks.
     loaded_path_.reset();
@@ -115,8 +114,7 @@ void ChangeFilterFileService::SyncFolders() { inner_.SyncFolders(); }
 
 // ---- DryRunFileService ----
 
-bool DryRunFileService::CopyWithoutOverwrite(const std::string& source,
-                                             const std::string& target) {
+bool DryRunFileService::CopyWithoutOverwrite(const std::string& source, const std::string& target) {
   struct stat info {};
   if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
       ::access(source.c_str(), R_OK) != 0)

@@ -125,7 +125,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CliOptions& o = parsed.options;
 
   CLI::App app("karvelo-cli", "karvelo-cli");
-  app.set_help_flag();  // the German help text is ours
+  app.set_help_flag();                             // the German help text is ours
   app.option_defaults()->disable_flag_override();  // "--backup=no" is an error, not "off"
   bool help = false, version = false;
   app.add_flag("-h,--help", help);
@@ -174,8 +174,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
 
   o.add_stylesheet = add->count() > 0;
-  o.patterns = include_option->count() > 0 ? batch::SplitPatterns(include)
-                                           : batch::DefaultFilePatterns();
+  o.patterns =
+      include_option->count() > 0 ? batch::SplitPatterns(include) : batch::DefaultFilePatterns();
   if (on_backup_error == "stop") o.on_backup_error = BackupErrorAnswer::Stop;
   if (on_backup_error == "continue") o.on_backup_error = BackupErrorAnswer::Continue;
 

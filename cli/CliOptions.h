@@ -38,7 +38,9 @@ struct CliOptions {
   bool keep_going = false;
   bool quiet = false;
 
-  bool AnyEdit() const { return remove_font || remove_align || remove_stylesheet || add_stylesheet; }
+  bool AnyEdit() const {
+    return remove_font || remove_align || remove_stylesheet || add_stylesheet;
+  }
 };
 
 enum class CommandLineAction { Run, Help, Version, UsageError };

@@ -115,18 +115,17 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     console.Error(batch::texts::ErrorLine("Ordner " + folder + " kann nicht gelesen werden."));
   if (!list.unreadable_folders.empty() && !options.keep_going) return kExitFileFailed;
   if (list.backups_left_out > 0 && !options.quiet) {
-    console.Error("Hinweis: " + std::to_string(list.backups_left_out) +
-                  " Sicherheitskopien (" + options.backup_prefix + "...) in Ordnern ausgelassen.");
+    console.Error("Hinweis: " + std::to_string(list.backups_left_out) + " Sicherheitskopien (" +
+                  options.backup_prefix + "...) in Ordnern ausgelassen.");
   }
 
   const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
   RunTally tally;
   DryRunFileService dry_run(*system);
-  ChangeFilterFileService filter(options.dry_run ? dry_run : *system,
-                                 {.skip_unchanged = !options.rewrite_all,
-                                  .dry_run = options.dry_run,
-                                  .diff = options.diff},
-                                 console, tally);
+  ChangeFilterFileService filter(
+      options.dry_run ? dry_run : *system,
+      {.skip_unchanged = !options.rewrite_all, .dry_run = options.dry_run, .diff = options.diff},
+      console, tally);
   KeepGoingFileService keep_going(filter, console, tally);
   batch::FileService& service =
       options.keep_going ? static_cast<batch::FileService&>(keep_going) : filter;

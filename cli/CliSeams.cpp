@@ -56,8 +56,9 @@ batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::Mess
         if (console_.interactive()) {
           yes = console_.AskYes(batch::texts::WarningLine(text));
         } else {
-          console_.Error(batch::texts::WarningLine(text) +
-                         " Nein (kein Terminal zum Fragen; --on-backup-error=continue fährt fort).");
+          console_.Error(
+              batch::texts::WarningLine(text) +
+              " Nein (kein Terminal zum Fragen; --on-backup-error=continue fährt fort).");
         }
         break;
     }

@@ -54,7 +54,7 @@ class CliWindow : public batch::BatchWindow {
   const CliOptions& options_;
   Console& console_;
   mutable int current_ = -1;  // the entry the run asked for last
-  std::string status_;         // the status line's text
+  std::string status_;        // the status line's text
 };
 
 class CliPlatform : public batch::Platform {

@@ -51,11 +51,16 @@ std::string WriteUnifiedDiff(std::FILE* out, std::string_view label, std::string
   posix_spawn_file_actions_adddup2(&actions, old_fd, 3);
   posix_spawn_file_actions_adddup2(&actions, new_fd, 4);
   std::string label_text(label);
-  std::vector<char*> argv = {const_cast<char*>("diff"),       const_cast<char*>("-u"),
-                             const_cast<char*>("-a"),         const_cast<char*>("--label"),
-                             label_text.data(),               const_cast<char*>("--label"),
-                             label_text.data(),               const_cast<char*>("/dev/fd/3"),
-                             const_cast<char*>("/dev/fd/4"),  nullptr};
+  std::vector<char*> argv = {const_cast<char*>("diff"),
+                             const_cast<char*>("-u"),
+                             const_cast<char*>("-a"),
+                             const_cast<char*>("--label"),
+                             label_text.data(),
+                             const_cast<char*>("--label"),
+                             label_text.data(),
+                             const_cast<char*>("/dev/fd/3"),
+                             const_cast<char*>("/dev/fd/4"),
+                             nullptr};
   pid_t pid = 0;
   const int spawn_error = ::posix_spawnp(&pid, "diff", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -68,7 +73,8 @@ std::string WriteUnifiedDiff(std::FILE* out, std::string_view label, std::string
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   // diff exits with 0 for equal texts, 1 for different ones, 2 for trouble.
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return "Diff nicht möglich: diff ist fehlgeschlagen";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    return "Diff nicht möglich: diff ist fehlgeschlagen";
   return {};
 }
 

@@ -23,8 +23,10 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
 namespace {
 
-void Report(const char* edit, std::string_view input, const std::string& real, const std::string& literal) {
-  std::fprintf(stderr, "%s differs from the literal scheme: input %zu bytes, real %zu, literal %zu\n", edit,
+void Report(const char* edit, std::string_view input, const std::string& real,
+            const std::string& literal) {
+  std::fprintf(stderr,
+               "%s differs from the literal scheme: input %zu bytes, real %zu, literal %zu\n", edit,
                input.size(), real.size(), literal.size());
   std::abort();
 }
@@ -65,42 +67,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0:
       Check("RemoveFontTags", rest, markup::RemoveFontTags, reference::RemoveFontTags);
       for (const markup::kernels::PassSet* passes : Builds()) {
-        Check(passes->name, rest,
-              [&](std::string& t) {
-                t.resize(passes->openingFontTags(t.data(), t.size()));
-                t.resize(passes->closingFontTags(t.data(), t.size()));
-              },
-              reference::RemoveFontTags);
+        Check(
+            passes->name, rest,
+            [&](std::string& t) {
+              t.resize(passes->openingFontTags(t.data(), t.size()));
+              t.resize(passes->closingFontTags(t.data(), t.size()));
+            },
+            reference::RemoveFontTags);
       }
       break;
     case 1:
-      Check("RemoveAlignAttributes", rest, markup::RemoveAlignAttributes, reference::RemoveAlignAttributes);
+      Check("RemoveAlignAttributes", rest, markup::RemoveAlignAttributes,
+            reference::RemoveAlignAttributes);
       for (const markup::kernels::PassSet* passes : Builds()) {
-        Check(passes->name, rest, [&](std::string& t) { t.resize(passes->alignAttributes(t.data(), t.size())); },
-              reference::RemoveAlignAttributes);
+        Check(
+            passes->name, rest,
+            [&](std::string& t) { t.resize(passes->alignAttributes(t.data(), t.size())); },
+            reference::RemoveAlignAttributes);
       }
       break;
     case 2:
-      Check("RemoveStylesheetLink", rest, markup::RemoveStylesheetLink, reference::RemoveStylesheetLink);
+      Check("RemoveStylesheetLink", rest, markup::RemoveStylesheetLink,
+            reference::RemoveStylesheetLink);
       break;
     case 3:
-      Check("InsertStylesheetLink", rest, [&](std::string& t) { markup::InsertStylesheetLink(t, href); },
-            [&](std::string& t) { reference::InsertStylesheetLink(t, href); });
+      Check(
+          "InsertStylesheetLink", rest,
+          [&](std::string& t) { markup::InsertStylesheetLink(t, href); },
+          [&](std::string& t) { reference::InsertStylesheetLink(t, href); });
       break;
     default:
-      Check("all four edits", rest,
-            [&](std::string& t) {
-              markup::RemoveFontTags(t);
-              markup::RemoveAlignAttributes(t);
-              markup::RemoveStylesheetLink(t);
-              markup::InsertStylesheetLink(t, href);
-            },
-            [&](std::string& t) {
-              reference::RemoveFontTags(t);
-              reference::RemoveAlignAttributes(t);
-              reference::RemoveStylesheetLink(t);
-              reference::InsertStylesheetLink(t, href);
-            });
+      Check(
+          "all four edits", rest,
+          [&](std::string& t) {
+            markup::RemoveFontTags(t);
+            markup::RemoveAlignAttributes(t);
+            markup::RemoveStylesheetLink(t);
+            markup::InsertStylesheetLink(t, href);
+          },
+          [&](std::string& t) {
+            reference::RemoveFontTags(t);
+            reference::RemoveAlignAttributes(t);
+            reference::RemoveStylesheetLink(t);
+            reference::InsertStylesheetLink(t, href);
+          });
       break;
   }
   return 0;
@@ -108,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 // Half of the mutations splice a piece of a pattern ("<FONT", "</fo", "NT>",
 // quotes...) into the input, so that joined tags turn up quickly.
-extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned int seed) {
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size,
+                                          unsigned int seed) {
   std::mt19937 rng(seed);
   if (rng() % 2 == 0) return LLVMFuzzerMutate(data, size, max_size);
   constexpr std::size_t kCount = sizeof(random_markup::kPieces) / sizeof(random_markup::kPieces[0]);

@@ -7,7 +7,8 @@
 namespace markup::kernels {
 
 const PassSet& Avx2Build() {
-  static constexpr PassSet kSet{"avx2", OpeningFontTagsPass, ClosingFontTagsPass, AlignAttributesPass};
+  static constexpr PassSet kSet{"avx2", OpeningFontTagsPass, ClosingFontTagsPass,
+                                AlignAttributesPass};
   return kSet;
 }
 

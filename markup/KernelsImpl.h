@@ -65,7 +65,8 @@ inline unsigned char Upper(unsigned char c) {
 // True when the `count` bytes at p, upper-cased, equal upper[0, count).
 inline bool EqualsFolded(const char* p, const char* upper, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (Upper(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(upper[i])) return false;
+    if (Upper(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(upper[i]))
+      return false;
   }
   return true;
 }
@@ -124,7 +125,9 @@ struct Probe {
 constexpr Probe Letter(std::size_t offset, char upper) {
   return {offset, static_cast<unsigned char>(upper | 0x20), 0x20};
 }
-constexpr Probe Exact(std::size_t offset, char c) { return {offset, static_cast<unsigned char>(c), 0}; }
+constexpr Probe Exact(std::size_t offset, char c) {
+  return {offset, static_cast<unsigned char>(c), 0};
+}
 
 // Byte tests that every match of a pattern passes, run on a whole vector of
 // places at once; a candidate is then compared with the whole pattern.
@@ -302,9 +305,9 @@ struct Compactor {
   std::size_t AcrossSeam(Pattern pattern) const {
     std::size_t k = pattern.size - 1 < w ? pattern.size - 1 : w;
     for (; k >= 1; --k) {
-      if (Upper(static_cast<unsigned char>(d[w - k])) == static_cast<unsigned char>(pattern.upper[0]) &&
-          n - r >= pattern.size - k &&
-          EqualsFolded(d + w - k, pattern.upper, k) &&
+      if (Upper(static_cast<unsigned char>(d[w - k])) ==
+              static_cast<unsigned char>(pattern.upper[0]) &&
+          n - r >= pattern.size - k && EqualsFolded(d + w - k, pattern.upper, k) &&
           EqualsFolded(d + r, pattern.upper + k, pattern.size - k)) {
         return k;
       }

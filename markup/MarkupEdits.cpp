@@ -16,7 +16,8 @@ const PassSet& Avx2Build();  // KernelsAvx2.cpp
 #endif
 
 const PassSet& Baseline() {
-  static constexpr PassSet kSet{"baseline", OpeningFontTagsPass, ClosingFontTagsPass, AlignAttributesPass};
+  static constexpr PassSet kSet{"baseline", OpeningFontTagsPass, ClosingFontTagsPass,
+                                AlignAttributesPass};
   return kSet;
 }
 
@@ -73,7 +74,8 @@ void InsertStylesheetLink(std::string& text, std::string_view href) {
   // An href that points into the text itself would move with it.
   std::string own;
   const std::less<const char*> less;
-  if (!href.empty() && !less(href.data(), text.data()) && less(href.data(), text.data() + text.size())) {
+  if (!href.empty() && !less(href.data(), text.data()) &&
+      less(href.data(), text.data() + text.size())) {
     own.assign(href);
     href = own;
   }

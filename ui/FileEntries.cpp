@@ -74,8 +74,8 @@ QList<QByteArray> ArgumentPaths(const QList<QByteArray>& arguments,
       continue;
     }
 #ifdef _WIN32
-    paths << PathBytes(QDir(QString::fromUtf8(current_folder))
-                           .absoluteFilePath(QString::fromUtf8(argument)));
+    paths << PathBytes(
+        QDir(QString::fromUtf8(current_folder)).absoluteFilePath(QString::fromUtf8(argument)));
 #else
     if (argument.startsWith('/')) {
       paths << argument;

@@ -30,8 +30,7 @@ bool FileListInput::eventFilter(QObject* watched, QEvent* event) {
       if (enabled && drag->mimeData() &&
           drag->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
         drag->acceptProposedAction();
-      else
-        drag->ignore();
+      else drag->ignore();
       return true;
     }
     case QEvent::Drop: {
@@ -55,8 +54,7 @@ bool FileListInput::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case QEvent::KeyPress:
       if (watched == list_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-          (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) ==
-              Qt::NoModifier) {
+          (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (enabled && callbacks_.deleted) callbacks_.deleted();
         return true;
       }

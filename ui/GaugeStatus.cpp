@@ -117,8 +117,7 @@ void PieGauge::paintEvent(QPaintEvent*) {
   const int share = Share();
   if (share > 0) {
     painter.setBrush(Qt::black);
-    if (share >= 100)
-      painter.drawEllipse(disc);
+    if (share >= 100) painter.drawEllipse(disc);
     else
       // Qt counts angles in 1/16 degree, counter-clockwise from three
       // o'clock: start at twelve and sweep clockwise (negative span).

@@ -13,18 +13,24 @@ namespace {
 
 QString Caption(batch::MessageKind kind) {
   switch (kind) {
-    case batch::MessageKind::Warning: return UiText(batch::texts::kWarningCaption);
-    case batch::MessageKind::Error: return UiText(batch::texts::kErrorCaption);
-    case batch::MessageKind::Information: return UiText(batch::texts::kInformationCaption);
+    case batch::MessageKind::Warning:
+      return UiText(batch::texts::kWarningCaption);
+    case batch::MessageKind::Error:
+      return UiText(batch::texts::kErrorCaption);
+    case batch::MessageKind::Information:
+      return UiText(batch::texts::kInformationCaption);
   }
   return {};
 }
 
 QMessageBox::Icon IconOf(batch::MessageKind kind) {
   switch (kind) {
-    case batch::MessageKind::Warning: return QMessageBox::Warning;
-    case batch::MessageKind::Error: return QMessageBox::Critical;
-    case batch::MessageKind::Information: return QMessageBox::Information;
+    case batch::MessageKind::Warning:
+      return QMessageBox::Warning;
+    case batch::MessageKind::Error:
+      return QMessageBox::Critical;
+    case batch::MessageKind::Information:
+      return QMessageBox::Information;
   }
   return QMessageBox::NoIcon;
 }
@@ -32,8 +38,7 @@ QMessageBox::Icon IconOf(batch::MessageKind kind) {
 }  // namespace
 
 batch::MessageAnswer ShowMessageDialog(QWidget* parent, const QString& text,
-                                       batch::MessageKind kind,
-                                       batch::MessageButtons buttons) {
+                                       batch::MessageKind kind, batch::MessageButtons buttons) {
   QMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::NoButton, parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);
@@ -65,8 +70,7 @@ batch::MessageAnswer ShowMessageDialog(QWidget* parent, const QString& text,
 }
 
 void ShowErrorBox(QWidget* parent, const QString& message) {
-  const QString text =
-      QString::fromStdString(batch::ErrorDisplayText(message.toStdString()));
+  const QString text = QString::fromStdString(batch::ErrorDisplayText(message.toStdString()));
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
                   QMessageBox::NoButton, parent);
   box.setWindowModality(Qt::ApplicationModal);

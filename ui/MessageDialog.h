@@ -18,8 +18,7 @@ class QWidget;
 namespace ui {
 
 batch::MessageAnswer ShowMessageDialog(QWidget* parent, const QString& text,
-                                       batch::MessageKind kind,
-                                       batch::MessageButtons buttons);
+                                       batch::MessageKind kind, batch::MessageButtons buttons);
 
 void ShowErrorBox(QWidget* parent, const QString& message);
 

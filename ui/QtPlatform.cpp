@@ -37,8 +37,6 @@ void QtPlatform::SetBusyCursor(bool busy) {
 
 void QtPlatform::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void QtPlatform::ShowError(std::string_view message) {
-  ShowErrorBox(parent_, FromUtf8(message));
-}
+void QtPlatform::ShowError(std::string_view message) { ShowErrorBox(parent_, FromUtf8(message)); }
 
 }  // namespace ui

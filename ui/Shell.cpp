@@ -46,9 +46,8 @@ QSet<QProcess*>& RunningOpeners() {
 
 void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdict) {
   HWND window = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
-  HINSTANCE result =
-      ShellExecuteW(window, L"open", reinterpret_cast<LPCWSTR>(target.utf16()), nullptr,
-                    nullptr, SW_SHOWMAXIMIZED);
+  HINSTANCE result = ShellExecuteW(window, L"open", reinterpret_cast<LPCWSTR>(target.utf16()),
+                                   nullptr, nullptr, SW_SHOWMAXIMIZED);
   DeliverLater(owner ? static_cast<QObject*>(owner) : QCoreApplication::instance(),
                std::move(verdict), static_cast<int>(reinterpret_cast<INT_PTR>(result)));
 }

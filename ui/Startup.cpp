@@ -70,7 +70,8 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
     } else if (options && argument == "--help") {
       return {CommandLine::Action::Help, {}, QString::fromUtf8(kHelp)};
     } else if (options && argument == "--version") {
-      return {CommandLine::Action::Version, {},
+      return {CommandLine::Action::Version,
+              {},
               UiText(batch::texts::kProgramName) + QStringLiteral(" " KARVELO_VERSION "\n")};
     } else if (options && argument.size() > 1 && argument.startsWith('-')) {
       if (line.action != CommandLine::Action::Refuse) {

@@ -130,8 +130,8 @@ void TfrmAbout::BtnReadmeClick() {
   const QString path = ReadmePathFor(programPath_());
   shell_->Open(this, path, [this](int code) {
     if (!ShellSucceeded(code)) {
-      ShowMessageDialog(this, UiText(batch::texts::kCannotOpenReadme),
-                        batch::MessageKind::Error, batch::MessageButtons::Ok);
+      ShowMessageDialog(this, UiText(batch::texts::kCannotOpenReadme), batch::MessageKind::Error,
+                        batch::MessageButtons::Ok);
     }
   });
 }
@@ -160,8 +160,8 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == link && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                       key->key() == Qt::Key_Space;
+    const bool opens =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
     if (opens && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
       if (!key->isAutoRepeat()) Label6Click();
       return true;  // not the dialog's default button

@@ -62,9 +62,12 @@ class CheckBoxStyle : public QProxyStyle {
                   const QWidget* widget) const override {
     switch (metric) {
       case PM_IndicatorWidth:
-      case PM_IndicatorHeight: return 13;
-      case PM_CheckBoxLabelSpacing: return 4;
-      default: return QProxyStyle::pixelMetric(metric, option, widget);
+      case PM_IndicatorHeight:
+        return 13;
+      case PM_CheckBoxLabelSpacing:
+        return 4;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
   }
 };
@@ -90,8 +93,7 @@ QStringList NameFiltersFromFilterText(const QString& filter) {
     QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (QString& pattern : patterns)
       if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
-    filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')');
+    filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return filters;
 }
@@ -147,8 +149,8 @@ THaupt::THaupt(QWidget* parent)
   // does; the list, the two fields (through their labels) and the two
   // stylesheet check boxes, whose captions alone repeat other controls',
   // have names that say what they are.
-  for (QPushButton* button : {ui_->BtnAddItem, ui_->BtnRemoveItem, ui_->BtnExec, ui_->BtnAbout,
-                              ui_->BtnExit})
+  for (QPushButton* button :
+       {ui_->BtnAddItem, ui_->BtnRemoveItem, ui_->BtnExec, ui_->BtnAbout, ui_->BtnExit})
     PressWithEnter(button);
   ui_->BoxFiles->setAccessibleName(UiText(batch::texts::kFilesAccessibleName));
   ui_->Label1->setBuddy(ui_->EdBackUpPrefix);
@@ -311,12 +313,10 @@ void THaupt::SetUpFileList() {
     listed_.clear();
     EntriesInserted(0, ui_->BoxFiles->count() - 1);
   });
-  new FileListInput(list, {.dropped =
-                               [this](const QList<QByteArray>& paths) {
-                                 WarnUnreadable(AddPaths(paths));
-                               },
-                           .menu = [this](const QPoint& at) { BoxFilesContextMenu(at); },
-                           .deleted = [this] { BtnRemoveItemClick(); }});
+  new FileListInput(
+      list, {.dropped = [this](const QList<QByteArray>& paths) { WarnUnreadable(AddPaths(paths)); },
+             .menu = [this](const QPoint& at) { BoxFilesContextMenu(at); },
+             .deleted = [this] { BtnRemoveItemClick(); }});
 
   FolderDlg = new QFileDialog(this, UiText(batch::texts::kFolderDialogTitle));
   FolderDlg->setObjectName(QStringLiteral("FolderDlg"));

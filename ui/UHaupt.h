@@ -57,8 +57,7 @@ class THaupt : public QWidget, public batch::BatchWindow {
 
   // The open dialog's filter, description and patterns of each entry
   // separated by vertical bars.
-  static constexpr const char* kOpenFilter =
-      "htm/html/php3/css|*.htm;*.html;*.php3;*.css|*.*|*.*";
+  static constexpr const char* kOpenFilter = "htm/html/php3/css|*.htm;*.html;*.php3;*.css|*.*|*.*";
 
   explicit THaupt(QWidget* parent = nullptr);
   ~THaupt() override;

@@ -174,9 +174,7 @@ void Rewrite(const std::string& path, const std::string& temp, bool durable) {
   if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
 }
 
-void DurableRewrite(const std::string& path, const std::string& temp) {
-  Rewrite(path, temp, true);
-}
+void DurableRewrite(const std::string& path, const std::string& temp) { Rewrite(path, temp, true); }
 
 void BM_DurableFloor(benchmark::State& state) {
   TimeSmallFiles(state, "floor", [](const std::string& folder) {
@@ -204,7 +202,13 @@ void BM_CopyFolder(benchmark::State& state) {
 
 BENCHMARK(BM_DurableFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlainRewrite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Run)->ArgName("backups")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Run)
+    ->ArgName("backups")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_CopyFolder)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 // ---- One big file ----
@@ -217,9 +221,10 @@ const long kBigBytes = EnvNumber("KARVELO_BENCH_BIG_MIB", 1024) << 20;
 std::string BigPage() {
   std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"></HEAD>\r\n";
   for (int row = 0; row < 4096; ++row)
-    text += row % 16 == 0
-                ? "<TR><TD ALIGN=left><FONT size=2>Zeile " + std::to_string(row) + "</FONT></TD></TR>\r\n"
-                : "<TR><TD>Zeile " + std::to_string(row) + " mit etwas mehr Text darin</TD></TR>\r\n";
+    text += row % 16 == 0 ? "<TR><TD ALIGN=left><FONT size=2>Zeile " + std::to_string(row) +
+                                "</FONT></TD></TR>\r\n"
+                          : "<TR><TD>Zeile " + std::to_string(row) +
+                                " mit etwas mehr Text darin</TD></TR>\r\n";
   return text;
 }
 
@@ -271,7 +276,8 @@ void TimeBigFile(benchmark::State& state, const std::string& key, Work work) {
   double total = 0;
   for (auto _ : state) {
     PrepareBigFile(path);  // outside the clock: the time is the child's alone
-    const double seconds = InChild(state, [&] { work(folder, path); }, peak);
+    const double seconds = InChild(
+        state, [&] { work(folder, path); }, peak);
     state.SetIterationTime(seconds);
     total += seconds;
     state.counters["written_MiB"] = static_cast<double>(fs::file_size(path)) / (1 << 20);

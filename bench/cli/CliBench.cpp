@@ -95,7 +95,8 @@ std::string CleanPage(long index) {
   std::string text = "<HTML><HEAD>\n\r<link rel=\"stylesheet\" href=\"neu.css\">\n\r<TITLE>Seite " +
                      std::to_string(index) + "</TITLE></HEAD>\r\n<BODY>\r\n";
   for (int row = 0; text.size() < 10 * 1024 - 200; ++row)
-    text += "<TR><TD >Zeile " + std::to_string(row) + " mit etwas Text und etwas mehr</TD></TR>\r\n";
+    text +=
+        "<TR><TD >Zeile " + std::to_string(row) + " mit etwas Text und etwas mehr</TD></TR>\r\n";
   return text + "</BODY></HTML>\r\n";
 }
 
@@ -229,7 +230,8 @@ void BM_DurableFloor(benchmark::State& state) {
   Time(
       state, "floor", [&] { PrepareFiles(folder, SmallPage); },
       [&] {
-        for (long i = 0; i < kFiles; ++i) DurableRewrite(EntryPath(folder, i), folder + "/.floor-tmp");
+        for (long i = 0; i < kFiles; ++i)
+          DurableRewrite(EntryPath(folder, i), folder + "/.floor-tmp");
       });
 }
 
@@ -290,14 +292,16 @@ void BM_CliDryRun(benchmark::State& state) {
   std::vector<std::string> args = With(kAllEdits, folder);
   args.insert(args.begin(), "--dry-run");
   args.insert(args.begin(), "--quiet");
-  Time(state, "cli dry run", [] {}, [&] { RunCli(args); });
+  Time(
+      state, "cli dry run", [] {}, [&] { RunCli(args); });
 }
 
 void BM_CliDryRunClean(benchmark::State& state) {
   const std::string& folder = ReadFolder(CleanPage, "clean");
   const std::vector<std::string> args = {"--quiet", "--dry-run", "--remove-font", "--remove-align",
                                          folder};
-  Time(state, "cli dry run clean", [] {}, [&] { RunCli(args); });
+  Time(
+      state, "cli dry run clean", [] {}, [&] { RunCli(args); });
 }
 
 void BM_CoreDryRun(benchmark::State& state) {
@@ -309,18 +313,20 @@ void BM_CoreDryRun(benchmark::State& state) {
   options.add_stylesheet = true;
   options.href = "neu.css";
   std::FILE* null = std::fopen("/dev/null", "w");
-  Time(state, "core dry run", [] {}, [&] {
-    cli::Console console(null, null, stdin, {});
-    cli::RunTally tally;
-    const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
-    cli::DryRunFileService dry(*system);
-    cli::ChangeFilterFileService filter(dry, {.skip_unchanged = true, .dry_run = true}, console,
-                                        tally);
-    cli::CliWindow window(files, options, console);
-    cli::CliPlatform platform(cli::BackupErrorAnswer::Stop, console);
-    batch::RunBatch(window, platform, filter);
-    if (tally.changed != kFiles) std::abort();
-  });
+  Time(
+      state, "core dry run", [] {},
+      [&] {
+        cli::Console console(null, null, stdin, {});
+        cli::RunTally tally;
+        const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
+        cli::DryRunFileService dry(*system);
+        cli::ChangeFilterFileService filter(dry, {.skip_unchanged = true, .dry_run = true}, console,
+                                            tally);
+        cli::CliWindow window(files, options, console);
+        cli::CliPlatform platform(cli::BackupErrorAnswer::Stop, console);
+        batch::RunBatch(window, platform, filter);
+        if (tally.changed != kFiles) std::abort();
+      });
   std::fclose(null);
 }
 

@@ -34,21 +34,26 @@ constexpr std::size_t kMiB = 1024 * 1024;
 std::string MakeHtml(std::size_t size) {
   std::mt19937 rng(42);
   static constexpr std::string_view kLines[] = {
-      "<p align=\"center\"><font face=\"Arial, Helvetica\" size=\"2\">Willkommen auf unserer Seite</font></p>\r\n",
+      "<p align=\"center\"><font face=\"Arial, Helvetica\" size=\"2\">Willkommen auf unserer "
+      "Seite</font></p>\r\n",
       "<table border=0 cellpadding=2 align=center width=\"90%\">\r\n",
-      "<tr><td valign=top align=left width=120><FONT SIZE=1 COLOR=\"#003366\">Produkte</FONT></td>\r\n",
+      "<tr><td valign=top align=left width=120><FONT SIZE=1 "
+      "COLOR=\"#003366\">Produkte</FONT></td>\r\n",
       "<td ALIGN=RIGHT><font color=red><b>12,50 EUR</b></font></td></tr>\r\n",
       "</table>\r\n",
       "Ein ganz gew\xf6hnlicher Absatz mit Text, der keine Tags enth\xe4lt und nur erz\xe4hlt.\r\n",
-      "<a href=\"seite2.htm\" title=\"weiter &gt;\">weiter</a> | <a href=\"index.htm\">zur\xfc""ck</a><br>\r\n",
+      "<a href=\"seite2.htm\" title=\"weiter &gt;\">weiter</a> | <a href=\"index.htm\">zur\xfc"
+      "ck</a><br>\r\n",
       "<img src=\"bilder/logo.gif\" width=\"88\" height=\"31\" align=\"left\" alt=\"Logo\">\r\n",
-      "<div align=justify><font face=Verdana size=2>Lorem ipsum dolor sit amet, consectetur.</font></div>\r\n",
+      "<div align=justify><font face=Verdana size=2>Lorem ipsum dolor sit amet, "
+      "consectetur.</font></div>\r\n",
       "<!-- <font size=+1> alte Schrift </font> -->\r\n",
       "<h2 align=center>Kapitel</h2>\r\n",
   };
   std::string html =
       "<html>\r\n<head>\r\n<title>Alte Seite</title>\r\n"
-      "<link rel=\"stylesheet\" href=\"alt.css\" type=\"text/css\">\r\n</head>\r\n<body bgcolor=white>\r\n";
+      "<link rel=\"stylesheet\" href=\"alt.css\" type=\"text/css\">\r\n</head>\r\n<body "
+      "bgcolor=white>\r\n";
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kLines) - 1);
   while (html.size() < size) html += kLines[pick(rng)];
   html.resize(size);
@@ -67,10 +72,12 @@ const std::string& Html(std::size_t size) {
 std::string MakeTypicalHtml(std::size_t size) {
   std::mt19937 rng(43);
   static constexpr std::string_view kLines[] = {
-      "<p>Die Firma wurde 1987 gegr\xfcndet und liefert seitdem Ersatzteile f\xfcr Landmaschinen in "
+      "<p>Die Firma wurde 1987 gegr\xfcndet und liefert seitdem Ersatzteile f\xfcr Landmaschinen "
+      "in "
       "ganz Europa. Unsere Mitarbeiter beraten Sie gern am Telefon oder per E-Mail.</p>\n",
       "<p>Bitte beachten Sie, dass sich Preise und Lieferzeiten \xe4ndern k\xf6nnen. Alle Angaben "
-      "ohne Gew\xe4hr; es gelten unsere allgemeinen Gesch\xe4""ftsbedingungen.</p>\n",
+      "ohne Gew\xe4hr; es gelten unsere allgemeinen Gesch\xe4"
+      "ftsbedingungen.</p>\n",
       "<tr><td>Keilriemen 13x1250</td><td>Art.-Nr. 40-1250</td><td>12,50 EUR</td></tr>\n",
       "<p align=center><font size=2>Stand: M\xe4rz 2003</font></p>\n",
       "<h3><font face=\"Arial\">Neuheiten im Sortiment</font></h3>\n",
@@ -102,12 +109,12 @@ std::string MakeInput(std::string_view name, std::size_t size) {
   if (name == "LegacyPage") return MakeHtml(size);
   if (name == "TypicalPage") return MakeTypicalHtml(size);
   // Candidates that the whole pattern rejects, at every second or third byte.
-  if (name == "FontOpenCandidates") return Repeat("<F", size);        // "<FONT"
-  if (name == "FontCloseCandidates") return Repeat("</F", size);      // "</FONT>"
-  if (name == "AlignCandidates") return Repeat("N=", size);           // "ALIGN="
-  if (name == "LinkCandidates") return Repeat("<L", size);            // "<LINK"
-  if (name == "HeadCandidates") return Repeat("<H>", size);           // "<HEAD>"
-  if (name == "StylesheetCandidates") {                               // rel="stylesheet"
+  if (name == "FontOpenCandidates") return Repeat("<F", size);    // "<FONT"
+  if (name == "FontCloseCandidates") return Repeat("</F", size);  // "</FONT>"
+  if (name == "AlignCandidates") return Repeat("N=", size);       // "ALIGN="
+  if (name == "LinkCandidates") return Repeat("<L", size);        // "<LINK"
+  if (name == "HeadCandidates") return Repeat("<H>", size);       // "<HEAD>"
+  if (name == "StylesheetCandidates") {                           // rel="stylesheet"
     std::string text = "<LINK " + Repeat("R=", size - 7) + ">";
     return text;
   }

@@ -120,18 +120,18 @@ Log Concat(std::initializer_list<Log> parts) {
 }
 
 const Log kStart = {"EnableInputs(false)", "BusyCursor(true)"};
-const Log kNormalEnd = {"SyncFolders", Progress(-1, -1, texts::kFinished),
-                        Shown("Information, Ok", texts::kAllDone), "ResetStatus",
-                        "EnableInputs(true)", "BusyCursor(false)"};
+const Log kNormalEnd = {"SyncFolders",
+                        Progress(-1, -1, texts::kFinished),
+                        Shown("Information, Ok", texts::kAllDone),
+                        "ResetStatus",
+                        "EnableInputs(true)",
+                        "BusyCursor(false)"};
 const Log kCleanUp = {"EnableInputs(true)", "BusyCursor(false)"};
 // After an error or an end request: what was written is made durable first.
 const Log kCutShortCleanUp = {"SyncFolders", "EnableInputs(true)", "BusyCursor(false)"};
-const Log kBackupsOfTwo = {"ProcessMessages",
-                           Progress(0, 1, texts::kMakingBackups),
-                           Progress(0, -1, ""),
-                           "Copy(/d/a.html -> /d/backup_a.html)",
-                           Progress(1, -1, ""),
-                           "Copy(/d/b.html -> /d/backup_b.html)",
+const Log kBackupsOfTwo = {"ProcessMessages",   Progress(0, 1, texts::kMakingBackups),
+                           Progress(0, -1, ""), "Copy(/d/a.html -> /d/backup_a.html)",
+                           Progress(1, -1, ""), "Copy(/d/b.html -> /d/backup_b.html)",
                            "SyncFolders"};
 const std::string kQuestion = Shown("Warning, YesNoCancel", texts::kBackupErrorsContinue);
 
@@ -143,17 +143,14 @@ void ExistingBackup(Scene& s, MessageAnswer answer) {
   s.platform.answers = {answer};
 }
 Log RefusedCopyThenQuestion() {
-  return Concat({kStart,
-                 {"ProcessMessages", Progress(0, 1, texts::kMakingBackups),
-                  Progress(0, -1, ""),
-                  "Copy(/d/a.html -> /d/backup_a.html)",
-                  Shown("Error, Ok", texts::BackupFailedMessage("/d/backup_a.html")),
-                  Progress(1, -1, ""),
-                  "Copy(/d/b.html -> /d/backup_b.html)", "SyncFolders", kQuestion}});
+  return Concat(
+      {kStart,
+       {"ProcessMessages", Progress(0, 1, texts::kMakingBackups), Progress(0, -1, ""),
+        "Copy(/d/a.html -> /d/backup_a.html)",
+        Shown("Error, Ok", texts::BackupFailedMessage("/d/backup_a.html")), Progress(1, -1, ""),
+        "Copy(/d/b.html -> /d/backup_b.html)", "SyncFolders", kQuestion}});
 }
-Log StoppedAtQuestion() {
-  return Concat({RefusedCopyThenQuestion(), {"ResetStatus"}, kCleanUp});
-}
+Log StoppedAtQuestion() { return Concat({RefusedCopyThenQuestion(), {"ResetStatus"}, kCleanUp}); }
 const std::map<std::string, std::string> kStoppedFiles = {{"/d/a.html", "<HEAD>a"},
                                                           {"/d/b.html", "<HEAD>b"},
                                                           {"/d/backup_a.html", "alt"},
@@ -165,8 +162,10 @@ void OneFile(Scene& s, const std::string& content) {
   s.files.files = {{"/d/a.html", content}};
   s.window.add_css = true;
 }
-const Log kOneFileInsertOnly = Concat({kStart, {Progress(0, 0, texts::kPreparing)},
-                                       InsertOnly("/d/a.html", "a.html", 0), kNormalEnd});
+const Log kOneFileInsertOnly = Concat({kStart,
+                                       {Progress(0, 0, texts::kPreparing)},
+                                       InsertOnly("/d/a.html", "a.html", 0),
+                                       kNormalEnd});
 
 // One file with backups whose copy throws `what` ("<bad_alloc>" for
 // std::bad_alloc); the question that follows gets no "&Ja".
@@ -180,19 +179,23 @@ std::function<void(Scene&)> CopyThrows(std::string what) {
 // The run over one file whose copy to `backup` failed, after the error
 // "Fataler Fehler: <fatal>" where `fatal` is not empty: the question stops it.
 Log OneCopyFailed(const std::string& backup, const std::string& fatal) {
-  Log copy = {"ProcessMessages", Progress(0, 0, texts::kMakingBackups),
-              Progress(0, -1, ""), "Copy(/d/a.html -> " + backup + ")"};
+  Log copy = {"ProcessMessages", Progress(0, 0, texts::kMakingBackups), Progress(0, -1, ""),
+              "Copy(/d/a.html -> " + backup + ")"};
   if (!fatal.empty()) copy.push_back(Shown("Error, Ok", texts::FatalErrorMessage(fatal)));
-  return Concat({kStart, copy,
-                 {Shown("Error, Ok", texts::BackupFailedMessage(backup)),
-                  "SyncFolders", kQuestion, "ResetStatus"},
+  return Concat({kStart,
+                 copy,
+                 {Shown("Error, Ok", texts::BackupFailedMessage(backup)), "SyncFolders", kQuestion,
+                  "ResetStatus"},
                  kCleanUp});
 }
 
 // A fault while processing b.html, the second entry.
 Log FailsAtSecond(const Log& second_until_failure, const std::string& error) {
-  return Concat({kStart, {Progress(0, 1, texts::kPreparing)},
-                 InsertOnly("/d/a.html", "a.html", 0), second_until_failure, kCutShortCleanUp,
+  return Concat({kStart,
+                 {Progress(0, 1, texts::kPreparing)},
+                 InsertOnly("/d/a.html", "a.html", 0),
+                 second_until_failure,
+                 kCutShortCleanUp,
                  {"ShowError(" + error + ")"}});
 }
 const Log kSecondLoadOnly = {"ProcessMessages", Progress(1, -1, texts::LoadingText("b.html")),
@@ -480,7 +483,8 @@ void ThreeHeadsGrouped(Scene& s) {
   s.files.defer = true;
 }
 
-const Log kThreeWritten = Concat({kStart, {Progress(0, 2, texts::kPreparing)},
+const Log kThreeWritten = Concat({kStart,
+                                  {Progress(0, 2, texts::kPreparing)},
                                   InsertOnly("/d/a.html", "a.html", 0),
                                   InsertOnly("/d/b.html", "b.html", 1),
                                   InsertOnly("/d/c.html", "c.html", 2)});
@@ -489,7 +493,8 @@ const Log kCommitThree = {"Commit(/d/a.html)", "Commit(/d/b.html)", "Commit(/d/c
 INSTANTIATE_TEST_SUITE_P(
     Grouped, RunConversation,
     testing::Values(
-        RunCase{"PendingFilesAreInPlaceBeforeTheClosingMessage", ThreeHeadsGrouped,
+        RunCase{"PendingFilesAreInPlaceBeforeTheClosingMessage",
+                ThreeHeadsGrouped,
                 Concat({kThreeWritten, kCommitThree, kNormalEnd}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"},
                  {"/d/b.html", "<HEAD>" + kLink + "b"},
@@ -497,32 +502,33 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(texts::kReady)},
         // The failing file is named in the status and the error; the one
         // before it is replaced, the one after it keeps its content.
-        RunCase{"MiddleFileFailingAsItIsPutInPlace",
-                [](Scene& s) {
-                  ThreeHeadsGrouped(s);
-                  s.files.commit_throws["/d/b.html"] = texts::ChangedSinceLoadMessage("/d/b.html");
-                },
-                Concat({kThreeWritten,
-                        {"Commit(/d/a.html)", "Commit(/d/b.html)", "SyncFolders",
-                         Progress(1, -1, texts::WritingText("b.html")), "EnableInputs(true)",
-                         "BusyCursor(false)",
-                         "ShowError(" + Displayed(texts::ChangedSinceLoadMessage("/d/b.html")) +
-                             ")"}}),
-                {{"/d/a.html", "<HEAD>" + kLink + "a"},
-                 {"/d/b.html", "<HEAD>b"},
-                 {"/d/c.html", "<HEAD>c"}},
-                texts::WritingText("b.html")},
+        RunCase{
+            "MiddleFileFailingAsItIsPutInPlace",
+            [](Scene& s) {
+              ThreeHeadsGrouped(s);
+              s.files.commit_throws["/d/b.html"] = texts::ChangedSinceLoadMessage("/d/b.html");
+            },
+            Concat({kThreeWritten,
+                    {"Commit(/d/a.html)", "Commit(/d/b.html)", "SyncFolders",
+                     Progress(1, -1, texts::WritingText("b.html")), "EnableInputs(true)",
+                     "BusyCursor(false)",
+                     "ShowError(" + Displayed(texts::ChangedSinceLoadMessage("/d/b.html")) + ")"}}),
+            {{"/d/a.html", "<HEAD>" + kLink + "a"},
+             {"/d/b.html", "<HEAD>b"},
+             {"/d/c.html", "<HEAD>c"}},
+            texts::WritingText("b.html")},
         RunCase{"OpenFailurePutsTheFilesBeforeInPlaceFirst",
                 [](Scene& s) {
                   ThreeHeadsGrouped(s);
                   s.files.read_throws["/d/c.html"] = texts::CannotOpenMessage("/d/c.html");
                 },
-                Concat({kStart, {Progress(0, 2, texts::kPreparing)},
+                Concat({kStart,
+                        {Progress(0, 2, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1),
                         {"ProcessMessages", Progress(2, -1, texts::LoadingText("c.html")),
-                         "Read(/d/c.html)", "Commit(/d/a.html)", "Commit(/d/b.html)",
-                         "SyncFolders", "EnableInputs(true)", "BusyCursor(false)",
+                         "Read(/d/c.html)", "Commit(/d/a.html)", "Commit(/d/b.html)", "SyncFolders",
+                         "EnableInputs(true)", "BusyCursor(false)",
                          "ShowError(" + Displayed(texts::CannotOpenMessage("/d/c.html")) + ")"}}),
                 {{"/d/a.html", "<HEAD>" + kLink + "a"},
                  {"/d/b.html", "<HEAD>" + kLink + "b"},
@@ -534,13 +540,15 @@ INSTANTIATE_TEST_SUITE_P(
                   s.files.read_throws["/d/c.html"] = texts::CannotOpenMessage("/d/c.html");
                   s.files.commit_throws["/d/a.html"] = std::string(texts::kStreamWriteError);
                 },
-                Concat({kStart, {Progress(0, 2, texts::kPreparing)},
+                Concat({kStart,
+                        {Progress(0, 2, texts::kPreparing)},
                         InsertOnly("/d/a.html", "a.html", 0),
                         InsertOnly("/d/b.html", "b.html", 1),
                         {"ProcessMessages", Progress(2, -1, texts::LoadingText("c.html")),
                          "Read(/d/c.html)", "Commit(/d/a.html)",
                          Progress(0, -1, texts::WritingText("a.html")), "EnableInputs(true)",
-                         "BusyCursor(false)", "ShowError(" + Displayed(texts::kStreamWriteError) + ")"}}),
+                         "BusyCursor(false)",
+                         "ShowError(" + Displayed(texts::kStreamWriteError) + ")"}}),
                 {{"/d/a.html", "<HEAD>a"}, {"/d/b.html", "<HEAD>b"}, {"/d/c.html", "<HEAD>c"}},
                 texts::WritingText("a.html")}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -578,36 +586,25 @@ TEST(RunGauge, OneEntryNeverMovesIt) {
 }
 
 TEST(RunGauge, ThreeEntriesWithoutBackups) {
-  const std::vector<Gauge> expected = {{1, 2, std::string(texts::kPreparing)},
-                                       {1, 2, texts::LoadingText("0.html")},
-                                       {1, 2, texts::RemovingFontText("0.html")},
-                                       {1, 2, texts::WritingText("0.html")},
-                                       {1, 2, texts::LoadingText("1.html")},
-                                       {1, 2, texts::RemovingFontText("1.html")},
-                                       {1, 2, texts::WritingText("1.html")},
-                                       {2, 2, texts::LoadingText("2.html")},
-                                       {2, 2, texts::RemovingFontText("2.html")},
-                                       {2, 2, texts::WritingText("2.html")},
-                                       {2, 2, std::string(texts::kFinished)}};
+  const std::vector<Gauge> expected = {
+      {1, 2, std::string(texts::kPreparing)},    {1, 2, texts::LoadingText("0.html")},
+      {1, 2, texts::RemovingFontText("0.html")}, {1, 2, texts::WritingText("0.html")},
+      {1, 2, texts::LoadingText("1.html")},      {1, 2, texts::RemovingFontText("1.html")},
+      {1, 2, texts::WritingText("1.html")},      {2, 2, texts::LoadingText("2.html")},
+      {2, 2, texts::RemovingFontText("2.html")}, {2, 2, texts::WritingText("2.html")},
+      {2, 2, std::string(texts::kFinished)}};
   EXPECT_EQ(GaugeDuringRun(3, false), expected);
 }
 
 TEST(RunGauge, ThreeEntriesWithBackupsStaysFullIntoTheFirstFile) {
   const std::vector<Gauge> expected = {
-      {1, 2, std::string(texts::kMakingBackups)},
-      {1, 2, std::string(texts::kMakingBackups)},
-      {1, 2, std::string(texts::kMakingBackups)},
-      {2, 2, std::string(texts::kMakingBackups)},
-      {2, 2, std::string(texts::kPreparing)},
-      {2, 2, texts::LoadingText("0.html")},
-      {2, 2, texts::RemovingFontText("0.html")},
-      {2, 2, texts::WritingText("0.html")},
-      {1, 2, texts::LoadingText("1.html")},
-      {1, 2, texts::RemovingFontText("1.html")},
-      {1, 2, texts::WritingText("1.html")},
-      {2, 2, texts::LoadingText("2.html")},
-      {2, 2, texts::RemovingFontText("2.html")},
-      {2, 2, texts::WritingText("2.html")},
+      {1, 2, std::string(texts::kMakingBackups)}, {1, 2, std::string(texts::kMakingBackups)},
+      {1, 2, std::string(texts::kMakingBackups)}, {2, 2, std::string(texts::kMakingBackups)},
+      {2, 2, std::string(texts::kPreparing)},     {2, 2, texts::LoadingText("0.html")},
+      {2, 2, texts::RemovingFontText("0.html")},  {2, 2, texts::WritingText("0.html")},
+      {1, 2, texts::LoadingText("1.html")},       {1, 2, texts::RemovingFontText("1.html")},
+      {1, 2, texts::WritingText("1.html")},       {2, 2, texts::LoadingText("2.html")},
+      {2, 2, texts::RemovingFontText("2.html")},  {2, 2, texts::WritingText("2.html")},
       {2, 2, std::string(texts::kFinished)}};
   EXPECT_EQ(GaugeDuringRun(3, true), expected);
 }

@@ -51,8 +51,8 @@ void WriteOldFiles(const TempFolder& dir) {
 
 pid_t StartChild(const TempFolder& dir, const char* backups = "1", const char* mode = nullptr) {
   const std::string count = std::to_string(kFiles);
-  const char* args[] = {KARVELO_KILL_CHILD, dir.path().c_str(), count.c_str(), backups, mode,
-                        nullptr};
+  const char* args[] = {
+      KARVELO_KILL_CHILD, dir.path().c_str(), count.c_str(), backups, mode, nullptr};
   pid_t pid = -1;
   if (::posix_spawn(&pid, KARVELO_KILL_CHILD, nullptr, nullptr, const_cast<char**>(args),
                     environ) != 0)
@@ -123,8 +123,7 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
     for (const auto& name : batch_test::TemporaryFilesIn(dir.path()))
       ++temporaries[name.substr(1, name.rfind(batch::TemporaryFileMarker) - 1)];
     for (const auto& [owner, count] : temporaries) EXPECT_LE(count, 1) << owner;
-    if ((backups > 0 && backups < kFiles) || (new_files > 0 && old_files > 0))
-      ++caught_mid_run;
+    if ((backups > 0 && backups < kFiles) || (new_files > 0 && old_files > 0)) ++caught_mid_run;
 
     // The next run over the same files removes what the killed one left.
     const pid_t next = StartChild(dir);

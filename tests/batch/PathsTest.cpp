@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"NoFolder", "a.html", "", "a.html"},
                     SplitCase{"TrailingBackslash", "C:\\u\\", "C:\\u\\", ""},
                     SplitCase{"ColonAfterLastBackslash", "C:\\x\\a:b.html", "C:\\x\\a:", "b.html"},
-                    SplitCase{"NonAsciiUtf8", "C:\\gr\xC3\xBCn\\\xC3\xA4.html",
-                              "C:\\gr\xC3\xBCn\\", "\xC3\xA4.html"},
+                    SplitCase{"NonAsciiUtf8", "C:\\gr\xC3\xBCn\\\xC3\xA4.html", "C:\\gr\xC3\xBCn\\",
+                              "\xC3\xA4.html"},
                     SplitCase{"Empty", "", "", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 #endif
@@ -65,7 +65,8 @@ TEST(ErrorDisplayText, AppendsFullStopAfterCharactersAboveIt) {
   EXPECT_EQ(batch::ErrorDisplayText(batch::texts::kFinished), batch::texts::kFinished);
   EXPECT_EQ(batch::ErrorDisplayText("a-"), "a-");  // '-' is below '.'
   EXPECT_EQ(batch::ErrorDisplayText("a/"), "a/.");
-  EXPECT_EQ(batch::ErrorDisplayText("Datei /x/\xC3\xB6"), "Datei /x/\xC3\xB6.");  // high bytes count as above
+  EXPECT_EQ(batch::ErrorDisplayText("Datei /x/\xC3\xB6"),
+            "Datei /x/\xC3\xB6.");  // high bytes count as above
   EXPECT_EQ(batch::ErrorDisplayText(""), "");
 }
 

@@ -26,8 +26,8 @@
 namespace {
 
 using batch_test::ReadFile;
-using batch_test::TemporaryFilesIn;
 using batch_test::TempFolder;
+using batch_test::TemporaryFilesIn;
 using batch_test::WriteFile;
 
 // Runs clean-up actions (unmount, clear attributes, restore limits) in
@@ -123,21 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCopy{"ExistingBackup",
                     [](const TempFolder& d) { WriteFile(d / "backup_a.html", "alt"); }, "a.html",
                     "backup_a.html"},
-        RefusedCopy{"BackupIsDanglingLink",
-                    [](const TempFolder& d) {
-                      ::symlink("nirgends", (d / "backup_a.html").c_str());
-                    },
-                    "a.html", "backup_a.html"},
+        RefusedCopy{
+            "BackupIsDanglingLink",
+            [](const TempFolder& d) { ::symlink("nirgends", (d / "backup_a.html").c_str()); },
+            "a.html", "backup_a.html"},
         RefusedCopy{"EmptyPrefixCopyOntoItself", [](const TempFolder&) {}, "a.html", "a.html"},
-        RefusedCopy{"MissingSubfolderInPrefix", [](const TempFolder&) {}, "a.html",
-                    "alt/a.html"},
+        RefusedCopy{"MissingSubfolderInPrefix", [](const TempFolder&) {}, "a.html", "alt/a.html"},
         RefusedCopy{"MissingSource", [](const TempFolder&) {}, "b.html", "backup_b.html"},
         RefusedCopy{"FolderAsSource",
                     [](const TempFolder& d) { ::mkdir((d / "f.html").c_str(), 0755); }, "f.html",
                     "backup_f.html"},
         RefusedCopy{"FifoAsSource",
-                    [](const TempFolder& d) { ::mkfifo((d / "p.html").c_str(), 0644); },
-                    "p.html", "backup_p.html"}),
+                    [](const TempFolder& d) { ::mkfifo((d / "p.html").c_str(), 0644); }, "p.html",
+                    "backup_p.html"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Creates a file at the backup path while the copy is under way.
@@ -192,24 +190,24 @@ TEST_P(Unopenable, FailsAtOnceWithOpenMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Posix, Unopenable,
-    testing::Values(
-        UnopenableCase{"Missing", [](const TempFolder& d) { return d / "fehlt.html"; }},
-        UnopenableCase{"Folder",
-                       [](const TempFolder& d) {
-                         ::mkdir((d / "f.html").c_str(), 0755);
-                         return d / "f.html";
-                       }},
-        UnopenableCase{"FifoWithoutWriter",
-                       [](const TempFolder& d) {
-                         ::mkfifo((d / "p.html").c_str(), 0644);
-                         return d / "p.html";
-                       }},
-        UnopenableCase{"Device", [](const TempFolder&) { return std::string("/dev/null"); }},
-        UnopenableCase{"DanglingLink",
-                       [](const TempFolder& d) {
-                         ::symlink("nirgends.html", (d / "l.html").c_str());
-                         return d / "l.html";
-                       }}),
+    testing::Values(UnopenableCase{"Missing", [](const TempFolder& d) { return d / "fehlt.html"; }},
+                    UnopenableCase{"Folder",
+                                   [](const TempFolder& d) {
+                                     ::mkdir((d / "f.html").c_str(), 0755);
+                                     return d / "f.html";
+                                   }},
+                    UnopenableCase{"FifoWithoutWriter",
+                                   [](const TempFolder& d) {
+                                     ::mkfifo((d / "p.html").c_str(), 0644);
+                                     return d / "p.html";
+                                   }},
+                    UnopenableCase{"Device",
+                                   [](const TempFolder&) { return std::string("/dev/null"); }},
+                    UnopenableCase{"DanglingLink",
+                                   [](const TempFolder& d) {
+                                     ::symlink("nirgends.html", (d / "l.html").c_str());
+                                     return d / "l.html";
+                                   }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Reports a size that differs from what the file holds by `delta` bytes, as
@@ -324,51 +322,50 @@ std::string Prepared(const std::string& path) {
 
 INSTANTIATE_TEST_SUITE_P(
     Posix, ReplaceFailure,
-    testing::Values(
-        FailedReplace{"ImmutableFile",
-                      [](const TempFolder& d, CleanUps& c) -> std::string {
-                        const std::string path = Prepared(d / "a.html");
-                        if (!batch_test::SetImmutable(path, true)) return "";
-                        c.Add([path] { batch_test::SetImmutable(path, false); });
-                        return path;
-                      },
-                      batch::texts::CannotCreateMessage("%s")},
-        FailedReplace{"ReadOnlyMount",
-                      [](const TempFolder& d, CleanUps& c) -> std::string {
-                        const std::string mnt = d / "ro";
-                        ::mkdir(mnt.c_str(), 0755);
-                        if (!MountTmpfs(mnt, "size=1m", c)) return "";
-                        const std::string path = Prepared(mnt + "/a.html");
-                        if (::mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
-                                    nullptr) != 0)
-                          return "";
-                        return path;
-                      },
-                      batch::texts::CannotCreateMessage("%s")},
-        FailedReplace{"DiskFull",
-                      [](const TempFolder& d, CleanUps& c) -> std::string {
-                        const std::string mnt = d / "full";
-                        ::mkdir(mnt.c_str(), 0755);
-                        if (!MountTmpfs(mnt, "size=64k", c)) return "";
-                        return Prepared(mnt + "/a.html");
-                      },
-                      std::string(batch::texts::kStreamWriteError)},
-        FailedReplace{"FileSizeLimit",
-                      [](const TempFolder& d, CleanUps& c) -> std::string {
-                        const std::string path = Prepared(d / "a.html");
-                        struct rlimit old_limit {};
-                        ::getrlimit(RLIMIT_FSIZE, &old_limit);
-                        struct rlimit limit = old_limit;
-                        limit.rlim_cur = 64 * 1024;
-                        auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-                        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "";
-                        c.Add([old_limit, old_handler] {
-                          ::setrlimit(RLIMIT_FSIZE, &old_limit);
-                          ::signal(SIGXFSZ, old_handler);
-                        });
-                        return path;
-                      },
-                      std::string(batch::texts::kStreamWriteError)}),
+    testing::Values(FailedReplace{"ImmutableFile",
+                                  [](const TempFolder& d, CleanUps& c) -> std::string {
+                                    const std::string path = Prepared(d / "a.html");
+                                    if (!batch_test::SetImmutable(path, true)) return "";
+                                    c.Add([path] { batch_test::SetImmutable(path, false); });
+                                    return path;
+                                  },
+                                  batch::texts::CannotCreateMessage("%s")},
+                    FailedReplace{"ReadOnlyMount",
+                                  [](const TempFolder& d, CleanUps& c) -> std::string {
+                                    const std::string mnt = d / "ro";
+                                    ::mkdir(mnt.c_str(), 0755);
+                                    if (!MountTmpfs(mnt, "size=1m", c)) return "";
+                                    const std::string path = Prepared(mnt + "/a.html");
+                                    if (::mount(nullptr, mnt.c_str(), nullptr,
+                                                MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                                      return "";
+                                    return path;
+                                  },
+                                  batch::texts::CannotCreateMessage("%s")},
+                    FailedReplace{"DiskFull",
+                                  [](const TempFolder& d, CleanUps& c) -> std::string {
+                                    const std::string mnt = d / "full";
+                                    ::mkdir(mnt.c_str(), 0755);
+                                    if (!MountTmpfs(mnt, "size=64k", c)) return "";
+                                    return Prepared(mnt + "/a.html");
+                                  },
+                                  std::string(batch::texts::kStreamWriteError)},
+                    FailedReplace{"FileSizeLimit",
+                                  [](const TempFolder& d, CleanUps& c) -> std::string {
+                                    const std::string path = Prepared(d / "a.html");
+                                    struct rlimit old_limit {};
+                                    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+                                    struct rlimit limit = old_limit;
+                                    limit.rlim_cur = 64 * 1024;
+                                    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+                                    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "";
+                                    c.Add([old_limit, old_handler] {
+                                      ::setrlimit(RLIMIT_FSIZE, &old_limit);
+                                      ::signal(SIGXFSZ, old_handler);
+                                    });
+                                    return path;
+                                  },
+                                  std::string(batch::texts::kStreamWriteError)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
@@ -396,8 +393,7 @@ struct ConcurrentChange {
 };
 void PrintTo(const ConcurrentChange& c, std::ostream* os) { *os << c.name; }
 
-class ChangedSinceLoad : public PosixFiles, public testing::WithParamInterface<ConcurrentChange> {
-};
+class ChangedSinceLoad : public PosixFiles, public testing::WithParamInterface<ConcurrentChange> {};
 
 TEST_P(ChangedSinceLoad, RefusesAndKeepsTheOtherProgramsSave) {
   const ConcurrentChange& c = GetParam();
@@ -430,41 +426,41 @@ TEST_P(ChangedSinceLoad, RefusesAndKeepsTheOtherProgramsSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Posix, ChangedSinceLoad,
-    testing::Values(
-        ConcurrentChange{"AppendedInPlace",
-                         [](const TempFolder&, const std::string& p) {
-                           std::ofstream(p, std::ios::app) << "+";
-                           return std::string("alt+");
-                         },
-                         false},
-        ConcurrentChange{"SavedByRename",
-                         [](const TempFolder& d, const std::string& p) {
-                           WriteFile(d / ".a.html.swp", "gespeichert");
-                           ::rename((d / ".a.html.swp").c_str(), p.c_str());
-                           return std::string("gespeichert");
-                         },
-                         false},
-        ConcurrentChange{"SwappedForLink",
-                         [](const TempFolder& d, const std::string& p) {
-                           ::unlink(p.c_str());
-                           ::symlink((d / "geheim.html").c_str(), p.c_str());
-                           return std::string("geheim");
-                         },
-                         false},
-        ConcurrentChange{"LinkTargetSavedByRename",
-                         [](const TempFolder& d, const std::string&) {
-                           WriteFile(d / ".real.swp", "gespeichert");
-                           ::rename((d / ".real.swp").c_str(), (d / "real.html").c_str());
-                           return std::string("gespeichert");
-                         },
-                         true},
-        ConcurrentChange{"LinkRedirected",
-                         [](const TempFolder&, const std::string& p) {
-                           ::unlink(p.c_str());
-                           ::symlink("geheim.html", p.c_str());
-                           return std::string("geheim");
-                         },
-                         true}),
+    testing::Values(ConcurrentChange{"AppendedInPlace",
+                                     [](const TempFolder&, const std::string& p) {
+                                       std::ofstream(p, std::ios::app) << "+";
+                                       return std::string("alt+");
+                                     },
+                                     false},
+                    ConcurrentChange{"SavedByRename",
+                                     [](const TempFolder& d, const std::string& p) {
+                                       WriteFile(d / ".a.html.swp", "gespeichert");
+                                       ::rename((d / ".a.html.swp").c_str(), p.c_str());
+                                       return std::string("gespeichert");
+                                     },
+                                     false},
+                    ConcurrentChange{"SwappedForLink",
+                                     [](const TempFolder& d, const std::string& p) {
+                                       ::unlink(p.c_str());
+                                       ::symlink((d / "geheim.html").c_str(), p.c_str());
+                                       return std::string("geheim");
+                                     },
+                                     false},
+                    ConcurrentChange{"LinkTargetSavedByRename",
+                                     [](const TempFolder& d, const std::string&) {
+                                       WriteFile(d / ".real.swp", "gespeichert");
+                                       ::rename((d / ".real.swp").c_str(),
+                                                (d / "real.html").c_str());
+                                       return std::string("gespeichert");
+                                     },
+                                     true},
+                    ConcurrentChange{"LinkRedirected",
+                                     [](const TempFolder&, const std::string& p) {
+                                       ::unlink(p.c_str());
+                                       ::symlink("geheim.html", p.c_str());
+                                       return std::string("geheim");
+                                     },
+                                     true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PosixFiles, ChangeBetweenLoadAndReplaceIsRefusedBeforeWriting) {
@@ -493,12 +489,12 @@ std::string NamedUserAcl() {
     acl += static_cast<char>(perm >> 8);
     put32(id);
   };
-  put32(2);                        // version
-  entry(0x01, 6, 0xffffffff);      // owner
-  entry(0x02, 6, 4321);            // named user
-  entry(0x04, 4, 0xffffffff);      // owning group
-  entry(0x10, 6, 0xffffffff);      // mask
-  entry(0x20, 0, 0xffffffff);      // others
+  put32(2);                    // version
+  entry(0x01, 6, 0xffffffff);  // owner
+  entry(0x02, 6, 4321);        // named user
+  entry(0x04, 4, 0xffffffff);  // owning group
+  entry(0x10, 6, 0xffffffff);  // mask
+  entry(0x20, 0, 0xffffffff);  // others
   return acl;
 }
 
@@ -634,22 +630,22 @@ TEST_P(RefusedReplace, KeepsFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Posix, RefusedReplace,
-    testing::Values(
-        KeptAsItWas{"HardLinked",
-                    [](const TempFolder& d, const std::string& p) {
-                      return ::link(p.c_str(), (d / "zweiter.html").c_str()) == 0;
-                    },
-                    Seam::Plain, batch::HardLinkedMessage},
-        KeptAsItWas{"OwnedByAnotherUserAsNonRoot",
-                    [](const TempFolder&, const std::string& p) {
-                      return ::chown(p.c_str(), 1234, 5678) == 0 && ::chmod(p.c_str(), 0664) == 0;
-                    },
-                    Seam::NotRoot, batch::MetadataNotKeptMessage},
-        KeptAsItWas{"AttributeTheNewFileCannotTake",
-                    [](const TempFolder&, const std::string& p) {
-                      return SetXattr(p, "user.karvelo", "x");
-                    },
-                    Seam::NoXattrsOnNewFiles, batch::MetadataNotKeptMessage}),
+    testing::Values(KeptAsItWas{"HardLinked",
+                                [](const TempFolder& d, const std::string& p) {
+                                  return ::link(p.c_str(), (d / "zweiter.html").c_str()) == 0;
+                                },
+                                Seam::Plain, batch::HardLinkedMessage},
+                    KeptAsItWas{"OwnedByAnotherUserAsNonRoot",
+                                [](const TempFolder&, const std::string& p) {
+                                  return ::chown(p.c_str(), 1234, 5678) == 0 &&
+                                         ::chmod(p.c_str(), 0664) == 0;
+                                },
+                                Seam::NotRoot, batch::MetadataNotKeptMessage},
+                    KeptAsItWas{"AttributeTheNewFileCannotTake",
+                                [](const TempFolder&, const std::string& p) {
+                                  return SetXattr(p, "user.karvelo", "x");
+                                },
+                                Seam::NoXattrsOnNewFiles, batch::MetadataNotKeptMessage}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Links and folders ----
@@ -754,9 +750,8 @@ TEST_F(PosixFiles, TemporaryThatCannotBeRemovedIsReported) {
   } catch (const batch::FileError& e) {
     const auto left = TemporaryFilesIn(dir.path());
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(std::string(e.what()),
-              std::string(batch::WriteErrorMessage) + ". " +
-                  batch::LeftoverTemporaryMessage(dir / left[0]));
+    EXPECT_EQ(std::string(e.what()), std::string(batch::WriteErrorMessage) + ". " +
+                                         batch::LeftoverTemporaryMessage(dir / left[0]));
   }
   EXPECT_EQ(ReadFile(dir / "a.html"), "alt");
   // The next run over the file removes it.

@@ -55,8 +55,8 @@ class RecordingWindow : public batch::BatchWindow {
   std::string LinkHref() const override { return href; }
 
   void ShowProgress(int position, int maximum, const std::string& text) override {
-    log_.push_back("ShowProgress(" + std::to_string(position) + ", " +
-                   std::to_string(maximum) + ", " + text + ")");
+    log_.push_back("ShowProgress(" + std::to_string(position) + ", " + std::to_string(maximum) +
+                   ", " + text + ")");
     if (maximum > 0) gauge_maximum = maximum;
     if (position > 0) gauge_position = position;
     if (!text.empty()) status = text;

@@ -54,9 +54,9 @@ TEST(RunOnRealFiles, FifoInTheListEndsTheRunWithoutWaiting) {
   r.window.add_css = true;
   r.Run();
 
-  EXPECT_EQ(r.log.back(),
-            "ShowError(" + batch::ErrorDisplayText(texts::CannotOpenMessage(r.dir / "p.html")) +
-                ")");
+  EXPECT_EQ(
+      r.log.back(),
+      "ShowError(" + batch::ErrorDisplayText(texts::CannotOpenMessage(r.dir / "p.html")) + ")");
   EXPECT_EQ(r.window.status, texts::LoadingText("p.html"));
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a");
   EXPECT_EQ(ReadFile(r.dir / "c.html"), "<HEAD>c");
@@ -74,8 +74,8 @@ TEST(RunOnRealFiles, SecondRunRefusesEveryBackupAndAsks) {
 
   r.platform.answers = {batch::MessageAnswer::No};
   r.Run();
-  EXPECT_EQ(r.Count("Message(Error, Ok, " + std::string(texts::kBackupFailedPrefix) +
-                    r.dir.path() + "/backup_"),
+  EXPECT_EQ(r.Count("Message(Error, Ok, " + std::string(texts::kBackupFailedPrefix) + r.dir.path() +
+                    "/backup_"),
             2);
   EXPECT_EQ(r.Count(std::string(texts::kBackupErrorsContinue)), 1);
   EXPECT_EQ(r.Count("Replace("), 0);
@@ -94,9 +94,9 @@ TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {
   r.Run();
   batch_test::SetImmutable(r.dir / "a.html", false);
 
-  EXPECT_EQ(r.log.back(),
-            "ShowError(" + batch::ErrorDisplayText(texts::CannotCreateMessage(r.dir / "a.html")) +
-                ")");
+  EXPECT_EQ(
+      r.log.back(),
+      "ShowError(" + batch::ErrorDisplayText(texts::CannotCreateMessage(r.dir / "a.html")) + ")");
   EXPECT_EQ(r.window.status, texts::WritingText("a.html"));
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>a");
   EXPECT_TRUE(batch_test::TemporaryFilesIn(r.dir.path()).empty());
@@ -162,7 +162,8 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   r.window.add_css = true;
   r.Run();
 
-  EXPECT_EQ(r.log.back(), "ShowError(" + batch::ErrorDisplayText(c.message(r.dir / "c.html")) + ")");
+  EXPECT_EQ(r.log.back(),
+            "ShowError(" + batch::ErrorDisplayText(c.message(r.dir / "c.html")) + ")");
   EXPECT_EQ(r.window.status, texts::WritingText("c.html"));
   EXPECT_EQ(r.window.gauge_position, 2);
   EXPECT_EQ(r.Count(std::string(texts::kAllDone)), 0);
@@ -174,15 +175,19 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   EXPECT_EQ(batch_test::TemporaryFilesIn(r.dir.path()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grouped, FailureInTheMiddleOfAGroup,
-    testing::Values(GroupFailure{"WriteErrorFoundByItsFsync", false,
-                                 [](std::string_view) { return std::string(texts::kStreamWriteError); },
-                                 "<HEAD>c.html"},
-                    GroupFailure{"SavedByAnotherProgramBeforeItsRename", true,
-                                 [](std::string_view path) { return texts::ChangedSinceLoadMessage(path); },
-                                 "gespeichert"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Grouped, FailureInTheMiddleOfAGroup,
+                         testing::Values(GroupFailure{"WriteErrorFoundByItsFsync", false,
+                                                      [](std::string_view) {
+                                                        return std::string(
+                                                            texts::kStreamWriteError);
+                                                      },
+                                                      "<HEAD>c.html"},
+                                         GroupFailure{"SavedByAnotherProgramBeforeItsRename", true,
+                                                      [](std::string_view path) {
+                                                        return texts::ChangedSinceLoadMessage(path);
+                                                      },
+                                                      "gespeichert"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A file listed twice, once through a link, while its first replacement is
 // still pending in the group: the second edit reads the first one's result.

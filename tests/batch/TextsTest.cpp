@@ -21,9 +21,7 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class CatalogueText : public testing::TestWithParam<TextCase> {};
 
-TEST_P(CatalogueText, IsSpelledExactly) {
-  EXPECT_EQ(GetParam().actual, GetParam().expected);
-}
+TEST_P(CatalogueText, IsSpelledExactly) { EXPECT_EQ(GetParam().actual, GetParam().expected); }
 
 std::string S(std::string_view text) { return std::string(text); }
 
@@ -66,27 +64,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     FileErrors, CatalogueText,
-    testing::Values(
-        TextCase{"CannotOpen", texts::CannotOpenMessage("/d/ä b.html"),
-                 "Datei /d/ä b.html kann nicht geöffnet werden"},
-        TextCase{"CannotCreate", texts::CannotCreateMessage("/d/a.html"),
-                 "Datei /d/a.html kann nicht erstellt werden"},
-        TextCase{"StreamRead", S(texts::kStreamReadError), "Stream-Read-Fehler"},
-        TextCase{"StreamWrite", S(texts::kStreamWriteError), "Stream-Write-Fehler"}),
+    testing::Values(TextCase{"CannotOpen", texts::CannotOpenMessage("/d/ä b.html"),
+                             "Datei /d/ä b.html kann nicht geöffnet werden"},
+                    TextCase{"CannotCreate", texts::CannotCreateMessage("/d/a.html"),
+                             "Datei /d/a.html kann nicht erstellt werden"},
+                    TextCase{"StreamRead", S(texts::kStreamReadError), "Stream-Read-Fehler"},
+                    TextCase{"StreamWrite", S(texts::kStreamWriteError), "Stream-Write-Fehler"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, CatalogueText,
-    testing::Values(
-        TextCase{"WarningCaption", S(texts::kWarningCaption), "Warnung"},
-        TextCase{"ErrorCaption", S(texts::kErrorCaption), "Fehler"},
-        TextCase{"InformationCaption", S(texts::kInformationCaption), "Information"},
-        TextCase{"OkButton", S(texts::kOkButton), "OK"},
-        TextCase{"YesButton", S(texts::kYesButton), "&Ja"},
-        TextCase{"NoButton", S(texts::kNoButton), "&Nein"},
-        TextCase{"CancelButton", S(texts::kCancelButton), "Abbrechen"},
-        TextCase{"WarningLine", texts::WarningLine("x."), "Warnung: x."},
-        TextCase{"ErrorLine", texts::ErrorLine("x."), "Fehler: x."}),
+    testing::Values(TextCase{"WarningCaption", S(texts::kWarningCaption), "Warnung"},
+                    TextCase{"ErrorCaption", S(texts::kErrorCaption), "Fehler"},
+                    TextCase{"InformationCaption", S(texts::kInformationCaption), "Information"},
+                    TextCase{"OkButton", S(texts::kOkButton), "OK"},
+                    TextCase{"YesButton", S(texts::kYesButton), "&Ja"},
+                    TextCase{"NoButton", S(texts::kNoButton), "&Nein"},
+                    TextCase{"CancelButton", S(texts::kCancelButton), "Abbrechen"},
+                    TextCase{"WarningLine", texts::WarningLine("x."), "Warnung: x."},
+                    TextCase{"ErrorLine", texts::ErrorLine("x."), "Fehler: x."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,8 +26,8 @@
 namespace {
 
 using batch_test::ReadFile;
-using batch_test::TemporaryFilesIn;
 using batch_test::TempFolder;
+using batch_test::TemporaryFilesIn;
 using batch_test::WriteFile;
 
 std::wstring Wide(const std::string& path) { return batch_test::NativePath(path).wstring(); }
@@ -86,8 +86,8 @@ void MakeFolder(const std::string& path) {
 }
 
 const std::string kUmlauts = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F";  // äöüß
-const std::string kEuro = "\xE2\x82\xAC";                          // €
-const std::string kTokyo = "\xE6\x9D\xB1\xE4\xBA\xAC";             // 東京
+const std::string kEuro = "\xE2\x82\xAC";                         // €
+const std::string kTokyo = "\xE6\x9D\xB1\xE4\xBA\xAC";            // 東京
 
 class WindowsFiles : public testing::Test {
  protected:
@@ -154,19 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "a.html"},
         RefusedCopy{"MissingSubfolderInPrefix", [](const TempFolder&, Holds&) {}, "a.html",
                     "sub\\backup_a.html"},
-        RefusedCopy{"MissingSource", [](const TempFolder&, Holds&) {}, "b.html",
-                    "backup_b.html"},
-        RefusedCopy{"FolderAsSource",
-                    [](const TempFolder& d, Holds&) { MakeFolder(d / "f.html"); }, "f.html",
-                    "backup_f.html"},
+        RefusedCopy{"MissingSource", [](const TempFolder&, Holds&) {}, "b.html", "backup_b.html"},
+        RefusedCopy{"FolderAsSource", [](const TempFolder& d, Holds&) { MakeFolder(d / "f.html"); },
+                    "f.html", "backup_f.html"},
         RefusedCopy{"FolderAtTarget",
-                    [](const TempFolder& d, Holds&) { MakeFolder(d / "backup_a.html"); },
-                    "a.html", "backup_a.html"},
+                    [](const TempFolder& d, Holds&) { MakeFolder(d / "backup_a.html"); }, "a.html",
+                    "backup_a.html"},
         RefusedCopy{"SourceHeldOpenWithoutSharing",
-                    [](const TempFolder& d, Holds& h) {
-                      h.Add(d / "a.html", 0);
-                    },
-                    "a.html", "backup_a.html"}),
+                    [](const TempFolder& d, Holds& h) { h.Add(d / "a.html", 0); }, "a.html",
+                    "backup_a.html"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Loading ----
@@ -204,31 +200,31 @@ TEST_P(WindowsUnopenable, ThrowsCannotOpenAndLeavesTheFile) {
   EXPECT_EQ(ReadFile(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowsUnopenable,
-    testing::Values(
-        UnopenableCase{"Missing",
-                       [](const TempFolder& d, Holds&) { return d / "fehlt.html"; }},
-        UnopenableCase{"Folder",
-                       [](const TempFolder& d, Holds&) {
-                         MakeFolder(d / "f.html");
-                         return d / "f.html";
-                       }},
-        UnopenableCase{"HeldOpenWithoutSharing",
-                       [](const TempFolder& d, Holds& h) {
-                         WriteFile(d / "a.html", "<HEAD>");
-                         h.Add(d / "a.html", 0);
-                         return d / "a.html";
-                       }},
-        // Loading asks for no sharing, so any open handle makes it fail,
-        // also one that would share everything.
-        UnopenableCase{"HeldOpenSharingEverything",
-                       [](const TempFolder& d, Holds& h) {
-                         WriteFile(d / "a.html", "<HEAD>");
-                         h.Add(d / "a.html", kShareAll);
-                         return d / "a.html";
-                       }}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsUnopenable,
+                         testing::Values(UnopenableCase{"Missing",
+                                                        [](const TempFolder& d, Holds&) {
+                                                          return d / "fehlt.html";
+                                                        }},
+                                         UnopenableCase{"Folder",
+                                                        [](const TempFolder& d, Holds&) {
+                                                          MakeFolder(d / "f.html");
+                                                          return d / "f.html";
+                                                        }},
+                                         UnopenableCase{"HeldOpenWithoutSharing",
+                                                        [](const TempFolder& d, Holds& h) {
+                                                          WriteFile(d / "a.html", "<HEAD>");
+                                                          h.Add(d / "a.html", 0);
+                                                          return d / "a.html";
+                                                        }},
+                                         // Loading asks for no sharing, so any open handle makes it
+                                         // fail, also one that would share everything.
+                                         UnopenableCase{"HeldOpenSharingEverything",
+                                                        [](const TempFolder& d, Holds& h) {
+                                                          WriteFile(d / "a.html", "<HEAD>");
+                                                          h.Add(d / "a.html", kShareAll);
+                                                          return d / "a.html";
+                                                        }}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Replacing ----
 
@@ -289,9 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceFailure{"MissingFileIsNotCreated",
                                    [](const TempFolder& d, Holds&) { return d / "fehlt.html"; }},
                     ReplaceFailure{"MissingFolder",
-                                   [](const TempFolder& d, Holds&) {
-                                     return d / "sub\\a.html";
-                                   }},
+                                   [](const TempFolder& d, Holds&) { return d / "sub\\a.html"; }},
                     // Another program reads it and forbids deleting or renaming.
                     ReplaceFailure{"HeldOpenWithoutDeleteSharing",
                                    [](const TempFolder& d, Holds& h) {
@@ -401,9 +395,8 @@ TEST_P(WindowsRunFailure, EndsTheRunAtThatFileAndLeavesIt) {
   r.Run();
   holds.CloseAll();
 
-  const std::string message =
-      c.at_write ? batch::texts::CannotCreateMessage(failing)
-                 : batch::texts::CannotOpenMessage(failing);
+  const std::string message = c.at_write ? batch::texts::CannotCreateMessage(failing)
+                                         : batch::texts::CannotOpenMessage(failing);
   EXPECT_EQ(r.log.back(), "ShowError(" + batch::ErrorDisplayText(message) + ")");
   const std::string name = "b" + kUmlauts + ".html";
   EXPECT_EQ(r.window.status,
@@ -418,31 +411,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WindowsRunFailure,
     testing::Values(
         RunFailure{"HeldOpenWithoutSharing",
-                   [](RealRun& r, Holds& h) {
-                     h.Add(r.window.files[1], 0);
-                   },
-                   false},
+                   [](RealRun& r, Holds& h) { h.Add(r.window.files[1], 0); }, false},
         RunFailure{"HeldOpenSharingEverything",
-                   [](RealRun& r, Holds& h) {
-                     h.Add(r.window.files[1], kShareAll);
-                   },
-                   false},
+                   [](RealRun& r, Holds& h) { h.Add(r.window.files[1], kShareAll); }, false},
         RunFailure{"Missing",
-                   [](RealRun& r, Holds&) {
-                     DeleteFileW(Wide(r.window.files[1]).c_str());
-                   },
-                   false},
+                   [](RealRun& r, Holds&) { DeleteFileW(Wide(r.window.files[1]).c_str()); }, false},
         RunFailure{"FolderInTheList",
                    [](RealRun& r, Holds&) {
                      DeleteFileW(Wide(r.window.files[1]).c_str());
                      MakeFolder(r.window.files[1]);
                    },
                    false},
-        RunFailure{"ReadOnly",
-                   [](RealRun& r, Holds&) {
-                     AddAttributes(r.window.files[1], FILE_ATTRIBUTE_READONLY);
-                   },
-                   true}),
+        RunFailure{
+            "ReadOnly",
+            [](RealRun& r, Holds&) { AddAttributes(r.window.files[1], FILE_ATTRIBUTE_READONLY); },
+            true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(WindowsRun, SecondRunRefusesEveryBackupOfNonAsciiNames) {
@@ -459,14 +442,14 @@ TEST(WindowsRun, SecondRunRefusesEveryBackupOfNonAsciiNames) {
 
   r.platform.answers = {batch::MessageAnswer::No};
   r.Run();
-  EXPECT_EQ(r.Count("Message(Error, Ok, " +
-                    batch::texts::BackupFailedMessage(r.dir / ("backup_" + kUmlauts + ".html")) +
-                    ")"),
-            1);
-  EXPECT_EQ(r.Count("Message(Error, Ok, " +
-                    batch::texts::BackupFailedMessage(r.dir / ("backup_" + kTokyo + ".html")) +
-                    ")"),
-            1);
+  EXPECT_EQ(
+      r.Count("Message(Error, Ok, " +
+              batch::texts::BackupFailedMessage(r.dir / ("backup_" + kUmlauts + ".html")) + ")"),
+      1);
+  EXPECT_EQ(
+      r.Count("Message(Error, Ok, " +
+              batch::texts::BackupFailedMessage(r.dir / ("backup_" + kTokyo + ".html")) + ")"),
+      1);
   EXPECT_EQ(r.Count(std::string(batch::texts::kBackupErrorsContinue)), 1);
   EXPECT_EQ(ReadFile(a), "<HEAD>" + kLink + "a");
   EXPECT_EQ(ReadFile(b), "<HEAD>" + kLink + "b");

@@ -48,7 +48,8 @@ class FakeFiles : public batch::FileService {
   }
   void ReplaceContents(const std::string& path, std::string_view contents) override {
     log.push_back("replace " + path + " " + std::string(contents));
-    if (fail_replace.count(path)) throw batch::FileError(std::string(batch::texts::kStreamWriteError));
+    if (fail_replace.count(path))
+      throw batch::FileError(std::string(batch::texts::kStreamWriteError));
     if (hold_back) {
       pending.emplace_back(path, contents);
     } else {
@@ -71,8 +72,7 @@ class FakeFiles : public batch::FileService {
 // A console whose output streams go to memory files, never to a terminal.
 class ConsoleFixture : public testing::Test {
  protected:
-  ConsoleFixture()
-      : out_(std::tmpfile()), err_(std::tmpfile()), console_(out_, err_, stdin, {}) {}
+  ConsoleFixture() : out_(std::tmpfile()), err_(std::tmpfile()), console_(out_, err_, stdin, {}) {}
   ~ConsoleFixture() override {
     std::fclose(out_);
     std::fclose(err_);
@@ -104,8 +104,7 @@ TEST_F(KeepGoing, FailedLoadIsListedAndItsReplacementDropped) {
   service.ReplaceContents("/b", "");  // what the run does next with the empty text
   EXPECT_EQ(service.ReadWholeFile("/a", 0), "x");
   service.ReplaceContents("/a", "y");
-  EXPECT_EQ(fake_.log,
-            (std::vector<std::string>{"read /b", "read /a", "replace /a y", "commit"}));
+  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /b", "read /a", "replace /a y", "commit"}));
   ASSERT_EQ(tally_.failures.size(), 1u);
   const std::string shown = batch::ErrorDisplayText(batch::texts::CannotOpenMessage("/b"));
   EXPECT_EQ(tally_.failures[0].second, shown);
@@ -162,8 +161,8 @@ TEST_F(ChangeFilter, UnchangedTextIsNotWrittenChangedTextIs) {
   service.ReplaceContents("/b", "abd");  // same size, other bytes
   service.ReadWholeFile("/c", 0);
   service.ReplaceContents("/c", "ab");
-  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /a", "read /b", "replace /b abd",
-                                                 "read /c", "replace /c ab"}));
+  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /a", "read /b", "replace /b abd", "read /c",
+                                                 "replace /c ab"}));
   EXPECT_EQ(tally_.changed, 2);
   EXPECT_EQ(tally_.unchanged, 1);
   EXPECT_EQ(Out(), "");
@@ -184,8 +183,7 @@ TEST_F(ChangeFilter, ReplacementOfAnotherPathThanTheLoadedOneIsWritten) {
   service.ReadWholeFile("/a", 0);
   service.ReplaceContents("/z", "abc");
   service.ReplaceContents("/a", "abc");  // the load was used up by the other path
-  EXPECT_EQ(fake_.log,
-            (std::vector<std::string>{"read /a", "replace /z abc", "replace /a abc"}));
+  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /a", "replace /z abc", "replace /a abc"}));
 }
 
 TEST_F(ChangeFilter, FailedLoadLeavesNothingToCompareWith) {
@@ -230,10 +228,10 @@ TEST(DryRun, BackupCopyOnlySaysWhetherItWouldSucceed) {
   ASSERT_NE(file, nullptr);
   std::fclose(file);
   EXPECT_TRUE(service.CopyWithoutOverwrite(a, b));
-  EXPECT_FALSE(service.CopyWithoutOverwrite(a, a));                       // target exists
-  EXPECT_FALSE(service.CopyWithoutOverwrite(b, a + "2"));                 // no source
+  EXPECT_FALSE(service.CopyWithoutOverwrite(a, a));                             // target exists
+  EXPECT_FALSE(service.CopyWithoutOverwrite(b, a + "2"));                       // no source
   EXPECT_FALSE(service.CopyWithoutOverwrite(a, std::string(folder) + "/x/b"));  // no folder
-  EXPECT_FALSE(service.CopyWithoutOverwrite(folder, b));                  // not a file
+  EXPECT_FALSE(service.CopyWithoutOverwrite(folder, b));                        // not a file
   EXPECT_TRUE(fake.log.empty());
   EXPECT_FALSE(std::ifstream(b).good());
   std::remove(a.c_str());
@@ -261,22 +259,20 @@ TEST_P(Parse, Action) {
 using A = cli::CommandLineAction;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Parse,
-    testing::Values(ParseCase{"OneEditOnePath", {"--remove-font", "x"}, A::Run},
-                    ParseCase{"PathAfterDoubleDash", {"--remove-font", "--", "--x"}, A::Run},
-                    ParseCase{"NoEditIsForTheRunToWarn", {"x"}, A::Run},
-                    ParseCase{"Help", {"--help"}, A::Help},
-                    ParseCase{"ShortHelp", {"-h", "--remove-font"}, A::Help},
-                    ParseCase{"Version", {"--version"}, A::Version},
-                    ParseCase{"NoPath", {"--remove-font"}, A::UsageError},
-                    ParseCase{"UnknownOption", {"--x", "a"}, A::UsageError},
-                    ParseCase{"FlagWithValue", {"--remove-font=yes", "a"}, A::UsageError},
-                    ParseCase{"PrefixNeedsNoBackup", {"--backup-prefix", "p", "--remove-font", "a"},
-                              A::Run},
-                    ParseCase{"OnBackupErrorNeedsBackup", {"--on-backup-error=stop", "a"},
-                              A::UsageError},
-                    ParseCase{"DryRunAndRewriteAllExclude",
-                              {"--dry-run", "--rewrite-all", "--remove-font", "a"},
-                              A::UsageError}),
+    testing::Values(
+        ParseCase{"OneEditOnePath", {"--remove-font", "x"}, A::Run},
+        ParseCase{"PathAfterDoubleDash", {"--remove-font", "--", "--x"}, A::Run},
+        ParseCase{"NoEditIsForTheRunToWarn", {"x"}, A::Run}, ParseCase{"Help", {"--help"}, A::Help},
+        ParseCase{"ShortHelp", {"-h", "--remove-font"}, A::Help},
+        ParseCase{"Version", {"--version"}, A::Version},
+        ParseCase{"NoPath", {"--remove-font"}, A::UsageError},
+        ParseCase{"UnknownOption", {"--x", "a"}, A::UsageError},
+        ParseCase{"FlagWithValue", {"--remove-font=yes", "a"}, A::UsageError},
+        ParseCase{"PrefixNeedsNoBackup", {"--backup-prefix", "p", "--remove-font", "a"}, A::Run},
+        ParseCase{"OnBackupErrorNeedsBackup", {"--on-backup-error=stop", "a"}, A::UsageError},
+        ParseCase{"DryRunAndRewriteAllExclude",
+                  {"--dry-run", "--rewrite-all", "--remove-font", "a"},
+                  A::UsageError}),
     [](const testing::TestParamInfo<ParseCase>& row) { return row.param.name; });
 
 TEST(ParseOptions, ValuesArrive) {

@@ -43,8 +43,10 @@ inline CliResult RunKarveloCli(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   pid_t pid = 0;
   CliResult result;
   if (::posix_spawn(&pid, KARVELO_CLI, &actions, nullptr, argv.data(), environ) == 0) {
@@ -88,8 +90,10 @@ inline std::map<std::string, EntryState> SnapshotTree(const std::string& root) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return;
     EntryState e;
-    e.kind = S_ISREG(info.st_mode) ? "file" : S_ISDIR(info.st_mode) ? "folder"
-             : S_ISLNK(info.st_mode) ? "link" : "other";
+    e.kind = S_ISREG(info.st_mode)   ? "file"
+             : S_ISDIR(info.st_mode) ? "folder"
+             : S_ISLNK(info.st_mode) ? "link"
+                                     : "other";
     e.inode = info.st_ino;
     e.mode = info.st_mode;
     e.links = info.st_nlink;

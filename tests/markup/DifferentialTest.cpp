@@ -94,11 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, DifferentialTest,
     testing::Values(
         Edit{"RemoveFontTags", markup::RemoveFontTags, reference::RemoveFontTags},
-        Edit{"RemoveAlignAttributes", markup::RemoveAlignAttributes, reference::RemoveAlignAttributes},
+        Edit{"RemoveAlignAttributes", markup::RemoveAlignAttributes,
+             reference::RemoveAlignAttributes},
         Edit{"RemoveStylesheetLink", markup::RemoveStylesheetLink, reference::RemoveStylesheetLink},
-        Edit{"InsertStylesheetLink", [](std::string& text) { markup::InsertStylesheetLink(text, kOddHref); },
+        Edit{"InsertStylesheetLink",
+             [](std::string& text) { markup::InsertStylesheetLink(text, kOddHref); },
              [](std::string& text) { reference::InsertStylesheetLink(text, kOddHref); }},
         Edit{"AllFourInOrder", AllFourReal, AllFourLiteral}),
-    [](const testing::TestParamInfo<Edit>& param_info) { return std::string(param_info.param.name); });
+    [](const testing::TestParamInfo<Edit>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 }  // namespace

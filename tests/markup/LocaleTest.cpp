@@ -46,7 +46,8 @@ class LocaleTest : public testing::Test {
 };
 
 TEST_F(LocaleTest, TurkishLocaleDoesNotChangeMatching) {
-  if (!UseLocale("tr_TR.ISO-8859-9", "tr_TR", "ISO-8859-9")) GTEST_SKIP() << "no Turkish ISO-8859-9 locale";
+  if (!UseLocale("tr_TR.ISO-8859-9", "tr_TR", "ISO-8859-9"))
+    GTEST_SKIP() << "no Turkish ISO-8859-9 locale";
   ASSERT_EQ(std::toupper('i'), 0xDD) << "locale does not fold as expected";
 
   std::string text = "<p align=x><P AL\xFDGN=y><lInk rel=\"stylesheet\">"s;

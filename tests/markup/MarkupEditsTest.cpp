@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RemoveFontTagsTest,
     testing::Values(
         Case{"Empty", "", ""},
-        Case{"NoPattern", "<p>FONT font <FON T> </FONTX>\r\n\x80\xff"s, "<p>FONT font <FON T> </FONTX>\r\n\x80\xff"s},
+        Case{"NoPattern", "<p>FONT font <FON T> </FONTX>\r\n\x80\xff"s,
+             "<p>FONT font <FON T> </FONTX>\r\n\x80\xff"s},
         Case{"Simple", "<p><font face=\"Arial\" size=2>Hallo</font></p>", "<p>Hallo</p>"},
         Case{"MixedCase", "<FoNt color=red>x</fOnT>", "x"},
         Case{"Nested", "<FONT a><FONT b>x</FONT></FONT>", "x"},
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"JoinedClosingTagChain", "</FO<</FONT>/FONT>NT>x", "x"},
         Case{"LineBreakAfterTagStays", "a\r\n<FONT size=1>\r\nb", "a\r\n\r\nb"},
         Case{"NulAndHighBytesKept", "\0<font\0a=\xe9>\xff\0</FONT>\x80"s, "\0\xff\0\x80"s},
-        Case{"HighBytesAreNotLetters", "<\xc6ONT>< F\xd6NT></\xe6ont>"s, "<\xc6ONT>< F\xd6NT></\xe6ont>"s}),
+        Case{"HighBytesAreNotLetters", "<\xc6ONT>< F\xd6NT></\xe6ont>"s,
+             "<\xc6ONT>< F\xd6NT></\xe6ont>"s}),
     CaseName);
 
 // End of the text: an unclosed opening tag stays and ends the opening-tag
@@ -115,17 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EveryOccurrence", "<P align=left><P ALIGN=right>", "<P ><P >"},
         Case{"ValueHoldingPattern", "<P ALIGN=ALIGN=x y>", "<P  y>"},
         Case{"NulAndHighBytesInValue", "a ALIGN=\0\xe9\xff b\0"s, "a  b\0"s},
-        Case{"HighBytesAreNotLetters", "\xc1LIGN= AL\xcdGN= align\xbd"s, "\xc1LIGN= AL\xcdGN= align\xbd"s}),
+        Case{"HighBytesAreNotLetters", "\xc1LIGN= AL\xcdGN= align\xbd"s,
+             "\xc1LIGN= AL\xcdGN= align\xbd"s}),
     CaseName);
 
 // End of the text ends a value like a space.
-INSTANTIATE_TEST_SUITE_P(
-    EndOfText, RemoveAlignAttributesTest,
-    testing::Values(
-        Case{"ValueRunsToEnd", "<P ALIGN=center", "<P "},
-        Case{"PatternAtEnd", "x align=", "x "},
-        Case{"QuoteOpenToEnd", "<P ALIGN=\"a b\" ALIGN=\"c", "<P  b\" "}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(EndOfText, RemoveAlignAttributesTest,
+                         testing::Values(Case{"ValueRunsToEnd", "<P ALIGN=center", "<P "},
+                                         Case{"PatternAtEnd", "x align=", "x "},
+                                         Case{"QuoteOpenToEnd", "<P ALIGN=\"a b\" ALIGN=\"c",
+                                              "<P  b\" "}),
+                         CaseName);
 
 // --- RemoveStylesheetLink ---------------------------------------------------
 
@@ -143,19 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Empty", "", ""},
         Case{"NoPattern", "<LIN rel=\"stylesheet\">< LINK rel=\"stylesheet\">",
              "<LIN rel=\"stylesheet\">< LINK rel=\"stylesheet\">"},
-        Case{"OnlyTheTagGoes", "<LINK rel=\"stylesheet\" href=\"a.css\">\r\n<TITLE>", "\r\n<TITLE>"},
+        Case{"OnlyTheTagGoes", "<LINK rel=\"stylesheet\" href=\"a.css\">\r\n<TITLE>",
+             "\r\n<TITLE>"},
         Case{"MixedCase", "a<link REL=\"StyleSheet\" HREF=\"a.css\">b", "ab"},
-        Case{"UnquotedValue", "<LINK rel=stylesheet href=a.css>", "<LINK rel=stylesheet href=a.css>"},
-        Case{"ApostropheValue", "<LINK rel='stylesheet' href='a.css'>", "<LINK rel='stylesheet' href='a.css'>"},
+        Case{"UnquotedValue", "<LINK rel=stylesheet href=a.css>",
+             "<LINK rel=stylesheet href=a.css>"},
+        Case{"ApostropheValue", "<LINK rel='stylesheet' href='a.css'>",
+             "<LINK rel='stylesheet' href='a.css'>"},
         Case{"SpacesAroundEquals", "<LINK rel = \"stylesheet\">", "<LINK rel = \"stylesheet\">"},
         Case{"SeveralWords", "<LINK rel=\"alternate stylesheet\" href=\"a.css\">",
              "<LINK rel=\"alternate stylesheet\" href=\"a.css\">"},
-        Case{"OnlyFirstLinkExamined", "<LINK rel=\"icon\" href=\"f.ico\"><LINK rel=\"stylesheet\" href=\"a.css\">",
+        Case{"OnlyFirstLinkExamined",
+             "<LINK rel=\"icon\" href=\"f.ico\"><LINK rel=\"stylesheet\" href=\"a.css\">",
              "<LINK rel=\"icon\" href=\"f.ico\"><LINK rel=\"stylesheet\" href=\"a.css\">"},
-        Case{"OnlyFirstOfTwoGoes", "<LINK rel=\"stylesheet\" href=\"a.css\"><LINK rel=\"stylesheet\" href=\"b.css\">",
+        Case{"OnlyFirstOfTwoGoes",
+             "<LINK rel=\"stylesheet\" href=\"a.css\"><LINK rel=\"stylesheet\" href=\"b.css\">",
              "<LINK rel=\"stylesheet\" href=\"b.css\">"},
         Case{"GtInQuotes", "<LINK title=\"a>b\" rel=\"stylesheet\">x", "x"},
-        Case{"PatternAfterTag", "<LINK href=\"a.css\"> rel=\"stylesheet\"", "<LINK href=\"a.css\"> rel=\"stylesheet\""},
+        Case{"PatternAfterTag", "<LINK href=\"a.css\"> rel=\"stylesheet\"",
+             "<LINK href=\"a.css\"> rel=\"stylesheet\""},
         Case{"LongerName", "<LINKS rel=\"stylesheet\">x", "x"},
         Case{"PatternRightAfterName", "<LINKrel=\"stylesheet\">x", "x"},
         Case{"HighBytesAreNotLetters", "<L\xcdNK rel=\"stylesheet\"><LINK r\xc9l=\"stylesheet\">"s,
@@ -166,11 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
 // and no later tag is looked at.
 INSTANTIATE_TEST_SUITE_P(
     EndOfText, RemoveStylesheetLinkTest,
-    testing::Values(
-        Case{"PatternAtEnd", "x<LINK", "x<LINK"},
-        Case{"Unclosed", "<LINK rel=\"stylesheet\" href=\"a.css\"", "<LINK rel=\"stylesheet\" href=\"a.css\""},
-        Case{"UnclosedQuoteHidesLaterLink", "<LINK rel=\"stylesheet\" \"><LINK rel=\"stylesheet\">",
-             "<LINK rel=\"stylesheet\" \"><LINK rel=\"stylesheet\">"}),
+    testing::Values(Case{"PatternAtEnd", "x<LINK", "x<LINK"},
+                    Case{"Unclosed", "<LINK rel=\"stylesheet\" href=\"a.css\"",
+                         "<LINK rel=\"stylesheet\" href=\"a.css\""},
+                    Case{"UnclosedQuoteHidesLaterLink",
+                         "<LINK rel=\"stylesheet\" \"><LINK rel=\"stylesheet\">",
+                         "<LINK rel=\"stylesheet\" \"><LINK rel=\"stylesheet\">"}),
     CaseName);
 
 // --- InsertStylesheetLink ---------------------------------------------------
@@ -192,24 +201,31 @@ TEST_P(InsertStylesheetLinkTest, GivesExpectedText) {
 
 void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
 
-std::string InsertCaseName(const testing::TestParamInfo<InsertCase>& info) { return info.param.name; }
+std::string InsertCaseName(const testing::TestParamInfo<InsertCase>& info) {
+  return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InsertStylesheetLinkTest,
     testing::Values(
         InsertCase{"Empty", "", "a.css", ""},
         InsertCase{"AfterHead", "<HTML><HEAD><TITLE>x</TITLE></HEAD>", "style.css",
-                   "<HTML><HEAD>\n\r<link rel=\"stylesheet\" href=\"style.css\">\n\r<TITLE>x</TITLE></HEAD>"},
-        InsertCase{"LowerCaseHead", "<head>x", "a.css", "<head>\n\r<link rel=\"stylesheet\" href=\"a.css\">\n\rx"},
+                   "<HTML><HEAD>\n\r<link rel=\"stylesheet\" "
+                   "href=\"style.css\">\n\r<TITLE>x</TITLE></HEAD>"},
+        InsertCase{"LowerCaseHead", "<head>x", "a.css",
+                   "<head>\n\r<link rel=\"stylesheet\" href=\"a.css\">\n\rx"},
         InsertCase{"HeadWithAttributes", "<HEAD lang=\"de\">", "a.css", "<HEAD lang=\"de\">"},
         InsertCase{"SpaceInHead", "< HEAD>", "a.css", "< HEAD>"},
         InsertCase{"Header", "<HEADER>", "a.css", "<HEADER>"},
         InsertCase{"OnlyFirstHead", "<HEAD><HEAD>", "a",
                    "<HEAD>\n\r<link rel=\"stylesheet\" href=\"a\">\n\r<HEAD>"},
-        InsertCase{"HeadAtEnd", "x<HeAd>", "a", "x<HeAd>\n\r<link rel=\"stylesheet\" href=\"a\">\n\r"},
+        InsertCase{"HeadAtEnd", "x<HeAd>", "a",
+                   "x<HeAd>\n\r<link rel=\"stylesheet\" href=\"a\">\n\r"},
         InsertCase{"EmptyHref", "<HEAD>", "", "<HEAD>\n\r<link rel=\"stylesheet\" href=\"\">\n\r"},
-        InsertCase{"QuoteInHref", "<HEAD>", "a\"b.css", "<HEAD>\n\r<link rel=\"stylesheet\" href=\"a\"b.css\">\n\r"},
-        InsertCase{"PercentInHref", "<HEAD>", "%20.css", "<HEAD>\n\r<link rel=\"stylesheet\" href=\"%20.css\">\n\r"},
+        InsertCase{"QuoteInHref", "<HEAD>", "a\"b.css",
+                   "<HEAD>\n\r<link rel=\"stylesheet\" href=\"a\"b.css\">\n\r"},
+        InsertCase{"PercentInHref", "<HEAD>", "%20.css",
+                   "<HEAD>\n\r<link rel=\"stylesheet\" href=\"%20.css\">\n\r"},
         InsertCase{"HrefKeepsCase", "<HTML><HEAD>", "Style.CSS",
                    "<HTML><HEAD>\n\r<link rel=\"stylesheet\" href=\"Style.CSS\">\n\r"},
         InsertCase{"NulAndHighBytes", "\0<head>\xff"s, "\0\xe9"s,

@@ -127,8 +127,7 @@ double Contrast(const QColor& a, const QColor& b) {
     auto channel = [](double v) {
       return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
   };
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -205,32 +204,41 @@ void AboutTest::layout_data() {
 
   const int centred = Qt::AlignCenter;
   QTest::newRow("Panel1, the white strip on top")
-      << "Panel1" << "frmAbout" << QRect(0, 0, 378, 89) << QString() << 11 << false << 0;
-  QTest::newRow("Image1, the banner") << "Image1" << "Panel1" << QRect(59, 9, 259, 70)
-                                      << QString() << 11 << false << 0;
+      << "Panel1"
+      << "frmAbout" << QRect(0, 0, 378, 89) << QString() << 11 << false << 0;
+  QTest::newRow("Image1, the banner")
+      << "Image1"
+      << "Panel1" << QRect(59, 9, 259, 70) << QString() << 11 << false << 0;
   QTest::newRow("Panel3, product box")
-      << "Panel3" << "frmAbout" << QRect(2, 96, 185, 97) << QString() << 11 << false << 0;
+      << "Panel3"
+      << "frmAbout" << QRect(2, 96, 185, 97) << QString() << 11 << false << 0;
   QTest::newRow("Label8, name and version")
-      << "Label8" << "Panel3" << QRect(1, 1, 183, 24) << UiText(texts::ProductLine("1.1")) << 19
-      << false
+      << "Label8"
+      << "Panel3" << QRect(1, 1, 183, 24) << UiText(texts::ProductLine("1.1")) << 19 << false
       << centred;
   QTest::newRow("Label10, credit line")
-      << "Label10" << "Panel3" << QRect(1, 36, 183, 20) << QString() << 16 << false << centred;
+      << "Label10"
+      << "Panel3" << QRect(1, 36, 183, 20) << QString() << 16 << false << centred;
   QTest::newRow("Label7, copyright")
-      << "Label7" << "Panel3" << QRect(1, 56, 183, 20) << QString() << 16 << false << centred;
+      << "Label7"
+      << "Panel3" << QRect(1, 56, 183, 20) << QString() << 16 << false << centred;
   QTest::newRow("Label9, Freeware in bold")
-      << "Label9" << "Panel3" << QRect(1, 76, 183, 20) << "Freeware" << 16 << true << centred;
+      << "Label9"
+      << "Panel3" << QRect(1, 76, 183, 20) << "Freeware" << 16 << true << centred;
   QTest::newRow("Panel4, maker box")
-      << "Panel4" << "frmAbout" << QRect(192, 96, 185, 97) << QString() << 11 << false << 0;
+      << "Panel4"
+      << "frmAbout" << QRect(192, 96, 185, 97) << QString() << 11 << false << 0;
   QTest::newRow("Label11, maker heading")
-      << "Label11" << "Panel4" << QRect(1, 1, 183, 16) << "Eine Entwicklung von" << 13
-      << false << centred;
+      << "Label11"
+      << "Panel4" << QRect(1, 1, 183, 16) << "Eine Entwicklung von" << 13 << false << centred;
   QTest::newRow("ImgLogo, the maker's logo")
-      << "ImgLogo" << "Panel4" << QRect(27, 24, 131, 65) << QString() << 11 << false << 0;
-  QTest::newRow("BtnOk") << "BtnOk" << "frmAbout" << QRect(80, 224, 106, 25) << "&OK" << 11
-                         << false << 0;
-  QTest::newRow("BtnReadme") << "BtnReadme" << "frmAbout" << QRect(192, 224, 105, 25)
-                             << "readme.txt lesen" << 11 << false << 0;
+      << "ImgLogo"
+      << "Panel4" << QRect(27, 24, 131, 65) << QString() << 11 << false << 0;
+  QTest::newRow("BtnOk") << "BtnOk"
+                         << "frmAbout" << QRect(80, 224, 106, 25) << "&OK" << 11 << false << 0;
+  QTest::newRow("BtnReadme") << "BtnReadme"
+                             << "frmAbout" << QRect(192, 224, 105, 25) << "readme.txt lesen" << 11
+                             << false << 0;
 }
 
 void AboutTest::layout() {
@@ -404,12 +412,15 @@ void AboutTest::readmePath_data() {
   QTest::addColumn<QString>("program");
   QTest::addColumn<QString>("readme");
 #ifdef _WIN32
-  QTest::newRow("program in a folder")
-      << R"(C:\Programme\Karvelo\karvelo.exe)" << R"(C:\Programme\Karvelo\readme.txt)";
-  QTest::newRow("program in a drive's root") << R"(C:\karvelo.exe)" << R"(C:\readme.txt)";
+  QTest::newRow("program in a folder") << R"(C:\Programme\Karvelo\karvelo.exe)"
+                                       << R"(C:\Programme\Karvelo\readme.txt)";
+  QTest::newRow("program in a drive's root") << R"(C:\karvelo.exe)"
+                                             << R"(C:\readme.txt)";
 #else
-  QTest::newRow("program in a folder") << "/opt/karvelo/karvelo" << "/opt/karvelo/readme.txt";
-  QTest::newRow("program in the filesystem root") << "/karvelo" << "/readme.txt";
+  QTest::newRow("program in a folder") << "/opt/karvelo/karvelo"
+                                       << "/opt/karvelo/readme.txt";
+  QTest::newRow("program in the filesystem root") << "/karvelo"
+                                                  << "/readme.txt";
   QTest::newRow("folder with spaces and umlauts")
       << QStringLiteral("/home/jörg/Meine Programme/karvelo")
       << QStringLiteral("/home/jörg/Meine Programme/readme.txt");
@@ -538,7 +549,7 @@ void AboutTest::shellResult() {
 }
 
 void AboutTest::realShell_data() {
-  QTest::addColumn<QString>("target");  // "@" stands for the temporary folder
+  QTest::addColumn<QString>("target");     // "@" stands for the temporary folder
   QTest::addColumn<QByteArray>("opener");  // what the stand-in xdg-open does; null: none
   QTest::addColumn<int>("code");
 
@@ -546,8 +557,8 @@ void AboutTest::realShell_data() {
   const QString readme = QStringLiteral("@/readme.txt");
   const QString site = QStringLiteral("https://karvelo.example.org/");
   QTest::newRow("document, opener succeeds") << readme << QByteArray("exit 0") << ui::ShellStarted;
-  QTest::newRow("document missing") << "@/fehlt.txt" << QByteArray("exit 0")
-                                    << ui::ShellFileNotFound;
+  QTest::newRow("document missing")
+      << "@/fehlt.txt" << QByteArray("exit 0") << ui::ShellFileNotFound;
   QTest::newRow("file URL of a missing document")
       << "file://@/fehlt.txt" << QByteArray("exit 0") << ui::ShellFileNotFound;
   QTest::newRow("document, no xdg-open") << readme << QByteArray() << ui::ShellNoAssociation;
@@ -742,8 +753,7 @@ void AboutTest::hostShownAsText() {
   MessageAnswerer answerer;
   QTest::mouseClick(link, Qt::LeftButton);
   QTRY_COMPARE(answerer.seen().size(), 1);
-  QCOMPARE(answerer.seen().first().text,
-           UiText(texts::CannotOpenUrlMessage(host.toStdString())));
+  QCOMPARE(answerer.seen().first().text, UiText(texts::CannotOpenUrlMessage(host.toStdString())));
   QCOMPARE(answerer.seen().first().format, Qt::PlainText);
 }
 
@@ -765,8 +775,8 @@ void AboutTest::readableUnderAnyTheme() {
   {
     ui::TfrmAbout about;
     QVERIFY(ShowActive(about));
-    about.grab().save(ScreenshotPath("about-" + QString(QTest::currentDataTag()).replace(' ', '-') +
-                                     ".png"));
+    about.grab().save(
+        ScreenshotPath("about-" + QString(QTest::currentDataTag()).replace(' ', '-') + ".png"));
     int texts = 0;
     for (QWidget* w : about.findChildren<QWidget*>()) {
       QColor text, back;
@@ -781,8 +791,8 @@ void AboutTest::readableUnderAnyTheme() {
       }
       ++texts;
       QVERIFY2(Contrast(text, back) >= 4.5,
-               qPrintable(QStringLiteral("%1: %2 on %3")
-                              .arg(w->objectName(), text.name(), back.name())));
+               qPrintable(
+                   QStringLiteral("%1: %2 on %3").arg(w->objectName(), text.name(), back.name())));
     }
     QCOMPARE(texts, 8);  // six labels with text, the link among them, and two buttons
   }
@@ -837,11 +847,11 @@ void AboutTest::pictures() {
       for (int x = 0; x < argb.width(); ++x) (qAlpha(argb.pixel(x, y)) == 0 ? clear : solid)++;
     QVERIFY(clear > 0 && solid > 0);
   } else if (file.endsWith(".ico")) {
-    QCOMPARE(le16(4), 1);  // one picture
-    QCOMPARE(u8(8), 16);   // colours
-    QCOMPARE(le16(12), 4); // bits per pixel
+    QCOMPARE(le16(4), 1);   // one picture
+    QCOMPARE(u8(8), 16);    // colours
+    QCOMPARE(le16(12), 4);  // bits per pixel
   } else if (file.endsWith(".bmp")) {
-    QCOMPARE(le16(28), 8);                   // bits per pixel
+    QCOMPARE(le16(28), 8);                     // bits per pixel
     QCOMPARE(le16(46) | le16(48) << 16, 256);  // palette entries
   } else {
     QVERIFY(bytes.mid(6, 5) == QByteArray("JFIF\0", 5));

@@ -74,8 +74,8 @@ QImage Composite(QWidget* below, QWidget* above) {
     painter.fillRect(frame, QColor(192, 192, 192));
     painter.setPen(Qt::black);
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
-    const QRect caption(frame.left() + kFrame, frame.top() + kFrame,
-                        frame.width() - 2 * kFrame, kCaption - 2);
+    const QRect caption(frame.left() + kFrame, frame.top() + kFrame, frame.width() - 2 * kFrame,
+                        kCaption - 2);
     painter.fillRect(caption, QColor(0, 0, 128));
     painter.setPen(Qt::white);
     QFont font = w->font();
@@ -198,8 +198,8 @@ void EndToEndTest::runWithBackups() {
     statusWhileOpen = Status();
     heightWhileOpen = window_->height();
     lockedWhileOpen = !Control("GroupBox1")->isEnabled() && !Control("BtnExec")->isEnabled();
-    busyWhileOpen = QApplication::overrideCursor() &&
-                    QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    busyWhileOpen =
+        QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     Composite(window_.get(), box).save(ScreenshotPath(QStringLiteral("run-message-open.png")));
     QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
   });
@@ -291,10 +291,8 @@ void EndToEndTest::endRequestedDuringRun() {
   connect(&watch, &QTimer::timeout, this, [&] {
     if (pressed || !Status().startsWith(QLatin1String("a.html:"))) return;
     pressed = true;
-    if (closeBox)
-      window_->windowHandle()->close();  // as the window system's close request
-    else
-      QTest::mouseClick(Control("BtnExit"), Qt::LeftButton);
+    if (closeBox) window_->windowHandle()->close();  // as the window system's close request
+    else QTest::mouseClick(Control("BtnExit"), Qt::LeftButton);
     stillOpenAfterPress = window_->isVisible();
   });
   watch.start();

@@ -68,8 +68,8 @@ QByteArray ReadBytes(const QByteArray& path) {
 //   site/loop -> site (a link to a folder: not followed)
 QByteArray MakeSite(const QTemporaryDir& dir) {
   const QByteArray site = QFile::encodeName(dir.path()) + "/site";
-  for (const char* name : {"b.html", "a.HTM", "notes.txt", "sub/c.css", "sub/e.jpg",
-                           "sub/deep/d.php3"})
+  for (const char* name :
+       {"b.html", "a.HTM", "notes.txt", "sub/c.css", "sub/e.jpg", "sub/deep/d.php3"})
     MakeFile(site + '/' + name);
   std::filesystem::create_symlink("b.html", (site + "/link.html").toStdString());
   std::filesystem::create_directory_symlink(site.toStdString(), (site + "/loop").toStdString());
@@ -81,8 +81,7 @@ QByteArray MakeSite(const QTemporaryDir& dir) {
 bool Drop(QListWidget* list, const QList<QByteArray>& paths) {
   auto* mime = new QMimeData;
   QByteArray uris;
-  for (const QByteArray& path : paths)
-    uris += "file://" + path.toPercentEncoding("/") + "\r\n";
+  for (const QByteArray& path : paths) uris += "file://" + path.toPercentEncoding("/") + "\r\n";
   mime->setData(QStringLiteral("text/uri-list"), uris);
   QWidget* target = list->viewport();
   const QPointF at(10, 10);
@@ -242,8 +241,8 @@ void FileListTest::uriList_data() {
   QTest::addColumn<QByteArray>("uris");
   QTest::addColumn<QList<QByteArray>>("want");
 
-  QTest::newRow("Latin-1 byte kept") << QByteArray("file:///d/caf%E9.html\r\n")
-                                     << QList<QByteArray>{"/d/caf\xe9.html"};
+  QTest::newRow("Latin-1 byte kept")
+      << QByteArray("file:///d/caf%E9.html\r\n") << QList<QByteArray>{"/d/caf\xe9.html"};
   QTest::newRow("UTF-8 and blank decoded")
       << QByteArray("file:///d/%C3%A4%20b.html\r\nfile:///d/c.htm")
       << QList<QByteArray>{"/d/\xc3\xa4 b.html", "/d/c.htm"};
@@ -465,7 +464,8 @@ void FileListTest::commandLine_data() {
   QTest::newRow("--help") << QList<QByteArray>{"a.html", "--help"} << int(Action::Help)
                           << QList<QByteArray>{} << QStringLiteral("Aufruf: karvelo");
   QTest::newRow("--version") << QList<QByteArray>{"--version"} << int(Action::Version)
-                             << QList<QByteArray>{} << QStringLiteral("Karvelo " KARVELO_VERSION "\n");
+                             << QList<QByteArray>{}
+                             << QStringLiteral("Karvelo " KARVELO_VERSION "\n");
   QTest::newRow("after -- everything is a path")
       << QList<QByteArray>{"--", "--help", "-x"} << int(Action::Run)
       << QList<QByteArray>{"--help", "-x"} << QString();
@@ -584,8 +584,9 @@ void FileListTest::hiddenDialogWatchesNothing() {
         folderSecondTime = dialog->directory().absolutePath();
         // a.html, b0.html .. b49.html and new.html, not a stale listing.
         auto* model = dialog->findChild<QFileSystemModel*>();
-        listsNewFile = model && QTest::qWaitFor(
-            [&] { return model->rowCount(model->index(dir.path())) == 52; }, 5000);
+        listsNewFile =
+            model &&
+            QTest::qWaitFor([&] { return model->rowCount(model->index(dir.path())) == 52; }, 5000);
         dialog->reject();
       });
   window_->BtnAddItemClick();

@@ -211,7 +211,10 @@ void GaugeTest::textFitsTheDisc() {
   QVERIFY2(!text.isEmpty(), "no text drawn");
   QVERIFY2(text.left() >= 2 && text.right() <= 22 && text.top() >= 2 && text.bottom() <= 22,
            qPrintable(QStringLiteral("text at x %1..%2, y %3..%4")
-                          .arg(text.left()).arg(text.right()).arg(text.top()).arg(text.bottom())));
+                          .arg(text.left())
+                          .arg(text.right())
+                          .arg(text.top())
+                          .arg(text.bottom())));
   QFont base;
   base.setPixelSize(11);
   const QFont font = ui::GaugeTextFont(base, 25);

@@ -119,28 +119,50 @@ void HauptTest::controlGeometry_data() {
   QTest::addColumn<QString>("parent");
   QTest::addColumn<QRect>("geometry");
 
-  QTest::newRow("GroupBox1") << "GroupBox1" << "Haupt" << QRect(5, 8, 209, 265);
-  QTest::newRow("BoxFiles") << "BoxFiles" << "GroupBox1" << QRect(16, 24, 177, 201);
-  QTest::newRow("BtnAddItem") << "BtnAddItem" << "GroupBox1" << QRect(14, 232, 99, 25);
-  QTest::newRow("BtnRemoveItem") << "BtnRemoveItem" << "GroupBox1" << QRect(118, 232, 75, 25);
-  QTest::newRow("GroupBox2") << "GroupBox2" << "Haupt" << QRect(221, 8, 185, 81);
-  QTest::newRow("CheckFONT") << "CheckFONT" << "GroupBox2" << QRect(16, 24, 129, 17);
-  QTest::newRow("CheckALIGN") << "CheckALIGN" << "GroupBox2" << QRect(16, 48, 145, 17);
-  QTest::newRow("GroupBox3") << "GroupBox3" << "Haupt" << QRect(221, 200, 185, 73);
-  QTest::newRow("CheckBackUp") << "CheckBackUp" << "GroupBox3" << QRect(16, 24, 161, 17);
-  QTest::newRow("EdBackUpPrefix") << "EdBackUpPrefix" << "GroupBox3" << QRect(104, 40, 73, 21);
-  QTest::newRow("Label1") << "Label1" << "GroupBox3" << QRect(40, 44, -1, 13);
-  QTest::newRow("BtnExec") << "BtnExec" << "Haupt" << QRect(5, 280, 209, 25);
-  QTest::newRow("BtnAbout") << "BtnAbout" << "Haupt" << QRect(223, 280, 89, 25);
-  QTest::newRow("BtnExit") << "BtnExit" << "Haupt" << QRect(319, 280, 89, 25);
-  QTest::newRow("GroupBox4") << "GroupBox4" << "Haupt" << QRect(221, 96, 185, 97);
-  QTest::newRow("CheckDelCSS") << "CheckDelCSS" << "GroupBox4" << QRect(16, 24, 97, 17);
-  QTest::newRow("CheckAddCSS") << "CheckAddCSS" << "GroupBox4" << QRect(16, 48, 97, 17);
-  QTest::newRow("EdLinkHref") << "EdLinkHref" << "GroupBox4" << QRect(72, 64, 105, 21);
-  QTest::newRow("Label2") << "Label2" << "GroupBox4" << QRect(40, 68, -1, 13);
-  QTest::newRow("Panel1") << "Panel1" << "Haupt" << QRect(6, 312, 401, 33);
-  QTest::newRow("GaugeStatus") << "GaugeStatus" << "Panel1" << QRect(4, 4, 25, 25);
-  QTest::newRow("LblStatus") << "LblStatus" << "Panel1" << QRect(40, 10, 353, 13);
+  QTest::newRow("GroupBox1") << "GroupBox1"
+                             << "Haupt" << QRect(5, 8, 209, 265);
+  QTest::newRow("BoxFiles") << "BoxFiles"
+                            << "GroupBox1" << QRect(16, 24, 177, 201);
+  QTest::newRow("BtnAddItem") << "BtnAddItem"
+                              << "GroupBox1" << QRect(14, 232, 99, 25);
+  QTest::newRow("BtnRemoveItem") << "BtnRemoveItem"
+                                 << "GroupBox1" << QRect(118, 232, 75, 25);
+  QTest::newRow("GroupBox2") << "GroupBox2"
+                             << "Haupt" << QRect(221, 8, 185, 81);
+  QTest::newRow("CheckFONT") << "CheckFONT"
+                             << "GroupBox2" << QRect(16, 24, 129, 17);
+  QTest::newRow("CheckALIGN") << "CheckALIGN"
+                              << "GroupBox2" << QRect(16, 48, 145, 17);
+  QTest::newRow("GroupBox3") << "GroupBox3"
+                             << "Haupt" << QRect(221, 200, 185, 73);
+  QTest::newRow("CheckBackUp") << "CheckBackUp"
+                               << "GroupBox3" << QRect(16, 24, 161, 17);
+  QTest::newRow("EdBackUpPrefix") << "EdBackUpPrefix"
+                                  << "GroupBox3" << QRect(104, 40, 73, 21);
+  QTest::newRow("Label1") << "Label1"
+                          << "GroupBox3" << QRect(40, 44, -1, 13);
+  QTest::newRow("BtnExec") << "BtnExec"
+                           << "Haupt" << QRect(5, 280, 209, 25);
+  QTest::newRow("BtnAbout") << "BtnAbout"
+                            << "Haupt" << QRect(223, 280, 89, 25);
+  QTest::newRow("BtnExit") << "BtnExit"
+                           << "Haupt" << QRect(319, 280, 89, 25);
+  QTest::newRow("GroupBox4") << "GroupBox4"
+                             << "Haupt" << QRect(221, 96, 185, 97);
+  QTest::newRow("CheckDelCSS") << "CheckDelCSS"
+                               << "GroupBox4" << QRect(16, 24, 97, 17);
+  QTest::newRow("CheckAddCSS") << "CheckAddCSS"
+                               << "GroupBox4" << QRect(16, 48, 97, 17);
+  QTest::newRow("EdLinkHref") << "EdLinkHref"
+                              << "GroupBox4" << QRect(72, 64, 105, 21);
+  QTest::newRow("Label2") << "Label2"
+                          << "GroupBox4" << QRect(40, 68, -1, 13);
+  QTest::newRow("Panel1") << "Panel1"
+                          << "Haupt" << QRect(6, 312, 401, 33);
+  QTest::newRow("GaugeStatus") << "GaugeStatus"
+                               << "Panel1" << QRect(4, 4, 25, 25);
+  QTest::newRow("LblStatus") << "LblStatus"
+                             << "Panel1" << QRect(40, 10, 353, 13);
 }
 
 void HauptTest::controlGeometry() {
@@ -160,24 +182,42 @@ void HauptTest::controlTexts_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("text");
 
-  QTest::newRow("GroupBox1") << "GroupBox1" << "Dateien";
-  QTest::newRow("BtnAddItem") << "BtnAddItem" << "&Hinzufügen";
-  QTest::newRow("BtnRemoveItem") << "BtnRemoveItem" << "&Entfernen";
-  QTest::newRow("GroupBox2") << "GroupBox2" << "Allgemein";
-  QTest::newRow("CheckFONT") << "CheckFONT" << "FONT-Tags entfernen";
-  QTest::newRow("CheckALIGN") << "CheckALIGN" << "ALIGN-Attribute entfernen";
-  QTest::newRow("GroupBox3") << "GroupBox3" << "Optionen";
-  QTest::newRow("CheckBackUp") << "CheckBackUp" << "Sicherheitskopien erstellen";
-  QTest::newRow("EdBackUpPrefix") << "EdBackUpPrefix" << "backup_";
-  QTest::newRow("Label1") << "Label1" << "Dateiprefix:";
-  QTest::newRow("BtnExec") << "BtnExec" << "&Ausführen";
-  QTest::newRow("BtnAbout") << "BtnAbout" << "Ü&ber";
-  QTest::newRow("BtnExit") << "BtnExit" << "Been&den";
-  QTest::newRow("GroupBox4") << "GroupBox4" << "Link Rel=\"Stylesheet\"";
-  QTest::newRow("CheckDelCSS") << "CheckDelCSS" << "Entfernen";
-  QTest::newRow("CheckAddCSS") << "CheckAddCSS" << "Hinzufügen";
-  QTest::newRow("EdLinkHref") << "EdLinkHref" << "stylesheet.css";
-  QTest::newRow("Label2") << "Label2" << "Href:";
+  QTest::newRow("GroupBox1") << "GroupBox1"
+                             << "Dateien";
+  QTest::newRow("BtnAddItem") << "BtnAddItem"
+                              << "&Hinzufügen";
+  QTest::newRow("BtnRemoveItem") << "BtnRemoveItem"
+                                 << "&Entfernen";
+  QTest::newRow("GroupBox2") << "GroupBox2"
+                             << "Allgemein";
+  QTest::newRow("CheckFONT") << "CheckFONT"
+                             << "FONT-Tags entfernen";
+  QTest::newRow("CheckALIGN") << "CheckALIGN"
+                              << "ALIGN-Attribute entfernen";
+  QTest::newRow("GroupBox3") << "GroupBox3"
+                             << "Optionen";
+  QTest::newRow("CheckBackUp") << "CheckBackUp"
+                               << "Sicherheitskopien erstellen";
+  QTest::newRow("EdBackUpPrefix") << "EdBackUpPrefix"
+                                  << "backup_";
+  QTest::newRow("Label1") << "Label1"
+                          << "Dateiprefix:";
+  QTest::newRow("BtnExec") << "BtnExec"
+                           << "&Ausführen";
+  QTest::newRow("BtnAbout") << "BtnAbout"
+                            << "Ü&ber";
+  QTest::newRow("BtnExit") << "BtnExit"
+                           << "Been&den";
+  QTest::newRow("GroupBox4") << "GroupBox4"
+                             << "Link Rel=\"Stylesheet\"";
+  QTest::newRow("CheckDelCSS") << "CheckDelCSS"
+                               << "Entfernen";
+  QTest::newRow("CheckAddCSS") << "CheckAddCSS"
+                               << "Hinzufügen";
+  QTest::newRow("EdLinkHref") << "EdLinkHref"
+                              << "stylesheet.css";
+  QTest::newRow("Label2") << "Label2"
+                          << "Href:";
 }
 
 void HauptTest::controlTexts() {
@@ -234,8 +274,7 @@ void HauptTest::textsFitTheirControls() {
     QVERIFY2(metrics.horizontalAdvance(edit->text()) + 2 * 3 <= edit->width(), name);
   }
   // The longest status texts of a run with a short file name stay on one line.
-  QVERIFY(metrics.horizontalAdvance(
-              UiText(texts::InsertingStylesheetText("index.html"))) <=
+  QVERIFY(metrics.horizontalAdvance(UiText(texts::InsertingStylesheetText("index.html"))) <=
           Status()->width());
 }
 
@@ -343,15 +382,19 @@ void HauptTest::accessibleNames_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<QString>("name");
   QTest::newRow("file list") << "BoxFiles" << UiText(texts::kFilesAccessibleName);
-  QTest::newRow("prefix field, by its label") << "EdBackUpPrefix" << "Dateiprefix:";
-  QTest::newRow("href field, by its label") << "EdLinkHref" << "Href:";
+  QTest::newRow("prefix field, by its label") << "EdBackUpPrefix"
+                                              << "Dateiprefix:";
+  QTest::newRow("href field, by its label") << "EdLinkHref"
+                                            << "Href:";
   QTest::newRow("stylesheet removal")
       << "CheckDelCSS" << UiText(texts::kDeleteStylesheetAccessibleName);
   QTest::newRow("stylesheet insertion")
       << "CheckAddCSS" << UiText(texts::kAddStylesheetAccessibleName);
   QTest::newRow("gauge") << "GaugeStatus" << UiText(texts::kProgressAccessibleName);
-  QTest::newRow("remove button keeps its caption") << "BtnRemoveItem" << "Entfernen";
-  QTest::newRow("FONT check box keeps its caption") << "CheckFONT" << "FONT-Tags entfernen";
+  QTest::newRow("remove button keeps its caption") << "BtnRemoveItem"
+                                                   << "Entfernen";
+  QTest::newRow("FONT check box keeps its caption") << "CheckFONT"
+                                                    << "FONT-Tags entfernen";
 }
 
 void HauptTest::accessibleNames() {
@@ -383,10 +426,10 @@ void HauptTest::tabOrder() {
   window_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   List()->setFocus();
-  const QStringList expected{"BoxFiles",    "BtnAddItem",  "BtnRemoveItem", "CheckFONT",
-                             "CheckALIGN",  "CheckBackUp", "EdBackUpPrefix", "BtnExec",
-                             "BtnAbout",    "BtnExit",     "CheckDelCSS",   "CheckAddCSS",
-                             "EdLinkHref",  "BoxFiles"};
+  const QStringList expected{"BoxFiles",   "BtnAddItem",  "BtnRemoveItem",  "CheckFONT",
+                             "CheckALIGN", "CheckBackUp", "EdBackUpPrefix", "BtnExec",
+                             "BtnAbout",   "BtnExit",     "CheckDelCSS",    "CheckAddCSS",
+                             "EdLinkHref", "BoxFiles"};
   QStringList seen{QApplication::focusWidget()->objectName()};
   for (int i = 1; i < expected.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -452,8 +495,7 @@ void HauptTest::showProgressRepaintsAtOnce() {
   PaintCounter statusPaints(Status());
   bool paintedBeforeEvents = false;
   QMetaObject::invokeMethod(
-      window_.get(),
-      [&] { paintedBeforeEvents = gaugePaints.count > 0 && statusPaints.count > 0; },
+      window_.get(), [&] { paintedBeforeEvents = gaugePaints.count > 0 && statusPaints.count > 0; },
       Qt::QueuedConnection);
   window_->ShowProgress(4, -1, texts::LoadingText("a.html"));
   QVERIFY(paintedBeforeEvents);
@@ -547,8 +589,8 @@ void HauptTest::inputsDuringRun_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<bool>("takesInput");
 
-  for (const char* locked : {"BoxFiles", "BtnAddItem", "BtnRemoveItem", "CheckFONT",
-                             "CheckALIGN", "CheckBackUp", "EdBackUpPrefix", "BtnExec"})
+  for (const char* locked : {"BoxFiles", "BtnAddItem", "BtnRemoveItem", "CheckFONT", "CheckALIGN",
+                             "CheckBackUp", "EdBackUpPrefix", "BtnExec"})
     QTest::addRow("%s locked", locked) << QString::fromLatin1(locked) << false;
   for (const char* open : {"CheckDelCSS", "CheckAddCSS", "EdLinkHref", "BtnAbout", "BtnExit"})
     QTest::addRow("%s usable", open) << QString::fromLatin1(open) << true;
@@ -686,8 +728,7 @@ void HauptTest::openDialogSettings() {
   QCOMPARE(title, UiText(texts::kOpenDialogTitle));
   QCOMPARE(shownFilters, (QStringList{"htm/html/php3/css", "*.*"}));
   // The patterns behind the descriptions: the four types, then every file.
-  QCOMPARE(filters,
-           (QStringList{"htm/html/php3/css (*.htm *.html *.php3 *.css)", "*.* (*)"}));
+  QCOMPARE(filters, (QStringList{"htm/html/php3/css (*.htm *.html *.php3 *.css)", "*.* (*)"}));
   QCOMPARE(mode, QFileDialog::ExistingFiles);
   QCOMPARE(suffix, QStringLiteral("html"));
   QVERIFY(modal);
@@ -879,8 +920,8 @@ void HauptTest::buttonPictures() {
 
 void HauptTest::screenshotCollapsed() {
   ShowWindow();
-  List()->addItems({QStringLiteral("/home/anna/web/index.html"),
-                    QStringLiteral("/home/anna/web/kontakt.html")});
+  List()->addItems(
+      {QStringLiteral("/home/anna/web/index.html"), QStringLiteral("/home/anna/web/kontakt.html")});
   Control<QCheckBox>("CheckFONT")->setChecked(true);
   Control<QCheckBox>("CheckBackUp")->setChecked(true);
   const QString path = ScreenshotPath(QStringLiteral("haupt-collapsed.png"));

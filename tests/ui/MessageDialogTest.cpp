@@ -73,15 +73,15 @@ void MessageDialogTest::looksByKind_data() {
   const QStringList ok{okText};
   const QStringList yesNoCancel{UiText(texts::kYesButton), UiText(texts::kNoButton),
                                 UiText(texts::kCancelButton)};
-  QTest::newRow("warning with OK") << MessageKind::Warning << MessageButtons::Ok
-                                   << UiText(texts::kWarningCaption) << QMessageBox::Warning
-                                   << ok << okText;
+  QTest::newRow("warning with OK")
+      << MessageKind::Warning << MessageButtons::Ok << UiText(texts::kWarningCaption)
+      << QMessageBox::Warning << ok << okText;
   QTest::newRow("error with OK") << MessageKind::Error << MessageButtons::Ok
                                  << UiText(texts::kErrorCaption) << QMessageBox::Critical << ok
                                  << okText;
-  QTest::newRow("information with OK") << MessageKind::Information << MessageButtons::Ok
-                                       << UiText(texts::kInformationCaption)
-                                       << QMessageBox::Information << ok << okText;
+  QTest::newRow("information with OK")
+      << MessageKind::Information << MessageButtons::Ok << UiText(texts::kInformationCaption)
+      << QMessageBox::Information << ok << okText;
   QTest::newRow("warning question defaults to Ja")
       << MessageKind::Warning << MessageButtons::YesNoCancel << UiText(texts::kWarningCaption)
       << QMessageBox::Warning << yesNoCancel << UiText(texts::kYesButton);
@@ -111,8 +111,7 @@ void MessageDialogTest::looksByKind() {
     seenButtons = ButtonTexts(box);
     if (box->defaultButton()) seenDefault = box->defaultButton()->text();
     modal = box->isModal();
-    offCentre = box->frameGeometry().center() -
-                box->screen()->availableGeometry().center();
+    offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
     box->done(0);
   });
   ui::ShowMessageDialog(nullptr, UiText(texts::kAllDone), kind, buttons);
@@ -136,10 +135,10 @@ void MessageDialogTest::answers_data() {
   QTest::newRow("OK button") << MessageButtons::Ok << UiText(texts::kOkButton) << MessageAnswer::Ok;
   QTest::newRow("Esc on OK box") << MessageButtons::Ok << "Esc" << MessageAnswer::Ok;
   QTest::newRow("Enter on OK box") << MessageButtons::Ok << "Enter" << MessageAnswer::Ok;
-  QTest::newRow("Ja button")
-      << MessageButtons::YesNoCancel << UiText(texts::kYesButton) << MessageAnswer::Yes;
-  QTest::newRow("Nein button")
-      << MessageButtons::YesNoCancel << UiText(texts::kNoButton) << MessageAnswer::No;
+  QTest::newRow("Ja button") << MessageButtons::YesNoCancel << UiText(texts::kYesButton)
+                             << MessageAnswer::Yes;
+  QTest::newRow("Nein button") << MessageButtons::YesNoCancel << UiText(texts::kNoButton)
+                               << MessageAnswer::No;
   QTest::newRow("Abbrechen button")
       << MessageButtons::YesNoCancel << UiText(texts::kCancelButton) << MessageAnswer::Cancel;
   QTest::newRow("Esc answers Abbrechen")
@@ -176,9 +175,8 @@ void MessageDialogTest::answers() {
     // as a wrong answer instead of a hang.
     if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 1000)) box->done(-1);
   });
-  const MessageAnswer got =
-      ui::ShowMessageDialog(nullptr, QStringLiteral("Trotzdem fortfahren ?"),
-                            MessageKind::Warning, buttons);
+  const MessageAnswer got = ui::ShowMessageDialog(nullptr, QStringLiteral("Trotzdem fortfahren ?"),
+                                                  MessageKind::Warning, buttons);
   QVERIFY(answers.AllAnswered());
   QCOMPARE(got, answer);
 }
@@ -189,15 +187,19 @@ void MessageDialogTest::errorDisplayAddsFullStop_data() {
 
   QTest::newRow("letter gets a full stop")
       << UiText(texts::kStreamWriteError) << UiText(texts::kStreamWriteError) + ".";
-  QTest::newRow("full stop kept single")
-      << UiText(texts::kFinished) << UiText(texts::kFinished);
-  QTest::newRow("comma is below the full stop") << "a," << "a,";
-  QTest::newRow("closing quote is below the full stop")
-      << "Datei 'x'" << "Datei 'x'";
-  QTest::newRow("slash is above the full stop") << "/tmp/a/" << "/tmp/a/.";
-  QTest::newRow("digit gets a full stop") << "Fehler 5" << "Fehler 5.";
-  QTest::newRow("umlaut gets a full stop") << "geöffnet werden ä" << "geöffnet werden ä.";
-  QTest::newRow("empty message stays empty") << "" << "";
+  QTest::newRow("full stop kept single") << UiText(texts::kFinished) << UiText(texts::kFinished);
+  QTest::newRow("comma is below the full stop") << "a,"
+                                                << "a,";
+  QTest::newRow("closing quote is below the full stop") << "Datei 'x'"
+                                                        << "Datei 'x'";
+  QTest::newRow("slash is above the full stop") << "/tmp/a/"
+                                                << "/tmp/a/.";
+  QTest::newRow("digit gets a full stop") << "Fehler 5"
+                                          << "Fehler 5.";
+  QTest::newRow("umlaut gets a full stop") << "geöffnet werden ä"
+                                           << "geöffnet werden ä.";
+  QTest::newRow("empty message stays empty") << ""
+                                             << "";
 }
 
 void MessageDialogTest::errorDisplayAddsFullStop() {
@@ -228,8 +230,7 @@ void MessageDialogTest::errorDisplayAddsFullStop() {
 }
 
 void MessageDialogTest::platformPassesUtf8Text() {
-  const QString text =
-      UiText(texts::BackupFailedMessage("/tmp/\xC3\xA4/backup_\xC3\xB6.html"));
+  const QString text = UiText(texts::BackupFailedMessage("/tmp/\xC3\xA4/backup_\xC3\xB6.html"));
   QString seen, caption;
   ModalAnswerer answers;
   answers.Then([&](QWidget* window) {

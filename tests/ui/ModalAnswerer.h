@@ -43,9 +43,9 @@ class ModalAnswerer {
     modal->setProperty("answered", true);
     // A dialog kept for later showings is new again once it has closed.
     if (auto* dialog = qobject_cast<QDialog*>(modal))
-      QObject::connect(dialog, &QDialog::finished, dialog,
-                       [dialog] { dialog->setProperty("answered", false); },
-                       Qt::SingleShotConnection);
+      QObject::connect(
+          dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty("answered", false); },
+          Qt::SingleShotConnection);
     Handler handler = std::move(handlers_.front());
     handlers_.pop_front();
     ++answered_;

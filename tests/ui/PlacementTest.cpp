@@ -77,8 +77,7 @@ void PlacementTest::centredFrame_data() {
   QTest::addColumn<QPoint>("topLeft");
 
   QTest::newRow("main window on the first") << QSize(421, 337) << kLeft << QPoint(749, 371);
-  QTest::newRow("main window on the second")
-      << QSize(421, 337) << kRight << QPoint(2349, 143);
+  QTest::newRow("main window on the second") << QSize(421, 337) << kRight << QPoint(2349, 143);
   QTest::newRow("odd sizes") << QSize(101, 51) << QRect(10, 20, 301, 201) << QPoint(110, 95);
   QTest::newRow("as large as the area") << QSize(1280, 1024) << kRight << kRight.topLeft();
   QTest::newRow("wider than the area: left edge kept")
@@ -137,12 +136,11 @@ void PlacementTest::messageBoxOnItsOwnScreen() {
     offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
     box->done(0);
   });
-  ui::ShowMessageDialog(nullptr, UiText(texts::kAllDone),
-                        batch::MessageKind::Information, batch::MessageButtons::Ok);
+  ui::ShowMessageDialog(nullptr, UiText(texts::kAllDone), batch::MessageKind::Information,
+                        batch::MessageButtons::Ok);
   QVERIFY(answers.AllAnswered());
-  QVERIFY2(offCentre.manhattanLength() <= 1, qPrintable(QString("off by %1, %2")
-                                                             .arg(offCentre.x())
-                                                             .arg(offCentre.y())));
+  QVERIFY2(offCentre.manhattanLength() <= 1,
+           qPrintable(QString("off by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
 // Qt's offscreen platform with the two screens above, from a configuration

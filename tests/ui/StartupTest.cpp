@@ -67,8 +67,9 @@ void StartupTest::iconFromThemeWhenInstalled() {
   QVERIFY(theme.mkpath("32x32/apps"));
   QFile index(theme.filePath("index.theme"));
   QVERIFY(index.open(QIODevice::WriteOnly));
-  index.write("[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
-              "[32x32/apps]\nSize=32\nContext=Applications\nType=Threshold\n");
+  index.write(
+      "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
+      "[32x32/apps]\nSize=32\nContext=Applications\nType=Threshold\n");
   index.close();
   QImage red(32, 32, QImage::Format_ARGB32);
   red.fill(Qt::red);

@@ -51,7 +51,6 @@ int main(int argc, char** argv) {
   });
   std::fputs("run\n", stdout);
   std::fflush(stdout);
-  QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("BtnExec")),
-                    Qt::LeftButton);
+  QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("BtnExec")), Qt::LeftButton);
   return message == UiText(texts::kAllDone) ? 0 : 3;
 }

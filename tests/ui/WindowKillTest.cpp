@@ -21,7 +21,9 @@ namespace {
 constexpr int kFiles = 400;
 constexpr int kRounds = 12;
 
-QString EntryName(int index) { return QStringLiteral("f%1.html").arg(index, 4, 10, QLatin1Char('0')); }
+QString EntryName(int index) {
+  return QStringLiteral("f%1.html").arg(index, 4, 10, QLatin1Char('0'));
+}
 
 QByteArray OldContent(int index) {
   QByteArray text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>" +
@@ -41,7 +43,7 @@ QByteArray ReadAll(const QString& path) {
 // short and many kills fit in the test's time.
 QString TempBase() {
   return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                             : QDir::tempPath();
+                                                            : QDir::tempPath();
 }
 
 void WriteOldFiles(const QString& folder) {
@@ -110,8 +112,11 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
       const QByteArray now = ReadAll(dir.filePath(EntryName(i)));
       if (now == OldContent(i)) ++old_files;
       else if (now == new_content[i]) ++new_files;
-      else QFAIL(qPrintable(QStringLiteral("round %1: %2 is neither old nor new (%3 bytes)")
-                                .arg(round).arg(EntryName(i)).arg(now.size())));
+      else
+        QFAIL(qPrintable(QStringLiteral("round %1: %2 is neither old nor new (%3 bytes)")
+                             .arg(round)
+                             .arg(EntryName(i))
+                             .arg(now.size())));
     }
     if (old_files > 0 && new_files > 0) ++mixed_rounds;
 
@@ -123,8 +128,8 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
       const QString owner = name.mid(1, name.indexOf(QLatin1String(".karvelo-tmp-")) - 1);
       QVERIFY2(++temporaries[owner] <= 1, qPrintable(owner));
     }
-    qInfo("round %d: killed %d ms into a run of about %lld ms: %d old, %d new, %d temporary",
-          round, delay, run_ms, old_files, new_files, static_cast<int>(temporaries.size()));
+    qInfo("round %d: killed %d ms into a run of about %lld ms: %d old, %d new, %d temporary", round,
+          delay, run_ms, old_files, new_files, static_cast<int>(temporaries.size()));
   }
   // The kills fell inside runs, not only before or after them.
   QVERIFY(mixed_rounds > 0);

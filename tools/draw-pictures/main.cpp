@@ -56,17 +56,30 @@ const QRgb kVga[16] = {
     qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 
 enum Colour : uint8_t {
-  Black = 0, Maroon, Green, Olive, Navy, Purple, Teal, Silver,
-  Grey, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White
+  Black = 0,
+  Maroon,
+  Green,
+  Olive,
+  Navy,
+  Purple,
+  Teal,
+  Silver,
+  Grey,
+  Red,
+  Lime,
+  Yellow,
+  Blue,
+  Fuchsia,
+  Aqua,
+  White
 };
 constexpr uint8_t Clear = Olive;  // the transparent background
 
 // Letters used in the drawn rows below.
 const std::map<char, uint8_t> kLetters = {
-    {'.', Clear}, {'k', Black}, {'m', Maroon}, {'g', Green},  {'n', Navy},
-    {'p', Purple}, {'t', Teal}, {'s', Silver}, {'d', Grey},   {'r', Red},
-    {'l', Lime},  {'y', Yellow}, {'b', Blue},  {'f', Fuchsia}, {'c', Aqua},
-    {'w', White}};
+    {'.', Clear}, {'k', Black},   {'m', Maroon}, {'g', Green}, {'n', Navy}, {'p', Purple},
+    {'t', Teal},  {'s', Silver},  {'d', Grey},   {'r', Red},   {'l', Lime}, {'y', Yellow},
+    {'b', Blue},  {'f', Fuchsia}, {'c', Aqua},   {'w', White}};
 
 // A picture as palette indices, row by row.
 struct Grid {
@@ -220,13 +233,7 @@ Grid AddGlyph() {
   Grid g(16, 16);
   DrawList(g);
   ArrowRight(g, 0, 12, 9);
-  g.Stamp(0, 0, {"..rr..",
-                 "..rrm.",
-                 "rrrrrr",
-                 "rrrrrrm",
-                 ".mrrmm",
-                 "..rrm.",
-                 "...m.."});
+  g.Stamp(0, 0, {"..rr..", "..rrm.", "rrrrrr", "rrrrrrm", ".mrrmm", "..rrm.", "...m.."});
   return g;
 }
 
@@ -234,9 +241,7 @@ Grid RemoveGlyph() {
   Grid g(16, 16);
   DrawList(g);
   ArrowLeft(g, 0, 12, 9);
-  g.Stamp(0, 1, {"rrrrrr",
-                 "rrrrrrm",
-                 ".mmmmmm"});
+  g.Stamp(0, 1, {"rrrrrr", "rrrrrrm", ".mmmmmm"});
   return g;
 }
 
@@ -294,54 +299,28 @@ Grid AboutGlyph() {
     }
   // A white glint at the upper left.
   g.Stamp(3, 3, {"ww", "w"});
-  g.Stamp(5, 3, {".rrrr.",
-                 "rr..rr",
-                 "....rr",
-                 "...rr.",
-                 "..rr..",
-                 "..rr..",
-                 "......",
-                 "..rr..",
-                 "..rr.."});
+  g.Stamp(
+      5, 3,
+      {".rrrr.", "rr..rr", "....rr", "...rr.", "..rr..", "..rr..", "......", "..rr..", "..rr.."});
   return g;
 }
 
 Grid ExitGlyph() {
   Grid g(16, 16);
-  g.Stamp(0, 0, {"............kk..",
-                 "..........kkmmk.",
-                 "..kkkkkkkkkmmmk.",
-                 "..kccccccckmmmk.",
-                 "..kccwcccckmmmk.",
-                 "..kcwwwcccmmmmk.",
-                 "..kccccccckmmmk.",
-                 "..kccccccckmmmk.",
-                 "..kccccccckmyyk.",
-                 "..kccccccckmmmk.",
-                 "..klllllllkmmmk.",
-                 "..kgglgggllmmmk.",
-                 "..kgggggggkmmmk.",
-                 "..kgggggggkmmmk.",
-                 "..kkkkkkkkkkmmk.",
-                 "............kk.."});
+  g.Stamp(0, 0,
+          {"............kk..", "..........kkmmk.", "..kkkkkkkkkmmmk.", "..kccccccckmmmk.",
+           "..kccwcccckmmmk.", "..kcwwwcccmmmmk.", "..kccccccckmmmk.", "..kccccccckmmmk.",
+           "..kccccccckmyyk.", "..kccccccckmmmk.", "..klllllllkmmmk.", "..kgglgggllmmmk.",
+           "..kgggggggkmmmk.", "..kgggggggkmmmk.", "..kkkkkkkkkkmmk.", "............kk.."});
   return g;
 }
 
 Grid ReadmeGlyph() {
   Grid g(16, 16);
-  g.Stamp(3, 1, {"..nnnnn..",
-                 ".nbbbbbn.",
-                 "nbbnnnbbn",
-                 "nbbn.nbbn",
-                 ".nn..nbbn",
-                 "....nbbn.",
-                 "...nbbn..",
-                 "...nbbn..",
-                 "...nbbn..",
-                 "....nn...",
-                 "...nbbn..",
-                 "...nbbn..",
-                 "....nn..."});
+  g.Stamp(
+      3, 1,
+      {"..nnnnn..", ".nbbbbbn.", "nbbnnnbbn", "nbbn.nbbn", ".nn..nbbn", "....nbbn.", "...nbbn..",
+       "...nbbn..", "...nbbn..", "....nn...", "...nbbn..", "...nbbn..", "....nn..."});
   return g;
 }
 
@@ -400,19 +379,10 @@ Grid IconGrid() {
   g.Stamp(6, 22, {"rrrrrrrrrr"});
   g.Stamp(7, 21, {"..mmmmmmm"});
   // A sparkle: the file comes out clean.
-  g.Stamp(15, 15, {"......k......",
-                   ".....kyk.....",
-                   ".....kyk.....",
-                   "....kyyyk....",
-                   "...kywyyyk...",
-                   "kkkyywwyyykkk",
-                   "kyyyyywyyyyyk",
-                   "kkkyyyyyyykkk",
-                   "...kyyyyyk...",
-                   "....kyyyk....",
-                   ".....kyk.....",
-                   ".....kyk.....",
-                   "......k......"});
+  g.Stamp(15, 15,
+          {"......k......", ".....kyk.....", ".....kyk.....", "....kyyyk....", "...kywyyyk...",
+           "kkkyywwyyykkk", "kyyyyywyyyyyk", "kkkyyyyyyykkk", "...kyyyyyk...", "....kyyyk....",
+           ".....kyk.....", ".....kyk.....", "......k......"});
   return g;
 }
 
@@ -519,8 +489,9 @@ bool SaveIconPngs(const Grid& g, const QString& dir) {
 bool SaveIconSvg(const Grid& g, const QString& path) {
   QByteArray svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
-                        "viewBox=\"0 0 %1 %2\" shape-rendering=\"crispEdges\">\n")
+  svg += QStringLiteral(
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
+             "viewBox=\"0 0 %1 %2\" shape-rendering=\"crispEdges\">\n")
              .arg(g.w)
              .arg(g.h)
              .toUtf8();
@@ -565,8 +536,7 @@ QImage Banner() {
     QPainterPath wave;
     double base = 56 + band * 5;
     wave.moveTo(0, 70);
-    for (int x = 0; x <= 259; x += 3)
-      wave.lineTo(x, base + 2.2 * std::sin((x + band * 17) / 9.0));
+    for (int x = 0; x <= 259; x += 3) wave.lineTo(x, base + 2.2 * std::sin((x + band * 17) / 9.0));
     wave.lineTo(259, 70);
     wave.closeSubpath();
     p.fillPath(wave, QColor(20 + band * 10, 90 + band * 25, 170 + band * 20, 150));
