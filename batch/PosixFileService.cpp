@@ -416,7 +416,9 @@ class PosixFileService final : public FileService {
   }
 
   std::string Load(const std::string& path, std::size_t spare) {
-    loaded_.erase(path);
+    // Only the latest load is kept open: a caller that leaves a file as it is
+    // (no replacement follows) must not pile up descriptors.
+    loaded_.clear();
     Located where;
     Descriptor in = Locate(path, where);
     // A file listed again (or through a link) while its new content is still
@@ -630,8 +632,8 @@ class PosixFileService final : public FileService {
   // Folders opened so far, by the folder part they were opened with; each
   // stays open while anything uses it.
   std::map<std::string, std::weak_ptr<Folder>> folders_;
-  // What the latest load of each path saw, with the file still open, until
-  // that path is replaced.
+  // What the latest load saw, with the file still open, until that path is
+  // replaced or another file is loaded: at most one entry.
   struct Loaded {
     Located where;
     Descriptor file;

@@ -63,6 +63,26 @@ class PosixFiles : public testing::Test {
   std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
 };
 
+// Loading many files whose replacement never comes (a dry run, files left
+// unchanged) keeps no descriptor of the earlier ones open.
+TEST_F(PosixFiles, LoadsWithoutReplacementDoNotRunOutOfDescriptors) {
+  for (int i = 0; i < 200; ++i) WriteFile(dir / ("f" + std::to_string(i) + ".html"), "x");
+  struct rlimit old_limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old_limit), 0);
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+  int loaded = 0;
+  for (int i = 0; i < 200; ++i) {
+    try {
+      if (files->ReadWholeFile(dir / ("f" + std::to_string(i) + ".html"), 0) == "x") ++loaded;
+    } catch (const batch::FileError&) {
+    }
+  }
+  ::setrlimit(RLIMIT_NOFILE, &old_limit);
+  EXPECT_EQ(loaded, 200);
+}
+
 // ---- Backup copies ----
 
 TEST_F(PosixFiles, CopyIsWholeWithModeAndModificationTime) {
