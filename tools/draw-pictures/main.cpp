@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <string>
@@ -659,6 +660,12 @@ int main(int argc, char** argv) {
 
   // Qt's BMP writer stores an 8-bit indexed image with its palette.
   QImage banner = Banner().convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+  // The writer stores whole scan lines; the conversion leaves the bytes that
+  // pad each line to 4 bytes unset, so they are cleared for the same file on
+  // every run.
+  for (int y = 0; y < banner.height(); ++y)
+    std::memset(banner.scanLine(y) + banner.width(), 0,
+                static_cast<std::size_t>(banner.bytesPerLine() - banner.width()));
   {
     QImageWriter writer(dir + "/banner.bmp", "bmp");
     if (!writer.write(banner)) {
