@@ -81,6 +81,7 @@ void UseNativePaths(Scene& s) {
   s.files.copy_throws = NativeKeys(s.files.copy_throws, true);
   s.files.read_throws = NativeKeys(s.files.read_throws, true);
   s.files.replace_throws = NativeKeys(s.files.replace_throws, true);
+  s.files.commit_throws = NativeKeys(s.files.commit_throws, true);
 }
 
 class RunConversation : public testing::TestWithParam<RunCase> {};
