@@ -52,6 +52,9 @@ QAccessibleInterface* GaugeAccessibleFactory(const QString& className, QObject* 
 }  // namespace
 
 PieGauge::PieGauge(QWidget* parent) : QWidget(parent) {
+  // paintEvent covers every pixel with its image, so the panel behind need
+  // not be painted first on each progress repaint.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(&GaugeAccessibleFactory);
     return true;
