@@ -40,6 +40,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "UnattendedRun.h"
@@ -47,39 +48,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-long EnvNumber(const char* name, long fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? std::atol(value) : fallback;
-}
+using bench_support::BenchFolder;
+using bench_support::EnvNumber;
+using bench_support::SmallPage;
 
 const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 10000);
-
-// The bench's own folder, removed with everything in it at exit. The path
-// itself is never destroyed, so the exit handler can still read it.
-const std::string& BenchFolder() {
-  static const std::string* const folder = [] {
-    const char* base = std::getenv("KARVELO_BENCH_DIR");
-    std::string pattern = std::string(base && *base ? base : fs::temp_directory_path().c_str()) +
-                          "/karvelo-bench-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(BenchFolder(), ignored);
-    });
-    return new std::string(pattern);
-  }();
-  return *folder;
-}
-
-std::string SmallPage(long index) {
-  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>Seite " +
-                     std::to_string(index) + "</TITLE></HEAD>\r\n<BODY>\r\n";
-  for (int row = 0; text.size() < 10 * 1024 - 200; ++row)
-    text += "<TR><TD ALIGN=left><FONT face=\"Arial\" size=2>Zeile " + std::to_string(row) +
-            " mit etwas Text</FONT></TD></TR>\r\n";
-  return text + "</BODY></HTML>\r\n";
-}
 
 std::string EntryPath(const std::string& folder, long index) {
   char name[32];

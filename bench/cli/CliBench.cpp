@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "cli/CliFileServices.h"
@@ -55,39 +56,11 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-long EnvNumber(const char* name, long fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? std::atol(value) : fallback;
-}
+using bench_support::BenchFolder;
+using bench_support::EnvNumber;
+using bench_support::SmallPage;
 
 const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 10000);
-
-// The bench's own folder, removed with everything in it at exit.
-const std::string& BenchFolder() {
-  static const std::string* const folder = [] {
-    const char* base = std::getenv("KARVELO_BENCH_DIR");
-    std::string pattern = std::string(base && *base ? base : fs::temp_directory_path().c_str()) +
-                          "/karvelo-cli-bench-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(BenchFolder(), ignored);
-    });
-    return new std::string(pattern);
-  }();
-  return *folder;
-}
-
-// The page of batch_bench: something for every edit on every line.
-std::string SmallPage(long index) {
-  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>Seite " +
-                     std::to_string(index) + "</TITLE></HEAD>\r\n<BODY>\r\n";
-  for (int row = 0; text.size() < 10 * 1024 - 200; ++row)
-    text += "<TR><TD ALIGN=left><FONT face=\"Arial\" size=2>Zeile " + std::to_string(row) +
-            " mit etwas Text</FONT></TD></TR>\r\n";
-  return text + "</BODY></HTML>\r\n";
-}
 
 // A page as a run with all four edits leaves it: nothing left to change but
 // the insertion, which a clean run does not ask for.

@@ -49,6 +49,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "ModalAnswerer.h"
 #include "UnattendedRun.h"
 #include "WindowTestSupport.h"
@@ -60,22 +61,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench_support::BenchFolder;
 using Clock = std::chrono::steady_clock;
-
-const std::string& BenchFolder() {
-  static const std::string* const folder = [] {
-    const char* base = std::getenv("KARVELO_BENCH_DIR");
-    std::string pattern = std::string(base && *base ? base : fs::temp_directory_path().c_str()) +
-                          "/karvelo-window-bench-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(BenchFolder(), ignored);
-    });
-    return new std::string(pattern);
-  }();
-  return *folder;
-}
 
 // A legacy page of about `bytes` bytes in which every edit finds something.
 std::string Page(long index, long bytes) {
