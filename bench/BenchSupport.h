@@ -1,13 +1,18 @@
 // What the benchmark programs share: numbers from the environment, a folder
-// of their own that is removed at exit, and the small legacy page they edit.
+// of their own that is removed at exit, the small legacy page they edit, and
+// the floor they are measured against (a bare rewrite of one file).
 //   KARVELO_BENCH_FILES=2000 ./batch_bench   -> EnvNumber("KARVELO_BENCH_FILES", 10000) == 2000
 //   KARVELO_BENCH_DIR=/mnt/disk              -> the folder is made under /mnt/disk
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -46,6 +51,33 @@ inline std::string SmallPage(long index) {
     text += "<TR><TD ALIGN=left><FONT face=\"Arial\" size=2>Zeile " + std::to_string(row) +
             " mit etwas Text</FONT></TD></TR>\r\n";
   return text + "</BODY></HTML>\r\n";
+}
+
+// Read whole, write a new file, fsync (when `durable`), rename over the
+// original; no checks beyond what keeps it honest. Aborts on any failure.
+inline void RewriteFile(const std::string& path, const std::string& temp, bool durable) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (in < 0 || ::fstat(in, &st) != 0) std::abort();
+  std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(st.st_size)]);
+  std::size_t done = 0;
+  while (done < static_cast<std::size_t>(st.st_size)) {
+    const ssize_t got =
+        ::read(in, buffer.get() + done, static_cast<std::size_t>(st.st_size) - done);
+    if (got <= 0) std::abort();
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(in);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) std::abort();
+  for (std::size_t written = 0; written < done;) {
+    const ssize_t put = ::write(out, buffer.get() + written, done - written);
+    if (put <= 0) std::abort();
+    written += static_cast<std::size_t>(put);
+  }
+  if (durable && ::fsync(out) != 0) std::abort();
+  ::close(out);
+  if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
 }
 
 }  // namespace bench_support

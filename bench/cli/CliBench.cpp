@@ -173,29 +173,9 @@ std::vector<std::string> With(std::vector<std::string> args, const std::string& 
 
 // ---- the durable pair ----
 
-// Read whole, write a new file, fsync, rename over the original (batch_bench's floor).
+// batch_bench's floor: read whole, write a new file, fsync, rename over the original.
 void DurableRewrite(const std::string& path, const std::string& temp) {
-  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (in < 0 || ::fstat(in, &st) != 0) std::abort();
-  std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(st.st_size)]);
-  std::size_t done = 0;
-  while (done < static_cast<std::size_t>(st.st_size)) {
-    const ssize_t got = ::read(in, buffer.get() + done, st.st_size - done);
-    if (got <= 0) std::abort();
-    done += static_cast<std::size_t>(got);
-  }
-  ::close(in);
-  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) std::abort();
-  for (std::size_t written = 0; written < done;) {
-    const ssize_t put = ::write(out, buffer.get() + written, done - written);
-    if (put <= 0) std::abort();
-    written += static_cast<std::size_t>(put);
-  }
-  if (::fsync(out) != 0) std::abort();
-  ::close(out);
-  if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
+  bench_support::RewriteFile(path, temp, true);
 }
 
 void BM_DurableFloor(benchmark::State& state) {
