@@ -259,6 +259,9 @@ struct Pending {
   std::string path;  // as the caller passed it, for messages
   Located target;
   TemporaryFile temp;
+  // The file it replaces, open until the rename: its old content's blocks
+  // are freed when this last reference goes (see ReleaseOriginals).
+  Descriptor original;
 };
 
 // A group is committed once it holds this many files or bytes.
@@ -270,17 +273,47 @@ constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
 constexpr std::size_t kSyncThreads = 8;
 constexpr std::size_t kParallelSyncMinimum = 16;
 
+// Threads that close the replaced files of a group.
+constexpr std::size_t kReleaseThreads = 4;
+
+// Runs work(i) for every i below `count` on up to `threads` threads, the
+// calling one included; on fewer when no more can be started.
+template <typename Work>
+void InParallel(std::size_t count, std::size_t threads, Work work) {
+  std::atomic<std::size_t> next{0};
+  const auto run = [&] {
+    for (std::size_t i; (i = next++) < count;) work(i);
+  };
+  std::vector<std::thread> helpers;
+  try {
+    while (helpers.size() + 1 < std::min(threads, count)) helpers.emplace_back(run);
+  } catch (const std::system_error&) {
+    // Fewer threads, or none: the calling thread does the rest.
+  }
+  run();
+  for (auto& helper : helpers) helper.join();
+}
+
 // kGroupFiles, or fewer when the limit of open files is low.
 std::size_t GroupFiles() {
   struct rlimit limit {};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
     return kGroupFiles;
-  return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur) / 8, 1, kGroupFiles);
+  return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur) / 16, 1, kGroupFiles);
 }
 
 class PosixFileService final : public FileService {
  public:
   explicit PosixFileService(SystemCalls& calls) : calls_(calls) {}
+  PosixFileService(const PosixFileService&) = delete;
+  PosixFileService& operator=(const PosixFileService&) = delete;
+  // What was never committed keeps its old content: the temporaries go.
+  ~PosixFileService() override {
+    if (syncing_.worker.joinable()) syncing_.worker.join();
+    syncing_.group.clear();
+    pending_.clear();
+    if (releasing_.joinable()) releasing_.join();
+  }
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
     return Reporting([&] { return Copy(source, target); });
@@ -464,45 +497,87 @@ class PosixFileService final : public FileService {
     if (where.file.st_nlink > 1) throw FileError(HardLinkedMessage(path), path);
     if (calls_.AccessWriteAt(where.folder->fd.get(), where.name) != 0) throw cannot_create();
 
-    Pending pending{path, where, TemporaryFile(calls_, where.folder, where.name, leftovers_)};
+    Pending pending{path, where, TemporaryFile(calls_, where.folder, where.name, leftovers_),
+                    std::move(original)};
     TemporaryFile& fresh = pending.temp;
     if (!fresh.created()) throw cannot_create();
     const int fd = fresh.fd();
-    if (!CarryMetadata(calls_, original.get(), where.file, fd, true))
+    if (!CarryMetadata(calls_, pending.original.get(), where.file, fd, true))
       throw FileError(MetadataNotKeptMessage(path), path);
-    original.Close();
 
     if (!WriteAll(calls_, fd, contents.data(), contents.size()))
       throw FileError(std::string(WriteErrorMessage), path);
     pending_bytes_ += contents.size();
     pending_inodes_.emplace(where.file.st_dev, where.file.st_ino);
     pending_.push_back(std::move(pending));
-    if (pending_.size() >= group_files_ || pending_bytes_ >= kGroupBytes) Commit();
+    if (pending_.size() >= group_files_ || pending_bytes_ >= kGroupBytes) Advance();
   }
 
   // Makes every pending temporary durable, then moves each over its file
-  // after checking that the file is still as loaded, then syncs the folders.
-  // The files of a group are synced several at a time (SyncEach). The first
-  // failure ends the group: the files before it are replaced, it and those
-  // after it keep their content and lose their temporaries.
+  // after checking that the file is still as loaded, then syncs the folders:
+  // first the group already being synced, then the rest. The first failure
+  // ends the commit: the files before it are replaced, it and those after it
+  // keep their content and lose their temporaries.
   void Commit() {
+    std::vector<Pending> group = TakePending();
+    pending_inodes_.clear();
+    FinishSyncing();
+    if (group.empty()) return;
+    const std::vector<char> durable = SyncEach(group);
+    PutInPlace(group, durable);
+  }
+
+  // A full group: the group synced meanwhile is put in place, then this one
+  // is synced on a helper thread while the caller writes the next group.
+  void Advance() {
+    std::vector<Pending> group = TakePending();
+    try {
+      FinishSyncing();
+    } catch (const FileError&) {
+      pending_inodes_.clear();  // `group` is discarded: its files keep their content
+      throw;
+    }
+    syncing_.group = std::move(group);
+    syncing_.durable.clear();
+    try {
+      syncing_.worker = std::thread([this] { syncing_.durable = SyncEach(syncing_.group); });
+    } catch (const std::system_error&) {
+      syncing_.durable = SyncEach(syncing_.group);
+    }
+  }
+
+  std::vector<Pending> TakePending() {
     std::vector<Pending> group = std::move(pending_);
     pending_.clear();
     pending_bytes_ = 0;
-    pending_inodes_.clear();
+    return group;
+  }
+
+  // Waits for the group being synced, then puts it in place.
+  void FinishSyncing() {
+    if (syncing_.worker.joinable()) syncing_.worker.join();
+    std::vector<Pending> group = std::move(syncing_.group);
+    syncing_.group.clear();
     if (group.empty()) return;
-    const std::vector<char> durable_files = SyncEach(group);
+    for (const Pending& p : group)
+      pending_inodes_.erase({p.target.file.st_dev, p.target.file.st_ino});
+    PutInPlace(group, syncing_.durable);
+  }
+
+  // Renames the members of `group` whose temporaries are `durable`, in
+  // order, up to the first failure, then syncs the changed folders. Every
+  // member not renamed loses its temporary; so does everything still
+  // pending after a failure.
+  void PutInPlace(std::vector<Pending>& group, const std::vector<char>& durable) {
     std::size_t done = 0;
     std::string error, error_path;
+    std::vector<Descriptor> replaced;
     for (; done < group.size(); ++done) {
-      if (!durable_files[done]) {
+      Pending& p = group[done];
+      if (!durable[done]) {
         error = WriteErrorMessage;
         break;
       }
-    }
-    const std::size_t durable = done;
-    for (done = 0; done < durable; ++done) {
-      Pending& p = group[done];
       if (!StillAsLoaded(p.target)) {
         error = ChangedSinceLoadMessage(p.path);
         break;
@@ -512,8 +587,10 @@ class PosixFileService final : public FileService {
         break;
       }
       p.temp.Release();
+      replaced.push_back(std::move(p.original));
       unsynced_folders_.emplace(p.target.folder->path, p.target.folder);
     }
+    ReleaseOriginals(std::move(replaced));
     if (done < group.size()) error_path = group[done].path;
     group.clear();  // removes the temporaries not moved into place
     const bool synced = SyncChangedFolders();
@@ -521,27 +598,51 @@ class PosixFileService final : public FileService {
     if (!synced) throw FileError(std::string(WriteErrorMessage));
   }
 
-  // fsyncs the temporary file of every member of `group`, on kSyncThreads
-  // threads for a large group: fsyncs under way at the same time share the
-  // filesystem's journal commits and disk flushes, and each still reports
-  // its own file's write errors. Returns per member whether it is durable.
+  // Closes the replaced files' old descriptors, those of a large group on
+  // helper threads while the caller goes on. The last
+  // close frees the old content's blocks, and where the filesystem discards
+  // freed blocks at once (ext4 without a journal, mounted with `discard`)
+  // that waits for the disk, about as long as the rest of a file's rewrite;
+  // several discards under way at once share that wait.
+  void ReleaseOriginals(std::vector<Descriptor> originals) {
+    if (releasing_.joinable()) releasing_.join();
+    // A few files (a short run, a file committed on its own) are closed here.
+    if (originals.size() < kParallelSyncMinimum) return;
+    try {
+      releasing_ = std::thread([list = std::move(originals)]() mutable {
+        InParallel(list.size(), kReleaseThreads, [&](std::size_t i) { list[i].Close(); });
+      });
+    } catch (const std::system_error&) {
+      // No thread: the descriptors were closed here instead.
+    }
+  }
+
+  // Makes the temporary file of every member of `group` durable; returns per
+  // member whether it is. Where the filesystem syncs as a whole
+  // (SyncWholeFilesystem), one call per filesystem does it for all members
+  // there, made through the member opened first so that a write error of any
+  // of them since is reported. Where that fails, and on every other
+  // filesystem, each file is fsynced on its own, on kSyncThreads threads for
+  // a large group (fsyncs under way at once share the disk flushes), and
+  // each reports its own file's write errors.
   std::vector<char> SyncEach(const std::vector<Pending>& group) {
     std::vector<char> synced(group.size(), 0);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-      for (std::size_t i; (i = next++) < group.size();)
-        synced[i] = calls_.Fsync(group[i].temp.fd()) == 0;
-    };
-    std::vector<std::thread> helpers;
-    if (group.size() >= kParallelSyncMinimum) {
-      try {
-        while (helpers.size() + 1 < kSyncThreads) helpers.emplace_back(work);
-      } catch (const std::system_error&) {
-        // Fewer threads, or none: the calling thread does the rest.
+    std::vector<std::pair<dev_t, bool>> filesystems;  // device, synced whole
+    std::vector<std::size_t> each;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const dev_t device = group[i].target.file.st_dev;
+      auto known = std::find_if(filesystems.begin(), filesystems.end(),
+                                [&](const auto& f) { return f.first == device; });
+      if (known == filesystems.end()) {
+        filesystems.emplace_back(device, calls_.SyncWholeFilesystem(group[i].temp.fd()) == 0);
+        known = filesystems.end() - 1;
       }
+      if (known->second) synced[i] = 1;
+      else each.push_back(i);
     }
-    work();
-    for (auto& helper : helpers) helper.join();
+    InParallel(
+        each.size(), each.size() >= kParallelSyncMinimum ? kSyncThreads : 1,
+        [&](std::size_t i) { synced[each[i]] = calls_.Fsync(group[each[i]].temp.fd()) == 0; });
     return synced;
   }
 
@@ -643,8 +744,16 @@ class PosixFileService final : public FileService {
   std::vector<Pending> pending_;
   std::size_t pending_bytes_ = 0;
   std::set<std::pair<dev_t, ino_t>> pending_inodes_;
+  // A full group whose temporaries a helper thread is syncing, and per member
+  // whether that succeeded (once the thread is joined).
+  struct Syncing {
+    std::vector<Pending> group;
+    std::vector<char> durable;
+    std::thread worker;
+  } syncing_;
+  std::thread releasing_;  // closing the last group's replaced files
   // Pending files are held open (each temporary keeps its lock that way):
-  // a group stays well inside the process's limit of open files.
+  // two groups stay well inside the process's limit of open files.
   const std::size_t group_files_ = GroupFiles();
   std::map<std::string, FolderRef> unsynced_folders_;
   // Per folder (as opened), the temporary files found there when it was

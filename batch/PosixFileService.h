@@ -1,12 +1,18 @@
 // The file services of a batch run on POSIX systems, built over SystemCalls.
 //
 // Every file that appears at a final name is first written completely to a
-// temporary file beside it, flushed to disk (fsync) and then moved into place
-// in one step. Replacements wait in groups (256 files or 64 MiB, fewer files
-// under a low limit of open files) until the group is full or CommitPending
-// (or SyncFolders) is called: then every temporary of the group is fsynced,
-// eight at a time on helper threads, then each is checked and renamed in
-// order, then the changed folders are synced.
+// temporary file beside it, flushed to disk and then moved into place in one
+// step. Replacements wait in groups (256 files or 64 MiB, fewer files under a
+// low limit of open files). A full group is made durable on a helper thread
+// while the next group is written: one syncfs per filesystem where that
+// syncs everything (SystemCalls::SyncWholeFilesystem), else, and after a
+// failed syncfs, an fsync of each file, eight at a time, so that a write
+// error names its file. When the next group is full, or CommitPending (or
+// SyncFolders) is called, the durable group's files are checked and renamed
+// in order, then the changed folders are synced; CommitPending does the same
+// for the rest at once. The replaced files' old contents are released
+// (their last descriptor closed) on helper threads, as freeing them may wait
+// for the disk.
 // Each path is resolved once, when it is loaded: the folder that holds the
 // file (for a symbolic link, the folder of the file it resolves to, and the
 // link's own folder) is opened and kept open, and every later step works by

@@ -17,6 +17,11 @@
 #include <cstring>
 #include <memory>
 
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #endif
@@ -78,6 +83,25 @@ ssize_t SystemCalls::Write(int fd, const void* data, std::size_t size) {
 }
 
 int SystemCalls::Fsync(int fd) { return ::fsync(fd); }
+
+int SystemCalls::SyncWholeFilesystem(int fd) {
+#ifdef __linux__
+  struct statfs filesystem {};
+  if (::fstatfs(fd, &filesystem) != 0) return -1;
+  switch (filesystem.f_type) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+      return ::syncfs(fd);
+    default:
+      break;
+  }
+#endif
+  errno = ENOTSUP;
+  return -1;
+}
 
 int SystemCalls::Close(int fd) { return ::close(fd); }
 

@@ -49,6 +49,14 @@ class SystemCalls {
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
   // May be called from several threads at once, for different files.
   virtual int Fsync(int fd);
+  // syncfs(fd) on the local disk filesystems known to write and flush all
+  // they hold in that one call (ext2/3/4, XFS, Btrfs, F2FS; tmpfs, which
+  // keeps nothing on disk): when it returns 0, everything written there
+  // before the call is durable. It fails when a write error happened
+  // anywhere on that filesystem since `fd` was opened. On every other
+  // filesystem (network, FUSE, ...), where only each file's own fsync is
+  // certain, it syncs nothing and fails with ENOTSUP.
+  virtual int SyncWholeFilesystem(int fd);
   virtual int Close(int fd);
   virtual int Fstat(int fd, struct stat& st);
   // fstatat(AT_SYMLINK_NOFOLLOW): a link describes itself.

@@ -61,6 +61,9 @@ class FailingCalls : public batch::SystemCalls {
     return SystemCalls::Write(fd, d, n);
   }
   int Fsync(int fd) override { return Step("Fsync", fd) ? -1 : SystemCalls::Fsync(fd); }
+  int SyncWholeFilesystem(int fd) override {
+    return Step("SyncWholeFilesystem", fd) ? -1 : SystemCalls::SyncWholeFilesystem(fd);
+  }
   int Close(int fd) override {
     // The descriptor is released even when close reports a failure.
     const int result = SystemCalls::Close(fd);

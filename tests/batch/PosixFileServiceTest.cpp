@@ -398,8 +398,13 @@ INSTANTIATE_TEST_SUITE_P(
 class OtherProgramBeforeRename : public batch::SystemCalls {
  public:
   std::function<void()> other;
-  int Fsync(int fd) override {
-    const int result = SystemCalls::Fsync(fd);
+  int Fsync(int fd) override { return AfterThat(SystemCalls::Fsync(fd)); }
+  int SyncWholeFilesystem(int fd) override {
+    return AfterThat(SystemCalls::SyncWholeFilesystem(fd));
+  }
+
+ private:
+  int AfterThat(int result) {
     if (other) std::exchange(other, nullptr)();
     return result;
   }

@@ -2,12 +2,14 @@
 // system's file services: what the user sees when the filesystem says no.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -104,9 +106,10 @@ TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {
 
 }  // namespace
 
-// Fails the fsync of the temporary file of `victim` in its group, or, with
-// `other_program`, saves `victim` anew once the group's first file is
-// durable, before the group's renames.
+// Fails the sync of the temporary file of `victim` in its group (a write
+// error on the disk: the filesystem's sync fails, then that file's fsync),
+// or, with `other_program`, saves `victim` anew once the group is durable,
+// before the group's renames.
 class FailsInTheGroup : public batch::SystemCalls {
  public:
   std::string victim;  // file name
@@ -115,23 +118,38 @@ class FailsInTheGroup : public batch::SystemCalls {
 
   int CreateLockedAt(int dir, const std::string& name, mode_t mode) override {
     const int fd = SystemCalls::CreateLockedAt(dir, name, mode);
+    std::lock_guard<std::mutex> hold(mutex_);
     if (fd >= 0) names_[fd] = name;
     return fd;
   }
+  int SyncWholeFilesystem(int fd) override {
+    if (other_program) return AfterSync(SystemCalls::SyncWholeFilesystem(fd));
+    errno = EIO;
+    return -1;
+  }
   int Fsync(int fd) override {
+    std::unique_lock<std::mutex> hold(mutex_);
+    const bool fails = !other_program && names_[fd].rfind("." + victim + ".", 0) == 0;
+    hold.unlock();
+    if (fails) {
+      errno = EIO;
+      return -1;
+    }
+    return AfterSync(SystemCalls::Fsync(fd));
+  }
+
+ private:
+  // Helper threads sync while the run creates the next files.
+  int AfterSync(int result) {
+    std::lock_guard<std::mutex> hold(mutex_);
     if (other_program && !saved_) {
       saved_ = true;
       WriteFile(folder + "/.save", "gespeichert");
       ::rename((folder + "/.save").c_str(), (folder + "/" + victim).c_str());
     }
-    if (!other_program && names_[fd].rfind("." + victim + ".", 0) == 0) {
-      errno = EIO;
-      return -1;
-    }
-    return SystemCalls::Fsync(fd);
+    return result;
   }
-
- private:
+  std::mutex mutex_;
   std::map<int, std::string> names_;
   bool saved_ = false;
 };
@@ -139,6 +157,9 @@ class FailsInTheGroup : public batch::SystemCalls {
 struct GroupFailure {
   const char* name;
   bool other_program;
+  // Groups of three files: the failing group is found out while the next
+  // one is written, as that one fills up.
+  bool small_groups;
   std::string (*message)(std::string_view c_path);  // the error shown
   std::string c_content;
 };
@@ -153,8 +174,20 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   calls.victim = "c.html";
   calls.other_program = c.other_program;
   calls.folder = r.dir.path();
-  r.files = batch::MakePosixFileService(calls);
-  const std::vector<std::string> names = {"a.html", "b.html", "c.html", "d.html", "e.html"};
+  if (c.small_groups) {
+    // The service sizes its groups by the limit of open files it starts under.
+    struct rlimit old_limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old_limit), 0);
+    struct rlimit limit = old_limit;
+    limit.rlim_cur = 48;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    r.files = batch::MakePosixFileService(calls);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old_limit), 0);
+  } else {
+    r.files = batch::MakePosixFileService(calls);
+  }
+  const std::vector<std::string> names = {"a.html", "b.html", "c.html",
+                                          "d.html", "e.html", "f.html"};
   for (const auto& name : names) {
     WriteFile(r.dir / name, "<HEAD>" + name);
     r.window.files.push_back(r.dir / name);
@@ -172,17 +205,19 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   EXPECT_EQ(ReadFile(r.dir / "c.html"), c.c_content);
   EXPECT_EQ(ReadFile(r.dir / "d.html"), "<HEAD>d.html");
   EXPECT_EQ(ReadFile(r.dir / "e.html"), "<HEAD>e.html");
+  EXPECT_EQ(ReadFile(r.dir / "f.html"), "<HEAD>f.html");
   EXPECT_EQ(batch_test::TemporaryFilesIn(r.dir.path()), std::vector<std::string>{});
 }
 
+std::string WriteError(std::string_view) { return std::string(texts::kStreamWriteError); }
+
 INSTANTIATE_TEST_SUITE_P(Grouped, FailureInTheMiddleOfAGroup,
-                         testing::Values(GroupFailure{"WriteErrorFoundByItsFsync", false,
-                                                      [](std::string_view) {
-                                                        return std::string(
-                                                            texts::kStreamWriteError);
-                                                      },
-                                                      "<HEAD>c.html"},
+                         testing::Values(GroupFailure{"WriteErrorFoundByItsFsync", false, false,
+                                                      WriteError, "<HEAD>c.html"},
+                                         GroupFailure{"WriteErrorFoundWhileTheNextGroupFills",
+                                                      false, true, WriteError, "<HEAD>c.html"},
                                          GroupFailure{"SavedByAnotherProgramBeforeItsRename", true,
+                                                      false,
                                                       [](std::string_view path) {
                                                         return texts::ChangedSinceLoadMessage(path);
                                                       },

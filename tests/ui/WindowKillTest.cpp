@@ -16,6 +16,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
 namespace {
 
 constexpr int kFiles = 400;
@@ -54,6 +58,19 @@ void WriteOldFiles(const QString& folder) {
   }
 }
 
+// Starts the child on `folder` with a limit of 1,024 open files, under which
+// the file service commits in groups of 64 files: a run of kFiles files then
+// renames groups all along, not only at its end, and kills land among them.
+void StartChild(QProcess& child, const QString& folder) {
+  child.setChildProcessModifier([] {
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 1024);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  });
+  child.start(QStringLiteral(KARVELO_WINDOW_KILL_CHILD), {folder});
+}
+
 // Waits until the child has clicked "&Ausführen".
 bool WaitForRun(QProcess& child) {
   while (!child.canReadLine())
@@ -79,7 +96,7 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
     QVERIFY(dir.isValid());
     WriteOldFiles(dir.path());
     QProcess child;
-    child.start(QStringLiteral(KARVELO_WINDOW_KILL_CHILD), {dir.path()});
+    StartChild(child, dir.path());
     QVERIFY(WaitForRun(child));
     QElapsedTimer clock;
     clock.start();
@@ -99,7 +116,7 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
     QVERIFY(dir.isValid());
     WriteOldFiles(dir.path());
     QProcess child;
-    child.start(QStringLiteral(KARVELO_WINDOW_KILL_CHILD), {dir.path()});
+    StartChild(child, dir.path());
     QVERIFY(WaitForRun(child));
     // Anywhere in the run, from the click on "&Ausführen" to its end.
     const int delay = QRandomGenerator::global()->bounded(static_cast<int>(run_ms) + 1);
