@@ -110,6 +110,23 @@ ssize_t ReadFully(SystemCalls& calls, int fd, char* buffer, std::size_t size) {
   return static_cast<ssize_t>(done);
 }
 
+// Reads a regular file expected to hold `size - 1` bytes into `buffer`, which
+// has room for `size`: returns the count read (`size` when the file has
+// more), or -1 on a read error. A read that stops short at the expected size
+// has met the end of the file, so a file of that size takes one read.
+ssize_t ReadToEnd(SystemCalls& calls, int fd, char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = calls.Read(fd, buffer + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+    if (done == size - 1) break;
+  }
+  return static_cast<ssize_t>(done);
+}
+
 // The inode flags (chattr) a new file takes over: those a user sets on a
 // regular file to say how it is kept (no dump, no atime, synchronous,
 // compressed, no copy-on-write, data journalling, secure or undeletable).
@@ -373,14 +390,15 @@ class PosixFileService final : public FileService {
   // The open folder at `folder_path` (a folder part, possibly empty for the
   // current folder); null when it cannot be opened.
   FolderRef OpenFolder(const std::string& folder_path) {
+    if (recent_folder_ && recent_folder_->path == folder_path) return recent_folder_;
     if (auto found = folders_.find(folder_path); found != folders_.end()) {
-      if (FolderRef folder = found->second.lock()) return folder;
+      if (FolderRef folder = found->second.lock()) return recent_folder_ = folder;
     }
     const int fd = calls_.OpenFolder(folder_path.empty() ? std::string(".") : folder_path);
     if (fd < 0) return nullptr;
     auto folder = std::make_shared<Folder>(calls_, fd, folder_path);
     folders_[folder_path] = folder;
-    return folder;
+    return recent_folder_ = folder;
   }
 
   // Finds the regular file at `path` once, from its folder: the entry itself,
@@ -390,22 +408,22 @@ class PosixFileService final : public FileService {
     const auto cannot_open = [&] { return FileError(CannotOpenMessage(path), path); };
     const std::string entry_name = ExtractFileName(path);
     FolderRef entry_folder = OpenFolder(ExtractFileDir(path));
-    struct stat entry {};
-    if (entry_name.empty() || !entry_folder ||
-        calls_.FstatAt(entry_folder->fd.get(), entry_name, entry) != 0)
-      throw cannot_open();
+    if (entry_name.empty() || !entry_folder) throw cannot_open();
 
-    Descriptor file(calls_, -1);
-    if (!S_ISLNK(entry.st_mode)) {
-      file = Descriptor(calls_, calls_.OpenReadAt(entry_folder->fd.get(), entry_name));
-      if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0 ||
-          !S_ISREG(where.file.st_mode) || !SameInode(where.file, entry))
+    // The entry itself, unless it is a symbolic link (O_NOFOLLOW: ELOOP).
+    Descriptor file(calls_, calls_.OpenReadAt(entry_folder->fd.get(), entry_name));
+    if (file.valid()) {
+      if (calls_.Fstat(file.get(), where.file) != 0 || !S_ISREG(where.file.st_mode))
         throw cannot_open();
       where.folder = std::move(entry_folder);
       where.name = entry_name;
       RemoveStaleTemporaries(*where.folder, where.name);
       return file;
     }
+    struct stat entry {};
+    if (errno != ELOOP || calls_.FstatAt(entry_folder->fd.get(), entry_name, entry) != 0 ||
+        !S_ISLNK(entry.st_mode))
+      throw cannot_open();
 
     // A link that another user put into a shared sticky folder (such as
     // /tmp) is not followed, as the kernel's protected_symlinks rule has it,
@@ -464,14 +482,13 @@ class PosixFileService final : public FileService {
     }
     const auto size = static_cast<std::size_t>(where.file.st_size);
     std::string text;
-    text.reserve(size + spare);
+    text.reserve(size + std::max<std::size_t>(spare, 1));
+    // One byte more than the size asked for: a file that grew since its size
+    // was taken would be written back cut.
+    text.resize(size + 1);
+    if (ReadToEnd(calls_, in.get(), text.data(), size + 1) != static_cast<ssize_t>(size))
+      throw FileError(std::string(ReadErrorMessage), path);
     text.resize(size);
-    if (ReadFully(calls_, in.get(), text.data(), size) != static_cast<ssize_t>(size))
-      throw FileError(std::string(ReadErrorMessage), path);
-    // A file that grew since its size was taken would be written back cut.
-    char probe;
-    if (ReadFully(calls_, in.get(), &probe, 1) != 0)
-      throw FileError(std::string(ReadErrorMessage), path);
     loaded_.emplace(path, Loaded{std::move(where), std::move(in)});
     return text;
   }
@@ -733,6 +750,9 @@ class PosixFileService final : public FileService {
   // Folders opened so far, by the folder part they were opened with; each
   // stays open while anything uses it.
   std::map<std::string, std::weak_ptr<Folder>> folders_;
+  // The folder used last stays open, also when no file in it is pending (a
+  // dry run, files left unchanged): the next file is most likely there too.
+  FolderRef recent_folder_;
   // What the latest load saw, with the file still open, until that path is
   // replaced or another file is loaded: at most one entry.
   struct Loaded {
