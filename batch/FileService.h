@@ -107,6 +107,12 @@ class FileService {
   virtual void SyncFolders() = 0;
 };
 
-std::unique_ptr<FileService> MakeSystemFileService();
+// Whether loading a file also removes the temporary files that a killed run
+// left beside it (where the service finds such files). A run that writes
+// nothing at all (a dry run) leaves them.
+enum class StaleTemporaries { Remove, Leave };
+
+std::unique_ptr<FileService> MakeSystemFileService(
+    StaleTemporaries stale = StaleTemporaries::Remove);
 
 }  // namespace batch

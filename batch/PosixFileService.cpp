@@ -321,7 +321,8 @@ std::size_t GroupFiles() {
 
 class PosixFileService final : public FileService {
  public:
-  explicit PosixFileService(SystemCalls& calls) : calls_(calls) {}
+  PosixFileService(SystemCalls& calls, StaleTemporaries stale)
+      : calls_(calls), removes_stale_(stale == StaleTemporaries::Remove) {}
   PosixFileService(const PosixFileService&) = delete;
   PosixFileService& operator=(const PosixFileService&) = delete;
   // What was never committed keeps its old content: the temporaries go.
@@ -677,6 +678,7 @@ class PosixFileService final : public FileService {
   // in `folder` when it was killed. One that a live run holds (its lock) is
   // left to that run. The folder is listed once, when first touched.
   void RemoveStaleTemporaries(const Folder& folder, const std::string& final_name) {
+    if (!removes_stale_) return;
     auto [found, first] = stale_.try_emplace(folder.path);
     std::set<std::string>& stale = found->second;
     if (first) {
@@ -747,6 +749,7 @@ class PosixFileService final : public FileService {
   }
 
   SystemCalls& calls_;
+  const bool removes_stale_;
   // Folders opened so far, by the folder part they were opened with; each
   // stays open while anything uses it.
   std::map<std::string, std::weak_ptr<Folder>> folders_;
@@ -787,12 +790,12 @@ class PosixFileService final : public FileService {
 
 }  // namespace
 
-std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls) {
-  return std::make_unique<PosixFileService>(calls);
+std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls, StaleTemporaries stale) {
+  return std::make_unique<PosixFileService>(calls, stale);
 }
 
-std::unique_ptr<FileService> MakeSystemFileService() {
-  return MakePosixFileService(RealSystemCalls());
+std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries stale) {
+  return MakePosixFileService(RealSystemCalls(), stale);
 }
 
 }  // namespace batch

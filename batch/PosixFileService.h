@@ -41,7 +41,9 @@
 // path; one that cannot be removed is named in the error
 // (LeftoverTemporaryMessage). Before a file or backup name is touched, the
 // temporaries for that name that a killed run left beside it are removed:
-// those whose lock can be taken, since a live run still holds its own.
+// those whose lock can be taken, since a live run still holds its own (not
+// by a service made with StaleTemporaries::Leave, for a run that writes
+// nothing).
 // Loading opens with O_NONBLOCK and accepts only regular files, so a FIFO or
 // device in the list fails at once instead of blocking.
 #pragma once
@@ -59,7 +61,8 @@
 namespace batch {
 
 // The file services over `calls`, which must outlive the result.
-std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls);
+std::unique_ptr<FileService> MakePosixFileService(
+    SystemCalls& calls, StaleTemporaries stale = StaleTemporaries::Remove);
 
 }  // namespace batch
 

@@ -208,7 +208,8 @@ class WindowsFileService final : public FileService {
 
 }  // namespace
 
-std::unique_ptr<FileService> MakeSystemFileService() {
+// Windows runs leave no temporary file behind a kill to look for.
+std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries) {
   return std::make_unique<WindowsFileService>();
 }
 

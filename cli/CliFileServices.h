@@ -12,10 +12,17 @@
 //   batch::RunBatch(window, platform, filter);  // tally.changed: files that would change
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -95,6 +102,67 @@ class ChangeFilterFileService : public batch::FileService {
   RunTally& tally_;
   std::optional<std::string> loaded_path_;  // the file loaded last, until it is replaced
   std::string loaded_;                      // its text as loaded, when comparing
+};
+
+// Reads the run's files ahead, in the order of `paths`, on kHelpers helper
+// threads, each with a service of its own (from `make`), so that reading the
+// next files overlaps with editing the one in hand: for a run that only
+// reads (a dry run), reading is all its disk work. ReadWholeFile of the next
+// path in `paths` returns the text read ahead for it, or throws the error
+// that reading it met, the same as the service's own; any other path, and
+// every other call, goes to a service of the calling thread (also from
+// `make`). At most kAheadFiles files (and about kAheadBytes) are read ahead
+// at a time. The helpers start with the first read and are stopped when this
+// is destroyed.
+//   ReadAheadFileService ahead(window.files(), [] { return MakeSystemFileService(); });
+//   DryRunFileService dry(ahead);
+class ReadAheadFileService : public batch::FileService {
+ public:
+  using Factory = std::function<std::unique_ptr<batch::FileService>()>;
+  static constexpr std::size_t kHelpers = 2;
+  static constexpr std::size_t kAheadFiles = 32;
+  static constexpr std::size_t kAheadBytes = std::size_t{64} << 20;
+
+  // `paths` must outlive this service.
+  ReadAheadFileService(const std::vector<std::string>& paths, Factory make)
+      : paths_(paths), make_(std::move(make)), slots_(kAheadFiles) {}
+  ReadAheadFileService(const ReadAheadFileService&) = delete;
+  ReadAheadFileService& operator=(const ReadAheadFileService&) = delete;
+  ~ReadAheadFileService() override;
+
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
+  void ReplaceContents(const std::string& path, std::string_view contents) override;
+  void CommitPending() override;
+  void SyncFolders() override;
+
+ private:
+  // What reading paths_[i] gave, in slots_[i % kAheadFiles].
+  struct Slot {
+    std::string text;
+    std::exception_ptr error;
+    bool ready = false;
+  };
+  batch::FileService& Direct();
+  void ReadAhead(std::size_t spare);
+  bool ReaderMayGo() const;
+
+  const std::vector<std::string>& paths_;
+  Factory make_;
+  std::unique_ptr<batch::FileService> direct_;
+  std::mutex mutex_;
+  std::vector<Slot> slots_;
+  std::size_t next_ = 0;     // the file the run takes next
+  std::size_t claimed_ = 0;  // the file a helper reads next
+  std::size_t ready_bytes_ = 0;
+  // Each side sleeps only when it must wait, and the run's side is woken
+  // for a batch of files rather than for each one.
+  std::condition_variable reader_may_go_, helpers_may_go_;
+  bool reader_waits_ = false;
+  std::size_t helpers_waiting_ = 0;
+  bool stop_ = false;
+  bool started_ = false;
+  std::vector<std::thread> helpers_;
 };
 
 // Reads through `inner` and writes nothing at all: replacements and folder

@@ -119,9 +119,16 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
                   options.backup_prefix + "...) in Ordnern ausgelassen.");
   }
 
-  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
+  CliWindow window(std::move(list.files), options, console);
+  // A dry run writes nothing, also not the removal of a killed run's
+  // temporary files, and reads ahead while it edits.
+  const batch::StaleTemporaries stale =
+      options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
+  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
+  ReadAheadFileService read_ahead(window.files(),
+                                  [stale] { return batch::MakeSystemFileService(stale); });
   RunTally tally;
-  DryRunFileService dry_run(*system);
+  DryRunFileService dry_run(read_ahead);
   ChangeFilterFileService filter(
       options.dry_run ? dry_run : *system,
       {.skip_unchanged = !options.rewrite_all, .dry_run = options.dry_run, .diff = options.diff},
@@ -130,7 +137,6 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   batch::FileService& service =
       options.keep_going ? static_cast<batch::FileService&>(keep_going) : filter;
 
-  CliWindow window(std::move(list.files), options, console);
   CliPlatform platform(options.on_backup_error, console);
   batch::RunBatch(window, platform, service);
 

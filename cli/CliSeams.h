@@ -37,6 +37,7 @@ class CliWindow : public batch::BatchWindow {
 
   int FileCount() const override;
   std::string FileAt(int index) const override;
+  const std::vector<std::string>& files() const { return files_; }
   bool RemoveFontChecked() const override { return options_.remove_font; }
   bool RemoveAlignChecked() const override { return options_.remove_align; }
   bool DeleteStylesheetChecked() const override { return options_.remove_stylesheet; }

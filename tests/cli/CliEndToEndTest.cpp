@@ -235,8 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
                 .err_has = {"ungültiger Wert"},
                 .untouched = true},
         // ---- dry run, diff, unchanged files ----
+        // A killed run's temporary file stays too: only a real run clears it.
         CliCase{.name = "DryRunTouchesNothing",
-                .files = {{"s/a.html", kPage}, {"s/b/c.htm", kPlain}, {"s/d.css", kPage}},
+                .files = {{"s/a.html", kPage},
+                          {"s/.a.html.karvelo-tmp-Q3xk9Z", "halb"},
+                          {"s/b/c.htm", kPlain},
+                          {"s/d.css", kPage}},
                 .args = {"--dry-run", "--backup", "--remove-font", "--remove-align",
                          "--remove-stylesheet", "--add-stylesheet", "neu.css", "{d}/s"},
                 .out_has = {"würde geändert: {d}/s/a.html (" + std::to_string(kPage.size()) +

@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -205,6 +207,105 @@ TEST_F(ChangeFilter, DryRunListsChangedFilesWithTheirSizes) {
   service.ReadWholeFile("/b", 0);
   service.ReplaceContents("/b", "x");
   EXPECT_EQ(Out(), "würde geändert: /a (6 -> 3 Bytes)\n");
+}
+
+// ---- Reading ahead ----
+
+// Texts made from their paths; "fail" paths throw, "big" paths are larger
+// than everything the service reads ahead may hold. Each instance counts
+// what it read, for the service that reads outside the order.
+class MadeUpFiles : public batch::FileService {
+ public:
+  explicit MadeUpFiles(std::atomic<int>& reads) : reads_(reads) {}
+  static std::string TextOf(const std::string& path) {
+    return path.find("big") != std::string::npos
+               ? std::string(cli::ReadAheadFileService::kAheadBytes + 1, 'b')
+               : "<P>" + path;
+  }
+  bool CopyWithoutOverwrite(const std::string&, const std::string&) override { return false; }
+  std::string ReadWholeFile(const std::string& path, std::size_t) override {
+    ++reads_;
+    if (path.find("fail") != std::string::npos)
+      throw batch::FileError(batch::texts::CannotOpenMessage(path), path);
+    return TextOf(path);
+  }
+  void ReplaceContents(const std::string&, std::string_view) override {}
+  void CommitPending() override {}
+  void SyncFolders() override {}
+
+ private:
+  std::atomic<int>& reads_;
+};
+
+struct ReadAheadCounts {
+  std::atomic<int> services{0}, reads{0};
+  cli::ReadAheadFileService::Factory Factory() {
+    return [this] {
+      ++services;
+      return std::make_unique<MadeUpFiles>(reads);
+    };
+  }
+};
+
+std::vector<std::string> NumberedPaths(int count) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; ++i) paths.push_back("/d/f" + std::to_string(i) + ".html");
+  return paths;
+}
+
+// Every file in the run's order, errors in their place, also past files too
+// big for what may wait (which must not stall the helpers).
+TEST(ReadAhead, GivesEachFileInOrderWithItsOwnError) {
+  std::vector<std::string> paths = NumberedPaths(200);
+  paths[7] = "/d/fail7.html";
+  paths[60] = "/d/big60.html";
+  paths[61] = "/d/big61.html";
+  ReadAheadCounts counts;
+  cli::ReadAheadFileService ahead(paths, counts.Factory());
+  for (const std::string& path : paths) {
+    if (path.find("fail") != std::string::npos) {
+      try {
+        ahead.ReadWholeFile(path, 0);
+        ADD_FAILURE() << "no error for " << path;
+      } catch (const batch::FileError& e) {
+        EXPECT_EQ(e.what(), batch::texts::CannotOpenMessage(path));
+        EXPECT_EQ(e.path(), path);
+      }
+    } else {
+      EXPECT_EQ(ahead.ReadWholeFile(path, 0), MadeUpFiles::TextOf(path)) << path;
+    }
+  }
+  EXPECT_EQ(counts.reads, 200);
+}
+
+// A path other than the next one is read at once by the caller's own
+// service; the files read ahead are still given in order.
+TEST(ReadAhead, PathOutOfOrderIsReadDirectly) {
+  const std::vector<std::string> paths = NumberedPaths(20);
+  ReadAheadCounts counts;
+  {
+    cli::ReadAheadFileService ahead(paths, counts.Factory());
+    EXPECT_EQ(ahead.ReadWholeFile(paths[0], 0), MadeUpFiles::TextOf(paths[0]));
+    EXPECT_EQ(ahead.ReadWholeFile("/d/other.html", 0), MadeUpFiles::TextOf("/d/other.html"));
+    EXPECT_EQ(ahead.ReadWholeFile(paths[1], 0), MadeUpFiles::TextOf(paths[1]));
+  }
+  // The helpers' services and one of the caller's; all 20 files were read
+  // ahead (they fit), and the other path once.
+  EXPECT_EQ(counts.services, static_cast<int>(cli::ReadAheadFileService::kHelpers) + 1);
+  EXPECT_EQ(counts.reads, 21);
+}
+
+// A run that ends early (an error, Ctrl+C) stops the helpers: they read no
+// further than the files that may wait.
+TEST(ReadAhead, RunEndingEarlyStopsTheHelpers) {
+  const std::vector<std::string> paths = NumberedPaths(10000);
+  ReadAheadCounts counts;
+  {
+    cli::ReadAheadFileService ahead(paths, counts.Factory());
+    EXPECT_EQ(ahead.ReadWholeFile(paths[0], 0), MadeUpFiles::TextOf(paths[0]));
+  }
+  EXPECT_LE(counts.reads, 1 + static_cast<int>(cli::ReadAheadFileService::kAheadFiles +
+                                               cli::ReadAheadFileService::kHelpers));
 }
 
 TEST(DryRun, WritesNothingAndReadsThrough) {
