@@ -81,7 +81,8 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(ToPath(path), error);
 }
 
-CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns) {
+CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns,
+                            const FolderFilter& enter) {
   CollectedFiles result;
   if (!IsFolder(path)) {
     result.files.push_back(path);
@@ -92,6 +93,7 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
   while (!folders.empty()) {
     const fs::path folder = std::move(folders.back());
     folders.pop_back();
+    if (enter && !enter(FromPath(folder))) continue;
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {
@@ -106,8 +108,10 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
       // entered nor listed; a link to a file is listed like the file.
       if (entry.is_symlink(type_error)) {
         if (!fs::is_directory(entry.path(), type_error) &&
-            MatchesAnyPattern(FromPath(entry.path().filename()), patterns))
+            MatchesAnyPattern(FromPath(entry.path().filename()), patterns)) {
           result.files.push_back(FromPath(entry.path()));
+          result.links.push_back(result.files.back());
+        }
       } else if (entry.is_directory(type_error)) {
         folders.push_back(entry.path());
       } else if (MatchesAnyPattern(FromPath(entry.path().filename()), patterns)) {
@@ -117,6 +121,7 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
     if (error) result.unreadable.push_back(FromPath(folder));
   }
   std::sort(result.files.begin(), result.files.end());
+  std::sort(result.links.begin(), result.links.end());
   return result;
 }
 

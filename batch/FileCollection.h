@@ -9,6 +9,7 @@
 //     -> {"/site/a.htm", "/site/b/c.HTML", "/site/style.css"}
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,19 @@ struct CollectedFiles {
   // Folders below the named one that could not be read; their files are
   // missing from `files`.
   std::vector<std::string> unreadable;
+  // The entries of `files` that are symbolic links (to files), sorted.
+  std::vector<std::string> links;
 };
 
+// Asked with a folder's path before that folder is read; false leaves the
+// folder out, with everything below it.
+using FolderFilter = std::function<bool(const std::string& folder)>;
+
 // The entries that `path` gives, as described above. A missing path is one
-// entry as well: the run reports it when it reaches it.
-CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns);
+// entry as well: the run reports it when it reaches it. With `enter`, each
+// folder, the named one included, is read only when enter(folder) is true.
+CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns,
+                            const FolderFilter& enter = {});
 
 // True when `path` names a folder (a link to one included).
 bool IsFolder(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -28,37 +29,55 @@ struct FileList {
 };
 
 // The run's entries for the named paths, in their order: each folder's
-// matching files sorted, each file once (by its device and inode, so two
-// spellings or a link do not edit one file twice). Files in folders whose
-// name begins with the backup prefix are earlier runs' backups and are left
-// out; a path named on its own is always taken.
+// matching files sorted, each file once, so that two spellings, nested
+// folders or a link do not edit one file twice. A folder reached again (by
+// its device and inode) is not read again. Walking folders lists each entry
+// once, so files found there are told apart by their paths alone; named
+// files and links to files are told apart by device and inode, and once
+// there are any, so is every file. Files in folders whose name begins with
+// the backup prefix are earlier runs' backups and are left out; a path named
+// on its own is always taken.
 FileList CollectEntries(const CliOptions& options) {
   FileList list;
-  std::set<std::pair<dev_t, ino_t>> seen_files;
-  std::set<std::string> seen_names;
-  auto add = [&](const std::string& path) {
+  std::set<std::pair<dev_t, ino_t>> seen_folders;
+  const batch::FolderFilter enter = [&](const std::string& folder) {
     struct stat info {};
-    const bool is_new = ::stat(path.c_str(), &info) == 0
-                            ? seen_files.emplace(info.st_dev, info.st_ino).second
-                            : seen_names.insert(path).second;
-    if (is_new) list.files.push_back(path);
+    return ::stat(folder.c_str(), &info) != 0 ||
+           seen_folders.emplace(info.st_dev, info.st_ino).second;
   };
+  std::vector<std::string> candidates;
+  bool any_by_identity = false;  // a file named on its own, or a link
   for (const std::string& path : options.paths) {
     if (!batch::IsFolder(path)) {
-      add(path);
+      candidates.push_back(path);
+      any_by_identity = true;
       continue;
     }
-    batch::CollectedFiles collected = batch::CollectFiles(path, options.patterns);
-    for (const std::string& file : collected.files) {
+    batch::CollectedFiles collected = batch::CollectFiles(path, options.patterns, enter);
+    for (std::string& file : collected.files) {
       if (!options.backup_prefix.empty() &&
           std::string_view(batch::ExtractFileName(file)).starts_with(options.backup_prefix)) {
         ++list.backups_left_out;
         continue;
       }
-      add(file);
+      any_by_identity = any_by_identity ||
+                        std::binary_search(collected.links.begin(), collected.links.end(), file);
+      candidates.push_back(std::move(file));
     }
     for (std::string& folder : collected.unreadable)
       list.unreadable_folders.push_back(std::move(folder));
+  }
+  std::set<std::pair<dev_t, ino_t>> seen_files;
+  std::set<std::string> seen_names;
+  for (std::string& candidate : candidates) {
+    if (any_by_identity) {
+      struct stat info {};
+      const bool is_new = ::stat(candidate.c_str(), &info) == 0
+                              ? seen_files.emplace(info.st_dev, info.st_ino).second
+                              : seen_names.insert(candidate).second;
+      if (!is_new) continue;
+    }
+    list.files.push_back(std::move(candidate));
   }
   return list;
 }

@@ -26,6 +26,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 const std::string kFolder = "<folder>";
 const std::string kFifo = "<fifo>";
 const std::string kMissing = "<missing>";  // also what ReadFile gives for no file
+const std::string kLinkTo = "<link>";      // followed by the link's target
 
 const std::string kPage =
     "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>T</TITLE></HEAD>\r\n"
@@ -78,6 +79,8 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
       fs::create_directories(path);
     } else if (content == kFifo) {
       ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else if (content.starts_with(kLinkTo)) {
+      ASSERT_EQ(::symlink(content.substr(kLinkTo.size()).c_str(), path.c_str()), 0);
     } else {
       batch_test::WriteFile(path, content);
     }
@@ -181,6 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                 .files = {{"a.html", kPage}},
                 .args = {"--add-stylesheet", "neu.css", "{d}/a.html", "{d}/./a.html", "{d}"},
                 .expect = {{"a.html", kPageAdded}}},
+        CliCase{.name = "NestedAndRepeatedFoldersEditEachFileOnce",
+                .files = {{"s/a.html", kPage}, {"s/b/c.html", kPage}},
+                .args = {"--add-stylesheet", "neu.css", "{d}/s/b", "{d}/s", "{d}/./s/"},
+                .expect = {{"s/a.html", kPageAdded}, {"s/b/c.html", kPageAdded}},
+                .out_has = {"2 geändert"}},
+        CliCase{.name = "LinkAndItsTargetInFoldersAreEditedOnce",
+                .files = {{"s/a.html", kPage}, {"t/l.html", kLinkTo + "../s/a.html"}},
+                .args = {"--add-stylesheet", "neu.css", "{d}/t", "{d}/s"},
+                .expect = {{"s/a.html", kPageAdded}},
+                .out_has = {"1 geändert"}},
         CliCase{.name = "FolderNamedLikeAFileIsEntered",
                 .files = {{"s/x.html/inner.htm", kPage}},
                 .args = {"--remove-font", "{d}/s"},
