@@ -90,10 +90,24 @@ void StatusLine::ForgetParts() {
   colon_space_apart_ = -1;
 }
 
+bool StatusLine::event(QEvent* event) {
+  // The label fills its background itself (below), so that a paint of the
+  // line needs no painter for the background before its own.
+  if (event->type() == QEvent::Polish) setAttribute(Qt::WA_OpaquePaintEvent, autoFillBackground());
+  return QLabel::event(event);
+}
+
 void StatusLine::paintEvent(QPaintEvent* event) {
   {
     QPainter painter(this);
     if (PaintFromParts(painter)) return;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && autoFillBackground()) {
+      // As QWidget fills an automatic background.
+      const QBrush background = palette().brush(backgroundRole());
+      if (background.style() == Qt::TexturePattern)
+        painter.drawTiledPixmap(rect(), background.texture(), rect().topLeft());
+      else painter.fillRect(rect(), background);
+    }
   }
   QLabel::paintEvent(event);
 }

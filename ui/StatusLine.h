@@ -32,6 +32,7 @@ class StatusLine : public QLabel {
   void SetTextUnscheduled(const QString& text);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
