@@ -122,16 +122,17 @@ bool StatusLine::CanPaintFromParts() const {
          styleSheet().isEmpty();
 }
 
-StatusLine::Part StatusLine::DrawPart(const QString& text, qreal x, QImage::Format format) const {
-  Part part;
-  part.image = QImage(size(), format);
+void StatusLine::DrawPart(const QString& text, qreal x, QImage::Format format, Part& part) const {
+  // A picture of the right size is drawn again in place: it keeps its paint
+  // engine from one file to the next.
+  if (part.image.size() != size() || part.image.format() != format)
+    part.image = QImage(size(), format);
   part.image.fill(palette().color(backgroundRole()));
   const QRgb bg = part.image.pixel(0, 0);
 
   // As QLabel's plain text: one line from the top left, in the label's font
   // and text colour.
   QTextLayout layout(text, font(), const_cast<StatusLine*>(this));
-  layout.setCacheEnabled(true);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   line.setLineWidth(0x01000000);
@@ -142,11 +143,9 @@ StatusLine::Part StatusLine::DrawPart(const QString& text, qreal x, QImage::Form
   QPainter painter(&part.image);
   painter.setFont(font());
   painter.setPen(palette().color(foregroundRole()));
-  painter.setClipRect(rect());
   layout.draw(&painter, QPointF(x, 0));
   painter.end();
   InkColumns(part.image, bg, part.firstInk, part.endInk);
-  return part;
 }
 
 bool StatusLine::PaintFromParts(QPainter& painter) {
@@ -167,7 +166,7 @@ bool StatusLine::PaintFromParts(QPainter& painter) {
   const QString head = colon < 0 ? shown : shown.left(colon + 1);
   if (head != head_text_) {
     head_text_ = head;
-    head_ = DrawPart(head, 0, format);
+    DrawPart(head, 0, format, head_);
   }
   if (colon < 0) {
     painter.drawImage(0, 0, head_.image);
@@ -192,7 +191,9 @@ bool StatusLine::PaintFromParts(QPainter& painter) {
   auto tail = tails_.constFind(key);
   if (tail == tails_.cend()) {
     if (tails_.size() >= kMaxTails) tails_.clear();
-    tail = tails_.insert(key, DrawPart(rest, qreal(subpixel) / kSubpixels, format));
+    Part part;
+    DrawPart(rest, qreal(subpixel) / kSubpixels, format, part);
+    tail = tails_.insert(key, part);
   }
 
   // The tail's picture is placed `whole` pixels to the right; the join lies

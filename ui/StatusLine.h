@@ -51,8 +51,9 @@ class StatusLine : public QLabel {
   // whole-text pixels, and nothing was painted.
   bool PaintFromParts(QPainter& painter);
   // `text` laid out as the label lays out its text and drawn at `x` on the
-  // label's background into a picture of the label's size and `format`.
-  Part DrawPart(const QString& text, qreal x, QImage::Format format) const;
+  // label's background into `part`, a picture of the label's size and
+  // `format`.
+  void DrawPart(const QString& text, qreal x, QImage::Format format, Part& part) const;
   bool CanPaintFromParts() const;
   void ForgetParts();
 
