@@ -133,6 +133,7 @@ void StatusLine::DrawPart(const QString& text, qreal x, QImage::Format format, P
   // As QLabel's plain text: one line from the top left, in the label's font
   // and text colour.
   QTextLayout layout(text, font(), const_cast<StatusLine*>(this));
+  layout.setCacheEnabled(true);  // the glyphs of the layout are drawn, not shaped again
   layout.beginLayout();
   QTextLine line = layout.createLine();
   line.setLineWidth(0x01000000);
