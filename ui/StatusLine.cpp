@@ -140,6 +140,7 @@ void StatusLine::DrawPart(const QString& text, qreal x, QImage::Format format, P
   line.setPosition(QPointF(0, 0));
   layout.endLayout();
   part.advance = line.horizontalAdvance();
+  part.ascent = line.ascent();
 
   QPainter painter(&part.image);
   painter.setFont(font());
@@ -197,6 +198,9 @@ bool StatusLine::PaintFromParts(QPainter& painter) {
     tail = tails_.insert(key, part);
   }
 
+  // Both parts stand on the whole text's baseline only when their fonts
+  // reach equally high (a letter from a fallback font may reach higher).
+  if (tail->ascent != head_.ascent) return false;
   // The tail's picture is placed `whole` pixels to the right; the join lies
   // where the head's ink has ended and the tail's has not begun.
   const int join = whole + tail->firstInk;

@@ -7,10 +7,11 @@
 // once per file) and the rest (drawn once per step text and place within the
 // pixel, then kept). The two are joined at a column where neither picture
 // has ink, so that every pixel is the one a whole-text paint gives. Whenever
-// that cannot be assured (a text with characters that are laid out across
-// the join or right to left, a font that kerns ':' with ' ', a disabled
-// label, a scaled screen, overlapping ink, a non-default look), the line is
-// painted by QLabel as it is.
+// that cannot be assured, the line is painted by QLabel as it is: a text
+// with control characters or characters of right-to-left or later scripts,
+// a font that kerns ':' with ' ', parts whose fonts reach to different
+// heights above the baseline, ink that would overlap at the join, a
+// disabled label, a scaled screen, a look other than the status line's.
 //
 // SetTextUnscheduled sets the text like setText without scheduling a later
 // paint: for a caller that repaints the line at once.
@@ -39,12 +40,14 @@ class StatusLine : public QLabel {
 
  private:
   // A drawn part: the picture of the whole line with only this part's text,
-  // and the first and one past the last column with ink.
+  // the first and one past the last column with ink, and the part's width
+  // and height above the baseline as laid out.
   struct Part {
     QImage image;
     int firstInk = 0;
     int endInk = 0;
     qreal advance = 0;
+    qreal ascent = 0;
   };
 
   // Paints the line from its parts; false when that would not give the

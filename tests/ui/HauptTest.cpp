@@ -617,6 +617,10 @@ void HauptTest::statusLineLooksAsAPlainLabel_data() {
   QTest::newRow("Greek, Cyrillic and a combining accent")
       << loading({QStringLiteral("Ωμέγα.html"), QStringLiteral("Привет.html"),
                   QStringLiteral("e\u0301t\u0308.html")});
+  QTest::newRow("letters from a fallback font")
+      << loading({QStringLiteral("\u0532\u0561\u0580\u0565\u0582.html"),
+                  QStringLiteral("\u0250\u0283.html"), QStringLiteral("a.html")}) +
+             steps("\u0532.html");
   QTest::newRow("right to left, line break and tab in the name")
       << loading({QStringLiteral("\u05e9\u05dc\u05d5\u05dd.html"), QStringLiteral("a\nb.html"),
                   QStringLiteral("a\tb.html"), QStringLiteral("after.html")});
