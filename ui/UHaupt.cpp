@@ -14,6 +14,7 @@
 #include "ui/Placement.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtPlatform.h"
+#include "ui/StatusLine.h"
 #include "ui/UiText.h"
 #include "ui_UHaupt.h"
 
@@ -123,6 +124,9 @@ THaupt::THaupt(QWidget* parent)
   // The two labels are as wide as their texts.
   for (QLabel* label : {ui_->Label1, ui_->Label2})
     label->resize(label->sizeHint().width(), label->height());
+  // The status line keeps its place whatever its text: a new text then
+  // asks the panel for no new layout.
+  ui_->LblStatus->setFixedSize(ui_->LblStatus->size());
 
   ui_->BtnAddItem->setIcon(ButtonIcon(QStringLiteral(":/images/add.png")));
   ui_->BtnRemoveItem->setIcon(ButtonIcon(QStringLiteral(":/images/remove.png")));
@@ -196,19 +200,27 @@ void THaupt::ShowProgress(int position, int maximum, const std::string& text) {
   if (!text.empty()) {
     const QString shown = QString::fromStdString(text);
     new_text = shown != ui_->LblStatus->text();
-    if (new_text) ui_->LblStatus->setText(shown);
+    if (new_text) ui_->LblStatus->SetTextUnscheduled(shown);
   }
   RepaintStatus(expand || gauge->Share() != share, expand || new_text);
   QCoreApplication::processEvents();
 }
 
 void THaupt::RepaintStatus(bool gauge, bool status) {
-  // Painted now, in one pass over the panel: the gauge, then the status
-  // line. What looks as before is not painted again.
-  QRegion changed;
-  if (gauge) changed += ui_->GaugeStatus->geometry();
-  if (status) changed += ui_->LblStatus->geometry();
-  if (!changed.isEmpty()) ui_->Panel1->repaint(changed);
+  // Painted now, in one pass: the gauge, then the status line. What looks
+  // as before is not painted again. The status line's text was set without
+  // scheduling a paint, so it is painted here directly, or marked for the
+  // pass that paints the gauge (whose change has scheduled one already).
+  if (!gauge) {
+    if (status) ui_->LblStatus->repaint();
+    return;
+  }
+  QRegion changed = ui_->GaugeStatus->geometry();
+  if (status) {
+    ui_->LblStatus->update();
+    changed += ui_->LblStatus->geometry();
+  }
+  ui_->Panel1->repaint(changed);
 }
 
 void THaupt::ResetStatus() {

@@ -97,6 +97,8 @@ class HauptTest : public QObject {
   void resetStatus();
   void statusShowsNamesAsText_data();
   void statusShowsNamesAsText();
+  void statusLineLooksAsAPlainLabel_data();
+  void statusLineLooksAsAPlainLabel();
   void inputsDuringRun_data();
   void inputsDuringRun();
   void removeItem_data();
@@ -582,6 +584,77 @@ void HauptTest::statusShowsNamesAsText() {
   for (QLabel* label : window_->findChildren<QLabel*>()) {
     if (label->window() != window_.get()) continue;  // the open dialog's own
     QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+  }
+}
+
+void HauptTest::statusLineLooksAsAPlainLabel_data() {
+  QTest::addColumn<QStringList>("texts");
+
+  auto steps = [](const std::string& name) {
+    QStringList all;
+    for (const std::string& text :
+         {texts::LoadingText(name), texts::RemovingFontText(name), texts::RemovingAlignText(name),
+          texts::RemovingStylesheetText(name), texts::InsertingStylesheetText(name),
+          texts::WritingText(name)})
+      all << UiText(text);
+    return all;
+  };
+  auto loading = [](const QStringList& names) {
+    QStringList all;
+    for (const QString& name : names) all << UiText(texts::LoadingText(name.toStdString()));
+    return all;
+  };
+  QTest::newRow("the steps of one file") << steps("index.html");
+  QTest::newRow("the steps of two files") << steps("a.html") + steps("seite00042.htm");
+  QTest::newRow("umlauts and sharp s in the name") << steps("Übersicht_Größe_ä.html");
+  QTest::newRow("a name wider than the line")
+      << steps(std::string(70, 'W') + ".html") + loading({QString(200, QLatin1Char('i'))});
+  QTest::newRow("names ending in letters that kern")
+      << loading({"AT", "AY", "LT", "f", "r", "7", "1", "W", "V", "a.", "x,"});
+  QTest::newRow("colons in the name") << loading({"a: b.html", "x:.html", ":", ": :"});
+  QTest::newRow("texts without a step")
+      << QStringList{UiText(texts::kPreparing), UiText(texts::kAllDone), UiText(texts::kReady)};
+  QTest::newRow("Greek, Cyrillic and a combining accent")
+      << loading({QStringLiteral("Ωμέγα.html"), QStringLiteral("Привет.html"),
+                  QStringLiteral("e\u0301t\u0308.html")});
+  QTest::newRow("letters from a fallback font")
+      << loading({QStringLiteral("\u0532\u0561\u0580\u0565\u0582.html"),
+                  QStringLiteral("\u0250\u0283.html"), QStringLiteral("a.html")}) +
+             steps("\u0532.html");
+  QTest::newRow("right to left, line break and tab in the name")
+      << loading({QStringLiteral("\u05e9\u05dc\u05d5\u05dd.html"), QStringLiteral("a\nb.html"),
+                  QStringLiteral("a\tb.html"), QStringLiteral("after.html")});
+}
+
+void HauptTest::statusLineLooksAsAPlainLabel() {
+  // Each text, shown in turn as a run shows it, gives the pixels that a
+  // plain-text QLabel of the same place and look gives: in the window as
+  // painted by ShowProgress, and as grabbed.
+  QFETCH(QStringList, texts);
+  ShowWindow();
+  QLabel* status = Status();
+  const QRect place(status->mapTo(window_.get(), QPoint(0, 0)), status->size());
+  auto painted = [&] {
+    return window_->screen()
+        ->grabWindow(window_->winId(), place.x(), place.y(), place.width(), place.height())
+        .toImage();
+  };
+  for (const QString& text : texts) {
+    window_->ShowProgress(-1, -1, text.toStdString());
+    QCOMPARE(status->text(), text);
+    const QImage shown = painted();
+    const QImage grabbed = status->grab().toImage();
+
+    QLabel reference(status->parentWidget());
+    reference.setTextFormat(Qt::PlainText);
+    reference.setGeometry(status->geometry());
+    reference.setAlignment(status->alignment());
+    reference.setAutoFillBackground(true);
+    reference.setText(text);
+    reference.show();
+    reference.repaint();
+    QVERIFY2(painted() == shown, qPrintable(text));
+    QVERIFY2(reference.grab().toImage() == grabbed, qPrintable(text));
   }
 }
 
