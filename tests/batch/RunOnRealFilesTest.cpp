@@ -169,8 +169,8 @@ class FailureInTheMiddleOfAGroup : public testing::TestWithParam<GroupFailure> {
 
 TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   const GroupFailure& c = GetParam();
+  FailsInTheGroup calls;  // outlives the service in `r`, which calls it
   RealRun r;
-  FailsInTheGroup calls;
   calls.victim = "c.html";
   calls.other_program = c.other_program;
   calls.folder = r.dir.path();
