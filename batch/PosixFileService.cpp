@@ -98,7 +98,10 @@ bool WriteAll(SystemCalls& calls, int fd, const char* data, std::size_t size) {
 }
 
 // Reads up to `size` bytes; returns the count read, or -1 on a read error.
-ssize_t ReadFully(SystemCalls& calls, int fd, char* buffer, std::size_t size) {
+// A read that comes back short at `expected` bytes has met the end of a
+// regular file, so a file of the expected size takes one read.
+ssize_t ReadFully(SystemCalls& calls, int fd, char* buffer, std::size_t size,
+                  std::size_t expected = static_cast<std::size_t>(-1)) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t got = calls.Read(fd, buffer + done, size - done);
@@ -106,23 +109,7 @@ ssize_t ReadFully(SystemCalls& calls, int fd, char* buffer, std::size_t size) {
     if (got < 0) return -1;
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
-  }
-  return static_cast<ssize_t>(done);
-}
-
-// Reads a regular file expected to hold `size - 1` bytes into `buffer`, which
-// has room for `size`: returns the count read (`size` when the file has
-// more), or -1 on a read error. A read that stops short at the expected size
-// has met the end of the file, so a file of that size takes one read.
-ssize_t ReadToEnd(SystemCalls& calls, int fd, char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = calls.Read(fd, buffer + done, size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-    if (done == size - 1) break;
+    if (done == expected) break;
   }
   return static_cast<ssize_t>(done);
 }
@@ -487,7 +474,7 @@ class PosixFileService final : public FileService {
     // One byte more than the size asked for: a file that grew since its size
     // was taken would be written back cut.
     text.resize(size + 1);
-    if (ReadToEnd(calls_, in.get(), text.data(), size + 1) != static_cast<ssize_t>(size))
+    if (ReadFully(calls_, in.get(), text.data(), size + 1, size) != static_cast<ssize_t>(size))
       throw FileError(std::string(ReadErrorMessage), path);
     text.resize(size);
     loaded_.emplace(path, Loaded{std::move(where), std::move(in)});

@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -53,6 +55,22 @@ inline std::string SmallPage(long index) {
   return text + "</BODY></HTML>\r\n";
 }
 
+// `folder` + "/seite00042.html" for index 42: the benchmarks' file names.
+inline std::string EntryPath(const std::string& folder, long index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/seite%05ld.html", index);
+  return folder + name;
+}
+
+// Creates or empties the file at `path` and writes `text` to it. Aborts on
+// any failure.
+inline void WriteWhole(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    std::abort();
+  ::close(fd);
+}
+
 // Read whole, write a new file, fsync (when `durable`), rename over the
 // original; no checks beyond what keeps it honest. Aborts on any failure.
 inline void RewriteFile(const std::string& path, const std::string& temp, bool durable) {
@@ -78,6 +96,29 @@ inline void RewriteFile(const std::string& path, const std::string& temp, bool d
   if (durable && ::fsync(out) != 0) std::abort();
   ::close(out);
   if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
+}
+
+// Wall and CPU seconds and iterations of one benchmark over all its
+// repetitions, for the ratios of the means printed at the end.
+struct Total {
+  double seconds = 0;
+  double cpu_seconds = 0;
+  long iterations = 0;
+  void Add(double wall, long count, double cpu = 0) {
+    seconds += wall;
+    cpu_seconds += cpu;
+    iterations += count;
+  }
+  double Mean() const { return iterations > 0 ? seconds / static_cast<double>(iterations) : 0; }
+  double CpuMean() const {
+    return iterations > 0 ? cpu_seconds / static_cast<double>(iterations) : 0;
+  }
+};
+
+// The totals by benchmark name.
+inline std::map<std::string, Total>& Totals() {
+  static std::map<std::string, Total> totals;
+  return totals;
 }
 
 }  // namespace bench_support

@@ -49,23 +49,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench_support::BenchFolder;
+using bench_support::EntryPath;
 using bench_support::EnvNumber;
 using bench_support::SmallPage;
+using bench_support::Totals;
+using bench_support::WriteWhole;
 
 const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 10000);
-
-std::string EntryPath(const std::string& folder, long index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/seite%05ld.html", index);
-  return folder + name;
-}
-
-void WriteWhole(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-    std::abort();
-  ::close(fd);
-}
 
 // Fresh small files in `folder`, no backups beside them, all on disk.
 void PrepareSmallFiles(const std::string& folder) {
@@ -73,22 +63,6 @@ void PrepareSmallFiles(const std::string& folder) {
   fs::create_directories(folder);
   for (long i = 0; i < kFiles; ++i) WriteWhole(EntryPath(folder, i), SmallPage(i));
   ::sync();
-}
-
-// Seconds and iterations of each benchmark over all its repetitions, for
-// the ratios of the means at the end.
-struct Total {
-  double seconds = 0;
-  long iterations = 0;
-  void Add(double s, long n) {
-    seconds += s;
-    iterations += n;
-  }
-  double Mean() const { return iterations > 0 ? seconds / static_cast<double>(iterations) : 0; }
-};
-std::map<std::string, Total>& Totals() {
-  static std::map<std::string, Total> totals;
-  return totals;
 }
 
 // Times the body per iteration, with PrepareSmallFiles outside the clock.

@@ -57,8 +57,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench_support::BenchFolder;
+using bench_support::EntryPath;
 using bench_support::EnvNumber;
 using bench_support::SmallPage;
+using bench_support::Totals;
+using bench_support::WriteWhole;
 
 const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 10000);
 
@@ -73,19 +76,6 @@ std::string CleanPage(long index) {
   return text + "</BODY></HTML>\r\n";
 }
 
-std::string EntryPath(const std::string& folder, long index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/seite%05ld.html", index);
-  return folder + name;
-}
-
-void WriteWhole(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-    std::abort();
-  ::close(fd);
-}
-
 void PrepareFiles(const std::string& folder, std::string (*page)(long)) {
   fs::remove_all(folder);
   fs::create_directories(folder);
@@ -93,18 +83,8 @@ void PrepareFiles(const std::string& folder, std::string (*page)(long)) {
   ::sync();
 }
 
-// Wall time, and processor time of this process and its finished children
-// (the spawned karvelo-cli), which a loaded machine distorts less.
-struct Total {
-  double seconds = 0;
-  double cpu_seconds = 0;
-  long iterations = 0;
-  double Mean() const { return iterations > 0 ? seconds / static_cast<double>(iterations) : 0; }
-  double CpuMean() const {
-    return iterations > 0 ? cpu_seconds / static_cast<double>(iterations) : 0;
-  }
-};
-
+// Processor time of this process and its finished children (the spawned
+// karvelo-cli), which a loaded machine distorts less than wall time.
 double CpuSeconds() {
   double total = 0;
   for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
@@ -115,11 +95,6 @@ double CpuSeconds() {
   }
   return total;
 }
-std::map<std::string, Total>& Totals() {
-  static std::map<std::string, Total> totals;
-  return totals;
-}
-
 // Times `body` per iteration; `prepare` runs outside the clock before each.
 template <typename Prepare, typename Body>
 void Time(benchmark::State& state, const std::string& key, Prepare prepare, Body body) {
@@ -134,9 +109,7 @@ void Time(benchmark::State& state, const std::string& key, Prepare prepare, Body
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu += CpuSeconds() - cpu_start;
   }
-  Totals()[key].seconds += total;
-  Totals()[key].cpu_seconds += cpu;
-  Totals()[key].iterations += static_cast<long>(state.iterations());
+  Totals()[key].Add(total, static_cast<long>(state.iterations()), cpu);
   state.counters["files"] = static_cast<double>(kFiles);
   state.counters["us_per_file"] = benchmark::Counter(
       1e6 * total / static_cast<double>(state.iterations()) / static_cast<double>(kFiles));

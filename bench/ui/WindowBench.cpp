@@ -62,6 +62,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench_support::BenchFolder;
+using bench_support::WriteWhole;
 using Clock = std::chrono::steady_clock;
 
 // A legacy page of about `bytes` bytes in which every edit finds something.
@@ -78,13 +79,6 @@ std::string EntryName(long index) {
   char name[32];
   std::snprintf(name, sizeof name, "seite%05ld.html", index);
   return name;
-}
-
-void WriteWhole(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-    std::abort();
-  ::close(fd);
 }
 
 std::string ReadWhole(const std::string& path) {

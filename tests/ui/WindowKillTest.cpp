@@ -61,7 +61,8 @@ void WriteOldFiles(const QString& folder) {
 // Starts the child on `folder` with a limit of 1,024 open files, under which
 // the file service commits in groups of 64 files: a run of kFiles files then
 // renames groups all along, not only at its end, and kills land among them.
-void StartChild(QProcess& child, const QString& folder) {
+// True once the child has clicked "&Ausführen".
+bool StartRun(QProcess& child, const QString& folder) {
   child.setChildProcessModifier([] {
     struct rlimit limit {};
     ::getrlimit(RLIMIT_NOFILE, &limit);
@@ -69,10 +70,6 @@ void StartChild(QProcess& child, const QString& folder) {
     ::setrlimit(RLIMIT_NOFILE, &limit);
   });
   child.start(QStringLiteral(KARVELO_WINDOW_KILL_CHILD), {folder});
-}
-
-// Waits until the child has clicked "&Ausführen".
-bool WaitForRun(QProcess& child) {
   while (!child.canReadLine())
     if (!child.waitForReadyRead(60000)) return false;
   return child.readLine() == "run\n";
@@ -96,8 +93,7 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
     QVERIFY(dir.isValid());
     WriteOldFiles(dir.path());
     QProcess child;
-    StartChild(child, dir.path());
-    QVERIFY(WaitForRun(child));
+    QVERIFY(StartRun(child, dir.path()));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(child.waitForFinished(300000));
@@ -116,8 +112,7 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
     QVERIFY(dir.isValid());
     WriteOldFiles(dir.path());
     QProcess child;
-    StartChild(child, dir.path());
-    QVERIFY(WaitForRun(child));
+    QVERIFY(StartRun(child, dir.path()));
     // Anywhere in the run, from the click on "&Ausführen" to its end.
     const int delay = QRandomGenerator::global()->bounded(static_cast<int>(run_ms) + 1);
     QThread::msleep(static_cast<unsigned long>(delay));
