@@ -194,7 +194,26 @@ std::string ReadAheadFileService::ReadWholeFile(const std::string& path, std::si
   bool wake = false;
   {
     std::unique_lock<std::mutex> hold(mutex_);
-    while (!ReaderMayGo()) {
+    while (!slots_[next_ % kAheadFiles].ready) {
+      // Rather than sleep while the helpers read, read the first file no
+      // helper has taken yet, if there is room for it.
+      if (claimed_ < paths_.size() && claimed_ < next_ + kAheadFiles &&
+          ready_bytes_ < kAheadBytes) {
+        const std::size_t index = claimed_++;
+        hold.unlock();
+        Slot own;
+        try {
+          own.text = Direct().ReadWholeFile(paths_[index], spare);
+        } catch (...) {
+          own.error = std::current_exception();
+        }
+        hold.lock();
+        ready_bytes_ += own.text.capacity();
+        Slot& slot = slots_[index % kAheadFiles];
+        slot = std::move(own);
+        slot.ready = true;
+        continue;
+      }
       reader_waits_ = true;
       reader_may_go_.wait(hold);
     }

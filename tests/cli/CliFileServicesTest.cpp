@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/FileService.h"
@@ -287,12 +289,49 @@ TEST(ReadAhead, PathOutOfOrderIsReadDirectly) {
     cli::ReadAheadFileService ahead(paths, counts.Factory());
     EXPECT_EQ(ahead.ReadWholeFile(paths[0], 0), MadeUpFiles::TextOf(paths[0]));
     EXPECT_EQ(ahead.ReadWholeFile("/d/other.html", 0), MadeUpFiles::TextOf("/d/other.html"));
-    EXPECT_EQ(ahead.ReadWholeFile(paths[1], 0), MadeUpFiles::TextOf(paths[1]));
+    for (std::size_t i = 1; i < paths.size(); ++i)
+      EXPECT_EQ(ahead.ReadWholeFile(paths[i], 0), MadeUpFiles::TextOf(paths[i]));
   }
-  // The helpers' services and one of the caller's; all 20 files were read
-  // ahead (they fit), and the other path once.
+  // The helpers' services and one of the caller's; each of the 20 files was
+  // read once, and the other path once.
   EXPECT_EQ(counts.services, static_cast<int>(cli::ReadAheadFileService::kHelpers) + 1);
   EXPECT_EQ(counts.reads, 21);
+}
+
+// While the helpers are busy with the next file, the caller reads the files
+// no helper has taken yet instead of waiting; the run still gets every file
+// in order. Here the helpers' reads wait until the caller has read five
+// files itself (or give up after a few seconds, which fails the test).
+TEST(ReadAhead, CallerReadsAheadWhileTheHelpersAreBusy) {
+  const std::vector<std::string> paths = NumberedPaths(100);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> caller_reads{0}, helper_reads{0};
+  class Gated : public MadeUpFiles {
+   public:
+    Gated(std::atomic<int>& reads, const std::atomic<int>* gate)
+        : MadeUpFiles(reads), gate_(gate) {}
+    std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+      while (gate_ && *gate_ < 5 && std::chrono::steady_clock::now() < until_)
+        std::this_thread::yield();
+      return MadeUpFiles::ReadWholeFile(path, spare);
+    }
+
+   private:
+    const std::atomic<int>* gate_;
+    const std::chrono::steady_clock::time_point until_ =
+        std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  };
+  {
+    cli::ReadAheadFileService ahead(paths, [&]() -> std::unique_ptr<batch::FileService> {
+      if (std::this_thread::get_id() == caller)
+        return std::make_unique<Gated>(caller_reads, nullptr);
+      return std::make_unique<Gated>(helper_reads, &caller_reads);
+    });
+    for (const std::string& path : paths)
+      ASSERT_EQ(ahead.ReadWholeFile(path, 0), MadeUpFiles::TextOf(path));
+  }
+  EXPECT_GE(caller_reads, 5);
+  EXPECT_EQ(caller_reads + helper_reads, 100);
 }
 
 // A run that ends early (an error, Ctrl+C) stops the helpers: they read no
