@@ -13,6 +13,10 @@
 //     (text:1 a new status text, text:0 only the gauge), window shown.
 //   BM_ProgressOfOneFile  the six ShowProgress calls of one file with all
 //     four edits, as the run makes them.
+//   BM_ReportFloor  the least a window can do for one file's reports: events
+//     processed at the top of the file, then six times the status line
+//     repainted (same text) and events processed. The summary turns it into
+//     the lowest window / core ratio the described reports allow.
 //   BM_AddFolder/files:100000  a folder of that many (empty) files dropped
 //     onto the list: the clock runs from the drop until the list has been
 //     laid out and painted. Counters: the longest the window then takes to
@@ -142,24 +146,39 @@ void ListFilesAsAUserDoes(const std::string& folder, long files) {
   if (list->count() != files) std::abort();
 }
 
+// Stops the clock when a modal box is shown, and answers it once its own
+// event loop runs. No timer runs beside the run, and the time does not
+// include the latency of polling for the box.
+class BoxAtShow : public QObject {
+ public:
+  BoxAtShow() { qApp->installEventFilter(this); }
+  ~BoxAtShow() override { qApp->removeEventFilter(this); }
+  Clock::time_point shown{};
+  int boxes = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QDialog*>(watched);
+    if (event->type() == QEvent::Show && box && box->isModal()) {
+      shown = Clock::now();
+      ++boxes;
+      QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
 // Seconds from the click on "&Ausführen" until "Alles erledigt." shows.
 double WindowRun() {
   ui::THaupt& window = Window();
-  Clock::time_point end{};
-  int boxes = 0;
-  ModalAnswerer answers;
-  answers.Then([&](QWidget* box) {
-    end = Clock::now();
-    ++boxes;
-    static_cast<QDialog*>(box)->accept();
-  });
+  BoxAtShow box;
   const Clock::time_point start = Clock::now();
   QTest::mouseClick(FindControl<QAbstractButton>(&window, "BtnExec"), Qt::LeftButton);
-  if (boxes != 1) {
+  if (box.boxes != 1) {
     std::fprintf(stderr, "the window's run did not end with one message\n");
     std::abort();
   }
-  return std::chrono::duration<double>(end - start).count();
+  return std::chrono::duration<double>(box.shown - start).count();
 }
 
 double CoreRun(const std::string& folder, long files) {
@@ -193,6 +212,7 @@ struct Pair {
   double window_cpu = 0;
   double core_cpu = 0;
   long iterations = 0;
+  long files = 0;
 };
 std::map<std::string, Pair>& Pairs() {
   static std::map<std::string, Pair> pairs;
@@ -212,6 +232,7 @@ void BM_WindowVsCore(benchmark::State& state) {
   PrepareFiles(folder, files, bytes);
   ListFilesAsAUserDoes(folder, files);
   Pair& pair = Pairs()[std::to_string(files) + " files of " + std::to_string(bytes) + " B"];
+  pair.files = files;
   bool window_first = true;
   for (auto _ : state) {
     double window_s = 0;
@@ -262,6 +283,35 @@ void BM_ShowProgress(benchmark::State& state) {
     window.ShowProgress(i % 1000, -1, new_text ? texts[i % 2] : std::string());
     ++i;
   }
+  window.ResetStatus();
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Seconds per file of the least that a window can do for one file's reports
+// as the run makes them: pending events processed at the top of the file,
+// then for each of its six reports the status line repainted at once and
+// pending events processed, with nothing new to draw (same text, gauge as
+// it was). 0 until BM_ReportFloor has run.
+double& ReportFloorPerFile() {
+  static double seconds = 0;
+  return seconds;
+}
+
+void BM_ReportFloor(benchmark::State& state) {
+  ui::THaupt& window = Window();
+  window.ShowProgress(0, 1999, "seite00001.html: wird geladen...");
+  Settle();
+  QWidget* status = FindControl<QWidget>(&window, "LblStatus");
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    QCoreApplication::processEvents();
+    for (int report = 0; report < 6; ++report) {
+      status->repaint();
+      QCoreApplication::processEvents();
+    }
+  }
+  ReportFloorPerFile() = std::chrono::duration<double>(Clock::now() - start).count() /
+                         static_cast<double>(state.iterations());
   window.ResetStatus();
   state.SetItemsProcessed(state.iterations());
 }
@@ -350,6 +400,7 @@ BENCHMARK(BM_WindowVsCore)
     ->UseManualTime();
 BENCHMARK(BM_ShowProgress)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProgressOfOneFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReportFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddFolder)
     ->ArgName("files")
     ->Arg(100000)
@@ -373,5 +424,16 @@ int main(int argc, char** argv) {
       std::printf("  %-24s window %.2f s, core %.2f s, window / core = %.3f\n", name.c_str(),
                   pair.window / static_cast<double>(pair.iterations),
                   pair.core / static_cast<double>(pair.iterations), pair.window / pair.core);
+  const double floor = ReportFloorPerFile();
+  if (floor > 0) {
+    std::printf("The least the window can add per file (BM_ReportFloor): %.1f us, so at best:\n",
+                floor * 1e6);
+    for (const auto& [name, pair] : Pairs())
+      if (pair.core > 0) {
+        const double core = pair.core / static_cast<double>(pair.iterations);
+        std::printf("  %-24s window / core >= %.3f\n", name.c_str(),
+                    (core + floor * static_cast<double>(pair.files)) / core);
+      }
+  }
   return 0;
 }
