@@ -273,7 +273,10 @@ constexpr std::size_t kGroupFiles = 256;
 constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
 
 // Threads that fsync the files of a group, counting the calling one, for
-// groups of at least kParallelSyncMinimum files.
+// groups of at least kParallelSyncMinimum files. A filesystem is synced as a
+// whole only for at least that many of a group's files: for a few files (a
+// short run, a file committed on its own) their own fsyncs are as quick and
+// do not wait for other programs' writes.
 constexpr std::size_t kSyncThreads = 8;
 constexpr std::size_t kParallelSyncMinimum = 16;
 
@@ -624,25 +627,39 @@ class PosixFileService final : public FileService {
 
   // Makes the temporary file of every member of `group` durable; returns per
   // member whether it is. Where the filesystem syncs as a whole
-  // (SyncWholeFilesystem), one call per filesystem does it for all members
-  // there, made through the member opened first so that a write error of any
-  // of them since is reported. Where that fails, and on every other
-  // filesystem, each file is fsynced on its own, on kSyncThreads threads for
-  // a large group (fsyncs under way at once share the disk flushes), and
-  // each reports its own file's write errors.
+  // (SyncWholeFilesystem) and holds at least kParallelSyncMinimum members,
+  // one call does it for all of them, made through the member opened first
+  // so that a write error of any of them since is reported. Where that
+  // fails, and for every other member, each file is fsynced on its own, on
+  // kSyncThreads threads for a large group (fsyncs under way at once share
+  // the disk flushes), and each reports its own file's write errors.
   std::vector<char> SyncEach(const std::vector<Pending>& group) {
     std::vector<char> synced(group.size(), 0);
-    std::vector<std::pair<dev_t, bool>> filesystems;  // device, synced whole
-    std::vector<std::size_t> each;
+    struct Filesystem {
+      dev_t device;
+      std::size_t members = 0;
+      bool synced_whole = false;
+    };
+    std::vector<Filesystem> filesystems;
+    std::vector<std::size_t> filesystem_of(group.size());  // index into filesystems
     for (std::size_t i = 0; i < group.size(); ++i) {
       const dev_t device = group[i].target.file.st_dev;
       auto known = std::find_if(filesystems.begin(), filesystems.end(),
-                                [&](const auto& f) { return f.first == device; });
-      if (known == filesystems.end()) {
-        filesystems.emplace_back(device, calls_.SyncWholeFilesystem(group[i].temp.fd()) == 0);
-        known = filesystems.end() - 1;
+                                [&](const Filesystem& f) { return f.device == device; });
+      if (known == filesystems.end()) known = filesystems.insert(known, Filesystem{device});
+      ++known->members;
+      filesystem_of[i] = static_cast<std::size_t>(known - filesystems.begin());
+    }
+    std::vector<std::size_t> each;
+    std::vector<char> tried(filesystems.size(), 0);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      Filesystem& fs = filesystems[filesystem_of[i]];
+      if (!tried[filesystem_of[i]]) {
+        tried[filesystem_of[i]] = 1;
+        fs.synced_whole = fs.members >= kParallelSyncMinimum &&
+                          calls_.SyncWholeFilesystem(group[i].temp.fd()) == 0;
       }
-      if (known->second) synced[i] = 1;
+      if (fs.synced_whole) synced[i] = 1;
       else each.push_back(i);
     }
     InParallel(

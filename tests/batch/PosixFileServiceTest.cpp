@@ -11,6 +11,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -389,6 +390,71 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
+
+// ---- Making a group durable ----
+
+// Counts the syncs of files and of whole filesystems; the latter can be
+// made to fail as on a write error.
+class CountingSyncs : public batch::SystemCalls {
+ public:
+  bool whole_fails = false;
+  std::atomic<int> fsyncs{0}, wholes{0};
+  int Fsync(int fd) override {
+    ++fsyncs;
+    return SystemCalls::Fsync(fd);
+  }
+  int SyncWholeFilesystem(int fd) override {
+    ++wholes;
+    if (whole_fails) {
+      errno = EIO;
+      return -1;
+    }
+    return SystemCalls::SyncWholeFilesystem(fd);
+  }
+};
+
+struct GroupSync {
+  const char* name;
+  int files;
+  bool whole_fails;
+  int wholes;        // syncs of the whole filesystem expected
+  int least_fsyncs;  // at least this many fsyncs (the folder's among them)
+};
+void PrintTo(const GroupSync& c, std::ostream* os) { *os << c.name; }
+
+class GroupDurability : public PosixFiles, public testing::WithParamInterface<GroupSync> {};
+
+// A few files are fsynced one by one; a large group syncs its filesystem
+// once, and falls back to one fsync per file when that fails. Every file is
+// replaced either way.
+TEST_P(GroupDurability, EveryFileReplaced) {
+  const GroupSync& c = GetParam();
+  CountingSyncs calls;
+  calls.whole_fails = c.whole_fails;
+  {
+    auto service = batch::MakePosixFileService(calls);
+    for (int i = 0; i < c.files; ++i) {
+      const std::string path = dir / ("f" + std::to_string(i) + ".html");
+      WriteFile(path, "alt");
+      ASSERT_EQ(service->ReadWholeFile(path, 0), "alt");
+      service->ReplaceContents(path, "neu" + std::to_string(i));
+    }
+    service->SyncFolders();
+  }
+  for (int i = 0; i < c.files; ++i)
+    EXPECT_EQ(ReadFile(dir / ("f" + std::to_string(i) + ".html")), "neu" + std::to_string(i));
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+  EXPECT_EQ(calls.wholes, c.wholes);
+  EXPECT_GE(calls.fsyncs, c.least_fsyncs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Posix, GroupDurability,
+                         testing::Values(GroupSync{"OneFileIsFsynced", 1, false, 0, 2},
+                                         GroupSync{"FewFilesAreFsynced", 15, false, 0, 16},
+                                         GroupSync{"LargeGroupSyncsItsFilesystem", 16, false, 1, 1},
+                                         GroupSync{"FailedFilesystemSyncFallsBackToEachFile", 16,
+                                                   true, 1, 17}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Another program at work between loading and replacing ----
 

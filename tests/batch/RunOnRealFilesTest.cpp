@@ -186,8 +186,9 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   } else {
     r.files = batch::MakePosixFileService(calls);
   }
-  const std::vector<std::string> names = {"a.html", "b.html", "c.html",
-                                          "d.html", "e.html", "f.html"};
+  // Enough files that their filesystem is synced as a whole, where it can be.
+  std::vector<std::string> names;
+  for (char letter = 'a'; letter <= 'r'; ++letter) names.push_back(letter + std::string(".html"));
   for (const auto& name : names) {
     WriteFile(r.dir / name, "<HEAD>" + name);
     r.window.files.push_back(r.dir / name);
@@ -203,9 +204,8 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a.html");
   EXPECT_EQ(ReadFile(r.dir / "b.html"), "<HEAD>" + kLink + "b.html");
   EXPECT_EQ(ReadFile(r.dir / "c.html"), c.c_content);
-  EXPECT_EQ(ReadFile(r.dir / "d.html"), "<HEAD>d.html");
-  EXPECT_EQ(ReadFile(r.dir / "e.html"), "<HEAD>e.html");
-  EXPECT_EQ(ReadFile(r.dir / "f.html"), "<HEAD>f.html");
+  for (std::size_t i = 3; i < names.size(); ++i)
+    EXPECT_EQ(ReadFile(r.dir / names[i]), "<HEAD>" + names[i]);
   EXPECT_EQ(batch_test::TemporaryFilesIn(r.dir.path()), std::vector<std::string>{});
 }
 
