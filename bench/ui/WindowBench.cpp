@@ -16,7 +16,7 @@
 //   BM_ReportFloor  the least a window can do for one file's reports: events
 //     processed at the top of the file, then six times the status line
 //     repainted (same text) and events processed. The summary turns it into
-//     the lowest window / core ratio the described reports allow.
+//     the lowest window / core ratio that such reports allow.
 //   BM_AddFolder/files:100000  a folder of that many (empty) files dropped
 //     onto the list: the clock runs from the drop until the list has been
 //     laid out and painted. Counters: the longest the window then takes to
