@@ -637,6 +637,7 @@ class PosixFileService final : public FileService {
     std::vector<char> synced(group.size(), 0);
     struct Filesystem {
       dev_t device;
+      std::size_t first;  // the member opened first
       std::size_t members = 0;
       bool synced_whole = false;
     };
@@ -646,20 +647,16 @@ class PosixFileService final : public FileService {
       const dev_t device = group[i].target.file.st_dev;
       auto known = std::find_if(filesystems.begin(), filesystems.end(),
                                 [&](const Filesystem& f) { return f.device == device; });
-      if (known == filesystems.end()) known = filesystems.insert(known, Filesystem{device});
+      if (known == filesystems.end()) known = filesystems.insert(known, Filesystem{device, i});
       ++known->members;
       filesystem_of[i] = static_cast<std::size_t>(known - filesystems.begin());
     }
+    for (Filesystem& fs : filesystems)
+      fs.synced_whole = fs.members >= kParallelSyncMinimum &&
+                        calls_.SyncWholeFilesystem(group[fs.first].temp.fd()) == 0;
     std::vector<std::size_t> each;
-    std::vector<char> tried(filesystems.size(), 0);
     for (std::size_t i = 0; i < group.size(); ++i) {
-      Filesystem& fs = filesystems[filesystem_of[i]];
-      if (!tried[filesystem_of[i]]) {
-        tried[filesystem_of[i]] = 1;
-        fs.synced_whole = fs.members >= kParallelSyncMinimum &&
-                          calls_.SyncWholeFilesystem(group[i].temp.fd()) == 0;
-      }
-      if (fs.synced_whole) synced[i] = 1;
+      if (filesystems[filesystem_of[i]].synced_whole) synced[i] = 1;
       else each.push_back(i);
     }
     InParallel(

@@ -113,8 +113,8 @@ class ChangeFilterFileService : public batch::FileService {
 // every other call, goes to a service of the calling thread (also from
 // `make`). When the next file is not read yet, the caller reads the first
 // file no helper has taken rather than wait. At most kAheadFiles files (and
-// about kAheadBytes) are read ahead at a time. The helpers start with the first read and are
-// stopped when this is destroyed.
+// about kAheadBytes) are read ahead at a time. The helpers start with the
+// first read and are stopped when this is destroyed.
 //   ReadAheadFileService ahead(window.files(), [] { return MakeSystemFileService(); });
 //   DryRunFileService dry(ahead);
 class ReadAheadFileService : public batch::FileService {
