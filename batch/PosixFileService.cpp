@@ -272,13 +272,15 @@ struct Pending {
 constexpr std::size_t kGroupFiles = 256;
 constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
 
-// Threads that fsync the files of a group, counting the calling one, for
-// groups of at least kParallelSyncMinimum files. A filesystem is synced as a
-// whole only for at least that many of a group's files: for a few files (a
-// short run, a file committed on its own) their own fsyncs are as quick and
-// do not wait for other programs' writes.
+// Files from which on a group is large: its filesystem is synced as a whole
+// (for that many of its files on one filesystem), its fsyncs run on
+// kSyncThreads threads, and its replaced files are closed on helper
+// threads. A few files (a short run, a file committed on its own) take their
+// own fsyncs, as quick and not waiting for other programs' writes.
+constexpr std::size_t kLargeGroupFiles = 16;
+
+// Threads that fsync the files of a large group, counting the calling one.
 constexpr std::size_t kSyncThreads = 8;
-constexpr std::size_t kParallelSyncMinimum = 16;
 
 // Threads that close the replaced files of a group.
 constexpr std::size_t kReleaseThreads = 4;
@@ -607,15 +609,15 @@ class PosixFileService final : public FileService {
   }
 
   // Closes the replaced files' old descriptors, those of a large group on
-  // helper threads while the caller goes on. The last
-  // close frees the old content's blocks, and where the filesystem discards
-  // freed blocks at once (ext4 without a journal, mounted with `discard`)
-  // that waits for the disk, about as long as the rest of a file's rewrite;
-  // several discards under way at once share that wait.
+  // helper threads while the caller goes on. The last close frees the old
+  // content's blocks, and where the filesystem discards freed blocks at once
+  // (ext4 without a journal, mounted with `discard`) that waits for the
+  // disk, about as long as the rest of a file's rewrite; several discards
+  // under way at once share that wait.
   void ReleaseOriginals(std::vector<Descriptor> originals) {
     if (releasing_.joinable()) releasing_.join();
     // A few files (a short run, a file committed on its own) are closed here.
-    if (originals.size() < kParallelSyncMinimum) return;
+    if (originals.size() < kLargeGroupFiles) return;
     try {
       releasing_ = std::thread([list = std::move(originals)]() mutable {
         InParallel(list.size(), kReleaseThreads, [&](std::size_t i) { list[i].Close(); });
@@ -627,7 +629,7 @@ class PosixFileService final : public FileService {
 
   // Makes the temporary file of every member of `group` durable; returns per
   // member whether it is. Where the filesystem syncs as a whole
-  // (SyncWholeFilesystem) and holds at least kParallelSyncMinimum members,
+  // (SyncWholeFilesystem) and holds at least kLargeGroupFiles members,
   // one call does it for all of them, made through the member opened first
   // so that a write error of any of them since is reported. Where that
   // fails, and for every other member, each file is fsynced on its own, on
@@ -652,16 +654,16 @@ class PosixFileService final : public FileService {
       filesystem_of[i] = static_cast<std::size_t>(known - filesystems.begin());
     }
     for (Filesystem& fs : filesystems)
-      fs.synced_whole = fs.members >= kParallelSyncMinimum &&
+      fs.synced_whole = fs.members >= kLargeGroupFiles &&
                         calls_.SyncWholeFilesystem(group[fs.first].temp.fd()) == 0;
     std::vector<std::size_t> each;
     for (std::size_t i = 0; i < group.size(); ++i) {
       if (filesystems[filesystem_of[i]].synced_whole) synced[i] = 1;
       else each.push_back(i);
     }
-    InParallel(
-        each.size(), each.size() >= kParallelSyncMinimum ? kSyncThreads : 1,
-        [&](std::size_t i) { synced[each[i]] = calls_.Fsync(group[each[i]].temp.fd()) == 0; });
+    InParallel(each.size(), each.size() >= kLargeGroupFiles ? kSyncThreads : 1, [&](std::size_t i) {
+      synced[each[i]] = calls_.Fsync(group[each[i]].temp.fd()) == 0;
+    });
     return synced;
   }
 

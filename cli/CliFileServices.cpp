@@ -145,14 +145,36 @@ bool ReadAheadFileService::ReaderMayGo() const {
   return last >= claimed_ || slots_[last % kAheadFiles].ready;
 }
 
+bool ReadAheadFileService::RoomAhead() const {
+  return claimed_ < next_ + kAheadFiles && ready_bytes_ < kAheadBytes;
+}
+
+ReadAheadFileService::Slot ReadAheadFileService::ReadSlot(batch::FileService& files,
+                                                          const std::string& path,
+                                                          std::size_t spare) {
+  Slot read;
+  try {
+    read.text = files.ReadWholeFile(path, spare);
+  } catch (...) {
+    read.error = std::current_exception();
+  }
+  return read;
+}
+
+void ReadAheadFileService::PutReady(std::size_t index, Slot read) {
+  ready_bytes_ += read.text.capacity();
+  Slot& slot = slots_[index % kAheadFiles];
+  slot = std::move(read);
+  slot.ready = true;
+}
+
 void ReadAheadFileService::ReadAhead(std::size_t spare) {
   const std::unique_ptr<batch::FileService> files = make_();
   for (;;) {
     std::size_t index = 0;
     {
       std::unique_lock<std::mutex> hold(mutex_);
-      while (!stop_ && claimed_ < paths_.size() &&
-             (claimed_ >= next_ + kAheadFiles || ready_bytes_ >= kAheadBytes)) {
+      while (!stop_ && claimed_ < paths_.size() && !RoomAhead()) {
         ++helpers_waiting_;
         helpers_may_go_.wait(hold);
         --helpers_waiting_;
@@ -160,19 +182,11 @@ void ReadAheadFileService::ReadAhead(std::size_t spare) {
       if (stop_ || claimed_ >= paths_.size()) return;
       index = claimed_++;
     }
-    Slot read;
-    try {
-      read.text = files->ReadWholeFile(paths_[index], spare);
-    } catch (...) {
-      read.error = std::current_exception();
-    }
+    Slot read = ReadSlot(*files, paths_[index], spare);
     bool wake = false;
     {
       std::lock_guard<std::mutex> hold(mutex_);
-      ready_bytes_ += read.text.capacity();
-      Slot& slot = slots_[index % kAheadFiles];
-      slot = std::move(read);
-      slot.ready = true;
+      PutReady(index, std::move(read));
       wake = reader_waits_ && ReaderMayGo();
     }
     if (wake) reader_may_go_.notify_one();
@@ -197,21 +211,12 @@ std::string ReadAheadFileService::ReadWholeFile(const std::string& path, std::si
     while (!slots_[next_ % kAheadFiles].ready) {
       // Rather than sleep while the helpers read, read the first file no
       // helper has taken yet, if there is room for it.
-      if (claimed_ < paths_.size() && claimed_ < next_ + kAheadFiles &&
-          ready_bytes_ < kAheadBytes) {
+      if (claimed_ < paths_.size() && RoomAhead()) {
         const std::size_t index = claimed_++;
         hold.unlock();
-        Slot own;
-        try {
-          own.text = Direct().ReadWholeFile(paths_[index], spare);
-        } catch (...) {
-          own.error = std::current_exception();
-        }
+        Slot own = ReadSlot(Direct(), paths_[index], spare);
         hold.lock();
-        ready_bytes_ += own.text.capacity();
-        Slot& slot = slots_[index % kAheadFiles];
-        slot = std::move(own);
-        slot.ready = true;
+        PutReady(index, std::move(own));
         continue;
       }
       reader_waits_ = true;

@@ -147,6 +147,12 @@ class ReadAheadFileService : public batch::FileService {
   batch::FileService& Direct();
   void ReadAhead(std::size_t spare);
   bool ReaderMayGo() const;
+  // Whether another file may be read ahead (mutex_ held).
+  bool RoomAhead() const;
+  // Reading `path` through `files`: its text, or the error it met.
+  static Slot ReadSlot(batch::FileService& files, const std::string& path, std::size_t spare);
+  // Puts what reading paths_[index] gave in its slot (mutex_ held).
+  void PutReady(std::size_t index, Slot read);
 
   const std::vector<std::string>& paths_;
   Factory make_;
