@@ -23,7 +23,7 @@ enum class BackupErrorAnswer { Ask, Stop, Continue };
 
 struct CliOptions {
   std::vector<std::string> paths;
-  std::vector<std::string> patterns;  // for folders; DefaultFilePatterns() unless --include
+  std::vector<std::string> patterns;  // for folders; PagePatterns() unless --include
   bool remove_font = false;
   bool remove_align = false;
   bool remove_stylesheet = false;
@@ -37,6 +37,7 @@ struct CliOptions {
   bool rewrite_all = false;
   bool keep_going = false;
   bool quiet = false;
+  bool verbose = false;  // name every file a folder walk leaves out
 
   bool AnyEdit() const {
     return remove_font || remove_align || remove_stylesheet || add_stylesheet;
