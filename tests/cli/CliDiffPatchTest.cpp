@@ -70,8 +70,8 @@ class RandomTree {
   void Write(const std::string& site) {
     const std::vector<std::string> folders = {"", "sub dir/", "sub dir/tief/", "t\tab/"};
     std::vector<std::string> pages;
-    const int count = 3 + Pick(8);
-    for (int i = 0; i < count; ++i) {
+    const std::size_t count = 3 + Pick(8);
+    for (std::size_t i = 0; i < count; ++i) {
       const std::string folder = folders[Pick(folders.size())];
       const std::string name = folder + Name() + std::to_string(i) + Extension();
       fs::create_directories(fs::path(site) / folder);
