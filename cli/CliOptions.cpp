@@ -118,6 +118,22 @@ std::string GermanUsageError(const CLI::ParseError& error) {
   return lead + " (" + detail + ")";
 }
 
+// The options that --check and --restore cannot go with, as a German usage
+// error; empty when the line is fine.
+std::string ExclusiveOptionsError(const CliOptions& o) {
+  const std::string lead = "Optionen schließen einander aus (";
+  if (o.check && o.restore) return lead + "--check, --restore)";
+  if (o.check && (o.backup || o.rewrite_all))
+    return lead + "--check schreibt nichts: kein --backup, kein --rewrite-all)";
+  if (o.restore && o.AnyEdit())
+    return lead + "--restore stellt nur wieder her; keine Bearbeitung dazu angeben)";
+  if (o.restore && (o.backup || o.rewrite_all))
+    return lead + "--restore, --backup und --rewrite-all)";
+  if (o.restore && o.backup_prefix.empty())
+    return "--restore braucht ein --backup-prefix, das nicht leer ist";
+  return {};
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -149,6 +165,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("--keep-going", o.keep_going);
   app.add_flag("-q,--quiet", o.quiet);
   app.add_option("PFAD", o.paths);
+  app.add_flag("--check", o.check);
+  app.add_flag("--restore", o.restore);
+  CLI::Option* files_from = app.add_option("--files-from", o.files_from);
+  app.add_flag("-0,--null", o.null_separated)->needs(files_from);
 
   // CLI11 wants the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -178,8 +198,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       include_option->count() > 0 ? batch::SplitPatterns(include) : batch::DefaultFilePatterns();
   if (on_backup_error == "stop") o.on_backup_error = BackupErrorAnswer::Stop;
   if (on_backup_error == "continue") o.on_backup_error = BackupErrorAnswer::Continue;
+  if (o.check) o.dry_run = true;
 
-  if (o.paths.empty()) {
+  const std::string exclusive = ExclusiveOptionsError(o);
+  if (!exclusive.empty()) {
+    parsed.error = exclusive;
+  } else if (o.paths.empty() && files_from->count() == 0) {
     parsed.error = "kein PFAD angegeben";
   } else if (o.patterns.empty()) {
     parsed.error = "--include ohne ein Muster";
