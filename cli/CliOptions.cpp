@@ -16,6 +16,7 @@ namespace cli {
 const std::string& HelpText() {
   static const std::string text =
       R"(Aufruf: karvelo-cli [OPTIONEN] PFAD...
+       karvelo-cli --restore [OPTIONEN] PFAD...
 
 Bereinigt HTML-Dateien an Ort und Stelle: mit denselben Bearbeitungen,
 Sicherheitskopien und Meldungen wie das Fenster von Karvelo. Jede Datei wird
@@ -40,6 +41,11 @@ Auswahl in Ordnern:
                                *.htm,*.html,*.php3,*.css; * steht für beliebig
                                viele Zeichen, ? für eines; Groß- und
                                Kleinschreibung zählt nicht
+      --files-from LISTE       weitere PFADe aus der Datei LISTE lesen, einen
+                               je Zeile (- liest die Standardeingabe); die
+                               Bytes jedes Namens gelten genau so
+  -0, --null                   die PFADe in LISTE sind durch NUL-Bytes
+                               getrennt (find -print0, git ls-files -z)
 
 Sicherheitskopien:
       --backup                 vor dem Bearbeiten jede Datei in ihren Ordner
@@ -71,6 +77,23 @@ Ablauf:
       --keep-going             nach einem Fehler mit der nächsten Datei
                                weitermachen und am Ende alle Fehler aufzählen;
                                sonst beendet der erste Fehler den Lauf
+      --check                  prüfen, ohne etwas zu schreiben (wie --dry-run):
+                               die Dateien, die sich ändern würden, je Zeile
+                               auf der Standardausgabe, die Summe auf der
+                               Standardfehlerausgabe; Exit-Code 1, wenn sich
+                               eine ändern würde, sonst 0. Für CI und
+                               Pre-commit-Hooks.
+Wiederherstellen:
+      --restore                jede Datei aus ihrer Sicherheitskopie (PRÄFIX
+                               und Name im selben Ordner, --backup-prefix)
+                               zurückschreiben, auf dieselbe sichere Art wie
+                               ein Lauf; die Kopie bleibt. Keine Bearbeitung
+                               dazu angeben. Mit --dry-run und --diff: zeigen,
+                               was sich ändern würde. Ohne --keep-going stellt
+                               eine fehlende Kopie nichts wieder her; mit
+                               --keep-going werden die übrigen
+                               wiederhergestellt und die fehlenden aufgezählt.
+
   -q, --quiet                  keine Fortschrittszeile, keine Abschlussmeldung
                                und keine Summe
   -h, --help                   diese Hilfe anzeigen
@@ -83,7 +106,9 @@ Standardfehlerausgabe.
 Exit-Codes:
   0  alles erledigt
   1  eine Datei oder ein Ordner ist fehlgeschlagen, oder der Lauf wurde
-     unterbrochen (Strg+C, SIGTERM: die Datei in Arbeit wird noch fertig)
+     unterbrochen (Strg+C, SIGTERM: die Datei in Arbeit wird noch fertig);
+     mit --check auch: eine Datei würde geändert; mit --restore auch: eine
+     Datei hat keine Sicherheitskopie
   2  falscher Aufruf, auch ohne Bearbeitung ("Keine Aktion ausgewählt.")
   3  nach fehlgeschlagenen Sicherheitskopien angehalten; keine Datei geändert
 
@@ -91,6 +116,10 @@ Beispiele:
   karvelo-cli --dry-run --diff --remove-font --remove-align site/
   karvelo-cli --backup --remove-font --add-stylesheet /css/neu.css site/
   karvelo-cli --keep-going --include '*.htm,*.shtml' --remove-align site/ alt/
+  karvelo-cli --check --remove-font site/
+  git ls-files -z '*.html' | karvelo-cli --check --files-from - -0 --remove-font
+  karvelo-cli --restore --dry-run --diff site/
+  karvelo-cli --restore --backup-prefix alt- site/
 )";
   return text;
 }
