@@ -154,12 +154,12 @@ TEST(CliDiffPatch, PatchedCopyEqualsTheRealRunOnRandomTrees) {
     std::vector<std::string> dry = {"--dry-run", "--diff"};
     dry.insert(dry.end(), edits.begin(), edits.end());
     dry.push_back("site");
-    const CliResult preview = RunKarveloCli(dry, {.folder = run});
+    const CliResult preview = RunKarveloCli(dry, nullptr, {.folder = run});
     ASSERT_EQ(preview.exit_code, 0) << preview.err;
 
     std::vector<std::string> real = edits;
     real.push_back("site");
-    const CliResult done = RunKarveloCli(real, {.folder = run});
+    const CliResult done = RunKarveloCli(real, nullptr, {.folder = run});
     ASSERT_EQ(done.exit_code, 0) << done.err;
 
     if (preview.out.find("\n--- ") != std::string::npos) {
@@ -184,7 +184,7 @@ TEST(CliDiffPatch, EveryChangedFileHasItsDiffWithInputClosed) {
     batch_test::WriteFile(path, "<P ALIGN=left>" + std::to_string(i) + "</P>\n");
     args.push_back(path);
   }
-  const CliResult r = RunKarveloCli(args, {.close_input = true});
+  const CliResult r = RunKarveloCli(args, nullptr, {.close_input = true});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   for (int i = 0; i < 6; ++i) {
     const std::string path = tree / ("f" + std::to_string(i) + ".html");
