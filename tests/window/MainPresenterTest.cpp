@@ -4,6 +4,7 @@
 #include "RecordingViews.h"
 
 #include "PortableFileHelpers.h"
+#include "batch/Paths.h"
 #include "batch/Texts.h"
 #include "window/MainPresenter.h"
 
@@ -50,6 +51,11 @@ class MainPresenterTest : public ::testing::Test {
 
   // The log from here on.
   void ClearLog() { log.clear(); }
+  // A file in the folder "d", with the system's separator: the run names a
+  // file by what follows the last one.
+  static std::string D(const std::string& name) {
+    return batch::EnsureTrailingSeparator("d") + name;
+  }
 
   Log log;
   RecordingMainView view;
@@ -347,8 +353,8 @@ TEST_F(MainPresenterTest, UnreadableFoldersAreNamedInOneWarning) {
 // ---- The run ----
 
 TEST_F(MainPresenterTest, ExecRunsTheListWithTheChoicesReadFromTheView) {
-  view.entries = {"/d/a.html", "/d/b.html"};
-  files.files = {{"/d/a.html", "<FONT x>a</FONT>"}, {"/d/b.html", "<HEAD>"}};
+  view.entries = {D("a.html"), D("b.html")};
+  files.files = {{D("a.html"), "<FONT x>a</FONT>"}, {D("b.html"), "<HEAD>"}};
   view.checked[window::Option::kRemoveFont] = true;
   // A choice changed while the run lasts reaches the files still to come.
   view.on_events = [this] {
@@ -357,8 +363,8 @@ TEST_F(MainPresenterTest, ExecRunsTheListWithTheChoicesReadFromTheView) {
   };
   presenter.ExecClicked();
 
-  EXPECT_EQ(files.files["/d/a.html"], "a");
-  EXPECT_EQ(files.files["/d/b.html"],
+  EXPECT_EQ(files.files[D("a.html")], "a");
+  EXPECT_EQ(files.files[D("b.html")],
             "<HEAD>\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r");
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[0], "Inputs(off)");
@@ -373,15 +379,15 @@ TEST_F(MainPresenterTest, ExecRunsTheListWithTheChoicesReadFromTheView) {
 }
 
 TEST_F(MainPresenterTest, ExecWithNothingTickedRefusesAndWritesNothing) {
-  view.entries = {"/d/a.html"};
-  files.files = {{"/d/a.html", "<FONT>"}};
+  view.entries = {D("a.html")};
+  files.files = {{D("a.html"), "<FONT>"}};
   presenter.ExecClicked();
   EXPECT_THAT(log, ::testing::Contains("Message(Warning, Ok, Keine Aktion ausgewählt.)"));
-  EXPECT_EQ(files.files["/d/a.html"], "<FONT>");
+  EXPECT_EQ(files.files[D("a.html")], "<FONT>");
 }
 
 TEST_F(MainPresenterTest, CloseDuringARunEndsItAfterTheFileInHandThenCloses) {
-  view.entries = {"/d/a.html", "/d/b.html", "/d/c.html"};
+  view.entries = {D("a.html"), D("b.html"), D("c.html")};
   for (const auto& path : view.entries) files.files[path] = "<FONT>";
   view.checked[window::Option::kRemoveFont] = true;
   int clicks = 0;
@@ -393,8 +399,8 @@ TEST_F(MainPresenterTest, CloseDuringARunEndsItAfterTheFileInHandThenCloses) {
   };
   presenter.ExecClicked();
 
-  EXPECT_EQ(files.files["/d/a.html"], "");
-  EXPECT_EQ(files.files["/d/b.html"], "<FONT>");
+  EXPECT_EQ(files.files[D("a.html")], "");
+  EXPECT_EQ(files.files[D("b.html")], "<FONT>");
   EXPECT_EQ(std::count(log.begin(), log.end(), "BusyCursor(true)"), 1);
   EXPECT_THAT(log,
               ::testing::Not(::testing::Contains("Message(Information, Ok, Alles erledigt.)")));
