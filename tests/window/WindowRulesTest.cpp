@@ -5,6 +5,7 @@
 #include "window/CommandLine.h"
 #include "window/FileList.h"
 #include "window/Gauge.h"
+#include "window/MessageBoxRules.h"
 #include "window/Placement.h"
 
 #include <gmock/gmock.h>
@@ -275,6 +276,30 @@ INSTANTIATE_TEST_SUITE_P(
                         "karvelo: unbekannte Option --rekursiv\n"},
         CommandLineCase{"ALoneDashIsAPath", {"-"}, Action::Run, {"-"}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// ---- Message boxes ----
+
+TEST(MessageBoxRulesTest, CaptionsByKind) {
+  EXPECT_EQ(window::MessageCaption(batch::MessageKind::Warning), "Warnung");
+  EXPECT_EQ(window::MessageCaption(batch::MessageKind::Error), "Fehler");
+  EXPECT_EQ(window::MessageCaption(batch::MessageKind::Information), "Information");
+}
+
+TEST(MessageBoxRulesTest, OkIsDefaultWhereItIsElseYesEscIsCancelWhereItIsElseOk) {
+  using batch::MessageAnswer;
+  const window::MessageBoxLayout ok = window::LayoutOf(batch::MessageButtons::Ok);
+  EXPECT_THAT(ok.buttons, ElementsAre(std::pair{MessageAnswer::Ok, std::string_view("OK")}));
+  EXPECT_EQ(ok.default_answer, MessageAnswer::Ok);
+  EXPECT_EQ(ok.escape_answer, MessageAnswer::Ok);
+
+  const window::MessageBoxLayout question = window::LayoutOf(batch::MessageButtons::YesNoCancel);
+  EXPECT_THAT(question.buttons,
+              ElementsAre(std::pair{MessageAnswer::Yes, std::string_view("&Ja")},
+                          std::pair{MessageAnswer::No, std::string_view("&Nein")},
+                          std::pair{MessageAnswer::Cancel, std::string_view("Abbrechen")}));
+  EXPECT_EQ(question.default_answer, MessageAnswer::Yes);
+  EXPECT_EQ(question.escape_answer, MessageAnswer::Cancel);
+}
 
 // ---- The warning about unreadable folders ----
 
