@@ -81,4 +81,33 @@ std::string LeftoverTemporaryMessage(std::string_view path) {
   return "Temporäre Datei " + std::string(path) + " kann nicht gelöscht werden";
 }
 
+std::string RestoringText(std::string_view name) { return Joined(name, kRestoringSuffix); }
+
+namespace {
+// "1 Datei", "2 Dateien"
+std::string Files(int count) {
+  return std::to_string(count) + (count == 1 ? " Datei" : " Dateien");
+}
+}  // namespace
+
+std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix) {
+  std::string text = Files(with_backup) + " aus " + (with_backup == 1 ? "ihrer" : "ihren") +
+                     " Sicherheitskopie" + (with_backup == 1 ? "" : "n") + " (" +
+                     std::string(prefix) + "...) wiederherstellen?";
+  if (without_backup > 0) {
+    text += " " + Files(without_backup) +
+            (without_backup == 1 ? " hat keine Sicherheitskopie und bleibt, wie sie ist."
+                                 : " haben keine Sicherheitskopie und bleiben, wie sie sind.");
+  }
+  return text;
+}
+
+std::string NoBackupsMessage(std::string_view prefix) {
+  return "Keine der Dateien hat eine Sicherheitskopie (" + std::string(prefix) + "...).";
+}
+
+std::string NoBackupMessage(std::string_view path, std::string_view backup_path) {
+  return "Datei " + std::string(path) + " hat keine Sicherheitskopie " + std::string(backup_path);
+}
+
 }  // namespace batch::texts

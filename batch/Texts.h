@@ -82,6 +82,26 @@ std::string LeftoverTemporaryMessage(std::string_view path);
 inline constexpr std::string_view kStreamReadError = "Stream-Read-Fehler";
 inline constexpr std::string_view kStreamWriteError = "Stream-Write-Fehler";
 
+// --- Restoring files from their backups ---
+
+// The file list's context-menu entry.
+inline constexpr std::string_view kRestoreMenu = "Aus Sicherheitskopien wiederherstellen...";
+inline constexpr std::string_view kRestoringBackups =
+    "Dateien werden aus ihren Sicherheitskopien wiederhergestellt...";
+inline constexpr std::string_view kRestoringSuffix = ": wird wiederhergestellt...";
+std::string RestoringText(std::string_view name);  // "a.html: wird wiederhergestellt..."
+// The one question before restoring, with a count of files of each kind:
+// "2 Dateien aus ihren Sicherheitskopien (backup_...) wiederherstellen? 1 Datei
+// hat keine Sicherheitskopie und bleibt, wie sie ist."
+std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix);
+// "Keine der Dateien hat eine Sicherheitskopie (backup_...)."
+std::string NoBackupsMessage(std::string_view prefix);
+// "Datei %s hat keine Sicherheitskopie %s" (the backup path that is missing)
+std::string NoBackupMessage(std::string_view path, std::string_view backup_path);
+// Followed by the files, one a line, each with its reason.
+inline constexpr std::string_view kNotRestored =
+    "Diese Dateien konnten nicht wiederhergestellt werden:";
+
 // --- Message dialog: captions by kind, buttons ---
 
 inline constexpr std::string_view kWarningCaption = "Warnung";

@@ -16,6 +16,7 @@ namespace cli {
 const std::string& HelpText() {
   static const std::string text =
       R"(Aufruf: karvelo-cli [OPTIONEN] PFAD...
+       karvelo-cli --restore [OPTIONEN] PFAD...
 
 Bereinigt HTML-Dateien an Ort und Stelle: mit denselben Bearbeitungen,
 Sicherheitskopien und Meldungen wie das Fenster von Karvelo. Jede Datei wird
@@ -40,6 +41,11 @@ Auswahl in Ordnern:
                                *.htm,*.html,*.php3,*.css; * steht für beliebig
                                viele Zeichen, ? für eines; Groß- und
                                Kleinschreibung zählt nicht
+      --files-from LISTE       weitere PFADe aus der Datei LISTE lesen, einen
+                               je Zeile (- liest die Standardeingabe); die
+                               Bytes jedes Namens gelten genau so
+  -0, --null                   die PFADe in LISTE sind durch NUL-Bytes
+                               getrennt (find -print0, git ls-files -z)
 
 Sicherheitskopien:
       --backup                 vor dem Bearbeiten jede Datei in ihren Ordner
@@ -71,6 +77,23 @@ Ablauf:
       --keep-going             nach einem Fehler mit der nächsten Datei
                                weitermachen und am Ende alle Fehler aufzählen;
                                sonst beendet der erste Fehler den Lauf
+      --check                  prüfen, ohne etwas zu schreiben (wie --dry-run):
+                               die Dateien, die sich ändern würden, je Zeile
+                               auf der Standardausgabe, die Summe auf der
+                               Standardfehlerausgabe; Exit-Code 1, wenn sich
+                               eine ändern würde, sonst 0. Für CI und
+                               Pre-commit-Hooks.
+Wiederherstellen:
+      --restore                jede Datei aus ihrer Sicherheitskopie (PRÄFIX
+                               und Name im selben Ordner, --backup-prefix)
+                               zurückschreiben, auf dieselbe sichere Art wie
+                               ein Lauf; die Kopie bleibt. Keine Bearbeitung
+                               dazu angeben. Mit --dry-run und --diff: zeigen,
+                               was sich ändern würde. Ohne --keep-going stellt
+                               eine fehlende Kopie nichts wieder her; mit
+                               --keep-going werden die übrigen
+                               wiederhergestellt und die fehlenden aufgezählt.
+
   -q, --quiet                  keine Fortschrittszeile, keine Abschlussmeldung
                                und keine Summe
   -h, --help                   diese Hilfe anzeigen
@@ -83,7 +106,9 @@ Standardfehlerausgabe.
 Exit-Codes:
   0  alles erledigt
   1  eine Datei oder ein Ordner ist fehlgeschlagen, oder der Lauf wurde
-     unterbrochen (Strg+C, SIGTERM: die Datei in Arbeit wird noch fertig)
+     unterbrochen (Strg+C, SIGTERM: die Datei in Arbeit wird noch fertig);
+     mit --check auch: eine Datei würde geändert; mit --restore auch: eine
+     Datei hat keine Sicherheitskopie
   2  falscher Aufruf, auch ohne Bearbeitung ("Keine Aktion ausgewählt.")
   3  nach fehlgeschlagenen Sicherheitskopien angehalten; keine Datei geändert
 
@@ -91,6 +116,10 @@ Beispiele:
   karvelo-cli --dry-run --diff --remove-font --remove-align site/
   karvelo-cli --backup --remove-font --add-stylesheet /css/neu.css site/
   karvelo-cli --keep-going --include '*.htm,*.shtml' --remove-align site/ alt/
+  karvelo-cli --check --remove-font site/
+  git ls-files -z '*.html' | karvelo-cli --check --files-from - -0 --remove-font
+  karvelo-cli --restore --dry-run --diff site/
+  karvelo-cli --restore --backup-prefix alt- site/
 )";
   return text;
 }
@@ -116,6 +145,22 @@ std::string GermanUsageError(const CLI::ParseError& error) {
   else if (dynamic_cast<const CLI::ExcludesError*>(&error))
     lead = "Optionen schließen einander aus";
   return lead + " (" + detail + ")";
+}
+
+// The options that --check and --restore cannot go with, as a German usage
+// error; empty when the line is fine.
+std::string ExclusiveOptionsError(const CliOptions& o) {
+  const std::string lead = "Optionen schließen einander aus (";
+  if (o.check && o.restore) return lead + "--check, --restore)";
+  if (o.check && (o.backup || o.rewrite_all))
+    return lead + "--check schreibt nichts: kein --backup, kein --rewrite-all)";
+  if (o.restore && o.AnyEdit())
+    return lead + "--restore stellt nur wieder her; keine Bearbeitung dazu angeben)";
+  if (o.restore && (o.backup || o.rewrite_all))
+    return lead + "--restore, --backup und --rewrite-all)";
+  if (o.restore && o.backup_prefix.empty())
+    return "--restore braucht ein --backup-prefix, das nicht leer ist";
+  return {};
 }
 
 }  // namespace
@@ -149,6 +194,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("--keep-going", o.keep_going);
   app.add_flag("-q,--quiet", o.quiet);
   app.add_option("PFAD", o.paths);
+  app.add_flag("--check", o.check);
+  app.add_flag("--restore", o.restore);
+  CLI::Option* files_from = app.add_option("--files-from", o.files_from);
+  app.add_flag("-0,--null", o.null_separated)->needs(files_from);
 
   // CLI11 wants the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -178,8 +227,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       include_option->count() > 0 ? batch::SplitPatterns(include) : batch::DefaultFilePatterns();
   if (on_backup_error == "stop") o.on_backup_error = BackupErrorAnswer::Stop;
   if (on_backup_error == "continue") o.on_backup_error = BackupErrorAnswer::Continue;
+  if (o.check) o.dry_run = true;
 
-  if (o.paths.empty()) {
+  const std::string exclusive = ExclusiveOptionsError(o);
+  if (!exclusive.empty()) {
+    parsed.error = exclusive;
+  } else if (o.paths.empty() && files_from->count() == 0) {
     parsed.error = "kein PFAD angegeben";
   } else if (o.patterns.empty()) {
     parsed.error = "--include ohne ein Muster";

@@ -12,11 +12,15 @@
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
 #include "batch/Paths.h"
+#include "batch/Platform.h"
 #include "batch/Texts.h"
+#include "cli/CliCheck.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
+#include "cli/CliRestore.h"
 #include "cli/CliSeams.h"
 #include "cli/Console.h"
+#include "cli/PathList.h"
 
 namespace cli {
 
@@ -97,6 +101,18 @@ std::string Summary(const CliOptions& options, const RunTally& tally, int failed
          std::to_string(tally.unchanged) + " unverändert (nicht neu geschrieben), " + fails + ".";
 }
 
+// The end of --check: a summary on the error stream (the output stream
+// holds only the list), and exit code 1 when a file would change or failed.
+int FinishCheck(const CliOptions& options, const RunTally& tally, int failed, bool interrupted,
+                Console& console) {
+  if (!options.quiet) {
+    console.Error("Prüfung: " + std::to_string(tally.changed) + " würden geändert, " +
+                  std::to_string(tally.unchanged) + " unverändert, " + std::to_string(failed) +
+                  " fehlgeschlagen; nichts wurde geschrieben.");
+  }
+  return failed > 0 || interrupted || tally.changed > 0 ? kExitFileFailed : kExitDone;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams) {
@@ -115,12 +131,23 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     case CommandLineAction::Run:
       break;
   }
-  const CliOptions& options = parsed.options;
-  Console console(streams.out, streams.err, streams.in,
-                  {.progress = streams.err_is_terminal && !options.quiet,
-                   .interactive = streams.err_is_terminal && streams.in_is_terminal});
+  CliOptions options = parsed.options;
+  // A list on standard input leaves no input to answer questions with.
+  const bool list_on_input = options.files_from == "-";
+  Console console(
+      streams.out, streams.err, streams.in,
+      {.progress = streams.err_is_terminal && !options.quiet,
+       .interactive = streams.err_is_terminal && streams.in_is_terminal && !list_on_input});
+  if (!options.files_from.empty()) {
+    const std::string problem =
+        ReadPathList(options.files_from, streams.in, options.null_separated, options.paths);
+    if (!problem.empty()) {
+      console.Error(batch::texts::ErrorLine(batch::ErrorDisplayText(problem)));
+      return kExitFileFailed;
+    }
+  }
 
-  if (!options.AnyEdit()) {
+  if (!options.AnyEdit() && !options.restore) {
     // The run's own start check gives the warning; it looks at the edits
     // before any entry, so a stand-in entry is never touched.
     CliWindow window({"-"}, options, console);
@@ -137,6 +164,10 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     console.Error("Hinweis: " + std::to_string(list.backups_left_out) + " Sicherheitskopien (" +
                   options.backup_prefix + "...) in Ordnern ausgelassen.");
   }
+  if (options.restore) {
+    return RunRestoreCommand(list.files, options, console,
+                             static_cast<int>(list.unreadable_folders.size()));
+  }
 
   CliWindow window(std::move(list.files), options, console);
   // A dry run writes nothing, also not the removal of a killed run's
@@ -148,10 +179,17 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
                                   [stale] { return batch::MakeSystemFileService(stale); });
   RunTally tally;
   DryRunFileService dry_run(read_ahead);
-  ChangeFilterFileService filter(
-      options.dry_run ? dry_run : *system,
-      {.skip_unchanged = !options.rewrite_all, .dry_run = options.dry_run, .diff = options.diff},
-      console, tally);
+  // --check lists the changed files below the filter instead of its
+  // dry-run lines.
+  ListChangedFileService listed(dry_run, console);
+  batch::FileService& below_filter = options.check     ? static_cast<batch::FileService&>(listed)
+                                     : options.dry_run ? dry_run
+                                                       : *system;
+  ChangeFilterFileService filter(below_filter,
+                                 {.skip_unchanged = !options.rewrite_all,
+                                  .dry_run = options.dry_run && !options.check,
+                                  .diff = options.diff},
+                                 console, tally);
   KeepGoingFileService keep_going(filter, console, tally);
   batch::FileService& service =
       options.keep_going ? static_cast<batch::FileService&>(keep_going) : filter;
@@ -167,6 +205,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     for (const auto& [path, message] : tally.failures) console.Error("  " + message);
   }
   if (window.EndRequested()) console.Error("Abgebrochen: der Lauf wurde unterbrochen.");
+  if (options.check) return FinishCheck(options, tally, failed, window.EndRequested(), console);
   if (!options.quiet) {
     if (failed == 0 && !platform.closing_message().empty()) console.Out(platform.closing_message());
     console.Out(Summary(options, tally, failed));

@@ -110,4 +110,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "Konnte readme.txt nicht öffnen"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Restore, CatalogueText,
+    testing::Values(
+        TextCase{"RestoreMenu", S(texts::kRestoreMenu),
+                 "Aus Sicherheitskopien wiederherstellen..."},
+        TextCase{"RestoringBackups", S(texts::kRestoringBackups),
+                 "Dateien werden aus ihren Sicherheitskopien wiederhergestellt..."},
+        TextCase{"Restoring", texts::RestoringText("a.html"), "a.html: wird wiederhergestellt..."},
+        TextCase{"QuestionOneEach", texts::RestoreQuestion(1, 1, "backup_"),
+                 "1 Datei aus ihrer Sicherheitskopie (backup_...) wiederherstellen? 1 Datei hat "
+                 "keine Sicherheitskopie und bleibt, wie sie ist."},
+        TextCase{"QuestionSeveral", texts::RestoreQuestion(3, 2, "alt-"),
+                 "3 Dateien aus ihren Sicherheitskopien (alt-...) wiederherstellen? 2 Dateien "
+                 "haben keine Sicherheitskopie und bleiben, wie sie sind."},
+        TextCase{"QuestionAllHaveOne", texts::RestoreQuestion(2, 0, "backup_"),
+                 "2 Dateien aus ihren Sicherheitskopien (backup_...) wiederherstellen?"},
+        TextCase{"NoBackups", texts::NoBackupsMessage("backup_"),
+                 "Keine der Dateien hat eine Sicherheitskopie (backup_...)."},
+        TextCase{"NoBackup", texts::NoBackupMessage("/d/a.html", "/d/backup_a.html"),
+                 "Datei /d/a.html hat keine Sicherheitskopie /d/backup_a.html"},
+        TextCase{"NotRestored", S(texts::kNotRestored),
+                 "Diese Dateien konnten nicht wiederhergestellt werden:"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

@@ -30,11 +30,15 @@ struct CliResult {
   std::string err;
 };
 
-// Runs karvelo-cli with `arguments`, standard input from /dev/null, its
-// output streams into files of a scratch folder (no pipe to fill up).
-inline CliResult RunKarveloCli(const std::vector<std::string>& arguments) {
+// Runs karvelo-cli with `arguments`, standard input from /dev/null (or
+// holding `input`), its output streams into files of a scratch folder (no
+// pipe to fill up).
+inline CliResult RunKarveloCli(const std::vector<std::string>& arguments,
+                               const std::string* input = nullptr) {
   batch_test::TempFolder scratch;
   const std::string out_path = scratch / "out", err_path = scratch / "err";
+  const std::string in_path = input ? scratch / "in" : std::string("/dev/null");
+  if (input) batch_test::WriteFile(in_path, *input);
   std::vector<std::string> args = {KARVELO_CLI};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -42,7 +46,7 @@ inline CliResult RunKarveloCli(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
