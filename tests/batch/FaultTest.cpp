@@ -49,6 +49,12 @@ class FailingCalls : public batch::SystemCalls {
   int CreateLockedAt(int d, const std::string& n, mode_t m) override {
     return Step("CreateLockedAt", d, n) ? -1 : SystemCalls::CreateLockedAt(d, n, m);
   }
+  int CreateUnnamedAt(int d, mode_t m) override {
+    return Step("CreateUnnamedAt", d, "") ? -1 : SystemCalls::CreateUnnamedAt(d, m);
+  }
+  int NameAt(int fd, int d, const std::string& n) override {
+    return Step("NameAt", d, n) ? -1 : SystemCalls::NameAt(fd, d, n);
+  }
   int TryLock(int fd) override { return Step("TryLock", fd) ? -1 : SystemCalls::TryLock(fd); }
   ssize_t Read(int fd, void* b, std::size_t n) override {
     return Step("Read", fd) ? -1 : SystemCalls::Read(fd, b, n);
@@ -201,8 +207,9 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
   }
   // The steps whose failure must reach the user, as a copy failure or as the
   // error that ends the run.
-  const std::set<std::string> reported = {"OpenRead", "OpenReadAt", "CreateLockedAt", "Read",
-                                          "Write",    "Fsync",      "Fchmod",         "RenameAt"};
+  const std::set<std::string> reported = {
+      "OpenRead", "OpenReadAt", "CreateLockedAt", "CreateUnnamedAt", "NameAt",
+      "Read",     "Write",      "Fsync",          "Fchmod",          "RenameAt"};
 
   for (long k = 0; k < static_cast<long>(reference_trace.size()); ++k) {
     SCOPED_TRACE("failing call " + std::to_string(k) + ": " + reference_trace[k]);
