@@ -27,6 +27,10 @@
 // that is rewritten from its start every 512 MiB), as a download or a backup
 // would; a sync of the whole filesystem then waits for its data too.
 //
+// KARVELO_BENCH_SITE_ONLY=/some/folder only writes the site there (with the
+// failing files when KARVELO_BENCH_SITE_FAILING is set) and ends, for strace
+// or perf; KARVELO_BENCH_VERBOSE=1 lets karvelo-cli's messages through.
+//
 // The tree lives in a fresh folder under KARVELO_BENCH_DIR (default the
 // temporary folder), written afresh and flushed to disk before each timed
 // run. Run it with --benchmark_repetitions=2
@@ -398,6 +402,10 @@ BENCHMARK(BM_PlainRewrite)->Apply([](benchmark::internal::Benchmark* b) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (const char* only = std::getenv("KARVELO_BENCH_SITE_ONLY"); only && *only) {
+    WriteSite(only, std::getenv("KARVELO_BENCH_SITE_FAILING") != nullptr);
+    return 0;
+  }
   const Site& site = MakeSite();
   std::printf(
       "Site: %zu files (%ld changed by the edits), %zu links, %zu folders, %.1f MB "
