@@ -129,6 +129,7 @@ bool ListXattrNames(SystemCalls& calls, int fd, std::vector<std::string>& names)
   for (;;) {
     const ssize_t size = calls.ListXattrs(fd, nullptr, 0);
     if (size < 0) return errno == ENOTSUP;
+    if (size == 0) return true;  // none: most files
     list.resize(static_cast<std::size_t>(size));
     const ssize_t got = calls.ListXattrs(fd, list.data(), list.size());
     if (got >= 0) {
