@@ -94,7 +94,9 @@ class FileService {
   // The files are committed in the order they were replaced; the first that
   // fails throws its FileError (with its path: the messages are those of
   // ReplaceContents), the files before it are replaced, and it and every
-  // later pending file keep their old content. A service that commits each
+  // later pending file keep their old content (a service made with a
+  // CommitFailureHandler hands each failure to it instead and commits the
+  // others). A service that commits each
   // file within ReplaceContents does nothing here. A wrapper of a
   // FileService must forward this call.
   virtual void CommitPending() = 0;
