@@ -224,10 +224,12 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   // temporary files, and reads ahead while it edits.
   const batch::StaleTemporaries stale =
       options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
-  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
+  RunTally tally;
+  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(
+      stale, options.keep_going ? KeepGoingFileService::CommitFailureReporter(console, tally)
+                                : batch::CommitFailureHandler());
   ReadAheadFileService read_ahead(window.files(),
                                   [stale] { return batch::MakeSystemFileService(stale); });
-  RunTally tally;
   DryRunFileService dry_run(read_ahead);
   // --check lists the changed files below the filter instead of its
   // dry-run lines.

@@ -130,6 +130,18 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
 
 namespace texts = batch::texts;
 
+// Twenty pages s/p00.html ... s/p19.html with `content`, and with
+// `dangling_link`, s/p10k.html in their midst, a link to a missing file.
+Files TwentyPages(const std::string& content, bool fifo = false) {
+  Files files;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "s/p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".html";
+    files.emplace_back(name, content);
+  }
+  if (fifo) files.emplace_back("s/p10k.html", kFifo);
+  return files;
+}
+
 const std::string kSummaryAllDone = std::string(texts::kAllDone) + "\n";
 // The message for a file that cannot be opened, as shown, with the
 // system's reason.
@@ -381,6 +393,14 @@ INSTANTIATE_TEST_SUITE_P(
                 .out_has = {"2 geändert, 0 unverändert (nicht neu geschrieben), 2 fehlgeschlagen"},
                 .err_has = {"Fehlgeschlagen (2):\n  " + CannotOpen("{d}/b.html", ENOENT) + "\n  " +
                             CannotOpen("{d}/x.html", ENOENT) + "\n"}},
+        CliCase{.name = "KeepGoingPastAFifoAmidAGroup",
+                .files = TwentyPages(kPage, true),
+                .args = {"--keep-going", "--remove-font", "{d}/s"},
+                .exit_code = 1,
+                .expect = TwentyPages(kPageNoFont),
+                .out_has = {"20 geändert, 0 unverändert (nicht neu geschrieben), 1 fehlgeschlagen"},
+                .err_has = {"Fehlgeschlagen (1):\n  " +
+                            CannotOpen("{d}/s/p10k.html", texts::kNotRegularFile) + "\n"}},
         CliCase{.name = "FifoFailsAtOnce",
                 .files = {{"a.html", kPage}, {"p.html", kFifo}},
                 .args = {"--keep-going", "--remove-font", "{d}/p.html", "{d}/a.html"},
