@@ -1,5 +1,5 @@
-// Every build of the scanning passes (baseline, and AVX2 where the processor
-// has it) against the literal reference, on random texts long enough to cross
+// Every build of the scanning passes (baseline, and AVX2 and AVX-512 where
+// the processor has them) against the literal reference, on random texts long enough to cross
 // many vector blocks. The edits themselves use only one of the builds.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@ void PrintTo(const Build& build, std::ostream* os) { *os << build.passes->name; 
 std::vector<Build> AllBuilds() {
   std::vector<Build> builds{{&markup::kernels::Baseline()}};
   if (markup::kernels::Avx2() != nullptr) builds.push_back({markup::kernels::Avx2()});
+  if (markup::kernels::Avx512() != nullptr) builds.push_back({markup::kernels::Avx512()});
   return builds;
 }
 
