@@ -1,11 +1,14 @@
 // karvelo-cli on a large nested tree of tiny pages: time per file at two
 // sizes of the same tree (a tenth of it and all of it), so that a run that
-// stops being linear shows as a rising us_per_file, and the peak memory of
-// the spawned karvelo-cli (its maximum resident set from wait4) as the
-// counter peak_rss_MB.
+// stops being linear shows as a rising us_per_file (wall time) and
+// cpu_us_per_file (the child's processor time, user and system, which a
+// loaded machine disturbs less), and the peak memory of the spawned
+// karvelo-cli (its maximum resident set from wait4) as the counter
+// peak_rss_MB.
 //   BM_TreeDryRun/<files>  karvelo-cli --dry-run with all four edits
-//   BM_TreeRun/<files>     karvelo-cli with all four edits, rewriting every
-//                          file durably (once, after the dry runs)
+//   BM_TreeRun/<files>     karvelo-cli --rewrite-all --remove-font
+//                          --remove-align, rewriting every file durably
+//                          (once each, after the dry runs)
 // The tree holds KARVELO_BENCH_TREE_FILES pages (default 100000; ask for
 // 1000000 to check a million), in ten top folders of 100 folders each with
 // the pages spread evenly over them; the tenth is one top folder. It is
@@ -19,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,8 +64,13 @@ const std::string& Tree() {
 
 struct ChildResult {
   double seconds = 0;
+  double cpu_seconds = 0;
   double peak_rss_mb = 0;
 };
+
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+}
 
 // Runs karvelo-cli with `args`, its output thrown away; aborts unless it
 // ends with exit code 0.
@@ -85,17 +94,29 @@ ChildResult RunCli(std::vector<std::string> args) {
   }
   posix_spawn_file_actions_destroy(&actions);
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
           static_cast<double>(usage.ru_maxrss) / 1024.0};  // KiB on Linux
 }
 
 // The folder with `files` of the tree's pages: a top folder, or the tree.
 std::string FolderWith(long files) { return files == kTreeFiles ? Tree() : Tree() + "/t0"; }
 
-void Report(benchmark::State& state, long files, double seconds, double peak_mb) {
+// Runs karvelo-cli with `args` once per iteration and reports its figures.
+void TimeCli(benchmark::State& state, long files, const std::vector<std::string>& args) {
+  double seconds = 0, cpu = 0, peak = 0;
+  for (auto _ : state) {
+    const ChildResult result = RunCli(args);
+    state.SetIterationTime(result.seconds);
+    seconds += result.seconds;
+    cpu += result.cpu_seconds;
+    peak = std::max(peak, result.peak_rss_mb);
+  }
+  const double per_file =
+      1e6 / static_cast<double>(state.iterations()) / static_cast<double>(files);
   state.counters["files"] = static_cast<double>(files);
-  state.counters["us_per_file"] =
-      1e6 * seconds / static_cast<double>(state.iterations()) / static_cast<double>(files);
-  state.counters["peak_rss_MB"] = peak_mb;
+  state.counters["us_per_file"] = seconds * per_file;
+  state.counters["cpu_us_per_file"] = cpu * per_file;
+  state.counters["peak_rss_MB"] = peak;
 }
 
 void BM_TreeDryRun(benchmark::State& state) {
@@ -103,27 +124,14 @@ void BM_TreeDryRun(benchmark::State& state) {
   const std::vector<std::string> args = {
       "--dry-run",        "--remove-font", "--remove-align", "--remove-stylesheet",
       "--add-stylesheet", "neu.css",       FolderWith(files)};
-  double seconds = 0, peak = 0;
-  for (auto _ : state) {
-    const ChildResult result = RunCli(args);
-    state.SetIterationTime(result.seconds);
-    seconds += result.seconds;
-    peak = std::max(peak, result.peak_rss_mb);
-  }
-  Report(state, files, seconds, peak);
+  TimeCli(state, files, args);
 }
 
 void BM_TreeRun(benchmark::State& state) {
   const long files = state.range(0);
-  const std::vector<std::string> args = {"--remove-font", "--remove-align", FolderWith(files)};
-  double seconds = 0, peak = 0;
-  for (auto _ : state) {
-    const ChildResult result = RunCli(args);
-    state.SetIterationTime(result.seconds);
-    seconds += result.seconds;
-    peak = std::max(peak, result.peak_rss_mb);
-  }
-  Report(state, files, seconds, peak);
+  const std::vector<std::string> args = {"--rewrite-all", "--remove-font", "--remove-align",
+                                         FolderWith(files)};
+  TimeCli(state, files, args);
 }
 
 }  // namespace
@@ -134,7 +142,12 @@ BENCHMARK(BM_TreeDryRun)
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-// Once: the run leaves nothing to change behind it.
-BENCHMARK(BM_TreeRun)->Arg(kTreeFiles)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Every file rewritten, also those an earlier run changed.
+BENCHMARK(BM_TreeRun)
+    ->Arg(kTreeFiles / kTopFolders)
+    ->Arg(kTreeFiles)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();
