@@ -90,6 +90,40 @@ TEST_P(KernelsTest, PassesMatchLiteralSchemeAfterRunsOfNearMisses) {
   }
 }
 
+// Spans that cross many blocks after removals: a tag or value left open to
+// the end must come back byte for byte, a quote carried across blocks must
+// keep a '>' inside the tag, and joins right after a block's last byte must
+// still be found.
+TEST_P(KernelsTest, SpansAcrossBlocksAfterRemovals) {
+  const std::string tags = [] {
+    std::string t;
+    for (int i = 0; i < 40; ++i)
+      t += "<FONT a=\"" + std::string(static_cast<std::size_t>(i), '>') + "\">x</FONT>";
+    return t;
+  }();
+  const std::string inputs[] = {
+      tags + "<FONT size=\"2" + std::string(300, '>') + "y",               // never closed
+      tags + "<FONT " + std::string(300, 'b') + ">z</FONT>" + tags,        // closed blocks later
+      tags + "<P ALIGN=" + std::string(300, 'c'),                          // value to the end
+      tags + std::string(61, 'd') + "<FO<FONT>NT>e<</FONT>/FONT>" + tags,  // joins at a seam
+      std::string(59, 'f') + "<FONT>" + std::string(1, 'T') + tags,        // letter after a span
+  };
+  for (const std::string& input : inputs) {
+    for (std::size_t cut = input.size() - 70; cut <= input.size(); ++cut) {
+      const std::string text = input.substr(0, cut);
+      std::string real = text;
+      std::string literal = text;
+      RemoveFontTagsWith(*GetParam().passes, real);
+      reference::RemoveFontTags(literal);
+      ASSERT_EQ(real, literal) << "input " << testing::PrintToString(text);
+      real = literal = text;
+      real.resize(GetParam().passes->alignAttributes(real.data(), real.size()));
+      reference::RemoveAlignAttributes(literal);
+      ASSERT_EQ(real, literal) << "input " << testing::PrintToString(text);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, KernelsTest, testing::ValuesIn(AllBuilds()),
                          [](const testing::TestParamInfo<Build>& param_info) {
                            return std::string(param_info.param.passes->name);
