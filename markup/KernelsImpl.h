@@ -255,6 +255,14 @@ inline const char* FindValueEnd(const char* from, const char* end) {
 #define KARVELO_BLOCKS 1
 
 constexpr std::size_t kBlock = 64;
+// Blocks in a row with no match and nothing open after which the block form
+// hands back to the byte-wise scan, which skips sparse text faster. Counted
+// without a branch: a branch per block on whether it holds a match would
+// mispredict all the time on text with a tag every few dozen bytes.
+constexpr unsigned kIdleBlocks = 8;
+// The byte-wise scan hands over to the blocks only where matches are dense:
+// when a match followed the one before it within this many bytes.
+constexpr std::size_t kDenseGap = 64;
 // Bytes past a block that its tests read.
 constexpr std::size_t kBlockLookahead = 8;
 
@@ -415,7 +423,8 @@ struct Compactor {
 // open and no match across the seam, and takes whole blocks while it may; it
 // leaves c.r at the next block, or at the start of a match whose span it has
 // not finished, and returns where the byte-wise scan may hand back to it
-// (past the block that stopped it; the size when the end of the text did).
+// (past a block that stopped it; at once after a run of idle blocks, since
+// the scan then moves on to the next match; the size at the end of the text).
 // The bytes of a span stay where they are until the span is complete, since
 // a kept byte is only ever written to its own place or before it.
 
@@ -429,11 +438,17 @@ std::size_t OpeningFontTagsBlocks(Compactor& c) {
   // kept without a branch, since tags open and close at random.
   std::size_t open_block = 0;
   std::uint64_t open_starts = 0;
+  unsigned idle = 0;
   std::size_t resume = c.n;
   for (; c.r + kBlock + kBlockLookahead <= c.n; c.r += kBlock) {
     const char* p = c.d + c.r;
     const __m512i v = LoadBlock(p);
     const std::uint64_t starts = BlockMatches<kFontOpen>(p);
+    idle = (idle + 1) * static_cast<unsigned>((starts == 0) & !(open_even | open_odd));
+    if (idle == kIdleBlocks) {
+      resume = c.r;
+      break;
+    }
     const std::uint64_t odd = PrefixXor(BytesEqual(v, '"')) ^ odd_before;
     const std::uint64_t gts = BytesEqual(v, '>');
     bool carry_even = open_even;
@@ -470,12 +485,19 @@ std::size_t ClosingFontTagsBlocks(Compactor& c) {
   // by 0x7F sets each match's seven bits with no carries; the high half is
   // the part that runs into the next block.
   std::uint64_t spill = 0;
+  unsigned idle = 0;
   std::size_t resume = c.n;
   for (; c.r + kBlock + kBlockLookahead <= c.n; c.r += kBlock) {
     const char* p = c.d + c.r;
     const __m512i v = LoadBlock(p);
+    const std::uint64_t starts = BlockMatches<kFontClose>(p);
+    idle = (idle + 1) * static_cast<unsigned>((starts | spill) == 0);
+    if (idle == kIdleBlocks) {
+      resume = c.r;
+      break;
+    }
     unsigned long long next_spill = 0;
-    const std::uint64_t removed = _mulx_u64(BlockMatches<kFontClose>(p), 0x7F, &next_spill) | spill;
+    const std::uint64_t removed = _mulx_u64(starts, 0x7F, &next_spill) | spill;
     const std::uint64_t ends = removed & ~(removed >> 1) & ~(std::uint64_t{next_spill != 0} << 63);
     if ((ends & NextByteIn<'/', 'F', 'O', 'N', 'T', '>'>(p)) != 0) {
       resume = c.r + kBlock;
@@ -491,12 +513,20 @@ std::size_t ClosingFontTagsBlocks(Compactor& c) {
 std::size_t AlignAttributesBlocks(Compactor& c) {
   bool open = false;
   std::size_t open_at = 0;
+  unsigned idle = 0;
+  std::size_t resume = c.n;
   for (; c.r + kBlock + kBlockLookahead <= c.n; c.r += kBlock) {
     const char* p = c.d + c.r;
     const __m512i v = LoadBlock(p);
+    const std::uint64_t starts = BlockMatches<kAlign>(p);
+    idle = (idle + 1) * static_cast<unsigned>((starts == 0) & !open);
+    if (idle == kIdleBlocks) {
+      resume = c.r;
+      break;
+    }
     const std::uint64_t stops = BytesEqual(v, ' ') | BytesEqual(v, '>');
     const bool was_open = open;
-    const std::uint64_t removed = FillSpans(BlockMatches<kAlign>(p), stops, open) & ~stops;
+    const std::uint64_t removed = FillSpans(starts, stops, open) & ~stops;
     // A stop byte stays, so a value opened in this block is its top run.
     const std::uint64_t kept = ~removed;
     const std::size_t top_run =
@@ -505,7 +535,7 @@ std::size_t AlignAttributesBlocks(Compactor& c) {
     c.w += StoreKept(c.d + c.w, v, ~removed);
   }
   if (open) c.r = open_at;
-  return c.n;
+  return resume;
 }
 #endif
 
@@ -517,17 +547,22 @@ std::size_t OpeningFontTagsPass(char* buf, std::size_t size) {
   Compactor c{buf, size};
 #if defined(KARVELO_BLOCKS)
   std::size_t blocks_from = 0;
+  bool dense = false;
 #endif
   for (;;) {
     const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontOpen) : 0;
 #if defined(KARVELO_BLOCKS)
-    if (k == 0 && c.r >= blocks_from) blocks_from = OpeningFontTagsBlocks(c);
+    if (k == 0 && dense && c.r >= blocks_from) blocks_from = OpeningFontTagsBlocks(c);
+    const std::size_t from = c.r;
 #endif
     std::size_t walk = 0;
     if (k != 0) {
       walk = c.r + (kFontOpen.size - k);
     } else if (c.KeepUntilMatch<FontOpenProbes>(kFontOpen)) {
       walk = c.r + kFontOpen.size;
+#if defined(KARVELO_BLOCKS)
+      dense = c.r - from < kDenseGap;
+#endif
     } else {
       break;
     }
@@ -545,16 +580,21 @@ std::size_t ClosingFontTagsPass(char* buf, std::size_t size) {
   Compactor c{buf, size};
 #if defined(KARVELO_BLOCKS)
   std::size_t blocks_from = 0;
+  bool dense = false;
 #endif
   for (;;) {
     const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontClose) : 0;
 #if defined(KARVELO_BLOCKS)
-    if (k == 0 && c.r >= blocks_from) blocks_from = ClosingFontTagsBlocks(c);
+    if (k == 0 && dense && c.r >= blocks_from) blocks_from = ClosingFontTagsBlocks(c);
+    const std::size_t from = c.r;
 #endif
     if (k != 0) {
       c.w -= k;
       c.r += kFontClose.size - k;
     } else if (c.KeepUntilMatch<FontCloseProbes>(kFontClose)) {
+#if defined(KARVELO_BLOCKS)
+      dense = c.r - from < kDenseGap;
+#endif
       c.r += kFontClose.size;
     } else {
       break;
@@ -569,9 +609,18 @@ std::size_t ClosingFontTagsPass(char* buf, std::size_t size) {
 std::size_t AlignAttributesPass(char* buf, std::size_t size) {
   Compactor c{buf, size};
 #if defined(KARVELO_BLOCKS)
-  AlignAttributesBlocks(c);
+  std::size_t blocks_from = 0;
+  bool dense = false;
 #endif
-  while (c.KeepUntilMatch<AlignProbes>(kAlign)) {
+  for (;;) {
+#if defined(KARVELO_BLOCKS)
+    if (dense && c.r >= blocks_from) blocks_from = AlignAttributesBlocks(c);
+    const std::size_t from = c.r;
+#endif
+    if (!c.KeepUntilMatch<AlignProbes>(kAlign)) break;
+#if defined(KARVELO_BLOCKS)
+    dense = c.r - from < kDenseGap;
+#endif
     c.r = static_cast<std::size_t>(FindValueEnd(c.d + c.r + kAlign.size, c.d + c.n) - c.d);
   }
   return c.Finish();
