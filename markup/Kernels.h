@@ -1,9 +1,9 @@
 // The scanning passes behind the markup edits, on a raw buffer, in more than
 // one build of the same code: a baseline one (SSE2 on x86-64, plain C++
-// elsewhere) and, on x86-64, one for processors with AVX2 and one for those
-// with AVX-512 and its byte compression (VBMI2), which takes the text a block
-// of 64 bytes at a time. The edits use the fastest that the processor runs;
-// tests and the fuzzer check every one.
+// elsewhere) and, on x86-64, one for processors with AVX2 and (not on
+// Windows) one for those with AVX-512 and its byte compression (VBMI2),
+// which takes text dense with matches 64 bytes at a time. The edits use the
+// fastest that the processor runs; tests and the fuzzer check every one.
 //
 // Each pass edits buf[0, size) in place exactly as the literal scheme
 // "find the leftmost match of the current text, act, start again from the

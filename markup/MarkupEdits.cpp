@@ -12,7 +12,9 @@ namespace markup {
 namespace kernels {
 
 #if defined(KARVELO_MARKUP_AVX2)
-const PassSet& Avx2Build();    // KernelsAvx2.cpp
+const PassSet& Avx2Build();  // KernelsAvx2.cpp
+#endif
+#if defined(KARVELO_MARKUP_AVX512)
 const PassSet& Avx512Build();  // KernelsAvx512.cpp
 #endif
 
@@ -32,7 +34,7 @@ const PassSet* Avx2() {
 }
 
 const PassSet* Avx512() {
-#if defined(KARVELO_MARKUP_AVX2)
+#if defined(KARVELO_MARKUP_AVX512)
   static const bool supported = __builtin_cpu_supports("avx512bw") &&
                                 __builtin_cpu_supports("avx512vbmi2") &&
                                 __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("bmi2");
