@@ -64,6 +64,7 @@ bench: build
 	./build/bench/batch/batch_bench --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
 	./build/bench/cli/cli_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 	./build/bench/site/site_bench --benchmark_repetitions=2 --benchmark_enable_random_interleaving=true
+	./build/bench/cli/cli_scale_bench
 	QT_QPA_PLATFORM=offscreen ./build/bench/ui/window_bench
 
 package:

@@ -7,8 +7,6 @@ namespace cli {
 
 namespace {
 
-constexpr auto kRedrawInterval = std::chrono::milliseconds(40);
-
 // Columns of the terminal behind `stream`; 80 when it does not say.
 std::size_t TerminalColumns(std::FILE* stream) {
   winsize size{};
@@ -34,11 +32,19 @@ Console::Console(std::FILE* out, std::FILE* err, std::FILE* in, ConsoleSettings 
 
 Console::~Console() { ClearProgress(); }
 
+bool Console::ProgressDue() const {
+  return settings_.progress &&
+         (!progress_drawn_ || settings_.now() - last_draw_ >= kProgressInterval);
+}
+
 void Console::Progress(std::string_view text, bool force) {
   if (!settings_.progress) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (!force && progress_shown_ && now - last_draw_ < kRedrawInterval) return;
+  // Spaced from the last drawing, not from the last clearing: a dry run
+  // clears the line with every file's line and must not redraw it each time.
+  const auto now = settings_.now();
+  if (!force && progress_drawn_ && now - last_draw_ < kProgressInterval) return;
   last_draw_ = now;
+  progress_drawn_ = true;
   // Leave the last column free, so the line never wraps.
   const std::string_view shown = FitToColumns(text, TerminalColumns(err_) - 1);
   std::fputs("\r\x1b[K", err_);
