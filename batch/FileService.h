@@ -25,15 +25,19 @@ namespace batch {
 // An error that ends a run; its message is shown as it stands by the
 // application's default error display. path() names the file it is about
 // (the path as the caller passed it) where the service knows one, else it is
-// empty.
+// empty. error_number() is the system's reason (an errno value, or
+// texts::kNotRegularFile) where the service knows it, else 0; the message
+// does not include it (karvelo-cli adds it, see texts::WithReason).
 class FileError : public std::runtime_error {
  public:
-  explicit FileError(const std::string& message, std::string path = {})
-      : std::runtime_error(message), path_(std::move(path)) {}
+  explicit FileError(const std::string& message, std::string path = {}, int error_number = 0)
+      : std::runtime_error(message), path_(std::move(path)), error_number_(error_number) {}
   const std::string& path() const { return path_; }
+  int error_number() const { return error_number_; }
 
  private:
   std::string path_;
+  int error_number_ = 0;
 };
 
 // The messages, from the text catalogue, with `path` in place of %s.

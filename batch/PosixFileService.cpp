@@ -74,6 +74,19 @@ struct Located {
   struct stat link {};
 };
 
+// The reason a path that is not a regular file cannot be loaded.
+int NotRegularReason(const struct stat& info) {
+  return S_ISDIR(info.st_mode) ? EISDIR : texts::kNotRegularFile;
+}
+
+// The reason a path that names a folder (it ends in a separator) cannot be
+// loaded as a file.
+int FolderPathReason(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? EISDIR : ENOTDIR;
+}
+
 bool SameInode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -398,16 +411,20 @@ class PosixFileService final : public FileService {
   // or for a symbolic link the link and the file it resolves to. Returns the
   // open file (read-only) and fills `where`. Throws CannotOpenMessage.
   Descriptor Locate(const std::string& path, Located& where) {
-    const auto cannot_open = [&] { return FileError(CannotOpenMessage(path), path); };
+    // The reason defaults to errno as the failed call left it.
+    const auto cannot_open = [&](int reason = errno) {
+      return FileError(CannotOpenMessage(path), path, reason);
+    };
     const std::string entry_name = ExtractFileName(path);
+    if (entry_name.empty()) throw cannot_open(FolderPathReason(path));
     FolderRef entry_folder = OpenFolder(ExtractFileDir(path));
-    if (entry_name.empty() || !entry_folder) throw cannot_open();
+    if (!entry_folder) throw cannot_open();
 
     // The entry itself, unless it is a symbolic link (O_NOFOLLOW: ELOOP).
     Descriptor file(calls_, calls_.OpenReadAt(entry_folder->fd.get(), entry_name));
     if (file.valid()) {
-      if (calls_.Fstat(file.get(), where.file) != 0 || !S_ISREG(where.file.st_mode))
-        throw cannot_open();
+      if (calls_.Fstat(file.get(), where.file) != 0) throw cannot_open();
+      if (!S_ISREG(where.file.st_mode)) throw cannot_open(NotRegularReason(where.file));
       where.folder = std::move(entry_folder);
       where.name = entry_name;
       RemoveStaleTemporaries(*where.folder, where.name);
@@ -428,8 +445,8 @@ class PosixFileService final : public FileService {
       throw FileError(ForeignLinkMessage(path), path);
 
     file = Descriptor(calls_, calls_.OpenRead(path));
-    if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0 || !S_ISREG(where.file.st_mode))
-      throw cannot_open();
+    if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0) throw cannot_open();
+    if (!S_ISREG(where.file.st_mode)) throw cannot_open(NotRegularReason(where.file));
     // The name the link resolves to, checked to be the file just opened, and
     // the link checked to be the one looked at before.
     const std::string real = calls_.Realpath(path);
@@ -441,7 +458,7 @@ class PosixFileService final : public FileService {
         !SameInode(resolved, where.file) ||
         calls_.FstatAt(entry_folder->fd.get(), entry_name, link_now) != 0 ||
         !Unchanged(entry, link_now))
-      throw cannot_open();
+      throw cannot_open(0);
     where.link_folder = std::move(entry_folder);
     where.link_name = entry_name;
     where.link = entry;
@@ -487,7 +504,9 @@ class PosixFileService final : public FileService {
   }
 
   void Replace(const std::string& path, std::string_view contents) {
-    const auto cannot_create = [&] { return FileError(CannotCreateMessage(path), path); };
+    const auto cannot_create = [&](int reason = errno) {
+      return FileError(CannotCreateMessage(path), path, reason);
+    };
     Located where;
     Descriptor original(calls_, -1);
     if (auto found = loaded_.find(path); found != loaded_.end()) {
@@ -498,7 +517,7 @@ class PosixFileService final : public FileService {
       try {
         original = Locate(path, where);
       } catch (const FileError& e) {
-        if (e.what() == CannotOpenMessage(path)) throw cannot_create();
+        if (e.what() == CannotOpenMessage(path)) throw cannot_create(e.error_number());
         throw;
       }
     }
@@ -516,7 +535,7 @@ class PosixFileService final : public FileService {
       throw FileError(MetadataNotKeptMessage(path), path);
 
     if (!WriteAll(calls_, fd, contents.data(), contents.size()))
-      throw FileError(std::string(WriteErrorMessage), path);
+      throw FileError(std::string(WriteErrorMessage), path, errno);
     pending_bytes_ += contents.size();
     pending_inodes_.emplace(where.file.st_dev, where.file.st_ino);
     pending_.push_back(std::move(pending));

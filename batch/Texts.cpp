@@ -1,5 +1,7 @@
 #include "batch/Texts.h"
 
+#include <cerrno>
+
 namespace batch::texts {
 namespace {
 
@@ -35,6 +37,94 @@ std::string CannotOpenMessage(std::string_view path) {
 
 std::string CannotCreateMessage(std::string_view path) {
   return "Datei " + std::string(path) + " kann nicht erstellt werden";
+}
+
+std::string SystemReason(int error_number) {
+  // The texts of glibc's German messages, so that the reason reads the same
+  // whatever locales the system has installed.
+  switch (error_number) {
+    case kNotRegularFile:
+      return "Keine reguläre Datei";
+    case ENOENT:
+      return "Datei oder Verzeichnis nicht gefunden";
+    case EACCES:
+      return "Keine Berechtigung";
+    case EPERM:
+      return "Die Operation ist nicht erlaubt";
+    case ENOSPC:
+      return "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
+    case EROFS:
+      return "Dateisystem ist nur lesbar";
+    case EISDIR:
+      return "Ist ein Verzeichnis";
+    case ENOTDIR:
+      return "Ist kein Verzeichnis";
+    case ENAMETOOLONG:
+      return "Der Dateiname ist zu lang";
+    case EIO:
+      return "Eingabe-/Ausgabefehler";
+    case EMFILE:
+      return "Zu viele offene Dateien";
+    case ENFILE:
+      return "Zu viele offene Dateien im System";
+    case ENOMEM:
+      return "Nicht genügend Hauptspeicher verfügbar";
+    case EEXIST:
+      return "Die Datei existiert bereits";
+    case EBUSY:
+      return "Das Gerät oder die Ressource ist belegt";
+    case EFBIG:
+      return "Die Datei ist zu groß";
+    case EINVAL:
+      return "Das Argument ist ungültig";
+#ifdef ELOOP
+    case ELOOP:
+      return "Zu viele Ebenen aus symbolischen Links";
+#endif
+#ifdef EDQUOT
+    case EDQUOT:
+      return "Der zugewiesene Plattenplatz (Quota) ist überschritten";
+#endif
+#ifdef ETXTBSY
+    case ETXTBSY:
+      return "Das Programm kann nicht ausgeführt oder verändert werden (busy)";
+#endif
+#ifdef ESTALE
+    case ESTALE:
+      return "Veraltete Dateizugriffsnummer (file handle)";
+#endif
+    default:
+      return "Systemfehler " + std::to_string(error_number);
+  }
+}
+
+std::string WithReason(std::string_view message, int error_number) {
+  if (error_number == 0) return std::string(message);
+  return std::string(message) + ": " + SystemReason(error_number);
+}
+
+std::string FolderUnreadableMessage(std::string_view path) {
+  return "Ordner " + std::string(path) + " kann nicht gelesen werden";
+}
+
+std::string NoteLine(std::string_view text) { return "Hinweis: " + std::string(text); }
+
+std::string DanglingLinkNote(std::string_view path) {
+  return "Verknüpfung " + std::string(path) + " führt ins Leere und wird übergangen.";
+}
+
+std::string LinkToOtherFileNote(std::string_view path) {
+  return "Verknüpfung " + std::string(path) +
+         " führt zu einer Datei, die keinem Muster entspricht, und wird übergangen.";
+}
+
+std::string BackupLeftOutNote(std::string_view path) {
+  return "Sicherheitskopie übergangen: " + std::string(path);
+}
+
+std::string BackupsLeftOutCount(int count, std::string_view prefix) {
+  return std::to_string(count) + " Sicherheitskopien (" + std::string(prefix) +
+         "...) in Ordnern ausgelassen.";
 }
 
 std::string WarningLine(std::string_view text) {

@@ -116,6 +116,41 @@ inline constexpr std::string_view kCancelButton = "Abbrechen";
 std::string WarningLine(std::string_view text);
 std::string ErrorLine(std::string_view text);
 
+// --- The system's reason for a failure (karvelo-cli's messages) ---
+
+// The German text for a system error number (errno), as a German system
+// says it; "Systemfehler <n>" for numbers without a text here. The window
+// does not show these: its messages stay as they are.
+//   SystemReason(ENOENT) -> "Datei oder Verzeichnis nicht gefunden"
+std::string SystemReason(int error_number);
+// `message`, then ": " and the reason; `message` alone for error number 0.
+//   WithReason("Datei a.html kann nicht geöffnet werden", ENOENT)
+//     -> "Datei a.html kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden"
+std::string WithReason(std::string_view message, int error_number);
+// The reason given for a path that is a folder, FIFO or device rather than a
+// regular file, which the system reports as no error of its own.
+inline constexpr int kNotRegularFile = -1;
+
+// --- karvelo-cli: the command's own lines ---
+
+// "Ordner %s kann nicht gelesen werden": a folder named or met in a folder
+// walk that is missing or cannot be read.
+std::string FolderUnreadableMessage(std::string_view path);
+// A console note: "Hinweis: " and the text.
+std::string NoteLine(std::string_view text);
+// "Verknüpfung %s führt ins Leere und wird übergangen."
+std::string DanglingLinkNote(std::string_view path);
+// "Verknüpfung %s führt zu einer Datei, die keinem Muster entspricht, und
+// wird übergangen."
+std::string LinkToOtherFileNote(std::string_view path);
+// "Sicherheitskopie übergangen: %s"
+std::string BackupLeftOutNote(std::string_view path);
+// "<count> Sicherheitskopien (<prefix>...) in Ordnern ausgelassen."
+std::string BackupsLeftOutCount(int count, std::string_view prefix);
+inline constexpr std::string_view kDryRunWithBackup =
+    "--dry-run und --backup schließen einander aus: ein Probelauf legt keine "
+    "Sicherheitskopien an";
+
 // --- Main window: captions set in code ---
 
 inline constexpr std::string_view kProgramName = "Karvelo";

@@ -73,7 +73,7 @@ class KeepGoingFileService : public batch::FileService {
 // skip_unchanged), so an unchanged file keeps its content and its time
 // stamps. Changed files are counted, listed on the console in a dry run
 // ("würde geändert: PATH (10240 -> 9876 Bytes)"), and shown as a unified diff
-// with `diff`. For the comparison the loaded text is kept in one reused
+// (WriteUnifiedDiff). For the comparison the loaded text is kept in one reused
 // buffer (a memcpy per file, cheaper than hashing it); nothing is kept when
 // nothing is compared.
 class ChangeFilterFileService : public batch::FileService {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "batch/FileCollection.h"
+#include "batch/Texts.h"
 
 #ifndef KARVELO_VERSION
 #error "KARVELO_VERSION must be defined by the build"
@@ -192,7 +193,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("--diff", o.diff);
   app.add_flag("--rewrite-all", o.rewrite_all)->excludes(dry_run);
   app.add_flag("--keep-going", o.keep_going);
-  app.add_flag("-q,--quiet", o.quiet);
+  CLI::Option* quiet = app.add_flag("-q,--quiet", o.quiet);
+  app.add_flag("-v,--verbose", o.verbose)->excludes(quiet);
   app.add_option("PFAD", o.paths);
   app.add_flag("--check", o.check);
   app.add_flag("--restore", o.restore);
@@ -223,8 +225,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
 
   o.add_stylesheet = add->count() > 0;
-  o.patterns =
-      include_option->count() > 0 ? batch::SplitPatterns(include) : batch::DefaultFilePatterns();
+  o.patterns = include_option->count() > 0 ? batch::SplitPatterns(include) : batch::PagePatterns();
   if (on_backup_error == "stop") o.on_backup_error = BackupErrorAnswer::Stop;
   if (on_backup_error == "continue") o.on_backup_error = BackupErrorAnswer::Continue;
   if (o.check) o.dry_run = true;
@@ -236,6 +237,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     parsed.error = "kein PFAD angegeben";
   } else if (o.patterns.empty()) {
     parsed.error = "--include ohne ein Muster";
+  } else if (o.dry_run && o.backup) {
+    parsed.error = std::string(batch::texts::kDryRunWithBackup);
   } else {
     parsed.action = CommandLineAction::Run;
   }

@@ -23,7 +23,7 @@ enum class BackupErrorAnswer { Ask, Stop, Continue };
 
 struct CliOptions {
   std::vector<std::string> paths;
-  std::vector<std::string> patterns;  // for folders; DefaultFilePatterns() unless --include
+  std::vector<std::string> patterns;  // for folders; PagePatterns() unless --include
   bool remove_font = false;
   bool remove_align = false;
   bool remove_stylesheet = false;
@@ -46,6 +46,7 @@ struct CliOptions {
   // line, or NUL-separated with -0/--null.
   std::string files_from;
   bool null_separated = false;
+  bool verbose = false;  // name every file a folder walk leaves out
 
   bool AnyEdit() const {
     return remove_font || remove_align || remove_stylesheet || add_stylesheet;
