@@ -11,7 +11,9 @@
 #include "window/Placement.h"
 #include "window/Preview.h"
 
+#include <chrono>
 #include <exception>
+#include <future>
 
 namespace window {
 
@@ -116,19 +118,38 @@ void MainPresenter::ListActionChosen(ListAction action) {
 }
 
 void MainPresenter::PreviewChosen() {
+  if (running_) return;
   const int selected = view_.SelectedEntry();
   if (selected < 0 || selected >= view_.EntryCount()) return;
   const std::unique_ptr<batch::Platform> platform = view_.MakeRunPlatform();
+  const PreviewChoices choices = PreviewChoices::Of(*this);
+  const std::string path = view_.EntryAt(selected);
   Preview preview;
+  // A large file takes seconds: it is read and edited on another thread
+  // while the window goes on handling its events, locked as during a run.
+  running_ = true;
+  end_requested_ = false;
+  EnableInputs(false);
   platform->SetBusyCursor(true);
   try {
     const std::unique_ptr<batch::FileService> files = preview_files_();
-    preview = MakePreview(*this, view_.EntryAt(selected), *files);
+    std::future<Preview> job = std::async(std::launch::async, [&choices, &path, &files] {
+      return MakePreview(choices, path, *files);
+    });
+    while (job.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+      view_.ProcessPendingEvents();
+    preview = job.get();
   } catch (const std::exception& error) {
     preview.outcome = Preview::Outcome::kUnreadable;
     preview.message = error.what();
   }
+  EnableInputs(true);
   platform->SetBusyCursor(false);
+  running_ = false;
+  if (end_requested_) {
+    view_.RequestClose();
+    return;
+  }
   switch (preview.outcome) {
     case Preview::Outcome::kShown:
       view_.ShowPreview(preview);

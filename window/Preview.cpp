@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <new>
 
 #include "batch/BatchRun.h"
@@ -22,16 +23,13 @@ namespace texts = batch::texts;
 // and window operations that show nothing.
 class OneFileWindow : public batch::BatchWindow {
  public:
-  OneFileWindow(const batch::BatchWindow& choices, std::string path)
+  OneFileWindow(const PreviewChoices& choices, std::string path)
       : path_(std::move(path)),
-        font_(choices.RemoveFontChecked()),
-        align_(choices.RemoveAlignChecked()),
-        delete_css_(choices.DeleteStylesheetChecked()),
-        add_css_(choices.AddStylesheetChecked()),
-        href_(choices.LinkHref()) {}
-
-  markup::EditChoice Choice() const { return {font_, align_, delete_css_, add_css_}; }
-  const std::string& Href() const { return href_; }
+        font_(choices.edits.remove_font),
+        align_(choices.edits.remove_align),
+        delete_css_(choices.edits.remove_stylesheet),
+        add_css_(choices.edits.add_stylesheet),
+        href_(choices.href) {}
 
   int FileCount() const override { return 1; }
   std::string FileAt(int) const override { return path_; }
@@ -69,16 +67,17 @@ class QuietPlatform : public batch::Platform {
   std::string error_;
 };
 
-// Reads through `files`, keeps what was read, and catches the replacement
-// instead of writing it.
+// Gives the run the text already read and catches its replacement instead
+// of writing it.
 class CatchingFiles : public batch::FileService {
  public:
-  explicit CatchingFiles(batch::FileService& files) : files_(files) {}
+  explicit CatchingFiles(const std::string& old_text) : old_text_(old_text) {}
 
   bool CopyWithoutOverwrite(const std::string&, const std::string&) override { return false; }
-  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
-    std::string text = files_.ReadWholeFile(path, spare);
-    old_text_ = text;
+  std::string ReadWholeFile(const std::string&, std::size_t spare) override {
+    std::string text;
+    text.reserve(old_text_.size() + spare);
+    text = old_text_;
     return text;
   }
   void ReplaceContents(const std::string&, std::string_view contents) override {
@@ -88,13 +87,12 @@ class CatchingFiles : public batch::FileService {
   void CommitPending() override {}
   void SyncFolders() override {}
 
-  std::string& old_text() { return old_text_; }
   std::string& new_text() { return new_text_; }
   bool caught() const { return caught_; }
 
  private:
-  batch::FileService& files_;
-  std::string old_text_, new_text_;
+  const std::string& old_text_;
+  std::string new_text_;
   bool caught_ = false;
 };
 
@@ -292,54 +290,85 @@ void DiffPreview(std::string_view old_text, std::string_view new_text, const Pre
     preview.limit_note = texts::PreviewLimitNote(shown, last_old);
 }
 
-Preview MakePreview(const batch::BatchWindow& choices, const std::string& path,
+namespace {
+
+// `preview` turned into the error display of `message`, keeping its title
+// and path.
+Preview Failed(Preview preview, std::string message) {
+  Preview failed;
+  failed.outcome = Preview::Outcome::kUnreadable;
+  failed.message = std::move(message);
+  failed.title = std::move(preview.title);
+  failed.path = std::move(preview.path);
+  return failed;
+}
+
+}  // namespace
+
+PreviewChoices PreviewChoices::Of(const batch::BatchWindow& window) {
+  return {{window.RemoveFontChecked(), window.RemoveAlignChecked(),
+           window.DeleteStylesheetChecked(), window.AddStylesheetChecked()},
+          window.LinkHref()};
+}
+
+Preview MakePreview(const batch::BatchWindow& window, const std::string& path,
+                    batch::FileService& files, const PreviewLimits& limits) {
+  return MakePreview(PreviewChoices::Of(window), path, files, limits);
+}
+
+Preview MakePreview(const PreviewChoices& choices, const std::string& path,
                     batch::FileService& files, const PreviewLimits& limits) {
   Preview preview;
   preview.path = path;
   preview.title = texts::PreviewTitle(batch::ExtractFileName(path));
-  OneFileWindow window(choices, path);
-  const markup::EditChoice choice = window.Choice();
+  const markup::EditChoice& choice = choices.edits;
   if (!choice.remove_font && !choice.remove_align && !choice.remove_stylesheet &&
       !choice.add_stylesheet) {
     preview.outcome = Preview::Outcome::kNoAction;
     preview.message = std::string(texts::kNoActionSelected);
     return preview;
   }
-  // The run itself edits the file; its replacement is caught.
-  QuietPlatform platform;
-  CatchingFiles caught(files);
-  batch::RunBatch(window, platform, caught);
-  if (!platform.error().empty() || !caught.caught()) {
-    preview.outcome = Preview::Outcome::kUnreadable;
-    preview.message =
-        platform.error().empty() ? std::string(texts::kUnknownError) : platform.error();
-    return preview;
-  }
-  const std::string& old_text = caught.old_text();
-  const std::string& new_text = caught.new_text();
-  if (old_text == new_text) {
-    preview.outcome = Preview::Outcome::kUnchanged;
-    preview.message = texts::PreviewUnchangedMessage(path);
-    return preview;
-  }
   try {
-    std::string counted = old_text;
-    preview.edit_counts =
-        markup::CountEdits(counted, choice, markup::PercentEncodeNonAscii(window.Href()));
+    const std::string old_text = files.ReadWholeFile(path, 0);
+    // The counts, beside the run's edits.
+    std::future<markup::EditCounts> counting = std::async(std::launch::async, [&] {
+      std::string counted = old_text;
+      return markup::CountEdits(counted, choice, markup::PercentEncodeNonAscii(choices.href));
+    });
+    // The run itself edits the text; its replacement is caught.
+    OneFileWindow window(choices, path);
+    QuietPlatform platform;
+    CatchingFiles caught(old_text);
+    batch::RunBatch(window, platform, caught);
+    preview.edit_counts = counting.get();
+    if (!platform.error().empty() || !caught.caught()) {
+      preview.outcome = Preview::Outcome::kUnreadable;
+      preview.message =
+          platform.error().empty() ? std::string(texts::kUnknownError) : platform.error();
+      return preview;
+    }
+    const std::string& new_text = caught.new_text();
+    if (old_text == new_text) {
+      preview.outcome = Preview::Outcome::kUnchanged;
+      preview.message = texts::PreviewUnchangedMessage(path);
+      return preview;
+    }
+    const markup::EditCounts& c = preview.edit_counts;
+    const auto ticked = [](bool on, std::size_t n) {
+      return on ? std::optional<std::size_t>(n) : std::nullopt;
+    };
+    preview.counts = texts::PreviewCounts(ticked(choice.remove_font, c.font_tags),
+                                          ticked(choice.remove_align, c.align_attributes),
+                                          ticked(choice.remove_stylesheet, c.stylesheet_removed),
+                                          ticked(choice.add_stylesheet, c.stylesheet_inserted));
+    DiffPreview(old_text, new_text, limits, preview);
   } catch (const std::bad_alloc&) {
-    preview.outcome = Preview::Outcome::kUnreadable;
-    preview.message = std::string(texts::kOutOfMemory);
-    return preview;
+    return Failed(std::move(preview), std::string(texts::kOutOfMemory));
+  } catch (const std::exception& error) {
+    // A file that cannot be read: the run's message, e.g.
+    // "Datei %s kann nicht geöffnet werden".
+    return Failed(std::move(preview), error.what());
   }
-  const markup::EditCounts& c = preview.edit_counts;
-  const auto ticked = [](bool on, std::size_t n) {
-    return on ? std::optional<std::size_t>(n) : std::nullopt;
-  };
-  preview.counts = texts::PreviewCounts(ticked(choice.remove_font, c.font_tags),
-                                        ticked(choice.remove_align, c.align_attributes),
-                                        ticked(choice.remove_stylesheet, c.stylesheet_removed),
-                                        ticked(choice.add_stylesheet, c.stylesheet_inserted));
-  DiffPreview(old_text, new_text, limits, preview);
   return preview;
 }
 

@@ -4,7 +4,7 @@
 // through a file service that leaves every other file alone (no backup, no
 // temporary, no removal of a killed run's temporaries), and the new text is
 // what batch::RunBatch itself makes of the file, caught where the run would
-// replace it.
+// replace it. The counts come from markup::CountEdits.
 //
 // A preview is either a message (no edit ticked, the file cannot be read,
 // the edits leave it as it is) or the lines of a unified diff with line
@@ -70,9 +70,23 @@ struct Preview {
   std::string limit_note;  // empty when the whole diff is shown
 };
 
-// The preview of `path` with the choices `choices` holds now (its edit
-// flags and href; its list, backup flag and prefix are not read).
-Preview MakePreview(const batch::BatchWindow& choices, const std::string& path,
+// The choices a preview reads from the main window: the edit flags and the
+// href as typed. Taken on the window's thread; a preview may then be made
+// on another.
+struct PreviewChoices {
+  markup::EditChoice edits;
+  std::string href;
+  static PreviewChoices Of(const batch::BatchWindow& window);
+};
+
+// The preview of `path`. The file is read once; the run's edits and the
+// counting pass then work side by side on two threads, so a file of 200 MB
+// costs about the slower of the two (held in memory four times meanwhile).
+// Safe to call on any thread: it touches only `files` and its arguments.
+Preview MakePreview(const PreviewChoices& choices, const std::string& path,
+                    batch::FileService& files, const PreviewLimits& limits = {});
+// The same with the choices `window` holds now.
+Preview MakePreview(const batch::BatchWindow& window, const std::string& path,
                     batch::FileService& files, const PreviewLimits& limits = {});
 
 // The diff part of a preview of two texts that differ: lines and note.

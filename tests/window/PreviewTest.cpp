@@ -466,6 +466,7 @@ void PrintTo(const PreviewActionCase& c, std::ostream* os) { *os << c.name; }
 
 class PreviewAction : public testing::TestWithParam<PreviewActionCase> {};
 
+// The inputs are locked while the preview is made (on another thread).
 TEST_P(PreviewAction, ShowsThePreviewOrTheRunsMessage) {
   const PreviewActionCase& c = GetParam();
   PresenterScene s;
@@ -482,29 +483,31 @@ TEST_P(PreviewAction, ShowsThePreviewOrTheRunsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreviewAction,
-    testing::Values(PreviewActionCase{"Shown",
-                                      true,
-                                      "<FONT>a",
-                                      {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
-                                       "Preview(Vorschau: a.html)"}},
-                    PreviewActionCase{"NoEditGivesTheRunsWarning",
-                                      false,
-                                      "<FONT>a",
-                                      {"BusyCursor(true)", "BusyCursor(false)",
-                                       "Message(Warning, Ok, Keine Aktion ausgewählt.)"}},
-                    PreviewActionCase{
-                        "UnreadableFileGivesTheOpenError",
-                        true,
-                        nullptr,
-                        {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
-                         "ShowError(" +
-                             batch::ErrorDisplayText(texts::CannotOpenMessage("d/a.html")) + ")"}},
-                    PreviewActionCase{"UnchangedFileSaysSo",
-                                      true,
-                                      "a",
-                                      {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
-                                       "Message(Information, Ok, " +
-                                           texts::PreviewUnchangedMessage("d/a.html") + ")"}}),
+    testing::Values(
+        PreviewActionCase{"Shown",
+                          true,
+                          "<FONT>a",
+                          {"Inputs(false)", "BusyCursor(true)", "Read(d/a.html)", "Inputs(true)",
+                           "BusyCursor(false)", "Preview(Vorschau: a.html)"}},
+        PreviewActionCase{"NoEditGivesTheRunsWarning",
+                          false,
+                          "<FONT>a",
+                          {"Inputs(false)", "BusyCursor(true)", "Inputs(true)", "BusyCursor(false)",
+                           "Message(Warning, Ok, Keine Aktion ausgewählt.)"}},
+        PreviewActionCase{
+            "UnreadableFileGivesTheOpenError",
+            true,
+            nullptr,
+            {"Inputs(false)", "BusyCursor(true)", "Read(d/a.html)", "Inputs(true)",
+             "BusyCursor(false)",
+             "ShowError(" + batch::ErrorDisplayText(texts::CannotOpenMessage("d/a.html")) + ")"}},
+        PreviewActionCase{
+            "UnchangedFileSaysSo",
+            true,
+            "a",
+            {"Inputs(false)", "BusyCursor(true)", "Read(d/a.html)", "Inputs(true)",
+             "BusyCursor(false)",
+             "Message(Information, Ok, " + texts::PreviewUnchangedMessage("d/a.html") + ")"}}),
     [](const testing::TestParamInfo<PreviewActionCase>& param_info) {
       return std::string(param_info.param.name);
     });
