@@ -2,9 +2,10 @@
 // into entries of a run's file list. A path that is not a folder is one entry
 // as it stands. A folder gives every file below it, at any depth, whose name
 // matches one of the patterns; links to folders below it are not followed, so
-// a link cycle cannot loop. The entries come sorted by their bytes, so the
-// same tree always gives the same order. Paths are byte strings (UTF-8 on
-// Windows) and are kept exactly, whatever bytes a name holds.
+// a link cycle cannot loop, and links to files are taken as LinkTargets
+// says. The entries come sorted by their bytes, so the same tree always
+// gives the same order. Paths are byte strings (UTF-8 on Windows) and are
+// kept exactly, whatever bytes a name holds.
 //   CollectFiles("/site", DefaultFilePatterns())
 //     -> {"/site/a.htm", "/site/b/c.HTML", "/site/style.css"}
 #pragma once

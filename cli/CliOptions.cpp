@@ -25,9 +25,20 @@ ganz gelesen, bearbeitet, neben sich neu geschrieben und erst dann über das
 Original umbenannt; eine Datei geht so nie verloren.
 
 Ein PFAD, der ein Ordner ist, liefert alle passenden Dateien darunter, in jeder
-Tiefe, nach Namen sortiert; Verknüpfungen zu Ordnern werden nicht verfolgt.
-Jeder andere PFAD ist eine Datei. Eine Datei, die mehrfach genannt wird, wird
-nur einmal bearbeitet.
+Tiefe, nach Namen sortiert (Vorgabe: Seiten, *.htm,*.html,*.php3; Stylesheets
+*.css nur mit --include). Jeder andere PFAD ist eine Datei. Eine Datei, die
+mehrfach genannt wird, wird nur einmal bearbeitet.
+
+Verknüpfungen in Ordnern: zu Ordnern werden nie verfolgt. Eine Verknüpfung zu
+einer Datei zählt nur, wenn auch die Datei, zu der sie führt, zu den Mustern
+passt; bearbeitet wird diese Datei, auch über mehrere Verknüpfungen nur
+einmal. Eine Verknüpfung, die ins Leere führt, wird mit einem Hinweis, der
+sie nennt, übergangen; der Lauf geht weiter.
+
+Sicherheitskopien in Ordnern: eine Datei PRÄFIX+NAME gilt nur dann als Kopie
+eines früheren Laufs, wenn NAME daneben liegt; dann wird sie ausgelassen und
+mit einem Hinweis je Zeile genannt (mit --quiet nur ihre Zahl). Ohne NAME
+daneben ist sie eine Seite wie jede andere (etwa backup_finish.html).
 
 Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
       --remove-font            FONT-Tags entfernen
@@ -39,9 +50,11 @@ Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
 
 Auswahl in Ordnern:
       --include MUSTER         Dateimuster, durch Kommas getrennt, statt
-                               *.htm,*.html,*.php3,*.css; * steht für beliebig
-                               viele Zeichen, ? für eines; Groß- und
-                               Kleinschreibung zählt nicht
+                               *.htm,*.html,*.php3 (Stylesheets etwa mit
+                               --include '*.htm,*.html,*.php3,*.css'; Vorsicht:
+                               --remove-align macht aus td[align=right] {
+                               td[ {); * steht für beliebig viele Zeichen, ?
+                               für eines; Groß- und Kleinschreibung zählt nicht
       --files-from LISTE       weitere PFADe aus der Datei LISTE lesen, einen
                                je Zeile (- liest die Standardeingabe); die
                                Bytes jedes Namens gelten genau so
@@ -53,10 +66,10 @@ Sicherheitskopien:
                                kopieren, unter PRÄFIX und ihrem Namen; eine
                                vorhandene Kopie wird nie überschrieben
       --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_).
-                               Dateien in Ordnern, deren Name so beginnt,
-                               gelten als Kopien früherer Läufe und werden
-                               ausgelassen (auch ohne --backup); einzeln
-                               genannte nicht.
+                               Eine Datei PRÄFIX+NAME in einem Ordner, neben
+                               der NAME liegt, gilt als Kopie eines früheren
+                               Laufs und wird ausgelassen (auch ohne
+                               --backup); einzeln genannte nicht.
       --on-backup-error=stop|continue
                                Antwort, wenn Kopien fehlschlagen: stop beendet
                                den Lauf, bevor eine Datei geändert ist (Exit-
@@ -68,10 +81,15 @@ Ablauf:
       --dry-run                nur lesen und bearbeiten, nichts schreiben:
                                keine Datei, keine Kopie, nichts Temporäres.
                                Zeigt jede Datei, die sich ändern würde, mit
-                               ihrer Größe vorher und nachher, und am Ende
-                               eine Summe.
+                               ihrer Größe vorher und nachher, und endet mit
+                               der Zeile "Probelauf: ...". Nicht zusammen mit
+                               --backup (Exit-Code 2).
       --diff                   für jede geänderte Datei die Änderung als
-                               Unified-Diff ausgeben (mit diff -u)
+                               Unified-Diff ausgeben, wie diff -u; eine
+                               Verknüpfung erscheint unter dem Pfad ihres
+                               Ziels. Anwenden mit patch -p0 im Ordner, in
+                               dem karvelo-cli lief, oder bei einem relativen
+                               PFAD wie site/ mit patch -p1 in site/
       --rewrite-all            auch Dateien neu schreiben, an denen die
                                Bearbeitungen nichts ändern (wie das Fenster);
                                sonst bleiben sie samt Zeitstempel unberührt
@@ -96,13 +114,16 @@ Wiederherstellen:
                                wiederhergestellt und die fehlenden aufgezählt.
 
   -q, --quiet                  keine Fortschrittszeile, keine Abschlussmeldung
-                               und keine Summe
+                               und keine Summe; ausgelassene Sicherheitskopien
+                               nur gezählt
+  -v, --verbose                auch jede Verknüpfung nennen, die übergangen
+                               wird, weil ihr Ziel zu keinem Muster passt
   -h, --help                   diese Hilfe anzeigen
       --version                die Version anzeigen
 
-Ausgabe: Ergebnisse, Diffs und die Summe auf der Standardausgabe; Fehler,
-Warnungen und, wenn sie ein Terminal ist, eine Fortschrittszeile auf der
-Standardfehlerausgabe.
+Ausgabe: Ergebnisse, Diffs und die Summe auf der Standardausgabe; Fehler (mit
+dem Grund, den das System nennt), Warnungen, Hinweise und, wenn sie ein
+Terminal ist, eine Fortschrittszeile auf der Standardfehlerausgabe.
 
 Exit-Codes:
   0  alles erledigt

@@ -37,6 +37,7 @@ struct CliOptions {
   bool rewrite_all = false;
   bool keep_going = false;
   bool quiet = false;
+  bool verbose = false;  // name every file a folder walk leaves out
   // --check: write nothing, list the files the edits would change (exit 1
   // when there is one). Implies dry_run.
   bool check = false;
@@ -46,7 +47,6 @@ struct CliOptions {
   // line, or NUL-separated with -0/--null.
   std::string files_from;
   bool null_separated = false;
-  bool verbose = false;  // name every file a folder walk leaves out
 
   bool AnyEdit() const {
     return remove_font || remove_align || remove_stylesheet || add_stylesheet;

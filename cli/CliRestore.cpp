@@ -7,6 +7,7 @@
 #include "batch/Restore.h"
 #include "batch/Texts.h"
 #include "cli/CliFileServices.h"
+#include "cli/ReasonFileService.h"
 #include "cli/CliSeams.h"
 
 namespace cli {
@@ -60,9 +61,11 @@ int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& o
   const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
   DryRunFileService dry_run(*system);
   RunTally tally;
+  // The command's messages give the system's reason.
+  ReasonFileService reasons(options.dry_run ? static_cast<batch::FileService&>(dry_run) : *system);
   ChangeFilterFileService filter(
-      options.dry_run ? static_cast<batch::FileService&>(dry_run) : *system,
-      {.skip_unchanged = true, .dry_run = options.dry_run, .diff = options.diff}, console, tally);
+      reasons, {.skip_unchanged = true, .dry_run = options.dry_run, .diff = options.diff}, console,
+      tally);
 
   RestoreWindow window(files, options, console);
   CliPlatform platform(BackupErrorAnswer::Stop, console);

@@ -42,8 +42,8 @@ class Console {
   // False at once when the console is not interactive or the input ends.
   bool AskYes(std::string_view question);
 
-  // Clears the progress line and flushes the output stream, for a child
-  // process that writes to it next (the diff).
+  // Clears the progress line and flushes the output stream, for output
+  // written to the stream directly next (the diff).
   std::FILE* OutForChild();
 
   bool interactive() const { return settings_.interactive; }

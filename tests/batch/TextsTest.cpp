@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -83,6 +84,33 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"CancelButton", S(texts::kCancelButton), "Abbrechen"},
                     TextCase{"WarningLine", texts::WarningLine("x."), "Warnung: x."},
                     TextCase{"ErrorLine", texts::ErrorLine("x."), "Fehler: x."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Command, CatalogueText,
+    testing::Values(
+        TextCase{"WithReason", texts::WithReason(texts::CannotOpenMessage("a.html"), ENOENT),
+                 "Datei a.html kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden"},
+        TextCase{"WithoutReason", texts::WithReason("x", 0), "x"},
+        TextCase{"NoSpace", texts::SystemReason(ENOSPC),
+                 "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+        TextCase{"NotRegular", texts::SystemReason(texts::kNotRegularFile), "Keine reguläre Datei"},
+        TextCase{"UnknownNumber", texts::SystemReason(4711), "Systemfehler 4711"},
+        TextCase{"FolderUnreadable", texts::FolderUnreadableMessage("/d/s"),
+                 "Ordner /d/s kann nicht gelesen werden"},
+        TextCase{"NoteLine", texts::NoteLine("x."), "Hinweis: x."},
+        TextCase{"DanglingLink", texts::DanglingLinkNote("/d/l.html"),
+                 "Verknüpfung /d/l.html führt ins Leere und wird übergangen."},
+        TextCase{"LinkToOtherFile", texts::LinkToOtherFileNote("/d/l.html"),
+                 "Verknüpfung /d/l.html führt zu einer Datei, die keinem Muster entspricht, und "
+                 "wird übergangen."},
+        TextCase{"BackupLeftOut", texts::BackupLeftOutNote("/d/backup_a.html"),
+                 "Sicherheitskopie übergangen: /d/backup_a.html"},
+        TextCase{"BackupsLeftOut", texts::BackupsLeftOutCount(3, "alt_"),
+                 "3 Sicherheitskopien (alt_...) in Ordnern ausgelassen."},
+        TextCase{"DryRunWithBackup", S(texts::kDryRunWithBackup),
+                 "--dry-run und --backup schließen einander aus: ein Probelauf legt keine "
+                 "Sicherheitskopien an"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -323,6 +323,12 @@ INSTANTIATE_TEST_SUITE_P(
                 .out_has = {"--- {d}/a.html\n+++ {d}/a.html\n@@ -1,3 +1,3 @@\n <P>eins</P>\n"
                             "-<P ALIGN=left>zwei</P>\n+<P >zwei</P>\n <P>drei</P>\n"},
                 .untouched = true},
+        CliCase{.name = "DiffNamesALinkedFileByItsTargetAndQuotesOddNames",
+                .files = {{"s/a b.html", "<P ALIGN=left>x</P>\n"},
+                          {"t/l.html", kLinkTo + "../s/a b.html"}},
+                .args = {"--dry-run", "--diff", "--remove-align", "{d}/t/l.html"},
+                .out_has = {"--- \"{d}/s/a b.html\"\n+++ \"{d}/s/a b.html\"\n@@ -1 +1 @@\n"},
+                .untouched = true},
         CliCase{.name = "DiffInARealRun",
                 .files = {{"a.html", "<P ALIGN=left>x</P>"}},
                 .args = {"--diff", "--remove-align", "{d}/a.html"},

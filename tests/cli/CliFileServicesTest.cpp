@@ -412,7 +412,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OnBackupErrorNeedsBackup", {"--on-backup-error=stop", "a"}, A::UsageError},
         ParseCase{"DryRunAndRewriteAllExclude",
                   {"--dry-run", "--rewrite-all", "--remove-font", "a"},
-                  A::UsageError}),
+                  A::UsageError},
+        ParseCase{"DryRunAndBackupExclude",
+                  {"--dry-run", "--backup", "--remove-font", "a"},
+                  A::UsageError},
+        ParseCase{"Verbose", {"-v", "--remove-font", "a"}, A::Run},
+        ParseCase{
+            "QuietAndVerboseExclude", {"-q", "--verbose", "--remove-font", "a"}, A::UsageError}),
     [](const testing::TestParamInfo<ParseCase>& row) { return row.param.name; });
 
 TEST(ParseOptions, ValuesArrive) {
@@ -430,6 +436,12 @@ TEST(ParseOptions, ValuesArrive) {
   EXPECT_TRUE(o.keep_going && o.diff && o.quiet);
   EXPECT_FALSE(o.remove_font || o.dry_run || o.rewrite_all);
   EXPECT_EQ(o.paths, (std::vector<std::string>{"p1", "p2"}));
+}
+
+TEST(ParseOptions, FoldersGiveOnlyPagesByDefault) {
+  const cli::ParsedCommandLine parsed = cli::ParseCommandLine({"--remove-font", "site"});
+  EXPECT_EQ(parsed.options.patterns, (std::vector<std::string>{"*.htm", "*.html", "*.php3"}));
+  EXPECT_FALSE(parsed.options.verbose);
 }
 
 }  // namespace

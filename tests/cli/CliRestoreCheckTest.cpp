@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +56,10 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The folder walk's patterns with the stylesheets, which it leaves out by
+// default.
+const std::string kWithStylesheets = "*.htm,*.html,*.php3,*.css";
+
 // A run with backups, then a restore, gives back every file byte for byte;
 // the backups stay, and in the folder walk they are not restored themselves
 // (the restore would fail for want of backup_backup_... otherwise).
@@ -61,8 +67,8 @@ TEST(CliRestore, RunThenRestoreGivesBackEveryByte) {
   batch_test::TempFolder root(batch_test::FastTempBase());
   Make(root, kSite);
   const CliResult run =
-      RunKarveloCli({"--backup", "--remove-font", "--remove-align", "--remove-stylesheet",
-                     "--add-stylesheet", "neu.css", root.path()});
+      RunKarveloCli({"--backup", "--include", kWithStylesheets, "--remove-font", "--remove-align",
+                     "--remove-stylesheet", "--add-stylesheet", "neu.css", root.path()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const Tree edited = Read(root, kSite);
   for (const char* name : {"crlf.html", "nul.htm", "latin1.html", "caf\xe9.html"})
@@ -70,7 +76,8 @@ TEST(CliRestore, RunThenRestoreGivesBackEveryByte) {
 
   // A dry run shows what restoring would change and writes nothing.
   const auto before = SnapshotTree(root.path());
-  const CliResult dry = RunKarveloCli({"--restore", "--dry-run", "--diff", root.path()});
+  const CliResult dry = RunKarveloCli(
+      {"--restore", "--include", kWithStylesheets, "--dry-run", "--diff", root.path()});
   EXPECT_EQ(dry.exit_code, 0) << dry.err;
   EXPECT_NE(dry.out.find("würde geändert: " + (root / "caf\xe9.html")), std::string::npos)
       << dry.out;
@@ -81,7 +88,8 @@ TEST(CliRestore, RunThenRestoreGivesBackEveryByte) {
       << dry.out;
   EXPECT_EQ(SnapshotTree(root.path()), before);
 
-  const CliResult restore = RunKarveloCli({"--restore", root.path()});
+  const CliResult restore =
+      RunKarveloCli({"--restore", "--include", kWithStylesheets, root.path()});
   EXPECT_EQ(restore.exit_code, 0) << restore.err;
   EXPECT_NE(restore.out.find("Ergebnis: 5 wiederhergestellt, 2 unverändert, 0 fehlgeschlagen."),
             std::string::npos)
@@ -146,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
             .err_has = {"Fehlgeschlagen (2):\n  " +
                         batch::ErrorDisplayText(texts::NoBackupMessage("{d}/b.html",
                                                                        "{d}/backup_b.html")) +
-                        "\n  " + batch::ErrorDisplayText(texts::CannotOpenMessage("{d}/c.html")) +
+                        "\n  " +
+                        batch::ErrorDisplayText(texts::WithReason(
+                            texts::CannotOpenMessage("{d}/c.html"), texts::kNotRegularFile)) +
                         "\n"}},
         RestoreErrorCase{.name = "RestoreWithAnEditIsWrongUsage",
                          .args = {"--restore", "--remove-font"},
@@ -213,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                               .files = {"fehlt.html", "nul.htm"},
                               .exit_code = 1,
                               .listed = {"nul.htm"},
-                              .err_has = texts::ErrorLine(batch::ErrorDisplayText(
-                                  texts::CannotOpenMessage("{d}/fehlt.html")))},
+                              .err_has = texts::ErrorLine(batch::ErrorDisplayText(texts::WithReason(
+                                  texts::CannotOpenMessage("{d}/fehlt.html"), ENOENT)))},
                     CheckCase{.name = "WithBackupIsWrongUsage",
                               .args = {"--check", "--backup", "--remove-font"},
                               .files = {"crlf.html"},
