@@ -127,23 +127,29 @@ void MainPresenter::PreviewChosen() {
   Preview preview;
   // A large file takes seconds: it is read and edited on another thread
   // while the window goes on handling its events, locked as during a run.
+  // A small one is done before the window would notice (no locking, so the
+  // focus stays where it is).
   running_ = true;
   end_requested_ = false;
-  EnableInputs(false);
+  bool locked = false;
   platform->SetBusyCursor(true);
   try {
     const std::unique_ptr<batch::FileService> files = preview_files_();
     std::future<Preview> job = std::async(std::launch::async, [&choices, &path, &files] {
       return MakePreview(choices, path, *files);
     });
-    while (job.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-      view_.ProcessPendingEvents();
+    if (job.wait_for(std::chrono::milliseconds(150)) != std::future_status::ready) {
+      locked = true;
+      EnableInputs(false);
+      while (job.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        view_.ProcessPendingEvents();
+    }
     preview = job.get();
   } catch (const std::exception& error) {
     preview.outcome = Preview::Outcome::kUnreadable;
     preview.message = error.what();
   }
-  EnableInputs(true);
+  if (locked) EnableInputs(true);
   platform->SetBusyCursor(false);
   running_ = false;
   if (end_requested_) {

@@ -152,10 +152,11 @@ class MainPresenter : public batch::BatchWindow {
   void AddFolderChosen();
   // "Vorschau...": no edit ticked gives the run's warning, a file that
   // cannot be read the run's error display, an unchanged file a message;
-  // otherwise the view shows the preview modally. While it is made (on
-  // another thread) the inputs are locked, the hour-glass shows and the
-  // window handles its events; a close request then ends the program after
-  // it, without showing it.
+  // otherwise the view shows the preview modally. It is made on another
+  // thread under the hour-glass; when that takes longer than a moment (a
+  // large file) the inputs are locked and the window handles its events
+  // meanwhile; a close request then ends the program after it, without
+  // showing it.
   void PreviewChosen();
   // "Aus Sicherheitskopien wiederherstellen...": batch::RunRestore over the
   // selected entry, or every entry when none is selected, with this

@@ -466,7 +466,6 @@ void PrintTo(const PreviewActionCase& c, std::ostream* os) { *os << c.name; }
 
 class PreviewAction : public testing::TestWithParam<PreviewActionCase> {};
 
-// The inputs are locked while the preview is made (on another thread).
 TEST_P(PreviewAction, ShowsThePreviewOrTheRunsMessage) {
   const PreviewActionCase& c = GetParam();
   PresenterScene s;
@@ -475,7 +474,15 @@ TEST_P(PreviewAction, ShowsThePreviewOrTheRunsMessage) {
   s.view.font = c.font;
   if (c.content) s.files.files["d/a.html"] = c.content;
   s.presenter.ListActionChosen(window::ListAction::kPreview);
-  EXPECT_EQ(s.log, c.log);
+  // A slow machine may take long enough to lock the inputs meanwhile; they
+  // are unlocked again before anything is shown.
+  Log log = s.log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Inputs(false)"),
+            std::count(log.begin(), log.end(), "Inputs(true)"));
+  log.erase(std::remove_if(log.begin(), log.end(),
+                           [](const std::string& e) { return e.rfind("Inputs(", 0) == 0; }),
+            log.end());
+  EXPECT_EQ(log, c.log);
   if (c.content) {
     EXPECT_EQ(s.files.files.at("d/a.html"), c.content);
   }
@@ -483,31 +490,29 @@ TEST_P(PreviewAction, ShowsThePreviewOrTheRunsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreviewAction,
-    testing::Values(
-        PreviewActionCase{"Shown",
-                          true,
-                          "<FONT>a",
-                          {"Inputs(false)", "BusyCursor(true)", "Read(d/a.html)", "Inputs(true)",
-                           "BusyCursor(false)", "Preview(Vorschau: a.html)"}},
-        PreviewActionCase{"NoEditGivesTheRunsWarning",
-                          false,
-                          "<FONT>a",
-                          {"Inputs(false)", "BusyCursor(true)", "Inputs(true)", "BusyCursor(false)",
-                           "Message(Warning, Ok, Keine Aktion ausgewählt.)"}},
-        PreviewActionCase{
-            "UnreadableFileGivesTheOpenError",
-            true,
-            nullptr,
-            {"Inputs(false)", "BusyCursor(true)", "Read(d/a.html)", "Inputs(true)",
-             "BusyCursor(false)",
-             "ShowError(" + batch::ErrorDisplayText(texts::CannotOpenMessage("d/a.html")) + ")"}},
-        PreviewActionCase{
-            "UnchangedFileSaysSo",
-            true,
-            "a",
-            {"Inputs(false)", "BusyCursor(true)", "Read(d/a.html)", "Inputs(true)",
-             "BusyCursor(false)",
-             "Message(Information, Ok, " + texts::PreviewUnchangedMessage("d/a.html") + ")"}}),
+    testing::Values(PreviewActionCase{"Shown",
+                                      true,
+                                      "<FONT>a",
+                                      {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
+                                       "Preview(Vorschau: a.html)"}},
+                    PreviewActionCase{"NoEditGivesTheRunsWarning",
+                                      false,
+                                      "<FONT>a",
+                                      {"BusyCursor(true)", "BusyCursor(false)",
+                                       "Message(Warning, Ok, Keine Aktion ausgewählt.)"}},
+                    PreviewActionCase{
+                        "UnreadableFileGivesTheOpenError",
+                        true,
+                        nullptr,
+                        {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
+                         "ShowError(" +
+                             batch::ErrorDisplayText(texts::CannotOpenMessage("d/a.html")) + ")"}},
+                    PreviewActionCase{"UnchangedFileSaysSo",
+                                      true,
+                                      "a",
+                                      {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
+                                       "Message(Information, Ok, " +
+                                           texts::PreviewUnchangedMessage("d/a.html") + ")"}}),
     [](const testing::TestParamInfo<PreviewActionCase>& param_info) {
       return std::string(param_info.param.name);
     });
