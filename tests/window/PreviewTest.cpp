@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
+#include <future>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -362,7 +364,11 @@ class RecordingView : public window::MainView {
     log_.push_back("Status(" + text + ")");
   }
   void PaintStatusNow(bool, bool) override {}
-  void ProcessPendingEvents() override {}
+  // Called for every event processing the presenter asks for.
+  std::function<void()> on_events;
+  void ProcessPendingEvents() override {
+    if (on_events) on_events();
+  }
   void SetInputsEnabled(bool enabled) override {
     log_.push_back(enabled ? "Inputs(true)" : "Inputs(false)");
   }
@@ -516,6 +522,60 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PreviewActionCase>& param_info) {
       return std::string(param_info.param.name);
     });
+
+// A file service whose read waits until the test lets it go on.
+class HeldFiles : public batch_test::MemoryFileService {
+ public:
+  using MemoryFileService::MemoryFileService;
+  std::promise<void> release;
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    release.get_future().wait();
+    return MemoryFileService::ReadWholeFile(path, spare);
+  }
+};
+
+TEST(PreviewAction, SlowPreviewLocksTheInputsAndYieldsToACloseRequest) {
+  Log log, file_log;
+  RecordingView view(log);
+  view.entries = {"d/a.html"};
+  view.selected = 0;
+  view.font = true;
+  HeldFiles files(file_log);
+  files.files["d/a.html"] = "<FONT>a";
+  window::MainPresenter presenter(view);
+  presenter.SetPreviewFiles([&files] {
+    struct Borrowed : batch::FileService {
+      explicit Borrowed(batch::FileService& f) : f_(f) {}
+      bool CopyWithoutOverwrite(const std::string&, const std::string&) override { return false; }
+      std::string ReadWholeFile(const std::string& p, std::size_t spare) override {
+        return f_.ReadWholeFile(p, spare);
+      }
+      void ReplaceContents(const std::string&, std::string_view) override {}
+      void CommitPending() override {}
+      void SyncFolders() override {}
+      batch::FileService& f_;
+    };
+    return std::make_unique<Borrowed>(files);
+  });
+  // While the preview is made, the window handles events: the menu is gone,
+  // and the close box only marks the end.
+  int events = 0;
+  bool menu_while_locked = true, close_granted = true;
+  view.on_events = [&] {
+    if (++events != 1) return;
+    menu_while_locked = !presenter.ListMenu().empty();
+    close_granted = presenter.CloseRequested();
+    files.release.set_value();
+  };
+  presenter.ListActionChosen(window::ListAction::kPreview);
+  EXPECT_GE(events, 1);
+  EXPECT_FALSE(menu_while_locked);
+  EXPECT_FALSE(close_granted);
+  // Unlocked again, the program asked to end, and no preview shown.
+  EXPECT_EQ(log, (Log{"BusyCursor(true)", "Inputs(false)", "Inputs(true)", "BusyCursor(false)",
+                      "RequestClose"}));
+  EXPECT_FALSE(presenter.Running());
+}
 
 struct RestoreActionCase {
   const char* name;
