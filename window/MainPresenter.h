@@ -118,8 +118,10 @@ class MainPresenter : public batch::BatchWindow {
   // Adds what each path gives, in order: a file (or any path that is not a
   // folder) itself, a folder every file below it that matches the open
   // dialog's first filter, sorted by bytes, links to folders not followed
-  // (batch::CollectFiles). A path already listed is skipped. Returns the
-  // folders that could not be read (their files are missing).
+  // (batch::CollectFiles). A path already listed is skipped: the entries are
+  // read once per call, so a call costs time linear in the entries listed
+  // and the paths found. Returns the folders that could not be read (their
+  // files are missing).
   //   AddPaths({"/site"}) lists "/site/a.htm", "/site/b/c.html", ...
   std::vector<std::string> AddPaths(const std::vector<std::string>& paths);
   // The warning that names the folders AddPaths could not read; none when
