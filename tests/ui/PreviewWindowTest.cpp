@@ -13,6 +13,7 @@
 #include "ui/PreviewDialog.h"
 #include "ui/UHaupt.h"
 #include "ui/UiText.h"
+#include "window/Preview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +33,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -145,6 +148,8 @@ class PreviewWindowTest : public QObject {
   void previewMessages_data();
   void previewMessages();
   void restoreAfterRunGivesBackEveryByte();
+  void readableInLightAndDarkThemes_data();
+  void readableInLightAndDarkThemes();
 };
 
 void PreviewWindowTest::previewShowsWhatTheRunWritesAndWritesNothing() {
@@ -322,6 +327,73 @@ void PreviewWindowTest::restoreAfterRunGivesBackEveryByte() {
   // Names QTemporaryDir cannot remove.
   std::remove(oddName.constData());
   std::remove((QFile::encodeName(folder_->path()) + "/backup_caf\xe9.html").constData());
+}
+
+namespace {
+
+// WCAG's contrast ratio of two colours.
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void PreviewWindowTest::readableInLightAndDarkThemes_data() {
+  QTest::addColumn<QColor>("base");
+  QTest::addColumn<QColor>("text");
+  QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black);
+  QTest::newRow("dark") << QColor(0x1e, 0x1e, 0x1e) << QColor(0xee, 0xee, 0xee);
+}
+
+void PreviewWindowTest::readableInLightAndDarkThemes() {
+  QFETCH(QColor, base);
+  QFETCH(QColor, text);
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Window, base.darker(110));
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::AlternateBase,
+                   base.lightness() < 128 ? base.lighter(150) : base.darker(105));
+  const QPalette saved = QApplication::palette();
+  QApplication::setPalette(palette);
+  window::Preview preview;
+  preview.title = "Vorschau: a.html";
+  preview.path = "/site/a.html";
+  preview.counts = "1 FONT-Tag";
+  using Kind = window::PreviewLine::Kind;
+  preview.lines = {{Kind::kHunk, 0, 0, "@@ -1,2 +1,2 @@"},
+                   {Kind::kSame, 1, 1, "<HTML>"},
+                   {Kind::kRemoved, 2, 0, "<FONT>a"},
+                   {Kind::kAdded, 0, 2, "a"}};
+  ui::PreviewDialog dialog(nullptr, preview);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* diff = FindControl<QPlainTextEdit>(&dialog, "PreviewDiff");
+  QCOMPARE(diff->palette().color(QPalette::Base), base);
+  // The removed and the added line, red and green.
+  QColor removed, added;
+  for (QTextBlock block = diff->document()->begin(); block.isValid(); block = block.next()) {
+    if (block.text().endsWith(QLatin1String("- <FONT>a")))
+      removed = block.blockFormat().background().color();
+    if (block.text().endsWith(QLatin1String("+ a")))
+      added = block.blockFormat().background().color();
+  }
+  QVERIFY(removed.red() > removed.green() && added.green() > added.red());
+  QVERIFY2(Contrast(removed, text) >= 7.0, qPrintable(QString::number(Contrast(removed, text))));
+  QVERIFY2(Contrast(added, text) >= 7.0, qPrintable(QString::number(Contrast(added, text))));
+  dialog.grab().save(ScreenshotPath(
+      QStringLiteral("preview-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+  QTest::keyClick(diff, Qt::Key_Escape);
+  QVERIFY(!dialog.isVisible());
+  QApplication::setPalette(saved);
 }
 
 QTEST_MAIN(PreviewWindowTest)
