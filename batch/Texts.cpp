@@ -200,4 +200,37 @@ std::string NoBackupMessage(std::string_view path, std::string_view backup_path)
   return "Datei " + std::string(path) + " hat keine Sicherheitskopie " + std::string(backup_path);
 }
 
+std::string PreviewTitle(std::string_view name) { return "Vorschau: " + std::string(name); }
+
+std::string PreviewCounts(std::optional<std::size_t> font_tags,
+                          std::optional<std::size_t> align_attributes,
+                          std::optional<std::size_t> stylesheet_removed,
+                          std::optional<std::size_t> stylesheet_inserted) {
+  std::string text;
+  const auto add = [&text](std::size_t count, std::string_view one, std::string_view many) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(count);
+    text += ' ';
+    text += count == 1 ? one : many;
+  };
+  if (font_tags) add(*font_tags, "FONT-Tag", "FONT-Tags");
+  if (align_attributes) add(*align_attributes, "ALIGN-Attribut", "ALIGN-Attribute");
+  if (stylesheet_removed)
+    add(*stylesheet_removed, "Stylesheet-Verknüpfung entfernt",
+        "Stylesheet-Verknüpfungen entfernt");
+  if (stylesheet_inserted)
+    add(*stylesheet_inserted, "Stylesheet-Verknüpfung eingefügt",
+        "Stylesheet-Verknüpfungen eingefügt");
+  return text;
+}
+
+std::string PreviewUnchangedMessage(std::string_view path) {
+  return "Die gewählten Aktionen ändern die Datei " + std::string(path) + " nicht.";
+}
+
+std::string PreviewLimitNote(std::size_t shown_lines, std::size_t old_line) {
+  return "Die Vorschau endet nach " + std::to_string(shown_lines) + " Zeilen (bis Zeile " +
+         std::to_string(old_line) + " der Datei); die weiteren Änderungen sind nicht gezeigt.";
+}
+
 }  // namespace batch::texts

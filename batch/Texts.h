@@ -13,6 +13,8 @@
 //   texts::BackupFailedMessage("/d/b_a")  -> "Fehler beim Erstellen der Sicherheiskopie '/d/b_a'."
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +103,31 @@ std::string NoBackupMessage(std::string_view path, std::string_view backup_path)
 // Followed by the files, one a line, each with its reason.
 inline constexpr std::string_view kNotRestored =
     "Diese Dateien konnten nicht wiederhergestellt werden:";
+
+// --- The preview of one file (the file list's "Vorschau...") ---
+
+inline constexpr std::string_view kPreviewMenu = "Vorschau...";
+inline constexpr std::string_view kPreviewCloseButton = "Schließen";
+// The preview window's caption: "Vorschau: a.html".
+std::string PreviewTitle(std::string_view name);
+// The changes of each ticked edit, in the run's order:
+// "12 FONT-Tags, 3 ALIGN-Attribute, 1 Stylesheet-Verknüpfung entfernt,
+// 1 Stylesheet-Verknüpfung eingefügt" (singular for 1: "1 FONT-Tag"); an edit
+// without a count (not ticked) is left out.
+std::string PreviewCounts(std::optional<std::size_t> font_tags,
+                          std::optional<std::size_t> align_attributes,
+                          std::optional<std::size_t> stylesheet_removed,
+                          std::optional<std::size_t> stylesheet_inserted);
+// "Die gewählten Aktionen ändern die Datei %s nicht."
+std::string PreviewUnchangedMessage(std::string_view path);
+// The note below a preview cut short: "Die Vorschau endet nach 5000 Zeilen
+// (bis Zeile 812 der Datei); die weiteren Änderungen sind nicht gezeigt."
+std::string PreviewLimitNote(std::size_t shown_lines, std::size_t old_line);
+// Below a line that ends the file without a line end.
+inline constexpr std::string_view kPreviewNoNewline = "\\ Kein Zeilenende am Dateiende";
+// Names read out by screen readers.
+inline constexpr std::string_view kPreviewDiffAccessibleName = "Änderungen an der Datei";
+inline constexpr std::string_view kPreviewCountsAccessibleName = "Anzahl der Änderungen je Aktion";
 
 // --- Message dialog: captions by kind, buttons ---
 

@@ -10,6 +10,7 @@
 #include "ui/NoStoredSettings.h"
 #include "ui/MessageDialog.h"
 #include "ui/Placement.h"
+#include "ui/PreviewDialog.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtPlatform.h"
 #include "ui/StatusLine.h"
@@ -291,6 +292,11 @@ void THaupt::ShowWarning(const std::string& text) {
 
 void THaupt::ShowAbout() {
   if (about_) about_->exec();
+}
+
+void THaupt::ShowPreview(const window::Preview& preview) {
+  PreviewDialog dialog(this, preview);
+  dialog.exec();
 }
 
 void THaupt::CentreOnScreen() { CentreWhenShown(*this, CentreArea::PointerScreen); }

@@ -18,7 +18,8 @@
 // height anywhere between the two.
 //
 // The file list beyond the add button: files and folders dropped onto it,
-// its context menu ("Ordner hinzufügen...", "Liste leeren"), the Delete key
+// its context menu ("Ordner hinzufügen...", "Liste leeren", "Vorschau...",
+// "Aus Sicherheitskopien wiederherstellen..."), the Delete key
 // (like BtnRemoveItem) and the program's arguments (AddPaths). Each entry
 // keeps the exact bytes of its path, which the run reads; the list shows them
 // as text (see ui/FileEntries.h).
@@ -88,7 +89,7 @@ class THaupt : public QWidget, private window::MainView {
   // The exact bytes of the entry at `index`.
   QByteArray EntryBytes(int index) const;
 
-  // The list's context menu at a global position, and its two actions.
+  // The list's context menu at a global position, and the actions that tests call directly.
   void BoxFilesContextMenu(const QPoint& global_pos);
   void AddFolderClick() { presenter_.ListActionChosen(window::ListAction::kAddFolder); }
   void ClearListClick() { presenter_.ListActionChosen(window::ListAction::kClearList); }
@@ -127,6 +128,7 @@ class THaupt : public QWidget, private window::MainView {
   std::vector<std::string> ChooseFolders(const std::string& start_folder) override;
   void ShowWarning(const std::string& text) override;
   void ShowAbout() override;
+  void ShowPreview(const window::Preview& preview) override;
   void RequestClose() override { close(); }
   void CentreOnScreen() override;
   std::unique_ptr<batch::Platform> MakeRunPlatform() override;

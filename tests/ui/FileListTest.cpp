@@ -260,7 +260,9 @@ void FileListTest::menuAddsFolder() {
                           List()->viewport()->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(List()->viewport(), &event);
   QVERIFY(answers.AllAnswered());
-  QCOMPARE(shown, (QStringList{UiText(texts::kAddFolderMenu), UiText(texts::kClearListMenu)}));
+  // The preview and the restore follow (PreviewWindowTest.cpp).
+  QCOMPARE(shown, (QStringList{UiText(texts::kAddFolderMenu), UiText(texts::kClearListMenu),
+                               UiText(texts::kPreviewMenu), UiText(texts::kRestoreMenu)}));
   QCOMPARE(title, UiText(texts::kFolderDialogTitle));
   QCOMPARE(Entries(*window_),
            Under(site, {"b.html", "a.HTM", "link.html", "sub/c.css", "sub/deep/d.php3"}));

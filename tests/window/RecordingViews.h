@@ -9,6 +9,7 @@
 #include "window/AboutView.h"
 #include "window/MainView.h"
 #include "window/Placement.h"
+#include "window/Preview.h"
 #include "window/ShellOpener.h"
 
 #include <deque>
@@ -104,6 +105,9 @@ class RecordingMainView : public window::MainView {
   }
   void ShowWarning(const std::string& text) override { log_.push_back("Warning(" + text + ")"); }
   void ShowAbout() override { log_.push_back("About"); }
+  void ShowPreview(const window::Preview& preview) override {
+    log_.push_back("Preview(" + preview.title + ")");
+  }
   void RequestClose() override { log_.push_back("RequestClose"); }
   void CentreOnScreen() override { log_.push_back("Centre"); }
   std::unique_ptr<batch::Platform> MakeRunPlatform() override {
