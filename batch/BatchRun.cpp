@@ -9,7 +9,7 @@
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
 

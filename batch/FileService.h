@@ -19,7 +19,7 @@
 #include <string_view>
 #include <utility>
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace batch {
 

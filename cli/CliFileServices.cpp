@@ -10,7 +10,7 @@
 
 #include "batch/Paths.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "cli/UnifiedDiff.h"
 
 namespace cli {
@@ -28,7 +28,7 @@ constexpr std::size_t kKeepCapacity = 64u << 20;
 void KeepGoingFileService::Fail(Console& console, RunTally& tally, const std::string& path,
                                 std::string_view message) {
   const std::string shown = batch::ErrorDisplayText(message);
-  console.Error(batch::texts::ErrorLine(shown));
+  console.Error(texts::ErrorLine(shown));
   tally.failures.emplace_back(path, shown);
 }
 
@@ -51,7 +51,7 @@ std::string KeepGoingFileService::ReadWholeFile(const std::string& path, std::si
   } catch (const batch::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {
-    Fail(path, "Zu wenig Arbeitsspeicher");
+    Fail(path, texts::kOutOfMemory);
   }
   skip_replace_ = path;
   return {};
@@ -67,7 +67,7 @@ void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_
   } catch (const batch::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {
-    Fail(path, "Zu wenig Arbeitsspeicher");
+    Fail(path, texts::kOutOfMemory);
   }
 }
 
@@ -104,12 +104,11 @@ void ChangeFilterFileService::ReplaceContents(const std::string& path, std::stri
   if (changed) {
     ++tally_.changed;
     if (settings_.dry_run) {
-      console_.Out("würde geändert: " + path + " (" + std::to_string(loaded_.size()) + " -> " +
-                   std::to_string(contents.size()) + " Bytes)");
+      console_.Out(texts::WouldChangeLine(path, loaded_.size(), contents.size()));
     }
     if (settings_.diff) {
       const std::string problem = WriteUnifiedDiff(console_.OutForChild(), path, loaded_, contents);
-      if (!problem.empty()) console_.Error(batch::texts::WarningLine(problem));
+      if (!problem.empty()) console_.Error(texts::WarningLine(problem));
     }
   } else {
     ++tally_.unchanged;

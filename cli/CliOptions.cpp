@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "batch/FileCollection.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 #ifndef KARVELO_VERSION
 #error "KARVELO_VERSION must be defined by the build"
@@ -15,134 +15,7 @@
 namespace cli {
 
 const std::string& HelpText() {
-  static const std::string text =
-      R"(Aufruf: karvelo-cli [OPTIONEN] PFAD...
-       karvelo-cli --restore [OPTIONEN] PFAD...
-
-Bereinigt HTML-Dateien an Ort und Stelle: mit denselben Bearbeitungen,
-Sicherheitskopien und Meldungen wie das Fenster von Karvelo. Jede Datei wird
-ganz gelesen, bearbeitet, neben sich neu geschrieben und erst dann über das
-Original umbenannt; eine Datei geht so nie verloren.
-
-Ein PFAD, der ein Ordner ist, liefert alle passenden Dateien darunter, in jeder
-Tiefe, nach Namen sortiert (Vorgabe: Seiten, *.htm,*.html,*.php3; Stylesheets
-*.css nur mit --include). Jeder andere PFAD ist eine Datei. Eine Datei, die
-mehrfach genannt wird, wird nur einmal bearbeitet.
-
-Verknüpfungen in Ordnern: zu Ordnern werden nie verfolgt. Eine Verknüpfung zu
-einer Datei zählt nur, wenn auch die Datei, zu der sie führt, zu den Mustern
-passt; bearbeitet wird diese Datei, auch über mehrere Verknüpfungen nur
-einmal. Eine Verknüpfung, die ins Leere führt, wird mit einem Hinweis, der
-sie nennt, übergangen; der Lauf geht weiter.
-
-Sicherheitskopien in Ordnern: eine Datei PRÄFIX+NAME gilt nur dann als Kopie
-eines früheren Laufs, wenn NAME daneben liegt; dann wird sie ausgelassen und
-mit einem Hinweis je Zeile genannt (mit --quiet nur ihre Zahl). Ohne NAME
-daneben ist sie eine Seite wie jede andere (etwa backup_finish.html).
-
-Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
-      --remove-font            FONT-Tags entfernen
-      --remove-align           ALIGN-Attribute entfernen
-      --remove-stylesheet      die erste LINK-Verknüpfung entfernen, wenn sie
-                               ein Stylesheet einbindet
-      --add-stylesheet HREF    eine Stylesheet-Verknüpfung auf HREF nach dem
-                               ersten <HEAD> einfügen
-
-Auswahl in Ordnern:
-      --include MUSTER         Dateimuster, durch Kommas getrennt, statt
-                               *.htm,*.html,*.php3 (Stylesheets etwa mit
-                               --include '*.htm,*.html,*.php3,*.css'; Vorsicht:
-                               --remove-align macht aus td[align=right] {
-                               td[ {); * steht für beliebig viele Zeichen, ?
-                               für eines; Groß- und Kleinschreibung zählt nicht
-      --files-from LISTE       weitere PFADe aus der Datei LISTE lesen, einen
-                               je Zeile (- liest die Standardeingabe); die
-                               Bytes jedes Namens gelten genau so
-  -0, --null                   die PFADe in LISTE sind durch NUL-Bytes
-                               getrennt (find -print0, git ls-files -z)
-
-Sicherheitskopien:
-      --backup                 vor dem Bearbeiten jede Datei in ihren Ordner
-                               kopieren, unter PRÄFIX und ihrem Namen; eine
-                               vorhandene Kopie wird nie überschrieben
-      --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_).
-                               Eine Datei PRÄFIX+NAME in einem Ordner, neben
-                               der NAME liegt, gilt als Kopie eines früheren
-                               Laufs und wird ausgelassen (auch ohne
-                               --backup); einzeln genannte nicht.
-      --on-backup-error=stop|continue
-                               Antwort, wenn Kopien fehlschlagen: stop beendet
-                               den Lauf, bevor eine Datei geändert ist (Exit-
-                               Code 3); continue bearbeitet alle Dateien, auch
-                               die ohne Kopie. Ohne diese Option wird auf einem
-                               Terminal gefragt, sonst gilt stop.
-
-Ablauf:
-      --dry-run                nur lesen und bearbeiten, nichts schreiben:
-                               keine Datei, keine Kopie, nichts Temporäres.
-                               Zeigt jede Datei, die sich ändern würde, mit
-                               ihrer Größe vorher und nachher, und endet mit
-                               der Zeile "Probelauf: ...". Nicht zusammen mit
-                               --backup (Exit-Code 2).
-      --diff                   für jede geänderte Datei die Änderung als
-                               Unified-Diff ausgeben, wie diff -u; eine
-                               Verknüpfung erscheint unter dem Pfad ihres
-                               Ziels. Anwenden mit patch -p0 im Ordner, in
-                               dem karvelo-cli lief, oder bei einem relativen
-                               PFAD wie site/ mit patch -p1 in site/
-      --rewrite-all            auch Dateien neu schreiben, an denen die
-                               Bearbeitungen nichts ändern (wie das Fenster);
-                               sonst bleiben sie samt Zeitstempel unberührt
-      --keep-going             nach einem Fehler mit der nächsten Datei
-                               weitermachen und am Ende alle Fehler aufzählen;
-                               sonst beendet der erste Fehler den Lauf
-      --check                  prüfen, ohne etwas zu schreiben (wie --dry-run):
-                               die Dateien, die sich ändern würden, je Zeile
-                               auf der Standardausgabe, die Summe auf der
-                               Standardfehlerausgabe; Exit-Code 1, wenn sich
-                               eine ändern würde, sonst 0. Für CI und
-                               Pre-commit-Hooks.
-Wiederherstellen:
-      --restore                jede Datei aus ihrer Sicherheitskopie (PRÄFIX
-                               und Name im selben Ordner, --backup-prefix)
-                               zurückschreiben, auf dieselbe sichere Art wie
-                               ein Lauf; die Kopie bleibt. Keine Bearbeitung
-                               dazu angeben. Mit --dry-run und --diff: zeigen,
-                               was sich ändern würde. Ohne --keep-going stellt
-                               eine fehlende Kopie nichts wieder her; mit
-                               --keep-going werden die übrigen
-                               wiederhergestellt und die fehlenden aufgezählt.
-
-  -q, --quiet                  keine Fortschrittszeile, keine Abschlussmeldung
-                               und keine Summe; ausgelassene Sicherheitskopien
-                               nur gezählt
-  -v, --verbose                auch jede Verknüpfung nennen, die übergangen
-                               wird, weil ihr Ziel zu keinem Muster passt
-  -h, --help                   diese Hilfe anzeigen
-      --version                die Version anzeigen
-
-Ausgabe: Ergebnisse, Diffs und die Summe auf der Standardausgabe; Fehler (mit
-dem Grund, den das System nennt), Warnungen, Hinweise und, wenn sie ein
-Terminal ist, eine Fortschrittszeile auf der Standardfehlerausgabe.
-
-Exit-Codes:
-  0  alles erledigt
-  1  eine Datei oder ein Ordner ist fehlgeschlagen, oder der Lauf wurde
-     unterbrochen (Strg+C, SIGTERM: die Datei in Arbeit wird noch fertig);
-     mit --check auch: eine Datei würde geändert; mit --restore auch: eine
-     Datei hat keine Sicherheitskopie
-  2  falscher Aufruf, auch ohne Bearbeitung ("Keine Aktion ausgewählt.")
-  3  nach fehlgeschlagenen Sicherheitskopien angehalten; keine Datei geändert
-
-Beispiele:
-  karvelo-cli --dry-run --diff --remove-font --remove-align site/
-  karvelo-cli --backup --remove-font --add-stylesheet /css/neu.css site/
-  karvelo-cli --keep-going --include '*.htm,*.shtml' --remove-align site/ alt/
-  karvelo-cli --check --remove-font site/
-  git ls-files -z '*.html' | karvelo-cli --check --files-from - -0 --remove-font
-  karvelo-cli --restore --dry-run --diff site/
-  karvelo-cli --restore --backup-prefix alt- site/
-)";
+  static const std::string text(texts::kCliHelp);
   return text;
 }
 
@@ -154,34 +27,28 @@ namespace {
 // in brackets for the details (the option's name, the value).
 std::string GermanUsageError(const CLI::ParseError& error) {
   const std::string detail = error.what();
-  std::string lead = "falscher Aufruf";
-  if (dynamic_cast<const CLI::ExtrasError*>(&error))
-    lead = "unbekannte Option oder überzähliges Argument";
-  else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error))
-    lead = "einer Option fehlt ihr Wert, oder sie hat einen zu viel";
+  std::string_view lead = texts::kUsageWrong;
+  if (dynamic_cast<const CLI::ExtrasError*>(&error)) lead = texts::kUsageUnknown;
+  else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) lead = texts::kUsageValueCount;
   else if (dynamic_cast<const CLI::ValidationError*>(&error) ||
            dynamic_cast<const CLI::ConversionError*>(&error))
-    lead = "ungültiger Wert";
-  else if (dynamic_cast<const CLI::RequiresError*>(&error))
-    lead = "eine Option gilt nur zusammen mit einer anderen";
-  else if (dynamic_cast<const CLI::ExcludesError*>(&error))
-    lead = "Optionen schließen einander aus";
-  return lead + " (" + detail + ")";
+    lead = texts::kUsageBadValue;
+  else if (dynamic_cast<const CLI::RequiresError*>(&error)) lead = texts::kUsageRequires;
+  else if (dynamic_cast<const CLI::ExcludesError*>(&error)) lead = texts::kUsageExcludes;
+  return std::string(lead) + " (" + detail + ")";
 }
 
 // The options that --check and --restore cannot go with, as a German usage
 // error; empty when the line is fine.
 std::string ExclusiveOptionsError(const CliOptions& o) {
-  const std::string lead = "Optionen schließen einander aus (";
-  if (o.check && o.restore) return lead + "--check, --restore)";
-  if (o.check && (o.backup || o.rewrite_all))
-    return lead + "--check schreibt nichts: kein --backup, kein --rewrite-all)";
-  if (o.restore && o.AnyEdit())
-    return lead + "--restore stellt nur wieder her; keine Bearbeitung dazu angeben)";
-  if (o.restore && (o.backup || o.rewrite_all))
-    return lead + "--restore, --backup und --rewrite-all)";
-  if (o.restore && o.backup_prefix.empty())
-    return "--restore braucht ein --backup-prefix, das nicht leer ist";
+  const auto excludes = [](std::string_view which) {
+    return std::string(texts::kUsageExcludes) + " (" + std::string(which) + ")";
+  };
+  if (o.check && o.restore) return excludes(texts::kUsageCheckAndRestore);
+  if (o.check && (o.backup || o.rewrite_all)) return excludes(texts::kUsageCheckWrites);
+  if (o.restore && o.AnyEdit()) return excludes(texts::kUsageRestoreWithEdit);
+  if (o.restore && (o.backup || o.rewrite_all)) return excludes(texts::kUsageRestoreWrites);
+  if (o.restore && o.backup_prefix.empty()) return std::string(texts::kUsageRestoreNoPrefix);
   return {};
 }
 
@@ -255,11 +122,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!exclusive.empty()) {
     parsed.error = exclusive;
   } else if (o.paths.empty() && files_from->count() == 0) {
-    parsed.error = "kein PFAD angegeben";
+    parsed.error = std::string(texts::kUsageNoPath);
   } else if (o.patterns.empty()) {
-    parsed.error = "--include ohne ein Muster";
+    parsed.error = std::string(texts::kUsageNoPattern);
   } else if (o.dry_run && o.backup) {
-    parsed.error = std::string(batch::texts::kDryRunWithBackup);
+    parsed.error = std::string(texts::kDryRunWithBackup);
   } else {
     parsed.action = CommandLineAction::Run;
   }

@@ -5,7 +5,7 @@
 #include "batch/FileService.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "cli/CliFileServices.h"
 #include "cli/ReasonFileService.h"
 #include "cli/CliSeams.h"
@@ -26,13 +26,8 @@ class RestoreWindow : public CliWindow {
 };
 
 std::string Summary(const CliOptions& options, const RunTally& tally, int failed) {
-  const std::string rest = std::to_string(tally.unchanged) + " unverändert, " +
-                           std::to_string(failed) + " fehlgeschlagen";
-  if (options.dry_run) {
-    return "Probelauf: " + std::to_string(tally.changed) + " würden wiederhergestellt, " + rest +
-           "; nichts wurde geschrieben.";
-  }
-  return "Ergebnis: " + std::to_string(tally.changed) + " wiederhergestellt, " + rest + ".";
+  return options.dry_run ? texts::RestoreDryRunSummary(tally.changed, tally.unchanged, failed)
+                         : texts::RestoreSummary(tally.changed, tally.unchanged, failed);
 }
 
 }  // namespace
@@ -47,11 +42,11 @@ int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& o
     for (const batch::RestoreItem& item : items) {
       if (item.has_backup) continue;
       ++missing;
-      console.Error(batch::texts::ErrorLine(
-          batch::ErrorDisplayText(batch::texts::NoBackupMessage(item.path, item.backup))));
+      console.Error(texts::ErrorLine(
+          batch::ErrorDisplayText(texts::NoBackupMessage(item.path, item.backup))));
     }
     if (missing > 0) {
-      console.Error("Nichts wurde wiederhergestellt (--keep-going stellt die übrigen wieder her).");
+      console.Error(texts::kNothingRestored);
       return kExitFileFailed;
     }
   }
@@ -72,18 +67,18 @@ int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& o
   const batch::RestoreResult result = batch::RestoreFiles(
       window, platform, filter, items,
       {.keep_going = options.keep_going, .on_failure = [&](const batch::RestoreFailure& failure) {
-         console.Error(batch::texts::ErrorLine(batch::RestoreFailureLine(failure)));
+         console.Error(texts::ErrorLine(batch::RestoreFailureLine(failure)));
        }});
 
   const int failed = static_cast<int>(result.failures.size()) + earlier_failures;
   if (options.keep_going && !result.failures.empty()) {
-    console.Error("Fehlgeschlagen (" + std::to_string(result.failures.size()) + "):");
+    console.Error(texts::FailedHeader(result.failures.size()));
     for (const batch::RestoreFailure& failure : result.failures)
       console.Error("  " + batch::RestoreFailureLine(failure));
   }
-  if (result.end_requested) console.Error("Abgebrochen: der Lauf wurde unterbrochen.");
+  if (result.end_requested) console.Error(texts::kInterrupted);
   if (!options.quiet) {
-    if (failed == 0 && !result.end_requested) console.Out(batch::texts::kAllDone);
+    if (failed == 0 && !result.end_requested) console.Out(texts::kAllDone);
     console.Out(Summary(options, tally, failed));
   }
   return failed > 0 || result.end_requested ? kExitFileFailed : kExitDone;

@@ -15,7 +15,7 @@
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "cli/CliCheck.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
@@ -120,7 +120,6 @@ FileList CollectEntries(const CliOptions& options) {
 // a line (with --quiet only their number), links to files of other kinds
 // with --verbose.
 void ReportLeftOut(const FileList& list, const CliOptions& options, Console& console) {
-  namespace texts = batch::texts;
   for (const std::string& link : list.dangling_links)
     console.Error(texts::NoteLine(texts::DanglingLinkNote(link)));
   if (options.verbose) {
@@ -138,18 +137,10 @@ void ReportLeftOut(const FileList& list, const CliOptions& options, Console& con
 }
 
 std::string Summary(const CliOptions& options, const RunTally& tally, int failed) {
-  const std::string fails = std::to_string(failed) + " fehlgeschlagen";
-  if (options.dry_run) {
-    return "Probelauf: " + std::to_string(tally.changed) + " würden geändert, " +
-           std::to_string(tally.unchanged) + " unverändert, " + fails +
-           "; nichts wurde geschrieben.";
-  }
-  if (tally.rewritten > 0 || options.rewrite_all) {
-    return "Ergebnis: " + std::to_string(tally.changed + tally.unchanged + tally.rewritten) +
-           " neu geschrieben, " + fails + ".";
-  }
-  return "Ergebnis: " + std::to_string(tally.changed) + " geändert, " +
-         std::to_string(tally.unchanged) + " unverändert (nicht neu geschrieben), " + fails + ".";
+  if (options.dry_run) return texts::DryRunSummary(tally.changed, tally.unchanged, failed);
+  if (tally.rewritten > 0 || options.rewrite_all)
+    return texts::RewrittenSummary(tally.changed + tally.unchanged + tally.rewritten, failed);
+  return texts::RunSummary(tally.changed, tally.unchanged, failed);
 }
 
 // The end of --check: a summary on the error stream (the output stream
@@ -157,9 +148,7 @@ std::string Summary(const CliOptions& options, const RunTally& tally, int failed
 int FinishCheck(const CliOptions& options, const RunTally& tally, int failed, bool interrupted,
                 Console& console) {
   if (!options.quiet) {
-    console.Error("Prüfung: " + std::to_string(tally.changed) + " würden geändert, " +
-                  std::to_string(tally.unchanged) + " unverändert, " + std::to_string(failed) +
-                  " fehlgeschlagen; nichts wurde geschrieben.");
+    console.Error(texts::CheckSummary(tally.changed, tally.unchanged, failed));
   }
   return failed > 0 || interrupted || tally.changed > 0 ? kExitFileFailed : kExitDone;
 }
@@ -193,7 +182,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     const std::string problem =
         ReadPathList(options.files_from, streams.in, options.null_separated, options.paths);
     if (!problem.empty()) {
-      console.Error(batch::texts::ErrorLine(batch::ErrorDisplayText(problem)));
+      console.Error(texts::ErrorLine(batch::ErrorDisplayText(problem)));
       return kExitFileFailed;
     }
   }
@@ -209,8 +198,8 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
 
   FileList list = CollectEntries(options);
   for (const auto& [folder, reason] : list.unreadable_folders) {
-    console.Error(batch::texts::ErrorLine(batch::ErrorDisplayText(
-        batch::texts::WithReason(batch::texts::FolderUnreadableMessage(folder), reason))));
+    console.Error(texts::ErrorLine(batch::ErrorDisplayText(
+        texts::WithReason(texts::FolderUnreadableMessage(folder), reason))));
   }
   ReportLeftOut(list, options, console);
   if (!list.unreadable_folders.empty() && !options.keep_going) return kExitFileFailed;
@@ -255,10 +244,10 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   const int failed = static_cast<int>(tally.failures.size()) + (platform.error().empty() ? 0 : 1) +
                      static_cast<int>(list.unreadable_folders.size());
   if (!tally.failures.empty()) {
-    console.Error("Fehlgeschlagen (" + std::to_string(tally.failures.size()) + "):");
+    console.Error(texts::FailedHeader(tally.failures.size()));
     for (const auto& [path, message] : tally.failures) console.Error("  " + message);
   }
-  if (window.EndRequested()) console.Error("Abgebrochen: der Lauf wurde unterbrochen.");
+  if (window.EndRequested()) console.Error(texts::kInterrupted);
   if (options.check) return FinishCheck(options, tally, failed, window.EndRequested(), console);
   if (!options.quiet) {
     // A dry run did nothing to be done with: its summary says what it saw.

@@ -1,6 +1,6 @@
 #include "cli/CliSeams.h"
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 #include <csignal>
 #include <utility>
@@ -52,18 +52,16 @@ batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::Mess
     switch (answer_) {
       case BackupErrorAnswer::Continue:
         yes = true;
-        console_.Error(batch::texts::WarningLine(text) + " Ja (--on-backup-error=continue).");
+        console_.Error(texts::WarningLine(text) + std::string(texts::kAnswerContinue));
         break;
       case BackupErrorAnswer::Stop:
-        console_.Error(batch::texts::WarningLine(text) + " Nein (--on-backup-error=stop).");
+        console_.Error(texts::WarningLine(text) + std::string(texts::kAnswerStop));
         break;
       case BackupErrorAnswer::Ask:
         if (console_.interactive()) {
-          yes = console_.AskYes(batch::texts::WarningLine(text));
+          yes = console_.AskYes(texts::WarningLine(text));
         } else {
-          console_.Error(
-              batch::texts::WarningLine(text) +
-              " Nein (kein Terminal zum Fragen; --on-backup-error=continue fährt fort).");
+          console_.Error(texts::WarningLine(text) + std::string(texts::kAnswerNoTerminal));
         }
         break;
     }
@@ -72,10 +70,10 @@ batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::Mess
   }
   switch (kind) {
     case batch::MessageKind::Error:
-      console_.Error(batch::texts::ErrorLine(text));
+      console_.Error(texts::ErrorLine(text));
       break;
     case batch::MessageKind::Warning:
-      console_.Error(batch::texts::WarningLine(text));
+      console_.Error(texts::WarningLine(text));
       break;
     case batch::MessageKind::Information:
       closing_message_ = text;
@@ -86,7 +84,7 @@ batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::Mess
 
 void CliPlatform::ShowError(std::string_view message) {
   error_ = batch::ErrorDisplayText(message);
-  console_.Error(batch::texts::ErrorLine(error_));
+  console_.Error(texts::ErrorLine(error_));
 }
 
 }  // namespace cli

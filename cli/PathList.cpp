@@ -1,6 +1,6 @@
 #include "cli/PathList.h"
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace cli {
 
@@ -18,14 +18,14 @@ void SplitPathList(std::string_view text, bool null_separated, std::vector<std::
 std::string ReadPathList(const std::string& source, std::FILE* in, bool null_separated,
                          std::vector<std::string>& paths) {
   std::FILE* file = source == "-" ? in : std::fopen(source.c_str(), "rb");
-  if (file == nullptr) return batch::texts::CannotOpenMessage(source);
+  if (file == nullptr) return texts::CannotOpenMessage(source);
   std::string text;
   char buffer[65536];
   for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
     text.append(buffer, got);
   const bool failed = std::ferror(file) != 0;
   if (file != in) std::fclose(file);
-  if (failed) return std::string(batch::texts::kStreamReadError);
+  if (failed) return std::string(texts::kStreamReadError);
   SplitPathList(text, null_separated, paths);
   return {};
 }

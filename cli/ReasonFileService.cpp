@@ -1,6 +1,6 @@
 #include "cli/ReasonFileService.h"
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace cli {
 
@@ -14,8 +14,8 @@ auto WithReasons(Step step) {
     return step();
   } catch (const batch::FileError& error) {
     if (error.error_number() == 0) throw;
-    throw batch::FileError(batch::texts::WithReason(error.what(), error.error_number()),
-                           error.path(), error.error_number());
+    throw batch::FileError(texts::WithReason(error.what(), error.error_number()), error.path(),
+                           error.error_number());
   }
 }
 

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "markup/LineDiff.h"
+#include "texts/Texts.h"
 
 namespace cli {
 
@@ -39,7 +39,7 @@ std::string WriteUnifiedDiff(std::FILE* out, const std::string& path, std::strin
   std::string text;
   markup::AppendUnifiedDiff(text, name, name, hunks);
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
-    return "Diff nicht ausgegeben: " + std::string(std::strerror(errno));
+    return texts::DiffNotWrittenMessage(texts::SystemReason(errno));
   return {};
 }
 

@@ -1,6 +1,6 @@
 #include "ui/GaugeStatus.h"
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QAccessible>
@@ -28,7 +28,7 @@ class PieGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInte
   }
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-      return UiText(batch::texts::kProgressAccessibleName);
+      return UiText(texts::kProgressAccessibleName);
     if (kind == QAccessible::Value) return QString::number(Gauge()->Share()) + QLatin1Char('%');
     return QAccessibleWidget::text(kind);
   }

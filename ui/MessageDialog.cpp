@@ -4,7 +4,7 @@
 
 #include "ui/Placement.h"
 #include "ui/UiText.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -73,7 +73,7 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
                   QMessageBox::NoButton, parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);
-  QPushButton* ok = box.addButton(UiText(batch::texts::kOkButton), QMessageBox::AcceptRole);
+  QPushButton* ok = box.addButton(UiText(texts::kOkButton), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.adjustSize();

@@ -1,6 +1,6 @@
 #include "ui/PreviewDialog.h"
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/FileEntries.h"
 #include "ui/UiText.h"
 #include "window/Preview.h"
@@ -54,7 +54,7 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
   counts->setObjectName(QStringLiteral("PreviewCounts"));
   counts->setTextFormat(Qt::PlainText);
   counts->setWordWrap(true);
-  counts->setAccessibleName(UiText(batch::texts::kPreviewCountsAccessibleName));
+  counts->setAccessibleName(UiText(texts::kPreviewCountsAccessibleName));
   QFont bold = counts->font();
   bold.setBold(true);
   counts->setFont(bold);
@@ -66,7 +66,7 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
   diff->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   diff->setLineWrapMode(QPlainTextEdit::NoWrap);
   diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  diff->setAccessibleName(UiText(batch::texts::kPreviewDiffAccessibleName));
+  diff->setAccessibleName(UiText(texts::kPreviewDiffAccessibleName));
   diff->setUndoRedoEnabled(false);
   layout->addWidget(diff, 1);
 
@@ -123,7 +123,7 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* close =
-      buttons->addButton(UiText(batch::texts::kPreviewCloseButton), QDialogButtonBox::RejectRole);
+      buttons->addButton(UiText(texts::kPreviewCloseButton), QDialogButtonBox::RejectRole);
   close->setObjectName(QStringLiteral("BtnClose"));
   close->setDefault(true);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -6,7 +6,7 @@
 
 #include "ui/FileEntries.h"
 #include "ui/UiText.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "window/CommandLine.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
 }
 
 bool SetUpApplication(QApplication& app) {
-  QApplication::setApplicationName(UiText(batch::texts::kProgramName));
+  QApplication::setApplicationName(UiText(texts::kProgramName));
   QApplication::setApplicationVersion(QStringLiteral(KARVELO_VERSION));
   QGuiApplication::setDesktopFileName(DesktopId());
   QApplication::setWindowIcon(ProgramIcon());

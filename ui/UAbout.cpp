@@ -1,6 +1,6 @@
 #include "ui/UAbout.h"
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/MessageDialog.h"
 #include "ui/Placement.h"
 #include "ui/Shell.h"
@@ -95,7 +95,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   ui_->Label6->setFocusPolicy(Qt::TabFocus);
   setTabOrder(ui_->BtnOk, ui_->Label6);
 
-  ui_->Label8->setText(UiText(batch::texts::ProductLine(KARVELO_DISPLAY_VERSION)));
+  ui_->Label8->setText(UiText(texts::ProductLine(KARVELO_DISPLAY_VERSION)));
   SetMakerSite(QStringLiteral(KARVELO_MAKER_HOST), QStringLiteral(KARVELO_MAKER_URL));
   ui_->BtnOk->setFocus();
 }

@@ -1,7 +1,7 @@
 #include "ui/UHaupt.h"
 
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/DialogRest.h"
 #include "ui/FileEntries.h"
 #include "ui/FileListInput.h"
@@ -104,7 +104,7 @@ THaupt::THaupt(QWidget* parent)
   setFont(KarveloFont());
   ui_->setupUi(this);
   setWindowTitle(
-      UiText(batch::texts::MainWindowTitle(KARVELO_DISPLAY_VERSION, KARVELO_MAKER_HOST)));
+      UiText(texts::MainWindowTitle(KARVELO_DISPLAY_VERSION, KARVELO_MAKER_HOST)));
   setWindowIcon(ProgramIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -136,7 +136,7 @@ THaupt::THaupt(QWidget* parent)
   // behaves the same everywhere and can be worked by the tests. It neither
   // reads nor leaves behind the history and folder of other launches.
   KeepNoStoredSettings();
-  MyOpenDlg = new QFileDialog(this, UiText(batch::texts::kOpenDialogTitle));
+  MyOpenDlg = new QFileDialog(this, UiText(texts::kOpenDialogTitle));
   MyOpenDlg->setObjectName(QStringLiteral("MyOpenDlg"));
   MyOpenDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
   MyOpenDlg->setFileMode(QFileDialog::ExistingFiles);
@@ -154,11 +154,11 @@ THaupt::THaupt(QWidget* parent)
   for (QPushButton* button :
        {ui_->BtnAddItem, ui_->BtnRemoveItem, ui_->BtnExec, ui_->BtnAbout, ui_->BtnExit})
     PressWithEnter(button);
-  ui_->BoxFiles->setAccessibleName(UiText(batch::texts::kFilesAccessibleName));
+  ui_->BoxFiles->setAccessibleName(UiText(texts::kFilesAccessibleName));
   ui_->Label1->setBuddy(ui_->EdBackUpPrefix);
   ui_->Label2->setBuddy(ui_->EdLinkHref);
-  ui_->CheckDelCSS->setAccessibleName(UiText(batch::texts::kDeleteStylesheetAccessibleName));
-  ui_->CheckAddCSS->setAccessibleName(UiText(batch::texts::kAddStylesheetAccessibleName));
+  ui_->CheckDelCSS->setAccessibleName(UiText(texts::kDeleteStylesheetAccessibleName));
+  ui_->CheckAddCSS->setAccessibleName(UiText(texts::kAddStylesheetAccessibleName));
 
   connect(ui_->BtnAddItem, &QPushButton::clicked, this, [this] { presenter_.AddItemClicked(); });
   connect(ui_->BtnRemoveItem, &QPushButton::clicked, this,
@@ -341,7 +341,7 @@ void THaupt::SetUpFileList() {
                            .menu = [this](const QPoint& at) { BoxFilesContextMenu(at); },
                            .deleted = [this] { presenter_.RemoveItemClicked(); }});
 
-  FolderDlg = new QFileDialog(this, UiText(batch::texts::kFolderDialogTitle));
+  FolderDlg = new QFileDialog(this, UiText(texts::kFolderDialogTitle));
   FolderDlg->setObjectName(QStringLiteral("FolderDlg"));
   FolderDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
   FolderDlg->setFileMode(QFileDialog::Directory);

@@ -1,5 +1,5 @@
-// A text of the catalogue (batch/Texts.h, UTF-8) as a QString.
-//   UiText(batch::texts::kReady) -> u"Bereit."
+// A text of the catalogue (texts/Texts.h, UTF-8) as a QString.
+//   UiText(texts::kReady) -> u"Bereit."
 #pragma once
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "window/AboutPresenter.h"
 
 #include "batch/Paths.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace window {
 
@@ -37,14 +37,14 @@ void AboutPresenter::LinkClicked() {
   // The verdict may come long after the click; the message repeats the host
   // shown at the time of the click.
   shell_->Open(maker_url_, [this, host = maker_host_](int code) {
-    if (!ShellSucceeded(code)) view_.ShowError(batch::texts::CannotOpenUrlMessage(host));
+    if (!ShellSucceeded(code)) view_.ShowError(texts::CannotOpenUrlMessage(host));
   });
 }
 
 void AboutPresenter::ReadmeClicked() {
   const std::string path = ReadmePathFor(program_path_ ? program_path_() : std::string());
   shell_->Open(path, [this](int code) {
-    if (!ShellSucceeded(code)) view_.ShowError(std::string(batch::texts::kCannotOpenReadme));
+    if (!ShellSucceeded(code)) view_.ShowError(std::string(texts::kCannotOpenReadme));
   });
 }
 

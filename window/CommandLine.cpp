@@ -1,21 +1,8 @@
 #include "window/CommandLine.h"
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace window {
-namespace {
-
-constexpr char kHelp[] =
-    "Aufruf: karvelo [DATEI|ORDNER]...\n"
-    "Bereinigt HTML-Dateien. Die genannten Dateien stehen beim Start in der Liste;\n"
-    "ein Ordner bringt alle Dateien darunter mit, die zu *.htm, *.html, *.php3 oder\n"
-    "*.css passen (Verknüpfungen auf Ordner werden nicht verfolgt).\n"
-    "\n"
-    "  --help     diese Hilfe zeigen\n"
-    "  --version  die Version zeigen\n"
-    "  --         alle weiteren Angaben sind Dateien oder Ordner\n";
-
-}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::string_view version) {
   CommandLine line;
@@ -24,16 +11,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
     if (options && argument == "--") {
       options = false;
     } else if (options && argument == "--help") {
-      return {CommandLine::Action::Help, {}, kHelp};
+      return {CommandLine::Action::Help, {}, std::string(texts::kWindowHelp)};
     } else if (options && argument == "--version") {
       return {CommandLine::Action::Version,
               {},
-              std::string(batch::texts::kProgramName) + " " + std::string(version) + "\n"};
+              std::string(texts::kProgramName) + " " + std::string(version) + "\n"};
     } else if (options && argument.size() > 1 && argument.front() == '-') {
       if (line.action != CommandLine::Action::Refuse) {
         line.action = CommandLine::Action::Refuse;
-        line.message =
-            "karvelo: unbekannte Option " + argument + "\n(karvelo --help zeigt die Aufrufform)\n";
+        line.message = texts::WindowUnknownOptionMessage(argument);
       }
     } else {
       line.paths.push_back(argument);

@@ -1,6 +1,6 @@
 #include "window/FileList.h"
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 #include <cctype>
 
@@ -125,7 +125,7 @@ int SelectionAfterRemoving(int removed, int new_count) {
 
 std::string UnreadableFoldersText(const std::vector<std::string>& folders) {
   if (folders.empty()) return {};
-  std::string text(batch::texts::kUnreadableFolders);
+  std::string text(texts::kUnreadableFolders);
   constexpr std::size_t kShown = 10;
   for (std::size_t i = 0; i < folders.size() && i < kShown; ++i) {
     text += '\n';

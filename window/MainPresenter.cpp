@@ -6,7 +6,7 @@
 #include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "window/FileList.h"
 #include "window/Placement.h"
 #include "window/Preview.h"
@@ -92,10 +92,10 @@ void MainPresenter::PathsDropped(const std::vector<std::string>& paths) {
 std::vector<ListMenuEntry> MainPresenter::ListMenu() const {
   if (!inputs_enabled_) return {};
   return {
-      {ListAction::kAddFolder, std::string(batch::texts::kAddFolderMenu), true},
-      {ListAction::kClearList, std::string(batch::texts::kClearListMenu), view_.EntryCount() > 0},
-      {ListAction::kPreview, std::string(batch::texts::kPreviewMenu), view_.SelectedEntry() >= 0},
-      {ListAction::kRestore, std::string(batch::texts::kRestoreMenu), view_.EntryCount() > 0},
+      {ListAction::kAddFolder, std::string(texts::kAddFolderMenu), true},
+      {ListAction::kClearList, std::string(texts::kClearListMenu), view_.EntryCount() > 0},
+      {ListAction::kPreview, std::string(texts::kPreviewMenu), view_.SelectedEntry() >= 0},
+      {ListAction::kRestore, std::string(texts::kRestoreMenu), view_.EntryCount() > 0},
   };
 }
 
@@ -271,7 +271,7 @@ void MainPresenter::ShowProgress(int position, int maximum, const std::string& t
 void MainPresenter::ResetStatus() {
   view_.SetClientHeight(kMainCollapsedHeight);
   if (gauge_.SetPosition(0)) view_.ShowGauge(gauge_.Position(), gauge_.Maximum());
-  status_ = std::string(batch::texts::kReady);
+  status_ = std::string(texts::kReady);
   view_.ShowStatus(status_, /*painted_now=*/false);
 }
 

@@ -1,24 +1,23 @@
 #include "window/MessageBoxRules.h"
 
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace window {
 
 std::string_view MessageCaption(batch::MessageKind kind) {
   switch (kind) {
     case batch::MessageKind::Warning:
-      return batch::texts::kWarningCaption;
+      return texts::kWarningCaption;
     case batch::MessageKind::Error:
-      return batch::texts::kErrorCaption;
+      return texts::kErrorCaption;
     case batch::MessageKind::Information:
-      return batch::texts::kInformationCaption;
+      return texts::kInformationCaption;
   }
   return {};
 }
 
 MessageBoxLayout LayoutOf(batch::MessageButtons buttons) {
   using batch::MessageAnswer;
-  namespace texts = batch::texts;
   if (buttons == batch::MessageButtons::Ok)
     return {{{MessageAnswer::Ok, texts::kOkButton}}, MessageAnswer::Ok, MessageAnswer::Ok};
   return {{{MessageAnswer::Yes, texts::kYesButton},

@@ -10,14 +10,12 @@
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "markup/HrefEncoding.h"
 #include "markup/LineDiff.h"
 
 namespace window {
 namespace {
-
-namespace texts = batch::texts;
 
 // The run's view of one file: the choices as they stand now, no backups,
 // and window operations that show nothing.

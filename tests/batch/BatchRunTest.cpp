@@ -15,13 +15,12 @@
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace {
 
 using batch::MessageAnswer;
 using batch_test::Log;
-namespace texts = batch::texts;
 
 // The log lines of the fakes for a progress report, a message ("Warning, Ok",
 // "Warning, YesNoCancel", ...) and the text the default error display shows.

@@ -20,7 +20,7 @@
 #include "FileHelpers.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "batch/PosixFileService.h"
 #include "batch/SystemCalls.h"
 
@@ -210,7 +210,7 @@ TEST_P(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
     Batch clean;
     FailingCalls calls(-1);
     const auto log = clean.Run(calls, go_on);
-    ASSERT_TRUE(Contains(log, std::string(batch::texts::kAllDone))) << testing::PrintToString(log);
+    ASSERT_TRUE(Contains(log, std::string(texts::kAllDone))) << testing::PrintToString(log);
     for (const auto& name : clean.names) {
       new_content[name] = ReadFile(clean.dir / name);
       ASSERT_NE(new_content[name], clean.old_content[name]) << name;
@@ -256,7 +256,7 @@ TEST_P(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
     const std::string kind = reference_trace[k].substr(0, reference_trace[k].find(' '));
     if (reported.count(kind)) {
       EXPECT_TRUE(Contains(log, "ShowError(") || Contains(log, "Failed(") ||
-                  Contains(log, std::string(batch::texts::kBackupFailedPrefix)))
+                  Contains(log, std::string(texts::kBackupFailedPrefix)))
           << testing::PrintToString(log);
     }
     // The inputs come back and the cursor is restored however the run ends.

@@ -1,6 +1,6 @@
 #include "batch/Paths.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,9 @@ TEST(EnsureTrailingSeparator, AddsOneSeparatorOnlyWhenMissing) {
 }
 
 TEST(ErrorDisplayText, AppendsFullStopAfterCharactersAboveIt) {
-  EXPECT_EQ(batch::ErrorDisplayText(batch::texts::kStreamWriteError),
-            std::string(batch::texts::kStreamWriteError) + ".");
-  EXPECT_EQ(batch::ErrorDisplayText(batch::texts::kFinished), batch::texts::kFinished);
+  EXPECT_EQ(batch::ErrorDisplayText(texts::kStreamWriteError),
+            std::string(texts::kStreamWriteError) + ".");
+  EXPECT_EQ(batch::ErrorDisplayText(texts::kFinished), texts::kFinished);
   EXPECT_EQ(batch::ErrorDisplayText("a-"), "a-");  // '-' is below '.'
   EXPECT_EQ(batch::ErrorDisplayText("a/"), "a/.");
   EXPECT_EQ(batch::ErrorDisplayText("Datei /x/\xC3\xB6"),

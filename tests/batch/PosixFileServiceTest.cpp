@@ -22,7 +22,7 @@
 #include "FileHelpers.h"
 #include "batch/FileService.h"
 #include "batch/PosixFileService.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ TEST_P(Unopenable, FailsAtOnceWithOpenMessage) {
     files->ReadWholeFile(path, 0);
     ADD_FAILURE() << "no error for " << path;
   } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), batch::texts::CannotOpenMessage(path));
+    EXPECT_EQ(std::string(e.what()), texts::CannotOpenMessage(path));
   }
 }
 
@@ -256,7 +256,7 @@ TEST_P(SizeChangeWhileLoading, GivesReadError) {
     lying->ReadWholeFile(dir / "a.html", 0);
     ADD_FAILURE() << "no error";
   } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), batch::texts::kStreamReadError);
+    EXPECT_EQ(std::string(e.what()), texts::kStreamReadError);
   }
 }
 
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     c.Add([path] { batch_test::SetImmutable(path, false); });
                                     return path;
                                   },
-                                  batch::texts::CannotCreateMessage("%s")},
+                                  texts::CannotCreateMessage("%s")},
                     FailedReplace{"ReadOnlyMount",
                                   [](const TempFolder& d, CleanUps& c) -> std::string {
                                     const std::string mnt = d / "ro";
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       return "";
                                     return path;
                                   },
-                                  batch::texts::CannotCreateMessage("%s")},
+                                  texts::CannotCreateMessage("%s")},
                     FailedReplace{"DiskFull",
                                   [](const TempFolder& d, CleanUps& c) -> std::string {
                                     const std::string mnt = d / "full";
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     if (!MountTmpfs(mnt, "size=64k", c)) return "";
                                     return Prepared(mnt + "/a.html");
                                   },
-                                  std::string(batch::texts::kStreamWriteError)},
+                                  std::string(texts::kStreamWriteError)},
                     FailedReplace{"FileSizeLimit",
                                   [](const TempFolder& d, CleanUps& c) -> std::string {
                                     const std::string path = Prepared(d / "a.html");
@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     });
                                     return path;
                                   },
-                                  std::string(batch::texts::kStreamWriteError)}),
+                                  std::string(texts::kStreamWriteError)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "batch/BatchWindow.h"
 #include "batch/FileService.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace batch_test {
 
@@ -39,7 +39,7 @@ class RecordingWindow : public batch::BatchWindow {
   std::string href = "stylesheet.css";
   bool end_requested = false;
   int gauge_position = 0, gauge_maximum = 100;
-  std::string status = std::string(batch::texts::kReady);
+  std::string status = std::string(texts::kReady);
   // Called at the end of every ShowProgress with its text, as the place where
   // the real window processes pending events (the user's changes).
   std::function<void(RecordingWindow&, const std::string& text)> on_progress;
@@ -65,7 +65,7 @@ class RecordingWindow : public batch::BatchWindow {
   void ResetStatus() override {
     log_.push_back("ResetStatus");
     gauge_position = 0;
-    status = batch::texts::kReady;
+    status = texts::kReady;
   }
   void EnableInputs(bool enabled) override {
     log_.push_back(enabled ? "EnableInputs(true)" : "EnableInputs(false)");
@@ -141,7 +141,7 @@ class MemoryFileService : public batch::FileService {
     for (const auto& entry : pending_) pending = pending || entry.first == path;
     if (pending) CommitPending();
     auto found = files.find(path);
-    if (found == files.end()) throw batch::FileError(batch::texts::CannotOpenMessage(path));
+    if (found == files.end()) throw batch::FileError(texts::CannotOpenMessage(path));
     std::string text = found->second;
     text.reserve(text.size() + spare);
     return text;

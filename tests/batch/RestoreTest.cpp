@@ -12,13 +12,12 @@
 #include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace {
 
 using batch::MessageAnswer;
 using batch_test::Log;
-namespace texts = batch::texts;
 
 // A path in the folder "d" with the system's separator.
 std::string P(const std::string& name) { return std::string("d") + batch::PathSeparator + name; }

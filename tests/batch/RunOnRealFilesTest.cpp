@@ -19,14 +19,13 @@
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "batch/PosixFileService.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace {
 
 using batch_test::ReadFile;
 using batch_test::TempFolder;
 using batch_test::WriteFile;
-namespace texts = batch::texts;
 
 const std::string kLink = "\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r";
 

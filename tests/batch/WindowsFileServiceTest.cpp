@@ -20,7 +20,7 @@
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "batch/Paths.h"
 
 namespace {
@@ -194,7 +194,7 @@ TEST_P(WindowsUnopenable, ThrowsCannotOpenAndLeavesTheFile) {
     files->ReadWholeFile(path, 0);
     ADD_FAILURE() << "no error for " << path;
   } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), batch::texts::CannotOpenMessage(path));
+    EXPECT_EQ(std::string(e.what()), texts::CannotOpenMessage(path));
   }
   holds.CloseAll();
   EXPECT_EQ(ReadFile(path), before);
@@ -262,7 +262,7 @@ TEST_P(WindowsReplaceFailure, ThrowsCannotCreateAndKeepsTheOldContent) {
     files->ReplaceContents(path, "new content");
     ADD_FAILURE() << "no error for " << path;
   } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), batch::texts::CannotCreateMessage(path));
+    EXPECT_EQ(std::string(e.what()), texts::CannotCreateMessage(path));
   }
   holds.CloseAll();
   EXPECT_EQ(ReadFile(path), before);
@@ -395,12 +395,12 @@ TEST_P(WindowsRunFailure, EndsTheRunAtThatFileAndLeavesIt) {
   r.Run();
   holds.CloseAll();
 
-  const std::string message = c.at_write ? batch::texts::CannotCreateMessage(failing)
-                                         : batch::texts::CannotOpenMessage(failing);
+  const std::string message = c.at_write ? texts::CannotCreateMessage(failing)
+                                         : texts::CannotOpenMessage(failing);
   EXPECT_EQ(r.log.back(), "ShowError(" + batch::ErrorDisplayText(message) + ")");
   const std::string name = "b" + kUmlauts + ".html";
   EXPECT_EQ(r.window.status,
-            c.at_write ? batch::texts::WritingText(name) : batch::texts::LoadingText(name));
+            c.at_write ? texts::WritingText(name) : texts::LoadingText(name));
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a");
   EXPECT_EQ(ReadFile(failing), before);
   EXPECT_EQ(ReadFile(r.dir / "c.html"), "<HEAD>c");
@@ -438,19 +438,19 @@ TEST(WindowsRun, SecondRunRefusesEveryBackupOfNonAsciiNames) {
   r.window.add_css = r.window.backup = true;
   r.Run();
   ASSERT_EQ(r.log.back(), "BusyCursor(false)");
-  ASSERT_EQ(r.Count(std::string(batch::texts::kBackupFailedPrefix)), 0);
+  ASSERT_EQ(r.Count(std::string(texts::kBackupFailedPrefix)), 0);
 
   r.platform.answers = {batch::MessageAnswer::No};
   r.Run();
   EXPECT_EQ(
       r.Count("Message(Error, Ok, " +
-              batch::texts::BackupFailedMessage(r.dir / ("backup_" + kUmlauts + ".html")) + ")"),
+              texts::BackupFailedMessage(r.dir / ("backup_" + kUmlauts + ".html")) + ")"),
       1);
   EXPECT_EQ(
       r.Count("Message(Error, Ok, " +
-              batch::texts::BackupFailedMessage(r.dir / ("backup_" + kTokyo + ".html")) + ")"),
+              texts::BackupFailedMessage(r.dir / ("backup_" + kTokyo + ".html")) + ")"),
       1);
-  EXPECT_EQ(r.Count(std::string(batch::texts::kBackupErrorsContinue)), 1);
+  EXPECT_EQ(r.Count(std::string(texts::kBackupErrorsContinue)), 1);
   EXPECT_EQ(ReadFile(a), "<HEAD>" + kLink + "a");
   EXPECT_EQ(ReadFile(b), "<HEAD>" + kLink + "b");
   EXPECT_EQ(ReadFile(r.dir / ("backup_" + kUmlauts + ".html")), "<HEAD>a");

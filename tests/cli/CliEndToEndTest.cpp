@@ -17,7 +17,7 @@
 #include "CliProcess.h"
 #include "FileHelpers.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace cli_test {
 namespace {
@@ -128,7 +128,6 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
   }
 }
 
-namespace texts = batch::texts;
 
 // Twenty pages s/p00.html ... s/p19.html with `content`, and with
 // `dangling_link`, s/p10k.html in their midst, a link to a missing file.

@@ -18,7 +18,7 @@
 
 #include "batch/FileService.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
@@ -50,13 +50,13 @@ class FakeFiles : public batch::FileService {
   }
   std::string ReadWholeFile(const std::string& path, std::size_t) override {
     log.push_back("read " + path);
-    if (fail_read.count(path)) throw batch::FileError(batch::texts::CannotOpenMessage(path));
+    if (fail_read.count(path)) throw batch::FileError(texts::CannotOpenMessage(path));
     return files.at(path);
   }
   void ReplaceContents(const std::string& path, std::string_view contents) override {
     log.push_back("replace " + path + " " + std::string(contents));
     if (fail_replace.count(path))
-      throw batch::FileError(std::string(batch::texts::kStreamWriteError));
+      throw batch::FileError(std::string(texts::kStreamWriteError));
     if (hold_back) {
       pending.emplace_back(path, contents);
     } else {
@@ -69,7 +69,7 @@ class FakeFiles : public batch::FileService {
     pending.clear();
     for (const auto& [path, contents] : group) {
       if (fail_commit.count(path)) {
-        batch::FileError error(std::string(batch::texts::kStreamWriteError), path);
+        batch::FileError error(std::string(texts::kStreamWriteError), path);
         if (!on_commit_failure) throw error;
         on_commit_failure(error);
         continue;
@@ -117,9 +117,9 @@ TEST_F(KeepGoing, FailedLoadIsListedAndItsReplacementDropped) {
   service.ReplaceContents("/a", "y");
   EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /b", "read /a", "replace /a y"}));
   ASSERT_EQ(tally_.failures.size(), 1u);
-  const std::string shown = batch::ErrorDisplayText(batch::texts::CannotOpenMessage("/b"));
+  const std::string shown = batch::ErrorDisplayText(texts::CannotOpenMessage("/b"));
   EXPECT_EQ(tally_.failures[0].second, shown);
-  EXPECT_EQ(Err(), batch::texts::ErrorLine(shown) + "\n");
+  EXPECT_EQ(Err(), texts::ErrorLine(shown) + "\n");
 }
 
 TEST_F(KeepGoing, FailedReplacementIsListedAndTheNextFileStillWritten) {
@@ -133,7 +133,7 @@ TEST_F(KeepGoing, FailedReplacementIsListedAndTheNextFileStillWritten) {
   EXPECT_EQ(fake_.files.at("/b"), "y");
   ASSERT_EQ(tally_.failures.size(), 1u);
   EXPECT_EQ(tally_.failures[0].first, "/a");
-  EXPECT_EQ(tally_.failures[0].second, batch::ErrorDisplayText(batch::texts::kStreamWriteError));
+  EXPECT_EQ(tally_.failures[0].second, batch::ErrorDisplayText(texts::kStreamWriteError));
 }
 
 // Replacements stay grouped (nothing is committed per file); a file that
@@ -156,9 +156,9 @@ TEST_F(KeepGoing, HeldBackReplacementFailsAloneAndTheRestOfTheGroupIsWritten) {
   EXPECT_EQ(fake_.files.at("/c"), "y");
   ASSERT_EQ(tally_.failures.size(), 1u);
   EXPECT_EQ(tally_.failures[0].first, "/b");
-  const std::string shown = batch::ErrorDisplayText(batch::texts::kStreamWriteError);
+  const std::string shown = batch::ErrorDisplayText(texts::kStreamWriteError);
   EXPECT_EQ(tally_.failures[0].second, shown);
-  EXPECT_EQ(Err(), batch::texts::ErrorLine(shown) + "\n");
+  EXPECT_EQ(Err(), texts::ErrorLine(shown) + "\n");
 }
 
 TEST_F(KeepGoing, CopiesAndSyncsPassThrough) {
@@ -244,7 +244,7 @@ class MadeUpFiles : public batch::FileService {
   std::string ReadWholeFile(const std::string& path, std::size_t) override {
     ++reads_;
     if (path.find("fail") != std::string::npos)
-      throw batch::FileError(batch::texts::CannotOpenMessage(path), path);
+      throw batch::FileError(texts::CannotOpenMessage(path), path);
     return TextOf(path);
   }
   void ReplaceContents(const std::string&, std::string_view) override {}
@@ -286,7 +286,7 @@ TEST(ReadAhead, GivesEachFileInOrderWithItsOwnError) {
         ahead.ReadWholeFile(path, 0);
         ADD_FAILURE() << "no error for " << path;
       } catch (const batch::FileError& e) {
-        EXPECT_EQ(e.what(), batch::texts::CannotOpenMessage(path));
+        EXPECT_EQ(e.what(), texts::CannotOpenMessage(path));
         EXPECT_EQ(e.path(), path);
       }
     } else {

@@ -14,12 +14,11 @@
 #include "CliProcess.h"
 #include "FileHelpers.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace cli_test {
 namespace {
 
-namespace texts = batch::texts;
 using Tree = std::map<std::string, std::string>;  // relative path -> bytes
 
 // Pages whose bytes a run changes and a restore must give back exactly:

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "FileHelpers.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 namespace cli_test {
 namespace {
@@ -116,11 +116,11 @@ TEST(ProgressOnTerminal, LineIsDrawnAndClearedUnlessQuiet) {
   batch_test::WriteFile(tree / "a.html", kPage);
   const TerminalRun run = RunOnTerminal({"--remove-font", tree / "a.html"}, "", "");
   EXPECT_EQ(run.exit_code, 0) << run.screen;
-  EXPECT_NE(run.screen.find("\r\x1b[K[1/1] " + batch::texts::LoadingText("a.html")),
+  EXPECT_NE(run.screen.find("\r\x1b[K[1/1] " + texts::LoadingText("a.html")),
             std::string::npos)
       << run.screen;
   // The line is cleared before the closing lines, which stand on their own.
-  EXPECT_NE(run.screen.find("\r\x1b[K" + std::string(batch::texts::kAllDone)), std::string::npos)
+  EXPECT_NE(run.screen.find("\r\x1b[K" + std::string(texts::kAllDone)), std::string::npos)
       << run.screen;
 
   batch_test::WriteFile(tree / "a.html", kPage);

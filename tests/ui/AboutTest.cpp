@@ -7,7 +7,7 @@
 #include "ui/Startup.h"
 #include "ui/UAbout.h"
 #include "ui/UHaupt.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QAbstractButton>
@@ -30,7 +30,6 @@
 #include <memory>
 #include <optional>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 namespace {

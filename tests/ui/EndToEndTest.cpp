@@ -11,7 +11,7 @@
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QApplication>
@@ -33,7 +33,6 @@
 #include <memory>
 #include <string>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 namespace {

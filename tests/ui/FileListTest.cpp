@@ -10,7 +10,7 @@
 #include "ui/FileEntries.h"
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QAbstractButton>
@@ -39,7 +39,6 @@
 #include <memory>
 #include <string>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 namespace {

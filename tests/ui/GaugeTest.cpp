@@ -1,7 +1,7 @@
 // The pie gauge: its share rule, the clamping of its values and a few pixels
 // of its drawing.
 #include "ui/GaugeStatus.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QAccessible>
@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <limits>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "ui/GaugeStatus.h"
 #include "ui/UHaupt.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QAbstractButton>
@@ -35,7 +35,6 @@
 
 #include <memory>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ui/MessageDialog.h"
 #include "ui/QtPlatform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QAbstractButton>
@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QTest>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 using batch::MessageAnswer;

@@ -8,7 +8,7 @@
 #include "ui/UHaupt.h"
 
 #include "ModalAnswerer.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QApplication>
@@ -18,7 +18,6 @@
 #include <QTemporaryFile>
 #include <QTest>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 namespace {

@@ -9,7 +9,7 @@
 #include "WindowTestSupport.h"
 
 #include "batch/Platform.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/PreviewDialog.h"
 #include "ui/UHaupt.h"
 #include "ui/UiText.h"
@@ -41,7 +41,6 @@
 #include <map>
 #include <memory>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 namespace {

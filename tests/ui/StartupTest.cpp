@@ -4,7 +4,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QApplication>
@@ -20,7 +20,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 class StartupTest : public QObject {

@@ -11,7 +11,7 @@
 #include "ui/FileEntries.h"
 #include "ui/Startup.h"
 #include "ui/UHaupt.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "ui/UiText.h"
 
 #include <QAbstractButton>
@@ -23,7 +23,6 @@
 
 #include <cstdio>
 
-namespace texts = batch::texts;
 using ui::UiText;
 
 int main(int argc, char** argv) {

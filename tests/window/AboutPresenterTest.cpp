@@ -4,7 +4,7 @@
 #include "RecordingViews.h"
 
 #include "batch/Paths.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "window/AboutPresenter.h"
 
 #include <gmock/gmock.h>
@@ -14,7 +14,6 @@ namespace window_test {
 namespace {
 
 using ::testing::ElementsAre;
-namespace texts = batch::texts;
 
 class AboutPresenterTest : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 
 #include "PortableFileHelpers.h"
 #include "batch/Paths.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "window/MainPresenter.h"
 
 #include <gmock/gmock.h>
@@ -20,7 +20,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-namespace texts = batch::texts;
 
 // Hands every call on to a MemoryFileService that outlives the run.
 class SharedFiles : public batch::FileService {

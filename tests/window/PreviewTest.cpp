@@ -19,7 +19,7 @@
 #include "PortableFileHelpers.h"
 #include "RandomMarkup.h"
 #include "RecordingFakes.h"
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
 #include "window/MainPresenter.h"
@@ -31,7 +31,6 @@ namespace {
 using batch_test::Log;
 using window::Preview;
 using window::PreviewLine;
-namespace texts = batch::texts;
 
 // A preview's lines as "kind old new text", kind one of @ ' ' - + \.
 std::vector<std::string> Lines(const Preview& preview) {

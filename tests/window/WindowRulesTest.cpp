@@ -1,7 +1,7 @@
 // The window logic's pure rules: where windows go, the gauge's values, the
 // paths that drops and program arguments name, what the arguments ask for,
 // and the warning about unreadable folders.
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 #include "window/CommandLine.h"
 #include "window/FileList.h"
 #include "window/Gauge.h"
@@ -305,7 +305,7 @@ TEST(MessageBoxRulesTest, OkIsDefaultWhereItIsElseYesEscIsCancelWhereItIsElseOk)
 
 TEST(UnreadableFoldersTextTest, TenFoldersAtMostThenAnEllipsis) {
   EXPECT_THAT(window::UnreadableFoldersText({}), IsEmpty());
-  const std::string head(batch::texts::kUnreadableFolders);
+  const std::string head(texts::kUnreadableFolders);
   EXPECT_EQ(window::UnreadableFoldersText({"/a", "/b\xe9"}), head + "\n/a\n/b\xe9");
   std::vector<std::string> folders;
   std::string ten = head;

@@ -2,7 +2,7 @@
 // of the product, odd spellings included ("ALGIN", "Sicherheiskopie", " ?",
 // two blanks in "Datei(en)  auswählen"). Every other test compares against
 // the catalogue; this table is the one place that writes the texts out.
-#include "batch/Texts.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,6 @@
 #include <string>
 
 namespace {
-
-namespace texts = batch::texts;
 
 struct TextCase {
   const char* name;
@@ -160,6 +158,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "Datei /d/a.html hat keine Sicherheitskopie /d/backup_a.html"},
         TextCase{"NotRestored", S(texts::kNotRestored),
                  "Diese Dateien konnten nicht wiederhergestellt werden:"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandSummaries, CatalogueText,
+    testing::Values(
+        TextCase{"RunSummary", texts::RunSummary(3, 1, 0),
+                 "Ergebnis: 3 geändert, 1 unverändert (nicht neu geschrieben), 0 fehlgeschlagen."},
+        TextCase{"RewrittenSummary", texts::RewrittenSummary(4, 1),
+                 "Ergebnis: 4 neu geschrieben, 1 fehlgeschlagen."},
+        TextCase{"DryRunSummary", texts::DryRunSummary(3, 1, 0),
+                 "Probelauf: 3 würden geändert, 1 unverändert, 0 fehlgeschlagen; nichts wurde "
+                 "geschrieben."},
+        TextCase{"CheckSummary", texts::CheckSummary(3, 1, 0),
+                 "Prüfung: 3 würden geändert, 1 unverändert, 0 fehlgeschlagen; nichts wurde "
+                 "geschrieben."},
+        TextCase{"RestoreSummary", texts::RestoreSummary(2, 1, 0),
+                 "Ergebnis: 2 wiederhergestellt, 1 unverändert, 0 fehlgeschlagen."},
+        TextCase{"RestoreDryRunSummary", texts::RestoreDryRunSummary(2, 1, 0),
+                 "Probelauf: 2 würden wiederhergestellt, 1 unverändert, 0 fehlgeschlagen; nichts "
+                 "wurde geschrieben."},
+        TextCase{"FailedHeader", texts::FailedHeader(2), "Fehlgeschlagen (2):"},
+        TextCase{"WouldChange", texts::WouldChangeLine("a.html", 10240, 9876),
+                 "würde geändert: a.html (10240 -> 9876 Bytes)"},
+        TextCase{"WindowUnknownOption", texts::WindowUnknownOptionMessage("-x"),
+                 "karvelo: unbekannte Option -x\n(karvelo --help zeigt die Aufrufform)\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

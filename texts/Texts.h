@@ -1,9 +1,12 @@
 // The German texts Karvelo shows, each defined once: the run's messages and
 // progress texts, the file errors, the message dialog's captions and buttons,
-// the window's captions set in code, the About window's failure messages.
-// The core, karvelo-cli and the Qt layer all take their texts from here (the
-// Qt layer through QString::fromUtf8); captions of Designer forms stay in
-// their forms. The texts are UTF-8.
+// the windows' captions set in code, the About window's failure messages,
+// the preview's and the restore's texts, and karvelo-cli's own lines, usage
+// errors and help. The core, the window logic, karvelo-cli and both window
+// views take their texts from here (Qt through QString::fromUtf8, Win32
+// through UTF-16); captions of Qt Designer forms stay in their forms. No
+// other program source holds a German text (tests/texts checks it). The
+// texts are UTF-8.
 //
 // The spelling is part of the product. Where a text departs from standard
 // German on purpose, a comment says so: do not correct it.
@@ -18,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-namespace batch::texts {
+namespace texts {
 
 // --- The run: messages ---
 
@@ -174,6 +177,70 @@ std::string LinkToOtherFileNote(std::string_view path);
 std::string BackupLeftOutNote(std::string_view path);
 // "<count> Sicherheitskopien (<prefix>...) in Ordnern ausgelassen."
 std::string BackupsLeftOutCount(int count, std::string_view prefix);
+// The last line of a run: "Ergebnis: 3 geändert, 1 unverändert (nicht neu
+// geschrieben), 0 fehlgeschlagen.", with --rewrite-all "Ergebnis: 4 neu
+// geschrieben, 0 fehlgeschlagen.", of a dry run "Probelauf: 3 würden
+// geändert, 1 unverändert, 0 fehlgeschlagen; nichts wurde geschrieben.", of
+// --check the same after "Prüfung: ".
+std::string RunSummary(int changed, int unchanged, int failed);
+std::string RewrittenSummary(int rewritten, int failed);
+std::string DryRunSummary(int changed, int unchanged, int failed);
+std::string CheckSummary(int changed, int unchanged, int failed);
+// The same for --restore: "Ergebnis: 3 wiederhergestellt, 1 unverändert,
+// 0 fehlgeschlagen." and "Probelauf: 3 würden wiederhergestellt, ...".
+std::string RestoreSummary(int restored, int unchanged, int failed);
+std::string RestoreDryRunSummary(int restored, int unchanged, int failed);
+// "Fehlgeschlagen (2):", followed by the failures, one a line.
+std::string FailedHeader(std::size_t count);
+inline constexpr std::string_view kInterrupted = "Abgebrochen: der Lauf wurde unterbrochen.";
+inline constexpr std::string_view kNothingRestored =
+    "Nichts wurde wiederhergestellt (--keep-going stellt die übrigen wieder her).";
+// A dry run's line for a file: "würde geändert: a.html (10240 -> 9876 Bytes)".
+std::string WouldChangeLine(std::string_view path, std::size_t old_size, std::size_t new_size);
+// The answers to the backup question, after the question itself.
+inline constexpr std::string_view kAnswerContinue = " Ja (--on-backup-error=continue).";
+inline constexpr std::string_view kAnswerStop = " Nein (--on-backup-error=stop).";
+inline constexpr std::string_view kAnswerNoTerminal =
+    " Nein (kein Terminal zum Fragen; --on-backup-error=continue fährt fort).";
+// "Diff nicht ausgegeben: " and the reason.
+std::string DiffNotWrittenMessage(std::string_view reason);
+// Usage errors, each followed by CLI11's own English detail in brackets.
+inline constexpr std::string_view kUsageWrong = "falscher Aufruf";
+inline constexpr std::string_view kUsageUnknown = "unbekannte Option oder überzähliges Argument";
+inline constexpr std::string_view kUsageValueCount =
+    "einer Option fehlt ihr Wert, oder sie hat einen zu viel";
+inline constexpr std::string_view kUsageBadValue = "ungültiger Wert";
+inline constexpr std::string_view kUsageRequires =
+    "eine Option gilt nur zusammen mit einer anderen";
+inline constexpr std::string_view kUsageExcludes = "Optionen schließen einander aus";
+inline constexpr std::string_view kUsageCheckAndRestore = "--check, --restore";
+inline constexpr std::string_view kUsageCheckWrites =
+    "--check schreibt nichts: kein --backup, kein --rewrite-all";
+inline constexpr std::string_view kUsageRestoreWithEdit =
+    "--restore stellt nur wieder her; keine Bearbeitung dazu angeben";
+inline constexpr std::string_view kUsageRestoreWrites = "--restore, --backup und --rewrite-all";
+inline constexpr std::string_view kUsageRestoreNoPrefix =
+    "--restore braucht ein --backup-prefix, das nicht leer ist";
+inline constexpr std::string_view kUsageNoPath = "kein PFAD angegeben";
+inline constexpr std::string_view kUsageNoPattern = "--include ohne ein Muster";
+// karvelo-cli --help.
+extern const std::string_view kCliHelp;
+
+// --- karvelo (the window program): its command line ---
+
+// karvelo --help.
+inline constexpr std::string_view kWindowHelp =
+    "Aufruf: karvelo [DATEI|ORDNER]...\n"
+    "Bereinigt HTML-Dateien. Die genannten Dateien stehen beim Start in der Liste;\n"
+    "ein Ordner bringt alle Dateien darunter mit, die zu *.htm, *.html, *.php3 oder\n"
+    "*.css passen (Verknüpfungen auf Ordner werden nicht verfolgt).\n"
+    "\n"
+    "  --help     diese Hilfe zeigen\n"
+    "  --version  die Version zeigen\n"
+    "  --         alle weiteren Angaben sind Dateien oder Ordner\n";
+// "karvelo: unbekannte Option -x\n(karvelo --help zeigt die Aufrufform)\n"
+std::string WindowUnknownOptionMessage(std::string_view option);
+
 inline constexpr std::string_view kDryRunWithBackup =
     "--dry-run und --backup schließen einander aus: ein Probelauf legt keine "
     "Sicherheitskopien an";
@@ -211,4 +278,4 @@ std::string CannotOpenUrlMessage(std::string_view host);
 // No full stop, unlike the URL message: the program's own.
 inline constexpr std::string_view kCannotOpenReadme = "Konnte readme.txt nicht öffnen";
 
-}  // namespace batch::texts
+}  // namespace texts
