@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTest>
 
+using test_support::ModalAnswerer;
+
 namespace texts = batch::texts;
 using ui::UiText;
 

@@ -23,6 +23,8 @@
 
 #include <cstdio>
 
+using test_support::ModalAnswerer;
+
 namespace texts = batch::texts;
 using ui::UiText;
 
