@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   switch (choice) {
     case 0:
-      Check("RemoveFontTags", rest, markup::RemoveFontTags, reference::RemoveFontTags);
+      Check("RemoveFontTags", rest, markup::RemoveFontTags, test_support::ReferenceRemoveFontTags);
       for (const markup::kernels::PassSet* passes : Builds()) {
         Check(
             passes->name, rest,
@@ -74,28 +74,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               t.resize(passes->openingFontTags(t.data(), t.size()));
               t.resize(passes->closingFontTags(t.data(), t.size()));
             },
-            reference::RemoveFontTags);
+            test_support::ReferenceRemoveFontTags);
       }
       break;
     case 1:
       Check("RemoveAlignAttributes", rest, markup::RemoveAlignAttributes,
-            reference::RemoveAlignAttributes);
+            test_support::ReferenceRemoveAlignAttributes);
       for (const markup::kernels::PassSet* passes : Builds()) {
         Check(
             passes->name, rest,
             [&](std::string& t) { t.resize(passes->alignAttributes(t.data(), t.size())); },
-            reference::RemoveAlignAttributes);
+            test_support::ReferenceRemoveAlignAttributes);
       }
       break;
     case 2:
       Check("RemoveStylesheetLink", rest, markup::RemoveStylesheetLink,
-            reference::RemoveStylesheetLink);
+            test_support::ReferenceRemoveStylesheetLink);
       break;
     case 3:
       Check(
           "InsertStylesheetLink", rest,
           [&](std::string& t) { markup::InsertStylesheetLink(t, href); },
-          [&](std::string& t) { reference::InsertStylesheetLink(t, href); });
+          [&](std::string& t) { test_support::ReferenceInsertStylesheetLink(t, href); });
       break;
     default:
       Check(
@@ -107,10 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             markup::InsertStylesheetLink(t, href);
           },
           [&](std::string& t) {
-            reference::RemoveFontTags(t);
-            reference::RemoveAlignAttributes(t);
-            reference::RemoveStylesheetLink(t);
-            reference::InsertStylesheetLink(t, href);
+            test_support::ReferenceRemoveFontTags(t);
+            test_support::ReferenceRemoveAlignAttributes(t);
+            test_support::ReferenceRemoveStylesheetLink(t);
+            test_support::ReferenceInsertStylesheetLink(t, href);
           });
       break;
   }
@@ -123,8 +123,9 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
                                           unsigned int seed) {
   std::mt19937 rng(seed);
   if (rng() % 2 == 0) return LLVMFuzzerMutate(data, size, max_size);
-  constexpr std::size_t kCount = sizeof(random_markup::kPieces) / sizeof(random_markup::kPieces[0]);
-  const std::string_view piece = random_markup::kPieces[rng() % kCount];
+  constexpr std::size_t kCount =
+      sizeof(test_support::kMarkupPieces) / sizeof(test_support::kMarkupPieces[0]);
+  const std::string_view piece = test_support::kMarkupPieces[rng() % kCount];
   if (size + piece.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);
   const std::size_t pos = size == 0 ? 0 : 1 + rng() % size;  // keep the choice byte first
   std::memmove(data + pos + piece.size(), data + pos, size - pos);

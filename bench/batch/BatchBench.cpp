@@ -87,9 +87,9 @@ void TimeSmallFiles(benchmark::State& state, const std::string& key, Body body) 
 void BM_Run(benchmark::State& state) {
   const bool backups = state.range(0) != 0;
   TimeSmallFiles(state, backups ? "run with backups" : "run", [&](const std::string& folder) {
-    UnattendedWindow window([&folder](int i) { return EntryPath(folder, i); },
-                            static_cast<int>(kFiles), backups);
-    UnattendedPlatform platform;
+    test_support::UnattendedWindow window([&folder](int i) { return EntryPath(folder, i); },
+                                          static_cast<int>(kFiles), backups);
+    test_support::UnattendedPlatform platform;
     batch::RunBatch(window, platform, *batch::MakeSystemFileService());
     if (!platform.error.empty()) std::fprintf(stderr, "run failed: %s\n", platform.error.c_str());
   });
@@ -216,8 +216,9 @@ void TimeBigFile(benchmark::State& state, const std::string& key, Work work) {
 
 void BM_BigRun(benchmark::State& state) {
   TimeBigFile(state, "big run", [](const std::string& folder, const std::string&) {
-    UnattendedWindow window([&folder](int i) { return EntryPath(folder, i); }, 1, false);
-    UnattendedPlatform platform;
+    test_support::UnattendedWindow window([&folder](int i) { return EntryPath(folder, i); }, 1,
+                                          false);
+    test_support::UnattendedPlatform platform;
     batch::RunBatch(window, platform, *batch::MakeSystemFileService());
     if (!platform.error.empty()) {
       std::fprintf(stderr, "run failed: %s\n", platform.error.c_str());

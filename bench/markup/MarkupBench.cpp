@@ -243,10 +243,10 @@ void BM_RemoveFontTagsJoinedChain(benchmark::State& state) {
 }
 
 void ReferenceAllFour(std::string& text) {
-  reference::RemoveFontTags(text);
-  reference::RemoveAlignAttributes(text);
-  reference::RemoveStylesheetLink(text);
-  reference::InsertStylesheetLink(text, "stylesheet.css");
+  test_support::ReferenceRemoveFontTags(text);
+  test_support::ReferenceRemoveAlignAttributes(text);
+  test_support::ReferenceRemoveStylesheetLink(text);
+  test_support::ReferenceInsertStylesheetLink(text, "stylesheet.css");
 }
 
 }  // namespace

@@ -62,6 +62,10 @@
 #include "batch/FileService.h"
 #include "ui/UHaupt.h"
 
+using test_support::ChooseFiles;
+using test_support::FindControl;
+using test_support::ModalAnswerer;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,9 +186,9 @@ double WindowRun() {
 }
 
 double CoreRun(const std::string& folder, long files) {
-  UnattendedWindow window([&folder](int i) { return folder + "/" + EntryName(i); },
-                          static_cast<int>(files), false);
-  UnattendedPlatform platform;
+  test_support::UnattendedWindow window([&folder](int i) { return folder + "/" + EntryName(i); },
+                                        static_cast<int>(files), false);
+  test_support::UnattendedPlatform platform;
   const auto service = batch::MakeSystemFileService();
   const Clock::time_point start = Clock::now();
   batch::RunBatch(window, platform, *service);

@@ -20,7 +20,7 @@
 namespace {
 
 using batch::MessageAnswer;
-using batch_test::Log;
+using test_support::Log;
 
 // The log lines of the fakes for a progress report, a message ("Warning, Ok",
 // "Warning, YesNoCancel", ...) and the text the default error display shows.
@@ -35,9 +35,9 @@ std::string Displayed(std::string_view error) { return batch::ErrorDisplayText(e
 
 struct Scene {
   Log log;
-  batch_test::RecordingWindow window{log};
-  batch_test::RecordingPlatform platform{log};
-  batch_test::MemoryFileService files{log};
+  test_support::RecordingWindow window{log};
+  test_support::RecordingPlatform platform{log};
+  test_support::MemoryFileService files{log};
 };
 
 const std::string kLink = "\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r";
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"HrefChangedMidRunReachesTheNextInsertion",
                 [](Scene& s) {
                   TwoHeads(s);
-                  s.window.on_progress = [](batch_test::RecordingWindow& w,
+                  s.window.on_progress = [](test_support::RecordingWindow& w,
                                             const std::string& text) {
                     if (text == texts::InsertingStylesheetText("a.html"))
                       w.href = "neu.css";
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"AddUntickedMidRunSkipsLaterInsertions",
                 [](Scene& s) {
                   TwoHeads(s);
-                  s.window.on_progress = [](batch_test::RecordingWindow& w,
+                  s.window.on_progress = [](test_support::RecordingWindow& w,
                                             const std::string& text) {
                     if (text == texts::WritingText("a.html")) w.add_css = false;
                   };
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Scene& s) {
                   TwoHeads(s);
                   s.window.backup = true;
-                  s.window.on_progress = [](batch_test::RecordingWindow& w,
+                  s.window.on_progress = [](test_support::RecordingWindow& w,
                                             const std::string& text) {
                     if (text.empty() && w.gauge_position == 1) w.prefix = "neu_";
                   };
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Scene& s) {
                   TwoHeads(s);
                   s.window.backup = true;
-                  s.window.on_progress = [](batch_test::RecordingWindow& w,
+                  s.window.on_progress = [](test_support::RecordingWindow& w,
                                             const std::string& text) {
                     if (text.empty()) w.end_requested = true;
                   };
@@ -450,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"EndRequestedWhileLoadingFinishesThatFileOnly",
                 [](Scene& s) {
                   TwoHeads(s);
-                  s.window.on_progress = [](batch_test::RecordingWindow& w,
+                  s.window.on_progress = [](test_support::RecordingWindow& w,
                                             const std::string& text) {
                     if (text == texts::LoadingText("a.html")) w.end_requested = true;
                   };
@@ -461,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"EndRequestedAtFertigShowsNoClosingMessage",
                 [](Scene& s) {
                   TwoHeads(s);
-                  s.window.on_progress = [](batch_test::RecordingWindow& w,
+                  s.window.on_progress = [](test_support::RecordingWindow& w,
                                             const std::string& text) {
                     if (text == std::string(texts::kFinished)) w.end_requested = true;
                   };
@@ -569,7 +569,7 @@ std::vector<Gauge> GaugeDuringRun(int entries, bool backups) {
   s.window.gauge_position = 1;  // where a previous run, ended by an error, left it
   s.window.gauge_maximum = 9;
   std::vector<Gauge> trace;
-  s.window.on_progress = [&trace](batch_test::RecordingWindow& w, const std::string&) {
+  s.window.on_progress = [&trace](test_support::RecordingWindow& w, const std::string&) {
     trace.emplace_back(w.gauge_position, w.gauge_maximum, w.status);
   };
   batch::RunBatch(s.window, s.platform, s.files);

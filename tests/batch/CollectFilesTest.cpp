@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/batch/FileHelpers.h"
+#include "FileHelpers.h"
 
 namespace batch {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 class CollectFilesTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& relative) const { return folder_ / relative; }
-  batch_test::TempFolder folder_{batch_test::FastTempBase()};
+  test_support::TempFolder folder_{test_support::FastTempBase()};
   const std::string root_ = folder_.path();
 };
 
@@ -28,7 +28,7 @@ TEST_F(CollectFilesTest, NestedFolderSortedFilteredAndLinksToFoldersNotFollowed)
   ASSERT_EQ(::mkdir(Path("sub/deeper").c_str(), 0755), 0);
   for (const char* name : {"b.HTML", "a.htm", "notes.txt", "sub/z.css", "sub/deeper/x.php3",
                            "sub/readme", "caf\xe9.html"})
-    batch_test::WriteFile(Path(name), "x");
+    test_support::WriteFile(Path(name), "x");
   // A loop back to the root and a link to a matching file.
   ASSERT_EQ(::symlink(root_.c_str(), Path("sub/loop").c_str()), 0);
   ASSERT_EQ(::symlink(Path("a.htm").c_str(), Path("sub/link.htm").c_str()), 0);
@@ -41,7 +41,7 @@ TEST_F(CollectFilesTest, NestedFolderSortedFilteredAndLinksToFoldersNotFollowed)
 }
 
 TEST_F(CollectFilesTest, NonFolderPathsAreOneEntryWhateverTheirName) {
-  batch_test::WriteFile(Path("notes.txt"), "x");
+  test_support::WriteFile(Path("notes.txt"), "x");
   EXPECT_EQ(CollectFiles(Path("notes.txt"), DefaultFilePatterns()).files,
             std::vector<std::string>{Path("notes.txt")});
   EXPECT_EQ(CollectFiles(Path("missing.html"), DefaultFilePatterns()).files,
@@ -49,8 +49,8 @@ TEST_F(CollectFilesTest, NonFolderPathsAreOneEntryWhateverTheirName) {
 }
 
 TEST_F(CollectFilesTest, OtherPatternsReplaceTheDefault) {
-  batch_test::WriteFile(Path("a.htm"), "x");
-  batch_test::WriteFile(Path("b.shtml"), "x");
+  test_support::WriteFile(Path("a.htm"), "x");
+  test_support::WriteFile(Path("b.shtml"), "x");
   EXPECT_EQ(CollectFiles(root_, {"*.shtml"}).files, std::vector<std::string>{Path("b.shtml")});
 }
 
@@ -65,8 +65,8 @@ namespace {
 // nowhere or to a file no pattern matches.
 TEST_F(CollectFilesTest, CheckedLinksNeedAnExistingMatchingTarget) {
   ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
-  batch_test::WriteFile(Path("a.html"), "x");
-  batch_test::WriteFile(Path("notes.txt"), "x");
+  test_support::WriteFile(Path("a.html"), "x");
+  test_support::WriteFile(Path("notes.txt"), "x");
   const std::vector<std::pair<const char*, const char*>> links = {
       {"good.htm", "a.html"},      {"chain.htm", "good.htm"},  {"other.html", "notes.txt"},
       {"dead.html", "weg.html"},   {"loop.html", "loop.html"}, {"folder.html", "sub"},
@@ -90,7 +90,7 @@ TEST_F(CollectFilesTest, CheckedLinksNeedAnExistingMatchingTarget) {
 
 TEST_F(CollectFilesTest, PagePatternsLeaveStylesheetsOut) {
   for (const char* name : {"a.htm", "b.HTML", "c.php3", "d.css"})
-    batch_test::WriteFile(Path(name), "x");
+    test_support::WriteFile(Path(name), "x");
   EXPECT_EQ(CollectFiles(root_, PagePatterns()).files,
             (std::vector<std::string>{Path("a.htm"), Path("b.HTML"), Path("c.php3")}));
   EXPECT_EQ(CollectFiles(root_, DefaultFilePatterns()).files.size(), 4u);

@@ -26,9 +26,9 @@
 
 namespace {
 
-using batch_test::ReadFile;
-using batch_test::TempFolder;
-using batch_test::WriteFile;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 // Records every call as "Kind path-or-fd" and fails the one with number
 // `fail_at` (counting from 0): -1 with errno EIO, ENOSPC for a write.
@@ -156,7 +156,7 @@ mode_t ModeOf(const std::string& path) {
 
 // Three entries, the last a link to a file beside it; backups and all edits.
 struct Batch {
-  TempFolder dir{batch_test::FastTempBase()};
+  TempFolder dir{test_support::FastTempBase()};
   std::vector<std::string> names = {"a.html", "b.htm", "l.html"};
   std::map<std::string, std::string> old_content;
 
@@ -174,10 +174,10 @@ struct Batch {
   // Runs the batch over `calls`; returns the recorded conversation. With
   // `go_on`, the service hands each commit failure over and goes on (as for
   // karvelo-cli --keep-going); each is logged as "Failed(message)".
-  batch_test::Log Run(batch::SystemCalls& calls, bool go_on = false) {
-    batch_test::Log log;
-    batch_test::RecordingWindow window(log);
-    batch_test::RecordingPlatform platform(log);
+  test_support::Log Run(batch::SystemCalls& calls, bool go_on = false) {
+    test_support::Log log;
+    test_support::RecordingWindow window(log);
+    test_support::RecordingPlatform platform(log);
     for (const auto& name : names) window.files.push_back(dir / name);
     window.font = window.align = window.del_css = window.add_css = window.backup = true;
     platform.answers = {batch::MessageAnswer::Yes};
@@ -193,7 +193,7 @@ struct Batch {
   }
 };
 
-bool Contains(const batch_test::Log& log, const std::string& part) {
+bool Contains(const test_support::Log& log, const std::string& part) {
   for (const auto& line : log)
     if (line.find(part) != std::string::npos) return true;
   return false;
@@ -247,11 +247,11 @@ TEST_P(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
     // A temporary file stays only when its removal failed, and then the
     // user is told; the next run over the files removes it.
     if (!Contains(log, "kann nicht gelöscht werden")) {
-      EXPECT_EQ(batch_test::TemporaryFilesIn(batch.dir.path()), std::vector<std::string>{});
+      EXPECT_EQ(test_support::TemporaryFilesIn(batch.dir.path()), std::vector<std::string>{});
     }
     FailingCalls no_failure(-1);
     batch.Run(no_failure);
-    EXPECT_EQ(batch_test::TemporaryFilesIn(batch.dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(test_support::TemporaryFilesIn(batch.dir.path()), std::vector<std::string>{});
 
     const std::string kind = reference_trace[k].substr(0, reference_trace[k].find(' '));
     if (reported.count(kind)) {

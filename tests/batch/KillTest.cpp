@@ -24,9 +24,9 @@ extern char** environ;
 
 namespace {
 
-using batch_test::ReadFile;
-using batch_test::TempFolder;
-using batch_test::WriteFile;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFiles = 500;
@@ -72,7 +72,7 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
   std::vector<std::string> new_content(kFiles);
   Clock::duration run_time;
   {
-    TempFolder dir(batch_test::FastTempBase());
+    TempFolder dir(test_support::FastTempBase());
     WriteOldFiles(dir);
     const auto start = Clock::now();
     const pid_t pid = StartChild(dir);
@@ -90,11 +90,13 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
-  const auto deadline = Clock::now() + std::chrono::seconds(8);
+  // 80 kills at least, and on until one has caught the run mid-way (a loaded
+  // machine stretches the run unevenly); bounded so that a run that can never
+  // be caught mid-way fails below instead of looping.
   int kills = 0, caught_mid_run = 0;
   std::size_t most_left = 0;
-  while (kills < 80 && Clock::now() < deadline) {
-    TempFolder dir(batch_test::FastTempBase());
+  while ((kills < 80 || caught_mid_run == 0) && kills < 1000) {
+    TempFolder dir(test_support::FastTempBase());
     WriteOldFiles(dir);
     const long after = moment(random);
     SCOPED_TRACE("killed after " + std::to_string(after) + " us");
@@ -123,7 +125,7 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
     }
     // Right after the kill: the temporaries being written and synced have
     // no name yet, so at most the one about to be renamed is in the folder.
-    const std::vector<std::string> left = batch_test::TemporaryFilesIn(dir.path());
+    const std::vector<std::string> left = test_support::TemporaryFilesIn(dir.path());
     EXPECT_LE(left.size(), 1u) << testing::PrintToString(left);
     most_left = std::max(most_left, left.size());
     if ((backups > 0 && backups < kFiles) || (new_files > 0 && old_files > 0)) ++caught_mid_run;
@@ -133,7 +135,7 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
     ASSERT_GT(next, 0);
     const int status = WaitChild(next);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(batch_test::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(test_support::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
   }
   // The random moments must have hit the run while it worked, not only
   // before or after it.
@@ -151,21 +153,21 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
 // to be renamed has a name (the rest of the group had none and is gone with
 // the process), and the next run removes it and replaces every file.
 TEST(KillDuringRun, BetweenAGroupsSyncAndItsRenames) {
-  TempFolder dir(batch_test::FastTempBase());
+  TempFolder dir(test_support::FastTempBase());
   WriteOldFiles(dir);
   const pid_t pid = StartChild(dir, "0", "kill-before-rename");
   ASSERT_GT(pid, 0);
   const int status = WaitChild(pid);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   for (int i = 0; i < kFiles; ++i) EXPECT_EQ(ReadFile(dir / EntryName(i)), OldContent(i));
-  EXPECT_EQ(batch_test::TemporaryFilesIn(dir.path()).size(), 1u);
+  EXPECT_EQ(test_support::TemporaryFilesIn(dir.path()).size(), 1u);
 
   const pid_t next = StartChild(dir, "0");
   ASSERT_GT(next, 0);
   const int next_status = WaitChild(next);
   ASSERT_TRUE(WIFEXITED(next_status) && WEXITSTATUS(next_status) == 0) << next_status;
   for (int i = 0; i < kFiles; ++i) EXPECT_NE(ReadFile(dir / EntryName(i)), OldContent(i));
-  EXPECT_EQ(batch_test::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(test_support::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     return 64;
   }
   const std::string folder = argv[1];
-  UnattendedWindow window([&folder](int i) { return folder + "/" + EntryName(i); },
-                          std::atoi(argv[2]), std::atoi(argv[3]) != 0);
-  UnattendedPlatform platform;
+  test_support::UnattendedWindow window([&folder](int i) { return folder + "/" + EntryName(i); },
+                                        std::atoi(argv[2]), std::atoi(argv[3]) != 0);
+  test_support::UnattendedPlatform platform;
   KilledBeforeRename killed;
   auto files = argc == 5 ? batch::MakePosixFileService(killed) : batch::MakeSystemFileService();
   batch::RunBatch(window, platform, *files);

@@ -26,10 +26,10 @@
 
 namespace {
 
-using batch_test::ReadFile;
-using batch_test::TempFolder;
-using batch_test::TemporaryFilesIn;
-using batch_test::WriteFile;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::TemporaryFilesIn;
+using test_support::WriteFile;
 
 // Runs clean-up actions (unmount, clear attributes, restore limits) in
 // reverse order, also when an assertion failed.
@@ -105,7 +105,7 @@ TEST_F(PosixFiles, CopyIsWholeWithModeAndModificationTime) {
 
 TEST_F(PosixFiles, CopyIntoExistingSubfolder) {
   WriteFile(dir / "a.html", "a");
-  batch_test::fs::create_directory(dir / "alt");
+  test_support::fs::create_directory(dir / "alt");
   ASSERT_TRUE(files->CopyWithoutOverwrite(dir / "a.html", dir / "alt/a.html"));
   EXPECT_EQ(ReadFile(dir / "alt/a.html"), "a");
 }
@@ -286,7 +286,7 @@ TEST_F(PosixFiles, ReplaceKeepsModeOwnerAndGroup) {
 }
 
 TEST_F(PosixFiles, ReplaceThroughLinkRewritesTargetAndKeepsLink) {
-  batch_test::fs::create_directory(dir / "sub");
+  test_support::fs::create_directory(dir / "sub");
   WriteFile(dir / "real.html", "alt");
   ::symlink("../real.html", (dir / "sub/l.html").c_str());
   files->ReplaceContents(dir / "sub/l.html", "neu");
@@ -333,7 +333,7 @@ TEST_P(ReplaceFailure, KeepsOldContentAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::string(e.what()), expected);
   }
   EXPECT_EQ(ReadFile(path), old_content);
-  EXPECT_TRUE(TemporaryFilesIn(batch_test::fs::path(path).parent_path().string()).empty());
+  EXPECT_TRUE(TemporaryFilesIn(test_support::fs::path(path).parent_path().string()).empty());
 }
 
 std::string Prepared(const std::string& path) {
@@ -346,8 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailedReplace{"ImmutableFile",
                                   [](const TempFolder& d, CleanUps& c) -> std::string {
                                     const std::string path = Prepared(d / "a.html");
-                                    if (!batch_test::SetImmutable(path, true)) return "";
-                                    c.Add([path] { batch_test::SetImmutable(path, false); });
+                                    if (!test_support::SetImmutable(path, true)) return "";
+                                    c.Add([path] { test_support::SetImmutable(path, false); });
                                     return path;
                                   },
                                   texts::CannotCreateMessage("%s")},
@@ -615,7 +615,7 @@ TEST_F(PosixFiles, ReplaceKeepsAclExtendedAttributesAndFlags) {
       !SetXattr(path, "user.karvelo", "wert"))
     GTEST_SKIP() << "no ACLs or user attributes here";
   const int flags = Flags(path);
-  const bool with_flags = flags >= 0 && batch_test::SetFlags(path, flags | FS_NODUMP_FL);
+  const bool with_flags = flags >= 0 && test_support::SetFlags(path, flags | FS_NODUMP_FL);
 
   files->ReplaceContents(path, "neu");
   files->CommitPending();
@@ -771,8 +771,8 @@ TEST_F(PosixFiles, ForeignLinkInStickyFolderIsNotFollowed) {
 }
 
 TEST_F(PosixFiles, FolderSwappedForLinkAfterLoadingIsNotFollowed) {
-  batch_test::fs::create_directory(dir / "sub");
-  batch_test::fs::create_directory(dir / "anderer");
+  test_support::fs::create_directory(dir / "sub");
+  test_support::fs::create_directory(dir / "anderer");
   WriteFile(dir / "sub/a.html", "alt");
   WriteFile(dir / "anderer/a.html", "fremd");
   const std::string path = dir / "sub/a.html";

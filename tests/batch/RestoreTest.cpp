@@ -17,7 +17,7 @@
 namespace {
 
 using batch::MessageAnswer;
-using batch_test::Log;
+using test_support::Log;
 
 // A path in the folder "d" with the system's separator.
 std::string P(const std::string& name) { return std::string("d") + batch::PathSeparator + name; }
@@ -35,9 +35,9 @@ std::string NoBackup(const std::string& name) {
 
 struct Scene {
   Log log;
-  batch_test::RecordingWindow window{log};
-  batch_test::RecordingPlatform platform{log};
-  batch_test::MemoryFileService files{log};
+  test_support::RecordingWindow window{log};
+  test_support::RecordingPlatform platform{log};
+  test_support::MemoryFileService files{log};
   batch::FileLookup exists = [this](const std::string& path) {
     return files.files.count(path) > 0;
   };
@@ -199,7 +199,7 @@ TEST(RunRestore, EndRequestStopsAfterTheFileInHand) {
   Scene s;
   s.files.files = kStore;
   s.platform.answers = {MessageAnswer::Yes};
-  s.window.on_progress = [](batch_test::RecordingWindow& w, const std::string& text) {
+  s.window.on_progress = [](test_support::RecordingWindow& w, const std::string& text) {
     if (text == texts::RestoringText("a.html")) w.end_requested = true;
   };
   const batch::RestoreResult result =

@@ -23,17 +23,17 @@
 
 namespace {
 
-using batch_test::ReadFile;
-using batch_test::TempFolder;
-using batch_test::WriteFile;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 const std::string kLink = "\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r";
 
 struct RealRun {
   TempFolder dir;
-  batch_test::Log log;
-  batch_test::RecordingWindow window{log};
-  batch_test::RecordingPlatform platform{log};
+  test_support::Log log;
+  test_support::RecordingWindow window{log};
+  test_support::RecordingPlatform platform{log};
   std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
 
   void Run() {
@@ -89,19 +89,19 @@ TEST(RunOnRealFiles, SecondRunRefusesEveryBackupAndAsks) {
 TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {
   RealRun r;
   WriteFile(r.dir / "a.html", "<HEAD>a");
-  if (!batch_test::SetImmutable(r.dir / "a.html", true))
+  if (!test_support::SetImmutable(r.dir / "a.html", true))
     GTEST_SKIP() << "the filesystem has no immutable attribute";
   r.window.files = {r.dir / "a.html"};
   r.window.add_css = true;
   r.Run();
-  batch_test::SetImmutable(r.dir / "a.html", false);
+  test_support::SetImmutable(r.dir / "a.html", false);
 
   EXPECT_EQ(
       r.log.back(),
       "ShowError(" + batch::ErrorDisplayText(texts::CannotCreateMessage(r.dir / "a.html")) + ")");
   EXPECT_EQ(r.window.status, texts::WritingText("a.html"));
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>a");
-  EXPECT_TRUE(batch_test::TemporaryFilesIn(r.dir.path()).empty());
+  EXPECT_TRUE(test_support::TemporaryFilesIn(r.dir.path()).empty());
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   EXPECT_EQ(ReadFile(r_.dir / "c.html"), c.c_content);
   for (std::size_t i = 3; i < names_.size(); ++i)
     EXPECT_EQ(ReadFile(r_.dir / names_[i]), "<HEAD>" + names_[i]);
-  EXPECT_EQ(batch_test::TemporaryFilesIn(r_.dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(test_support::TemporaryFilesIn(r_.dir.path()), std::vector<std::string>{});
 }
 
 // A run that goes on past failed files (karvelo-cli --keep-going) commits in
@@ -241,7 +241,7 @@ TEST_P(FailureInTheMiddleOfAGroup, GoingOnOnlyThatFileFails) {
     if (name == "c.html") continue;
     EXPECT_EQ(ReadFile(r_.dir / name), "<HEAD>" + kLink + name);
   }
-  EXPECT_EQ(batch_test::TemporaryFilesIn(r_.dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(test_support::TemporaryFilesIn(r_.dir.path()), std::vector<std::string>{});
 }
 
 std::string WriteError(std::string_view) { return std::string(texts::kStreamWriteError); }

@@ -65,13 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
 // The helper behind every "no temporary file left" check must see them, also
 // beside names that are not ASCII.
 TEST(TemporaryFilesIn, FindsOnlyTemporaryFilesOnDisk) {
-  batch_test::TempFolder dir;
+  test_support::TempFolder dir;
   const std::string name = "gr" + kUmlaut + "n.html";
-  batch_test::WriteFile(dir / name, "x");
-  batch_test::WriteFile(dir / ("backup_" + name), "x");
+  test_support::WriteFile(dir / name, "x");
+  test_support::WriteFile(dir / ("backup_" + name), "x");
   const std::string temporary = batch::TemporaryNameCandidate(dir / name);
-  batch_test::WriteFile(temporary, "x");
-  EXPECT_EQ(batch_test::TemporaryFilesIn(dir.path()),
+  test_support::WriteFile(temporary, "x");
+  EXPECT_EQ(test_support::TemporaryFilesIn(dir.path()),
             std::vector<std::string>{batch::ExtractFileName(temporary)});
 }
 

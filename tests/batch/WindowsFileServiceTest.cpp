@@ -25,12 +25,12 @@
 
 namespace {
 
-using batch_test::ReadFile;
-using batch_test::TempFolder;
-using batch_test::TemporaryFilesIn;
-using batch_test::WriteFile;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::TemporaryFilesIn;
+using test_support::WriteFile;
 
-std::wstring Wide(const std::string& path) { return batch_test::NativePath(path).wstring(); }
+std::wstring Wide(const std::string& path) { return test_support::NativePath(path).wstring(); }
 
 // A handle on a file held by the test, as another program would hold it,
 // closed when the test no longer needs it.
@@ -303,7 +303,7 @@ TEST_F(WindowsFiles, InvalidUtf8NameNeverReachesTheLookalikeFile) {
   EXPECT_THROW(files->ReplaceContents(dir / "\xFF.html", "new"), batch::FileError);
   EXPECT_FALSE(files->CopyWithoutOverwrite(dir / "\xEF\xBF\xBD.html", dir / "\xFF.html"));
   EXPECT_EQ(ReadFile(dir / "\xEF\xBF\xBD.html"), "other");
-  EXPECT_EQ(batch_test::NamesIn(dir.path()), std::vector<std::string>{"\xEF\xBF\xBD.html"});
+  EXPECT_EQ(test_support::NamesIn(dir.path()), std::vector<std::string>{"\xEF\xBF\xBD.html"});
 }
 
 // ---- Names that are not ASCII ----
@@ -315,7 +315,7 @@ TEST_F(WindowsFiles, NonAsciiNamesAreTheNamesOnDisk) {
   EXPECT_EQ(files->ReadWholeFile(dir / name, 0), "<HEAD>alt");
   files->ReplaceContents(dir / name, "<HEAD>neu");
 
-  std::vector<std::string> names = batch_test::NamesIn(dir.path());
+  std::vector<std::string> names = test_support::NamesIn(dir.path());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"backup_" + name, name}));
   EXPECT_EQ(ReadFile(dir / name), "<HEAD>neu");
@@ -330,7 +330,7 @@ TEST_F(WindowsFiles, LongNonAsciiNameIsReplacedThroughACutTemporaryName) {
   WriteFile(dir / name, "alt");
   files->ReplaceContents(dir / name, "neu");
   EXPECT_EQ(ReadFile(dir / name), "neu");
-  EXPECT_EQ(batch_test::NamesIn(dir.path()), std::vector<std::string>{name});
+  EXPECT_EQ(test_support::NamesIn(dir.path()), std::vector<std::string>{name});
 }
 
 // Folders named in the list are read through the wide API too.
@@ -353,9 +353,9 @@ const std::string kLink = "\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">
 
 struct RealRun {
   TempFolder dir;
-  batch_test::Log log;
-  batch_test::RecordingWindow window{log};
-  batch_test::RecordingPlatform platform{log};
+  test_support::Log log;
+  test_support::RecordingWindow window{log};
+  test_support::RecordingPlatform platform{log};
   std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
 
   void Run() {

@@ -19,7 +19,7 @@
 #include "CliProcess.h"
 #include "FileHelpers.h"
 
-namespace cli_test {
+namespace test_support {
 namespace {
 
 using namespace std::string_literals;
@@ -57,7 +57,7 @@ std::map<std::string, std::pair<std::string, std::string>> Contents(const std::s
     const std::string key = entry.path().lexically_relative(root).string();
     if (entry.is_symlink()) contents[key] = {"link", fs::read_symlink(entry.path()).string()};
     else if (entry.is_directory()) contents[key] = {"folder", ""};
-    else contents[key] = {"file", batch_test::ReadFile(entry.path().string())};
+    else contents[key] = {"file", test_support::ReadFile(entry.path().string())};
   }
   return contents;
 }
@@ -75,7 +75,7 @@ class RandomTree {
       const std::string folder = folders[Pick(folders.size())];
       const std::string name = folder + Name() + std::to_string(i) + Extension();
       fs::create_directories(fs::path(site) / folder);
-      batch_test::WriteFile(site + "/" + name, Text());
+      test_support::WriteFile(site + "/" + name, Text());
       pages.push_back(name);
     }
     // Links: to a page (relative, from another folder too), to a missing
@@ -89,7 +89,7 @@ class RandomTree {
       fs::create_symlink(text, site + "/" + link);
     }
     fs::create_symlink("weg.html", site + "/dangling.html");
-    batch_test::WriteFile(site + "/notes.txt", Text());
+    test_support::WriteFile(site + "/notes.txt", Text());
     fs::create_symlink("notes.txt", site + "/notes.html");
   }
 
@@ -144,7 +144,7 @@ class RandomTree {
 TEST(CliDiffPatch, PatchedCopyEqualsTheRealRunOnRandomTrees) {
   for (unsigned seed = 1; seed <= 25; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    batch_test::TempFolder root(batch_test::FastTempBase());
+    test_support::TempFolder root(test_support::FastTempBase());
     const std::string run = root / "run", copy = root / "copy";
     RandomTree tree(seed);
     tree.Write(run + "/site");
@@ -164,10 +164,10 @@ TEST(CliDiffPatch, PatchedCopyEqualsTheRealRunOnRandomTrees) {
 
     if (preview.out.find("\n--- ") != std::string::npos) {
       const std::string diff = root / "diff", log = root / "log";
-      batch_test::WriteFile(diff, preview.out);
+      test_support::WriteFile(diff, preview.out);
       EXPECT_EQ(RunPatch(copy + "/site", {"-p1", "-f", "--no-backup-if-mismatch", "-i", diff}, log),
                 0)
-          << batch_test::ReadFile(log) << "\ndiff:\n"
+          << test_support::ReadFile(log) << "\ndiff:\n"
           << preview.out;
     }
     EXPECT_EQ(Contents(copy), Contents(run)) << "diff:\n" << preview.out;
@@ -177,11 +177,11 @@ TEST(CliDiffPatch, PatchedCopyEqualsTheRealRunOnRandomTrees) {
 // Descriptor 0 closed: the program's first new descriptor is 0, then 3 (a
 // diff made by a child fed through descriptors 3 and 4 lost its text here).
 TEST(CliDiffPatch, EveryChangedFileHasItsDiffWithInputClosed) {
-  batch_test::TempFolder tree(batch_test::FastTempBase());
+  test_support::TempFolder tree(test_support::FastTempBase());
   std::vector<std::string> args = {"--dry-run", "--diff", "--remove-align"};
   for (int i = 0; i < 6; ++i) {
     const std::string path = tree / ("f" + std::to_string(i) + ".html");
-    batch_test::WriteFile(path, "<P ALIGN=left>" + std::to_string(i) + "</P>\n");
+    test_support::WriteFile(path, "<P ALIGN=left>" + std::to_string(i) + "</P>\n");
     args.push_back(path);
   }
   const CliResult r = RunKarveloCli(args, nullptr, {.close_input = true});
@@ -196,4 +196,4 @@ TEST(CliDiffPatch, EveryChangedFileHasItsDiffWithInputClosed) {
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace test_support

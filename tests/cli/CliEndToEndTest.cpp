@@ -19,7 +19,7 @@
 #include "batch/Platform.h"
 #include "texts/Texts.h"
 
-namespace cli_test {
+namespace test_support {
 namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -74,7 +74,7 @@ std::string Substitute(std::string text, const std::string& folder) {
 
 TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
   const CliCase& c = GetParam();
-  batch_test::TempFolder tree(batch_test::FastTempBase());
+  test_support::TempFolder tree(test_support::FastTempBase());
   for (const auto& [name, content] : c.files) {
     const std::string path = tree / name;
     fs::create_directories(fs::path(path).parent_path());
@@ -85,7 +85,7 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
     } else if (content.starts_with(kLinkTo)) {
       ASSERT_EQ(::symlink(content.substr(kLinkTo.size()).c_str(), path.c_str()), 0);
     } else {
-      batch_test::WriteFile(path, content);
+      test_support::WriteFile(path, content);
     }
   }
   // Times in the past, so that any change shows even within one clock tick.
@@ -100,7 +100,7 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
 
   EXPECT_EQ(r.exit_code, c.exit_code) << "out:\n" << r.out << "err:\n" << r.err;
   for (const auto& [name, content] : c.expect)
-    EXPECT_EQ(batch_test::ReadFile(tree / name), content) << name;
+    EXPECT_EQ(test_support::ReadFile(tree / name), content) << name;
   for (const std::string& text : c.out_has)
     EXPECT_NE(r.out.find(Substitute(text, tree.path())), std::string::npos)
         << "missing in output: " << text << "\noutput:\n"
@@ -443,8 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
 // --rewrite-all gives the window's behaviour back: every file is written
 // anew (a new inode: the new content is renamed into place), changed or not.
 TEST(CliRewriteAll, RewritesUnchangedFiles) {
-  batch_test::TempFolder tree(batch_test::FastTempBase());
-  batch_test::WriteFile(tree / "a.html", kPlain);
+  test_support::TempFolder tree(test_support::FastTempBase());
+  test_support::WriteFile(tree / "a.html", kPlain);
   const auto before = SnapshotTree(tree.path());
   const CliResult r = RunKarveloCli({"--rewrite-all", "--remove-font", tree / "a.html"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -456,4 +456,4 @@ TEST(CliRewriteAll, RewritesUnchangedFiles) {
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace test_support

@@ -23,62 +23,15 @@
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 
-namespace cli_test {
+#include "RecordingFakes.h"
+
+namespace test_support {
 namespace {
 
 using cli::ChangeFilterFileService;
 using cli::DryRunFileService;
 using cli::KeepGoingFileService;
 using cli::RunTally;
-
-// Files in memory; every call is logged; listed paths fail. With hold_back,
-// replacements wait for CommitPending as in a service that commits in
-// groups, and a failing commit gives up the rest of the group, or with
-// on_commit_failure set, hands its error over and commits the rest.
-class FakeFiles : public batch::FileService {
- public:
-  std::map<std::string, std::string> files;
-  std::set<std::string> fail_read, fail_replace, fail_commit;
-  bool hold_back = false;
-  batch::CommitFailureHandler on_commit_failure;
-  std::vector<std::pair<std::string, std::string>> pending;
-  std::vector<std::string> log;
-
-  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
-    log.push_back("copy " + source + " " + target);
-    return files.emplace(target, files.at(source)).second;
-  }
-  std::string ReadWholeFile(const std::string& path, std::size_t) override {
-    log.push_back("read " + path);
-    if (fail_read.count(path)) throw batch::FileError(texts::CannotOpenMessage(path));
-    return files.at(path);
-  }
-  void ReplaceContents(const std::string& path, std::string_view contents) override {
-    log.push_back("replace " + path + " " + std::string(contents));
-    if (fail_replace.count(path))
-      throw batch::FileError(std::string(texts::kStreamWriteError));
-    if (hold_back) {
-      pending.emplace_back(path, contents);
-    } else {
-      files[path] = contents;
-    }
-  }
-  void CommitPending() override {
-    log.push_back("commit");
-    auto group = std::move(pending);
-    pending.clear();
-    for (const auto& [path, contents] : group) {
-      if (fail_commit.count(path)) {
-        batch::FileError error(std::string(texts::kStreamWriteError), path);
-        if (!on_commit_failure) throw error;
-        on_commit_failure(error);
-        continue;
-      }
-      files[path] = contents;
-    }
-  }
-  void SyncFolders() override { log.push_back("sync"); }
-};
 
 // A console whose output streams go to memory files, never to a terminal.
 class ConsoleFixture : public testing::Test {
@@ -101,7 +54,8 @@ class ConsoleFixture : public testing::Test {
   std::FILE* out_;
   std::FILE* err_;
   cli::Console console_;
-  FakeFiles fake_;
+  Log log_;
+  MemoryFileService fake_{log_};
   RunTally tally_;
 };
 
@@ -109,13 +63,15 @@ using KeepGoing = ConsoleFixture;
 
 TEST_F(KeepGoing, FailedLoadIsListedAndItsReplacementDropped) {
   fake_.files = {{"/a", "x"}};
-  fake_.fail_read = {"/b"};
+  fake_.read_throws = {{"/b", texts::CannotOpenMessage("/b")}};
   KeepGoingFileService service(fake_, console_, tally_);
   EXPECT_EQ(service.ReadWholeFile("/b", 0), "");
   service.ReplaceContents("/b", "");  // what the run does next with the empty text
   EXPECT_EQ(service.ReadWholeFile("/a", 0), "x");
   service.ReplaceContents("/a", "y");
-  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /b", "read /a", "replace /a y"}));
+  EXPECT_EQ(log_, (Log{"Read(/b)", "Read(/a)", "Replace(/a)"}));
+  EXPECT_EQ(fake_.files.at("/a"), "y");
+  EXPECT_EQ(fake_.files.count("/b"), 0u);
   ASSERT_EQ(tally_.failures.size(), 1u);
   const std::string shown = batch::ErrorDisplayText(texts::CannotOpenMessage("/b"));
   EXPECT_EQ(tally_.failures[0].second, shown);
@@ -124,7 +80,7 @@ TEST_F(KeepGoing, FailedLoadIsListedAndItsReplacementDropped) {
 
 TEST_F(KeepGoing, FailedReplacementIsListedAndTheNextFileStillWritten) {
   fake_.files = {{"/a", "x"}, {"/b", "x"}};
-  fake_.fail_replace = {"/a"};
+  fake_.replace_throws = {{"/a", std::string(texts::kStreamWriteError)}};
   KeepGoingFileService service(fake_, console_, tally_);
   service.ReadWholeFile("/a", 0);
   service.ReplaceContents("/a", "y");
@@ -141,15 +97,17 @@ TEST_F(KeepGoing, FailedReplacementIsListedAndTheNextFileStillWritten) {
 // it in the group are still written.
 TEST_F(KeepGoing, HeldBackReplacementFailsAloneAndTheRestOfTheGroupIsWritten) {
   fake_.files = {{"/a", "x"}, {"/b", "x"}, {"/c", "x"}};
-  fake_.hold_back = true;
-  fake_.fail_commit = {"/b"};
+  fake_.defer = true;
+  fake_.commit_throws = {{"/b", std::string(texts::kStreamWriteError)}};
   fake_.on_commit_failure = KeepGoingFileService::CommitFailureReporter(console_, tally_);
   KeepGoingFileService service(fake_, console_, tally_);
   for (const char* path : {"/a", "/b", "/c"}) {
     service.ReadWholeFile(path, 0);
     service.ReplaceContents(path, "y");
   }
-  EXPECT_EQ(std::count(fake_.log.begin(), fake_.log.end(), "commit"), 0);
+  EXPECT_EQ(std::count_if(log_.begin(), log_.end(),
+                          [](const std::string& entry) { return entry.rfind("Commit(", 0) == 0; }),
+            0);
   service.CommitPending();
   EXPECT_EQ(fake_.files.at("/a"), "y");
   EXPECT_EQ(fake_.files.at("/b"), "x");
@@ -167,7 +125,7 @@ TEST_F(KeepGoing, CopiesAndSyncsPassThrough) {
   EXPECT_TRUE(service.CopyWithoutOverwrite("/a", "/b"));
   EXPECT_FALSE(service.CopyWithoutOverwrite("/a", "/b"));
   service.SyncFolders();
-  EXPECT_EQ(fake_.log.size(), 3u);
+  EXPECT_EQ(log_, (Log{"Copy(/a -> /b)", "Copy(/a -> /b)", "SyncFolders"}));
 }
 
 using ChangeFilter = ConsoleFixture;
@@ -181,8 +139,9 @@ TEST_F(ChangeFilter, UnchangedTextIsNotWrittenChangedTextIs) {
   service.ReplaceContents("/b", "abd");  // same size, other bytes
   service.ReadWholeFile("/c", 0);
   service.ReplaceContents("/c", "ab");
-  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /a", "read /b", "replace /b abd", "read /c",
-                                                 "replace /c ab"}));
+  EXPECT_EQ(log_, (Log{"Read(/a)", "Read(/b)", "Replace(/b)", "Read(/c)", "Replace(/c)"}));
+  EXPECT_EQ(fake_.files.at("/b"), "abd");
+  EXPECT_EQ(fake_.files.at("/c"), "ab");
   EXPECT_EQ(tally_.changed, 2);
   EXPECT_EQ(tally_.unchanged, 1);
   EXPECT_EQ(Out(), "");
@@ -193,7 +152,7 @@ TEST_F(ChangeFilter, RewriteAllWritesEveryFile) {
   ChangeFilterFileService service(fake_, {.skip_unchanged = false}, console_, tally_);
   service.ReadWholeFile("/a", 0);
   service.ReplaceContents("/a", "abc");
-  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /a", "replace /a abc"}));
+  EXPECT_EQ(log_, (Log{"Read(/a)", "Replace(/a)"}));
   EXPECT_EQ(tally_.rewritten, 1);
 }
 
@@ -203,17 +162,18 @@ TEST_F(ChangeFilter, ReplacementOfAnotherPathThanTheLoadedOneIsWritten) {
   service.ReadWholeFile("/a", 0);
   service.ReplaceContents("/z", "abc");
   service.ReplaceContents("/a", "abc");  // the load was used up by the other path
-  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /a", "replace /z abc", "replace /a abc"}));
+  EXPECT_EQ(log_, (Log{"Read(/a)", "Replace(/z)", "Replace(/a)"}));
+  EXPECT_EQ(fake_.files.at("/z"), "abc");
 }
 
 TEST_F(ChangeFilter, FailedLoadLeavesNothingToCompareWith) {
   fake_.files = {{"/a", "abc"}};
-  fake_.fail_read = {"/b"};
+  fake_.read_throws = {{"/b", texts::CannotOpenMessage("/b")}};
   ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_);
   service.ReadWholeFile("/a", 0);
   EXPECT_THROW(service.ReadWholeFile("/b", 0), batch::FileError);
   service.ReplaceContents("/a", "abc");  // not compared against a stale load: written
-  EXPECT_EQ(fake_.log.back(), "replace /a abc");
+  EXPECT_EQ(log_.back(), "Replace(/a)");
 }
 
 TEST_F(ChangeFilter, DryRunListsChangedFilesWithTheirSizes) {
@@ -364,18 +324,20 @@ TEST(ReadAhead, RunEndingEarlyStopsTheHelpers) {
 }
 
 TEST(DryRun, WritesNothingAndReadsThrough) {
-  FakeFiles fake;
+  Log log;
+  MemoryFileService fake(log);
   fake.files = {{"/a", "abc"}};
   DryRunFileService service(fake);
   EXPECT_EQ(service.ReadWholeFile("/a", 0), "abc");
   service.ReplaceContents("/a", "x");
   service.SyncFolders();
-  EXPECT_EQ(fake.log, (std::vector<std::string>{"read /a"}));
+  EXPECT_EQ(log, (Log{"Read(/a)"}));
   EXPECT_EQ(fake.files.at("/a"), "abc");
 }
 
 TEST(DryRun, BackupCopyOnlySaysWhetherItWouldSucceed) {
-  FakeFiles fake;
+  Log log;
+  MemoryFileService fake(log);
   DryRunFileService service(fake);
   char folder[] = "/tmp/karvelo-cli-dry-XXXXXX";
   ASSERT_NE(::mkdtemp(folder), nullptr);
@@ -388,7 +350,7 @@ TEST(DryRun, BackupCopyOnlySaysWhetherItWouldSucceed) {
   EXPECT_FALSE(service.CopyWithoutOverwrite(b, a + "2"));                       // no source
   EXPECT_FALSE(service.CopyWithoutOverwrite(a, std::string(folder) + "/x/b"));  // no folder
   EXPECT_FALSE(service.CopyWithoutOverwrite(folder, b));                        // not a file
-  EXPECT_TRUE(fake.log.empty());
+  EXPECT_TRUE(log.empty());
   EXPECT_FALSE(std::ifstream(b).good());
   std::remove(a.c_str());
   ::rmdir(folder);
@@ -461,4 +423,4 @@ TEST(ParseOptions, FoldersGiveOnlyPagesByDefault) {
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace test_support

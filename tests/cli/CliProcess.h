@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace cli_test {
+namespace test_support {
 
 namespace fs = std::filesystem;
 
@@ -43,10 +43,10 @@ struct CliStart {
 // pipe to fill up).
 inline CliResult RunKarveloCli(const std::vector<std::string>& arguments,
                                const std::string* input = nullptr, const CliStart& start = {}) {
-  batch_test::TempFolder scratch;
+  test_support::TempFolder scratch;
   const std::string out_path = scratch / "out", err_path = scratch / "err";
   const std::string in_path = input ? scratch / "in" : std::string("/dev/null");
-  if (input) batch_test::WriteFile(in_path, *input);
+  if (input) test_support::WriteFile(in_path, *input);
   std::vector<std::string> args = {KARVELO_CLI};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -69,8 +69,8 @@ inline CliResult RunKarveloCli(const std::vector<std::string>& arguments,
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   }
   posix_spawn_file_actions_destroy(&actions);
-  result.out = batch_test::ReadFile(out_path);
-  result.err = batch_test::ReadFile(err_path);
+  result.out = test_support::ReadFile(out_path);
+  result.err = test_support::ReadFile(err_path);
   return result;
 }
 
@@ -114,7 +114,7 @@ inline std::map<std::string, EntryState> SnapshotTree(const std::string& root) {
     e.size = info.st_size;
     e.mtime = info.st_mtim;
     e.ctime = info.st_ctim;
-    if (e.kind == "file") e.bytes = batch_test::ReadFile(path.string());
+    if (e.kind == "file") e.bytes = test_support::ReadFile(path.string());
     if (e.kind == "link") e.bytes = fs::read_symlink(path).string();
     tree[key] = e;
   };
@@ -124,4 +124,4 @@ inline std::map<std::string, EntryState> SnapshotTree(const std::string& root) {
   return tree;
 }
 
-}  // namespace cli_test
+}  // namespace test_support

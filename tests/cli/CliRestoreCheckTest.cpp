@@ -16,7 +16,7 @@
 #include "batch/Platform.h"
 #include "texts/Texts.h"
 
-namespace cli_test {
+namespace test_support {
 namespace {
 
 using Tree = std::map<std::string, std::string>;  // relative path -> bytes
@@ -36,16 +36,16 @@ const Tree kSite = {
     {"ruhig.css", "body { color: black }\n"},
 };
 
-void Make(const batch_test::TempFolder& root, const Tree& tree) {
+void Make(const test_support::TempFolder& root, const Tree& tree) {
   for (const auto& [name, bytes] : tree) {
     fs::create_directories(fs::path(root / name).parent_path());
-    batch_test::WriteFile(root / name, bytes);
+    test_support::WriteFile(root / name, bytes);
   }
 }
 
-Tree Read(const batch_test::TempFolder& root, const Tree& like) {
+Tree Read(const test_support::TempFolder& root, const Tree& like) {
   Tree now;
-  for (const auto& [name, bytes] : like) now[name] = batch_test::ReadFile(root / name);
+  for (const auto& [name, bytes] : like) now[name] = test_support::ReadFile(root / name);
   return now;
 }
 
@@ -63,7 +63,7 @@ const std::string kWithStylesheets = "*.htm,*.html,*.php3,*.css";
 // the backups stay, and in the folder walk they are not restored themselves
 // (the restore would fail for want of backup_backup_... otherwise).
 TEST(CliRestore, RunThenRestoreGivesBackEveryByte) {
-  batch_test::TempFolder root(batch_test::FastTempBase());
+  test_support::TempFolder root(test_support::FastTempBase());
   Make(root, kSite);
   const CliResult run =
       RunKarveloCli({"--backup", "--include", kWithStylesheets, "--remove-font", "--remove-align",
@@ -97,7 +97,7 @@ TEST(CliRestore, RunThenRestoreGivesBackEveryByte) {
   for (const auto& [name, bytes] : kSite) {
     const fs::path path(name);
     const std::string backup = (path.parent_path() / ("backup_" + path.filename().string()));
-    EXPECT_EQ(batch_test::ReadFile(root / backup), bytes) << backup;
+    EXPECT_EQ(test_support::ReadFile(root / backup), bytes) << backup;
   }
 }
 
@@ -115,7 +115,7 @@ class CliRestoreErrors : public testing::TestWithParam<RestoreErrorCase> {};
 // a.html has a backup, b.html none, c.html (a FIFO: it cannot be loaded) one.
 TEST_P(CliRestoreErrors, ExitCodeFilesAndMessages) {
   const RestoreErrorCase& c = GetParam();
-  batch_test::TempFolder root(batch_test::FastTempBase());
+  test_support::TempFolder root(test_support::FastTempBase());
   Make(root,
        {{"a.html", "neu"}, {"backup_a.html", "alt"}, {"b.html", "neu"}, {"backup_c.html", "alt"}});
   ASSERT_EQ(::mkfifo((root / "c.html").c_str(), 0644), 0);
@@ -187,7 +187,7 @@ class CliCheck : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(CliCheck, ListsChangesAndExits) {
   const CheckCase& c = GetParam();
-  batch_test::TempFolder root(batch_test::FastTempBase());
+  test_support::TempFolder root(test_support::FastTempBase());
   Make(root, kSite);
   const auto before = SnapshotTree(root.path());
   std::vector<std::string> args = c.args;
@@ -233,24 +233,24 @@ INSTANTIATE_TEST_SUITE_P(
 // --files-from - with -0 takes `find -print0`'s list from standard input,
 // names that are not UTF-8 and that hold a newline included.
 TEST(CliFilesFrom, NulSeparatedListFromStandardInput) {
-  batch_test::TempFolder root(batch_test::FastTempBase());
+  test_support::TempFolder root(test_support::FastTempBase());
   Make(root, kSite);
-  batch_test::WriteFile(root / "zwei\nzeilen.html", "<FONT>x</FONT>");
+  test_support::WriteFile(root / "zwei\nzeilen.html", "<FONT>x</FONT>");
   const std::string list = root / "caf\xe9.html" + std::string(1, '\0') + root / "ruhig.css" +
                            std::string(1, '\0') + root / "zwei\nzeilen.html" + std::string(1, '\0');
   const CliResult r = RunKarveloCli({"--files-from", "-", "-0", "--remove-font"}, &list);
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(batch_test::ReadFile(root / "caf\xe9.html"), "<P ALIGN=center>\xe9t\xe9</P>");
-  EXPECT_EQ(batch_test::ReadFile(root / "zwei\nzeilen.html"), "x");
-  EXPECT_EQ(batch_test::ReadFile(root / "crlf.html"), kSite.at("crlf.html"));
+  EXPECT_EQ(test_support::ReadFile(root / "caf\xe9.html"), "<P ALIGN=center>\xe9t\xe9</P>");
+  EXPECT_EQ(test_support::ReadFile(root / "zwei\nzeilen.html"), "x");
+  EXPECT_EQ(test_support::ReadFile(root / "crlf.html"), kSite.at("crlf.html"));
   EXPECT_NE(r.out.find("2 geändert, 1 unverändert"), std::string::npos) << r.out;
 }
 
 // One path a line, from a file, with the paths on the command line too.
 TEST(CliFilesFrom, LineListFromAFileWithCheck) {
-  batch_test::TempFolder root(batch_test::FastTempBase());
+  test_support::TempFolder root(test_support::FastTempBase());
   Make(root, kSite);
-  batch_test::WriteFile(root / "liste", root / "crlf.html" + "\n\n" + root / "ruhig.css" + "\n");
+  test_support::WriteFile(root / "liste", root / "crlf.html" + "\n\n" + root / "ruhig.css" + "\n");
   const CliResult r = RunKarveloCli(
       {"--check", "--remove-font", "--files-from", root / "liste", root / "latin1.html"});
   EXPECT_EQ(r.exit_code, 1) << r.err;
@@ -261,4 +261,4 @@ TEST(CliFilesFrom, LineListFromAFileWithCheck) {
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace test_support

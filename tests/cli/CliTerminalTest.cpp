@@ -16,7 +16,7 @@
 #include "FileHelpers.h"
 #include "texts/Texts.h"
 
-namespace cli_test {
+namespace test_support {
 namespace {
 
 struct TerminalRun {
@@ -80,14 +80,14 @@ struct AnswerCase {
 class BackupQuestionOnTerminal : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(BackupQuestionOnTerminal, AnswerDecides) {
-  batch_test::TempFolder tree(batch_test::FastTempBase());
-  batch_test::WriteFile(tree / "a.html", kPage);
-  batch_test::WriteFile(tree / "backup_a.html", "alt");
+  test_support::TempFolder tree(test_support::FastTempBase());
+  test_support::WriteFile(tree / "a.html", kPage);
+  test_support::WriteFile(tree / "backup_a.html", "alt");
   const TerminalRun run = RunOnTerminal({"--backup", "--remove-font", tree / "a.html"},
                                         "Trotzdem fortfahren ? [j/n] ", GetParam().typed);
   EXPECT_EQ(run.exit_code, GetParam().exit_code) << run.screen;
-  EXPECT_EQ(batch_test::ReadFile(tree / "a.html"), GetParam().content_after);
-  EXPECT_EQ(batch_test::ReadFile(tree / "backup_a.html"), "alt");
+  EXPECT_EQ(test_support::ReadFile(tree / "a.html"), GetParam().content_after);
+  EXPECT_EQ(test_support::ReadFile(tree / "backup_a.html"), "alt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BackupQuestionOnTerminal,
@@ -100,20 +100,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, BackupQuestionOnTerminal,
 // SIGTERM or Ctrl+C ends the run after the step in hand: sent while the
 // question waits, it lets no file be edited even after "j".
 TEST(EndRequestOnTerminal, SignalStopsTheRunBeforeTheNextFile) {
-  batch_test::TempFolder tree(batch_test::FastTempBase());
-  batch_test::WriteFile(tree / "a.html", kPage);
-  batch_test::WriteFile(tree / "backup_a.html", "alt");
+  test_support::TempFolder tree(test_support::FastTempBase());
+  test_support::WriteFile(tree / "a.html", kPage);
+  test_support::WriteFile(tree / "backup_a.html", "alt");
   const TerminalRun run = RunOnTerminal({"--backup", "--remove-font", tree / "a.html"},
                                         "Trotzdem fortfahren ? [j/n] ", "j\n", SIGTERM);
   EXPECT_EQ(run.exit_code, 1) << run.screen;
-  EXPECT_EQ(batch_test::ReadFile(tree / "a.html"), kPage);
+  EXPECT_EQ(test_support::ReadFile(tree / "a.html"), kPage);
   EXPECT_NE(run.screen.find("Abgebrochen: der Lauf wurde unterbrochen."), std::string::npos)
       << run.screen;
 }
 
 TEST(ProgressOnTerminal, LineIsDrawnAndClearedUnlessQuiet) {
-  batch_test::TempFolder tree(batch_test::FastTempBase());
-  batch_test::WriteFile(tree / "a.html", kPage);
+  test_support::TempFolder tree(test_support::FastTempBase());
+  test_support::WriteFile(tree / "a.html", kPage);
   const TerminalRun run = RunOnTerminal({"--remove-font", tree / "a.html"}, "", "");
   EXPECT_EQ(run.exit_code, 0) << run.screen;
   EXPECT_NE(run.screen.find("\r\x1b[K[1/1] " + texts::LoadingText("a.html")),
@@ -123,11 +123,11 @@ TEST(ProgressOnTerminal, LineIsDrawnAndClearedUnlessQuiet) {
   EXPECT_NE(run.screen.find("\r\x1b[K" + std::string(texts::kAllDone)), std::string::npos)
       << run.screen;
 
-  batch_test::WriteFile(tree / "a.html", kPage);
+  test_support::WriteFile(tree / "a.html", kPage);
   const TerminalRun quiet = RunOnTerminal({"-q", "--remove-font", tree / "a.html"}, "", "");
   EXPECT_EQ(quiet.exit_code, 0);
   EXPECT_EQ(quiet.screen, "");
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace test_support

@@ -44,10 +44,10 @@ void AllFourReal(std::string& t) {
 }
 
 void AllFourLiteral(std::string& t) {
-  reference::RemoveFontTags(t);
-  reference::RemoveAlignAttributes(t);
-  reference::RemoveStylesheetLink(t);
-  reference::InsertStylesheetLink(t, "s\"<FONT>.css");
+  test_support::ReferenceRemoveFontTags(t);
+  test_support::ReferenceRemoveAlignAttributes(t);
+  test_support::ReferenceRemoveStylesheetLink(t);
+  test_support::ReferenceInsertStylesheetLink(t, "s\"<FONT>.css");
 }
 
 // An href with a "%s", a NUL and a high byte, all to be inserted unchanged.
@@ -61,7 +61,7 @@ TEST_P(DifferentialTest, MatchesLiteralSchemeOnRandomTexts) {
   int mismatches = 0;
   for (int i = 0; i < 200000 && mismatches < 5; ++i) {
     // Mostly short texts, where joins and ends of text meet; some longer.
-    const std::string input = random_markup::Make(rng, i % 10 == 0 ? 200 : 24);
+    const std::string input = test_support::RandomMarkup(rng, i % 10 == 0 ? 200 : 24);
     std::string real = input;
     std::string literal = input;
     edit.real(real);
@@ -77,7 +77,7 @@ TEST_P(DifferentialTest, MatchesLiteralSchemeOnRandomTexts) {
 TEST_P(DifferentialTest, MatchesLiteralSchemeAfterRunsOfNearMisses) {
   const Edit& edit = GetParam();
   int mismatches = 0;
-  for (const std::string& input : random_markup::NearMissTexts()) {
+  for (const std::string& input : test_support::NearMissTexts()) {
     std::string real = input;
     std::string literal = input;
     edit.real(real);
@@ -92,15 +92,18 @@ TEST_P(DifferentialTest, MatchesLiteralSchemeAfterRunsOfNearMisses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, DifferentialTest,
-    testing::Values(
-        Edit{"RemoveFontTags", markup::RemoveFontTags, reference::RemoveFontTags},
-        Edit{"RemoveAlignAttributes", markup::RemoveAlignAttributes,
-             reference::RemoveAlignAttributes},
-        Edit{"RemoveStylesheetLink", markup::RemoveStylesheetLink, reference::RemoveStylesheetLink},
-        Edit{"InsertStylesheetLink",
-             [](std::string& text) { markup::InsertStylesheetLink(text, kOddHref); },
-             [](std::string& text) { reference::InsertStylesheetLink(text, kOddHref); }},
-        Edit{"AllFourInOrder", AllFourReal, AllFourLiteral}),
+    testing::Values(Edit{"RemoveFontTags", markup::RemoveFontTags,
+                         test_support::ReferenceRemoveFontTags},
+                    Edit{"RemoveAlignAttributes", markup::RemoveAlignAttributes,
+                         test_support::ReferenceRemoveAlignAttributes},
+                    Edit{"RemoveStylesheetLink", markup::RemoveStylesheetLink,
+                         test_support::ReferenceRemoveStylesheetLink},
+                    Edit{"InsertStylesheetLink",
+                         [](std::string& text) { markup::InsertStylesheetLink(text, kOddHref); },
+                         [](std::string& text) {
+                           test_support::ReferenceInsertStylesheetLink(text, kOddHref);
+                         }},
+                    Edit{"AllFourInOrder", AllFourReal, AllFourLiteral}),
     [](const testing::TestParamInfo<Edit>& param_info) {
       return std::string(param_info.param.name);
     });

@@ -23,21 +23,23 @@ EditCounts LiteralCounts(std::string text, const EditChoice& choice, std::string
   EditCounts counts;
   if (choice.remove_font) {
     for (;;) {
-      const std::size_t at = reference::UpperCopy(text).find("<FONT");
+      const std::size_t at = test_support::UpperCopy(text).find("<FONT");
       if (at == std::string::npos) break;
-      const std::size_t gt = reference::TagEnd(text, at + 5);
+      const std::size_t gt = test_support::TagEnd(text, at + 5);
       if (gt == std::string::npos) break;
       text.erase(at, gt - at + 1);
       ++counts.font_tags;
     }
-    for (std::size_t at; (at = reference::UpperCopy(text).find("</FONT>")) != std::string::npos;) {
+    for (std::size_t at;
+         (at = test_support::UpperCopy(text).find("</FONT>")) != std::string::npos;) {
       text.erase(at, 7);
       ++counts.font_tags;
     }
   }
   if (choice.remove_align) {
     const std::size_t before = text.size();
-    for (std::size_t at; (at = reference::UpperCopy(text).find("ALIGN=")) != std::string::npos;) {
+    for (std::size_t at;
+         (at = test_support::UpperCopy(text).find("ALIGN=")) != std::string::npos;) {
       std::size_t stop = text.find_first_of(" >", at + 6);
       if (stop == std::string::npos) stop = text.size();
       text.erase(at, stop - at);
@@ -47,12 +49,12 @@ EditCounts LiteralCounts(std::string text, const EditChoice& choice, std::string
   }
   if (choice.remove_stylesheet) {
     const std::size_t before = text.size();
-    reference::RemoveStylesheetLink(text);
+    test_support::ReferenceRemoveStylesheetLink(text);
     counts.stylesheet_removed = text.size() != before;
   }
   if (choice.add_stylesheet) {
     const std::size_t before = text.size();
-    reference::InsertStylesheetLink(text, href);
+    test_support::ReferenceInsertStylesheetLink(text, href);
     counts.stylesheet_inserted = text.size() != before;
   }
   return counts;
@@ -129,7 +131,7 @@ TEST(EditCounts, MatchRunAndLiteralSchemeOnRandomTexts) {
   std::mt19937 rng(20261216);
   int mismatches = 0;
   for (int i = 0; i < 100000 && mismatches < 5; ++i) {
-    const std::string input = random_markup::Make(rng, i % 10 == 0 ? 200 : 24);
+    const std::string input = test_support::RandomMarkup(rng, i % 10 == 0 ? 200 : 24);
     const EditChoice choice{(i & 1) != 0 || i % 7 == 0, (i & 2) != 0 || i % 7 == 0,
                             (i & 4) != 0 || i % 7 == 0, (i & 8) != 0 || i % 7 == 0};
     std::string counted = input, run = input;
@@ -144,7 +146,7 @@ TEST(EditCounts, MatchRunAndLiteralSchemeOnRandomTexts) {
 
 TEST(EditCounts, MatchRunAfterRunsOfNearMisses) {
   int mismatches = 0;
-  for (const std::string& input : random_markup::NearMissTexts()) {
+  for (const std::string& input : test_support::NearMissTexts()) {
     std::string counted = input, run = input;
     const EditCounts counts = markup::CountEdits(counted, kAll, "x.css");
     RunEdits(run, kAll, "x.css");

@@ -40,11 +40,11 @@ void RemoveFontTagsWith(const PassSet& passes, std::string& text) {
 TEST_P(KernelsTest, FontPassesMatchLiteralScheme) {
   std::mt19937 rng(7);
   for (int i = 0; i < 30000; ++i) {
-    const std::string input = random_markup::Make(rng, 400);
+    const std::string input = test_support::RandomMarkup(rng, 400);
     std::string real = input;
     std::string literal = input;
     RemoveFontTagsWith(*GetParam().passes, real);
-    reference::RemoveFontTags(literal);
+    test_support::ReferenceRemoveFontTags(literal);
     ASSERT_EQ(real, literal) << "input " << testing::PrintToString(input);
   }
 }
@@ -52,11 +52,11 @@ TEST_P(KernelsTest, FontPassesMatchLiteralScheme) {
 TEST_P(KernelsTest, AlignPassMatchesLiteralScheme) {
   std::mt19937 rng(8);
   for (int i = 0; i < 30000; ++i) {
-    const std::string input = random_markup::Make(rng, 400);
+    const std::string input = test_support::RandomMarkup(rng, 400);
     std::string real = input;
     std::string literal = input;
     real.resize(GetParam().passes->alignAttributes(real.data(), real.size()));
-    reference::RemoveAlignAttributes(literal);
+    test_support::ReferenceRemoveAlignAttributes(literal);
     ASSERT_EQ(real, literal) << "input " << testing::PrintToString(input);
   }
 }
@@ -69,7 +69,7 @@ TEST_P(KernelsTest, JoinedTagAfterLongRuns) {
     std::string real = head + "<FO<FONT>NT>b<</FONT>/FONT>c";
     std::string literal = real;
     RemoveFontTagsWith(*GetParam().passes, real);
-    reference::RemoveFontTags(literal);
+    test_support::ReferenceRemoveFontTags(literal);
     EXPECT_EQ(real, literal);
   }
 }
@@ -77,15 +77,15 @@ TEST_P(KernelsTest, JoinedTagAfterLongRuns) {
 // Runs of candidates that the whole pattern rejects, then matches at every
 // offset of a block, with and without removals before them.
 TEST_P(KernelsTest, PassesMatchLiteralSchemeAfterRunsOfNearMisses) {
-  for (const std::string& input : random_markup::NearMissTexts()) {
+  for (const std::string& input : test_support::NearMissTexts()) {
     std::string real = input;
     std::string literal = input;
     RemoveFontTagsWith(*GetParam().passes, real);
-    reference::RemoveFontTags(literal);
+    test_support::ReferenceRemoveFontTags(literal);
     ASSERT_EQ(real, literal) << "input " << testing::PrintToString(input);
     real = literal = input;
     real.resize(GetParam().passes->alignAttributes(real.data(), real.size()));
-    reference::RemoveAlignAttributes(literal);
+    test_support::ReferenceRemoveAlignAttributes(literal);
     ASSERT_EQ(real, literal) << "input " << testing::PrintToString(input);
   }
 }
@@ -114,11 +114,11 @@ TEST_P(KernelsTest, SpansAcrossBlocksAfterRemovals) {
       std::string real = text;
       std::string literal = text;
       RemoveFontTagsWith(*GetParam().passes, real);
-      reference::RemoveFontTags(literal);
+      test_support::ReferenceRemoveFontTags(literal);
       ASSERT_EQ(real, literal) << "input " << testing::PrintToString(text);
       real = literal = text;
       real.resize(GetParam().passes->alignAttributes(real.data(), real.size()));
-      reference::RemoveAlignAttributes(literal);
+      test_support::ReferenceRemoveAlignAttributes(literal);
       ASSERT_EQ(real, literal) << "input " << testing::PrintToString(text);
     }
   }

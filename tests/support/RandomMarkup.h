@@ -2,7 +2,7 @@
 // edits with the literal reference: whole and partial patterns in both cases,
 // quotes, '>', spaces, line ends, NUL, bytes 0x80..0xFF, and runs dense with
 // near-misses of the scanners' probes. Shared by the
-// differential and kernel tests; the fuzzer's mutator splices in kPieces.
+// differential and kernel tests; the fuzzer's mutator splices in kMarkupPieces.
 #pragma once
 
 #include <random>
@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace random_markup {
+namespace test_support {
 
-inline constexpr std::string_view kPieces[] = {
+inline constexpr std::string_view kMarkupPieces[] = {
     "<FONT",
     "<font",
     "<FoNt",
@@ -76,8 +76,8 @@ inline constexpr std::string_view kPieces[] = {
 
 // A text of up to `maxPieces` pieces; some pieces are single random bytes,
 // high bytes included.
-inline std::string Make(std::mt19937& rng, int maxPieces) {
-  constexpr std::size_t kPieceCount = sizeof(kPieces) / sizeof(kPieces[0]);
+inline std::string RandomMarkup(std::mt19937& rng, int maxPieces) {
+  constexpr std::size_t kPieceCount = sizeof(kMarkupPieces) / sizeof(kMarkupPieces[0]);
   std::uniform_int_distribution<int> count(0, maxPieces);
   std::uniform_int_distribution<std::size_t> pick(0, kPieceCount + 5);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -87,7 +87,7 @@ inline std::string Make(std::mt19937& rng, int maxPieces) {
   for (int i = 0; i < n; ++i) {
     const std::size_t k = pick(rng);
     if (k < kPieceCount) {
-      text += kPieces[k];
+      text += kMarkupPieces[k];
     } else if (k < kPieceCount + 3) {
       text += static_cast<char>(high(rng));
     } else {
@@ -131,4 +131,4 @@ inline std::vector<std::string> NearMissTexts() {
   return texts;
 }
 
-}  // namespace random_markup
+}  // namespace test_support

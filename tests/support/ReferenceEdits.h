@@ -13,7 +13,7 @@
 
 #include "markup/MarkupEdits.h"
 
-namespace reference {
+namespace test_support {
 
 inline std::string UpperCopy(std::string_view s) {
   std::string u(s);
@@ -44,7 +44,7 @@ inline std::size_t TagEnd(const std::string& text, std::size_t from) {
   return std::string::npos;
 }
 
-inline void RemoveFontTags(std::string& text) {
+inline void ReferenceRemoveFontTags(std::string& text) {
   for (;;) {
     const std::size_t at = UpperCopy(text).find("<FONT");
     if (at == std::string::npos) break;
@@ -59,7 +59,7 @@ inline void RemoveFontTags(std::string& text) {
   }
 }
 
-inline void RemoveAlignAttributes(std::string& text) {
+inline void ReferenceRemoveAlignAttributes(std::string& text) {
   for (;;) {
     const std::size_t at = UpperCopy(text).find("ALIGN=");
     if (at == std::string::npos) break;
@@ -69,7 +69,7 @@ inline void RemoveAlignAttributes(std::string& text) {
   }
 }
 
-inline void RemoveStylesheetLink(std::string& text) {
+inline void ReferenceRemoveStylesheetLink(std::string& text) {
   const std::size_t at = UpperCopy(text).find("<LINK");
   if (at == std::string::npos) return;
   const std::size_t gt = TagEnd(text, at + 5);
@@ -78,7 +78,7 @@ inline void RemoveStylesheetLink(std::string& text) {
   if (rest.find("rel=\"stylesheet\"") != std::string::npos) text.erase(at, gt - at + 1);
 }
 
-inline void InsertStylesheetLink(std::string& text, std::string_view href) {
+inline void ReferenceInsertStylesheetLink(std::string& text, std::string_view href) {
   const std::size_t at = UpperCopy(text).find("<HEAD>");
   if (at == std::string::npos) return;
   std::string line(markup::StylesheetLinkFormat);
@@ -86,4 +86,4 @@ inline void InsertStylesheetLink(std::string& text, std::string_view href) {
   text.insert(at + 6, line);
 }
 
-}  // namespace reference
+}  // namespace test_support

@@ -17,6 +17,8 @@
 #include "batch/BatchWindow.h"
 #include "batch/Platform.h"
 
+namespace test_support {
+
 class UnattendedWindow : public batch::BatchWindow {
  public:
   UnattendedWindow(std::function<std::string(int)> entry, int count, bool backups)
@@ -54,3 +56,5 @@ class UnattendedPlatform : public batch::Platform {
   void ProcessMessages() override {}
   void ShowError(std::string_view message) override { error = message; }
 };
+
+}  // namespace test_support

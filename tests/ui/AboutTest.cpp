@@ -25,10 +25,18 @@
 #include <QTimer>
 #include <QtTest>
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+
+using test_support::FindControl;
+using test_support::RunPostedEvents;
+using test_support::ScreenshotPath;
 
 using ui::UiText;
 
@@ -523,8 +531,8 @@ void AboutTest::shellResult() {
   MessageAnswerer answerer;
 
   QTest::mouseClick(about.findChild<QWidget*>(control), Qt::LeftButton);
-  QVERIFY(answerer.seen().isEmpty());  // the verdict comes from the event loop
-  if (message.isEmpty()) QTest::qWait(100);
+  QVERIFY(answerer.seen().isEmpty());                 // the verdict comes from the event loop
+  if (message.isEmpty()) QVERIFY(RunPostedEvents());  // the verdict's turn has passed
   else QTRY_COMPARE(answerer.seen().size(), 1);
 
   QCOMPARE(shell.targets.size(), 1);
@@ -621,7 +629,7 @@ void AboutTest::realShell() {
   QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 15000);
   QCOMPARE(*result, code);
   QCOMPARE(ui::ShellSucceeded(*result), code > 32);
-  QTest::qWait(50);
+  QVERIFY(RunPostedEvents());
   QCOMPARE(verdicts, 1);
   if (code != ui::ShellFileNotFound && !opener.isNull()) {
     // The stand-in was handed the target unchanged, as its one argument.
@@ -639,7 +647,8 @@ void AboutTest::verdictDroppedWithOwner() {
 #else
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
-  QVERIFY(WriteFakeOpener(dir.path(), "/bin/sleep 0.2; exit 3"));
+  QVERIFY(WriteFakeOpener(
+      dir.path(), "echo $$ > '" + QFile::encodeName(dir.path()) + "/pid'; /bin/sleep 0.2; exit 3"));
   PathGuard guard;
   qputenv("PATH", dir.path().toLocal8Bit());
   ui::SystemShell shell;
@@ -649,7 +658,12 @@ void AboutTest::verdictDroppedWithOwner() {
     shell.Open(&owner, QStringLiteral("https://karvelo.example.org/"), [&](int) { ++verdicts; });
   }
   QTRY_VERIFY(QFile::exists(dir.filePath("opened")));
-  QTest::qWait(600);  // past the stand-in's end
+  // Past the stand-in's end: its process is gone (reaped by Qt), and the
+  // event loop has caught up with what that ending posted.
+  QTRY_VERIFY(ReadAll(dir.filePath("pid")).trimmed().toInt() > 0);
+  const pid_t pid = ReadAll(dir.filePath("pid")).trimmed().toInt();
+  QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 15000);
+  QVERIFY(RunPostedEvents());
   QCOMPARE(verdicts, 0);
 #endif
 }
@@ -666,7 +680,8 @@ void AboutTest::lateFailureShownWindowNotBlocked() {
   readme.close();
   const QString bin = dir.filePath("bin");
   QVERIFY(QDir().mkpath(bin));
-  QVERIFY(WriteFakeOpener(bin, "/bin/sleep 4; exit 3"));
+  QVERIFY(WriteFakeOpener(
+      bin, "echo $$ >> '" + QFile::encodeName(bin) + "/pids'; /bin/sleep 4; exit 3"));
   PathGuard guard;
   qputenv("PATH", bin.toLocal8Bit());
 
@@ -680,7 +695,8 @@ void AboutTest::lateFailureShownWindowNotBlocked() {
   // Not blocked: the read-me button works at once, and nothing is reported
   // before the openers have given their verdicts.
   QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
-  QTest::qWait(1000);
+  QTRY_COMPARE(ReadAll(bin + "/pids").count(QLatin1Char('\n')), 2);  // both openers running
+  QVERIFY(RunPostedEvents());
   QVERIFY(answerer.seen().isEmpty());
   QVERIFY(about.isVisible());
 

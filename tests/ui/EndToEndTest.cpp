@@ -33,6 +33,11 @@
 #include <memory>
 #include <string>
 
+using test_support::ChooseFiles;
+using test_support::FindControl;
+using test_support::ModalAnswerer;
+using test_support::ScreenshotPath;
+
 using ui::UiText;
 
 namespace {

@@ -39,6 +39,11 @@
 #include <memory>
 #include <string>
 
+using test_support::ChooseFiles;
+using test_support::FindControl;
+using test_support::ModalAnswerer;
+using test_support::RunPostedEvents;
+
 using ui::UiText;
 
 namespace {
@@ -388,20 +393,22 @@ void FileListTest::inputsLockedDuringRun() {
   List()->setFocus();
   FindControl<QCheckBox>(window_.get(), "CheckFONT")->setChecked(true);
 
-  bool during = false, listEnabled = true, dropTaken = true, menuShown = false;
+  bool during = false, listEnabled = true, dropTaken = true, menuShown = false, menuLooked = false;
   int countDuring = -1;
   QTimer::singleShot(0, this, [&] {
     during = !FindControl<QWidget>(window_.get(), "BtnExec")->isEnabled();
     listEnabled = List()->isEnabled();
     dropTaken = Drop(List(), {site + "/sub"});
-    QTimer::singleShot(50, [&] {
+    // Runs inside the menu's own event loop when it opens, else right after.
+    QTimer::singleShot(0, [&] {
       menuShown = QApplication::activePopupWidget() != nullptr;
       if (auto* popup = QApplication::activePopupWidget()) popup->close();
+      menuLooked = true;
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             List()->viewport()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(List()->viewport(), &event);
-    QTest::qWait(100);
+    QTest::qWaitFor([&] { return menuLooked; });
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(List(), &del);
     countDuring = List()->count();
@@ -501,7 +508,7 @@ void FileListTest::hiddenDialogWatchesNothing() {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) return;
         dialog->setDirectory(dir.path());
-        QTest::qWait(100);
+        QTest::qWaitFor([&] { return InotifyWatches() > 0; });
         watchesWhileShown = InotifyWatches();
         ChooseFiles(dialog, dir.path(), {QStringLiteral("a.html")});
       })
@@ -521,7 +528,7 @@ void FileListTest::hiddenDialogWatchesNothing() {
   // A run's worth of changes in that folder while the dialog is hidden.
   for (int i = 0; i < 50; ++i) MakeFile(folder + "/b" + QByteArray::number(i) + ".html");
   MakeFile(folder + "/new.html");
-  QTest::qWait(50);
+  QVERIFY(RunPostedEvents());
   QCOMPARE(InotifyWatches(), 0);
   window_->BtnAddItemClick();
   QVERIFY(answers.AllAnswered());

@@ -35,6 +35,12 @@
 
 #include <memory>
 
+using test_support::ChooseFiles;
+using test_support::FindControl;
+using test_support::ModalAnswerer;
+using test_support::RunPostedEvents;
+using test_support::ScreenshotPath;
+
 using ui::UiText;
 
 namespace {
@@ -320,7 +326,7 @@ void HauptTest::firstShowingCollapsesAndCentres() {
   window_->hide();
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  QTest::qWait(20);
+  QVERIFY(RunPostedEvents());
   QCOMPARE(window_->pos(), moved);
   QCOMPARE(window_->height(), 310);
 }
@@ -491,7 +497,7 @@ void HauptTest::showProgressRepaintsAtOnce() {
   // already (a mere update() would paint only after it).
   ShowWindow();
   window_->ShowProgress(0, 4, std::string(texts::kPreparing));
-  QTest::qWait(20);
+  QVERIFY(RunPostedEvents());
   PaintCounter gaugePaints(Gauge());
   PaintCounter statusPaints(Status());
   bool paintedBeforeEvents = false;
@@ -530,13 +536,13 @@ void HauptTest::showProgressPaintsOnlyWhatChanged() {
   ShowWindow();
   window_->ShowProgress(10, 1000, texts::LoadingText("a.html"));
   window_->ShowProgress(100, 1000, "");  // 10 %
-  QTest::qWait(20);
+  QVERIFY(RunPostedEvents());
   PaintCounter gauge(Gauge());
   PaintCounter status(Status());
   window_->ShowProgress(position, -1, text.toStdString());
   QCOMPARE(gauge.count, gaugePaints);
   QCOMPARE(status.count, statusPaints);
-  QTest::qWait(20);  // and nothing later either
+  QVERIFY(RunPostedEvents());  // and nothing later either
   QCOMPARE(gauge.count, gaugePaints);
   QCOMPARE(status.count, statusPaints);
 }

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTest>
 
+using test_support::ModalAnswerer;
+
 using ui::UiText;
 
 using batch::MessageAnswer;

@@ -20,6 +20,9 @@
 
 #include <cstdio>
 
+using test_support::ChooseFiles;
+using test_support::ModalAnswerer;
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::SetUpApplication(app);

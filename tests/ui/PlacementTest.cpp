@@ -8,6 +8,7 @@
 #include "ui/UHaupt.h"
 
 #include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
 #include "texts/Texts.h"
 #include "ui/UiText.h"
 
@@ -17,6 +18,9 @@
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+
+using test_support::ModalAnswerer;
+using test_support::RunPostedEvents;
 
 using ui::UiText;
 
@@ -61,7 +65,7 @@ void PlacementTest::aboutWindowOnThePointersScreen() {
   QCursor::setPos(kRight.center());
   about.show();
   QVERIFY(QTest::qWaitForWindowExposed(&about));
-  QTest::qWait(20);
+  QVERIFY(RunPostedEvents());
   QCOMPARE(about.pos(), place);
 }
 
@@ -73,8 +77,12 @@ void PlacementTest::messageBoxOnItsOwnScreen() {
   answers.Then([&](QWidget* window) {
     auto* box = qobject_cast<QMessageBox*>(window);
     if (!box) return;
-    QTest::qWait(20);
-    offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+    // Placed once shown; a box left off centre keeps its offset and fails below.
+    const auto off = [box] {
+      return box->frameGeometry().center() - box->screen()->availableGeometry().center();
+    };
+    QTest::qWaitFor([&] { return off().manhattanLength() <= 1; }, 2000);
+    offCentre = off();
     box->done(0);
   });
   ui::ShowMessageDialog(nullptr, UiText(texts::kAllDone), batch::MessageKind::Information,

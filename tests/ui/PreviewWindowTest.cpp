@@ -41,6 +41,11 @@
 #include <map>
 #include <memory>
 
+using test_support::FindControl;
+using test_support::ModalAnswerer;
+using test_support::PressKey;
+using test_support::ScreenshotPath;
+
 using ui::UiText;
 
 namespace {

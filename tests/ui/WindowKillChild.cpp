@@ -23,6 +23,8 @@
 
 #include <cstdio>
 
+using test_support::ModalAnswerer;
+
 using ui::UiText;
 
 int main(int argc, char** argv) {

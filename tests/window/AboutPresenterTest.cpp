@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace window_test {
+namespace test_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -131,4 +131,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadmePathTest, ::testing::ValuesIn(kReadmeCases
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
-}  // namespace window_test
+}  // namespace test_support

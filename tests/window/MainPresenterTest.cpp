@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace window_test {
+namespace test_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -58,7 +58,7 @@ class MainPresenterTest : public ::testing::Test {
 
   Log log;
   RecordingMainView view;
-  batch_test::MemoryFileService files;
+  test_support::MemoryFileService files;
   window::MainPresenter presenter;
 };
 
@@ -306,15 +306,16 @@ TEST_F(MainPresenterTest, ListMenuOffersAddFolderAndClearsOnlyAFullList) {
 class AddPathsTest : public MainPresenterTest {
  protected:
   AddPathsTest() {
-    for (const char* name : {"b.html", "a.HTM", "bild.jpg"}) batch_test::WriteFile(Path(name), "");
-    batch_test::fs::create_directories(batch_test::NativePath(Path("sub")));
-    batch_test::WriteFile(Path("sub") + batch::PathSeparator + "c.css", "");
+    for (const char* name : {"b.html", "a.HTM", "bild.jpg"})
+      test_support::WriteFile(Path(name), "");
+    test_support::fs::create_directories(test_support::NativePath(Path("sub")));
+    test_support::WriteFile(Path("sub") + batch::PathSeparator + "c.css", "");
   }
   std::string Path(const std::string& name) const {
     return batch::EnsureTrailingSeparator(dir.path()) + name;
   }
 
-  batch_test::TempFolder dir;
+  test_support::TempFolder dir;
 };
 
 TEST_F(AddPathsTest, FolderGivesItsMatchingFilesSortedAndSkipsListedOnes) {
@@ -421,4 +422,4 @@ TEST_F(MainPresenterTest, AnErrorLeavingTheRunIsShownByThePlatform) {
 }
 
 }  // namespace
-}  // namespace window_test
+}  // namespace test_support

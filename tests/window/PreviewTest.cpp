@@ -28,7 +28,7 @@
 
 namespace {
 
-using batch_test::Log;
+using test_support::Log;
 using window::Preview;
 using window::PreviewLine;
 
@@ -63,14 +63,14 @@ void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
 
 Preview PreviewOf(const std::string& content, bool exists, const Choices& choices, Log& log,
                   const window::PreviewLimits& limits = {}) {
-  batch_test::RecordingWindow window(log);
+  test_support::RecordingWindow window(log);
   window.font = choices.font;
   window.align = choices.align;
   window.del_css = choices.del_css;
   window.add_css = choices.add_css;
   window.href = choices.href;
   window.backup = true;  // a preview never makes a backup
-  batch_test::MemoryFileService files(log);
+  test_support::MemoryFileService files(log);
   if (exists) files.files["d/a.html"] = content;
   log.clear();
   Preview preview = window::MakePreview(window, "d/a.html", files, limits);
@@ -221,7 +221,7 @@ std::vector<std::string> Apply(const std::vector<std::string>& old_lines, const 
 // A text of lines from pieces of the patterns: ASCII, no CR, NUL or quote
 // runs that would make the lines differ only in what is not shown.
 std::string RandomPage(std::mt19937& rng, int pieces) {
-  std::string text = random_markup::Make(rng, pieces);
+  std::string text = test_support::RandomMarkup(rng, pieces);
   std::string clean;
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
@@ -384,7 +384,7 @@ class RecordingView : public window::MainView {
   // Answers to the questions of the next platform made.
   std::deque<batch::MessageAnswer> answers;
   std::unique_ptr<batch::Platform> MakeRunPlatform() override {
-    auto platform = std::make_unique<batch_test::RecordingPlatform>(log_);
+    auto platform = std::make_unique<test_support::RecordingPlatform>(log_);
     platform->answers = answers;
     return platform;
   }
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct PresenterScene {
   Log log;
   RecordingView view{log};
-  batch_test::MemoryFileService files{log};
+  test_support::MemoryFileService files{log};
   window::MainPresenter presenter{view};
   PresenterScene() {
     presenter.SetPreviewFiles([this] {
@@ -523,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A file service whose read waits until the test lets it go on.
-class HeldFiles : public batch_test::MemoryFileService {
+class HeldFiles : public test_support::MemoryFileService {
  public:
   using MemoryFileService::MemoryFileService;
   std::promise<void> release;
@@ -589,13 +589,13 @@ class RestoreAction : public testing::TestWithParam<RestoreActionCase> {};
 
 TEST_P(RestoreAction, RestoresTheSelectedEntryOrAllThroughTheStatusPanel) {
   const RestoreActionCase& c = GetParam();
-  batch_test::TempFolder dir;
+  test_support::TempFolder dir;
   Log log;
   RecordingView view(log);
   for (const char* name : {"a.html", "b.html", "c.html"}) {
-    batch_test::WriteFile(dir / name, std::string("neu ") + name);
+    test_support::WriteFile(dir / name, std::string("neu ") + name);
     if (std::string(name) != "c.html")
-      batch_test::WriteFile(dir / (std::string("backup_") + name), std::string("alt ") + name);
+      test_support::WriteFile(dir / (std::string("backup_") + name), std::string("alt ") + name);
     view.entries.push_back(dir / name);
   }
   view.selected = c.selected;
@@ -604,7 +604,7 @@ TEST_P(RestoreAction, RestoresTheSelectedEntryOrAllThroughTheStatusPanel) {
   presenter.ListActionChosen(window::ListAction::kRestore);
   for (const char* name : {"a.html", "b.html", "c.html"}) {
     const bool restored = std::find(c.restored.begin(), c.restored.end(), name) != c.restored.end();
-    EXPECT_EQ(batch_test::ReadFile(dir / name), (restored ? "alt " : "neu ") + std::string(name));
+    EXPECT_EQ(test_support::ReadFile(dir / name), (restored ? "alt " : "neu ") + std::string(name));
   }
   // The run's window operations went to the presenter: inputs locked and
   // back, the status panel showed the restore and was reset.

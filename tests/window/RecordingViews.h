@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-namespace window_test {
+namespace test_support {
 
-using batch_test::Log;
+using test_support::Log;
 
 class RecordingMainView : public window::MainView {
  public:
@@ -111,7 +111,7 @@ class RecordingMainView : public window::MainView {
   void RequestClose() override { log_.push_back("RequestClose"); }
   void CentreOnScreen() override { log_.push_back("Centre"); }
   std::unique_ptr<batch::Platform> MakeRunPlatform() override {
-    auto platform = std::make_unique<batch_test::RecordingPlatform>(log_);
+    auto platform = std::make_unique<test_support::RecordingPlatform>(log_);
     platform->answers = answers;
     return platform;
   }
@@ -165,4 +165,4 @@ class RecordingShell : public window::ShellOpener {
   std::deque<window::ShellVerdict> pending_;
 };
 
-}  // namespace window_test
+}  // namespace test_support

@@ -24,7 +24,7 @@ void PrintTo(const Point& point, std::ostream* out) {
 
 }  // namespace window
 
-namespace window_test {
+namespace test_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -319,4 +319,4 @@ TEST(UnreadableFoldersTextTest, TenFoldersAtMostThenAnEllipsis) {
 }
 
 }  // namespace
-}  // namespace window_test
+}  // namespace test_support

@@ -23,7 +23,7 @@
 #include "batch/Paths.h"
 #include "batch/TemporaryName.h"
 
-namespace batch_test {
+namespace test_support {
 
 namespace fs = std::filesystem;
 
@@ -116,4 +116,4 @@ inline std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
   return found;
 }
 
-}  // namespace batch_test
+}  // namespace test_support

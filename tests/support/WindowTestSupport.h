@@ -1,20 +1,28 @@
 // Small helpers of the window tests: a window's control by its objectName,
-// where screenshots go, and files chosen in the open dialog as a user does.
+// where screenshots go, files chosen in the open dialog as a user does, and
+// the event loop caught up with everything posted so far.
 //
 //   auto* list = FindControl<QListWidget>(window, "BoxFiles");  // fatal if missing
 //   window->grab().save(ScreenshotPath("haupt-collapsed.png"));
 //   ChooseFiles(dialog, folder, {"a.html", "b.htm"});           // typed, then "Öffnen"
+//   QVERIFY(RunPostedEvents());  // then check that nothing more happened
 #pragma once
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLatin1String>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
+
+#include <limits>
+
+namespace test_support {
 
 // The child of `window` named `name`; ends the test program when there is
 // none, so that a renamed control fails loudly.
@@ -44,3 +52,24 @@ inline void ChooseFiles(QFileDialog* dialog, const QString& folder, const QStrin
   static_cast<QDialog*>(dialog)->accept();
   if (dialog->isVisible()) dialog->reject();
 }
+
+// Handles every event posted so far, the low-priority ones such as a
+// widget's repaint request included: a sentinel posted last, at the lowest
+// priority, marks the end. False when it did not arrive within `timeoutMs`.
+// For checks that nothing more happens once the event loop has caught up,
+// in place of a fixed wait.
+inline bool RunPostedEvents(int timeoutMs = 5000) {
+  class Sentinel : public QObject {
+   public:
+    bool arrived = false;
+    bool event(QEvent* event) override {
+      if (event->type() != QEvent::User) return QObject::event(event);
+      arrived = true;
+      return true;
+    }
+  } sentinel;
+  QCoreApplication::postEvent(&sentinel, new QEvent(QEvent::User), std::numeric_limits<int>::min());
+  return QTest::qWaitFor([&] { return sentinel.arrived; }, timeoutMs);
+}
+
+}  // namespace test_support

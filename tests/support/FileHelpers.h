@@ -13,7 +13,7 @@
 #include "PortableFileHelpers.h"
 #include "batch/PosixFileService.h"
 
-namespace batch_test {
+namespace test_support {
 
 // The memory filesystem when there is one, else the temporary folder;
 // /dev/shm makes fsync free for tests about logic.
@@ -48,4 +48,4 @@ inline bool SetFlags(const std::string& path, int flags) {
   return ok;
 }
 
-}  // namespace batch_test
+}  // namespace test_support

@@ -18,6 +18,8 @@
 #include <deque>
 #include <functional>
 
+namespace test_support {
+
 class ModalAnswerer {
  public:
   using Handler = std::function<void(QWidget*)>;
@@ -62,3 +64,5 @@ inline void PressKey(QWidget* window, Qt::Key key) {
   QWidget* target = window->focusWidget() ? window->focusWidget() : window;
   QTest::keyClick(target, key);
 }
+
+}  // namespace test_support

@@ -25,7 +25,7 @@
 #include "batch/Platform.h"
 #include "texts/Texts.h"
 
-namespace batch_test {
+namespace test_support {
 
 using Log = std::vector<std::string>;
 
@@ -158,16 +158,23 @@ class MemoryFileService : public batch::FileService {
   }
   // With `defer`, a replacement waits until CommitPending (logged then as
   // "Commit(path)"); a path in `commit_throws` fails there with its what()
-  // and carries its path, and the pending files after it are dropped.
+  // and carries its path, and the pending files after it are dropped, or,
+  // with `on_commit_failure` set, its error is handed over and the rest of
+  // the group is committed (as the system file service does).
   bool defer = false;
   std::map<std::string, std::string> commit_throws;
+  batch::CommitFailureHandler on_commit_failure;
   void CommitPending() override {
     std::vector<std::pair<std::string, std::string>> group;
     group.swap(pending_);
     for (auto& [path, contents] : group) {
       log_.push_back("Commit(" + path + ")");
-      if (auto fault = commit_throws.find(path); fault != commit_throws.end())
-        throw batch::FileError(fault->second, path);
+      if (auto fault = commit_throws.find(path); fault != commit_throws.end()) {
+        batch::FileError error(fault->second, path);
+        if (!on_commit_failure) throw error;
+        on_commit_failure(error);
+        continue;
+      }
       files[path] = std::move(contents);
     }
   }
@@ -182,4 +189,4 @@ class MemoryFileService : public batch::FileService {
   std::vector<std::pair<std::string, std::string>> pending_;
 };
 
-}  // namespace batch_test
+}  // namespace test_support
