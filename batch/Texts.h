@@ -37,6 +37,13 @@ std::string BackupFailedMessage(std::string_view backup_path);
 inline constexpr std::string_view kOutOfMemory = "Zu wenig Arbeitsspeicher";
 inline constexpr std::string_view kUnknownError = "Unbekannter Fehler";
 
+// --- karvelo-cli ---
+
+// The usage error of --diff in the Windows build, which has no diff yet.
+inline constexpr std::string_view kDiffUnavailable =
+    "--diff gibt es unter Windows noch nicht; ohne --diff zeigt --dry-run die Dateien, die sich "
+    "ändern würden";
+
 // --- The run: progress texts ---
 
 inline constexpr std::string_view kMakingBackups = "Sicherheitskopien werden erstellt...";

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "batch/FileCollection.h"
+#include "batch/Texts.h"
 
 #ifndef KARVELO_VERSION
 #error "KARVELO_VERSION must be defined by the build"
@@ -183,6 +184,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     parsed.error = "kein PFAD angegeben";
   } else if (o.patterns.empty()) {
     parsed.error = "--include ohne ein Muster";
+#ifdef _WIN32
+  } else if (o.diff) {
+    parsed.error = batch::texts::kDiffUnavailable;
+#endif
   } else {
     parsed.action = CommandLineAction::Run;
   }

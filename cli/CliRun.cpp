@@ -1,9 +1,8 @@
 #include "cli/CliRun.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSeams.h"
+#include "cli/CliSystem.h"
 #include "cli/Console.h"
 
 namespace cli {
@@ -39,11 +39,10 @@ struct FileList {
 // on its own is always taken.
 FileList CollectEntries(const CliOptions& options) {
   FileList list;
-  std::set<std::pair<dev_t, ino_t>> seen_folders;
+  std::set<FileIdentity> seen_folders;
   const batch::FolderFilter enter = [&](const std::string& folder) {
-    struct stat info {};
-    return ::stat(folder.c_str(), &info) != 0 ||
-           seen_folders.emplace(info.st_dev, info.st_ino).second;
+    const std::optional<FileIdentity> identity = IdentifyFile(folder);
+    return !identity || seen_folders.insert(*identity).second;
   };
   std::vector<std::string> candidates;
   bool any_by_identity = false;  // a file named on its own, or a link
@@ -67,14 +66,13 @@ FileList CollectEntries(const CliOptions& options) {
     for (std::string& folder : collected.unreadable)
       list.unreadable_folders.push_back(std::move(folder));
   }
-  std::set<std::pair<dev_t, ino_t>> seen_files;
+  std::set<FileIdentity> seen_files;
   std::set<std::string> seen_names;
   for (std::string& candidate : candidates) {
     if (any_by_identity) {
-      struct stat info {};
-      const bool is_new = ::stat(candidate.c_str(), &info) == 0
-                              ? seen_files.emplace(info.st_dev, info.st_ino).second
-                              : seen_names.insert(candidate).second;
+      const std::optional<FileIdentity> identity = IdentifyFile(candidate);
+      const bool is_new =
+          identity ? seen_files.insert(*identity).second : seen_names.insert(candidate).second;
       if (!is_new) continue;
     }
     list.files.push_back(std::move(candidate));
