@@ -1,0 +1,187 @@
+#include "window/MainPresenter.h"
+
+#include "batch/BatchRun.h"
+#include "batch/FileCollection.h"
+#include "batch/FileService.h"
+#include "batch/Paths.h"
+#include "batch/Platform.h"
+#include "batch/Texts.h"
+#include "window/FileList.h"
+#include "window/Placement.h"
+
+#include <exception>
+
+namespace window {
+
+MainPresenter::MainPresenter(MainView& view, FileServiceFactory files)
+    : view_(view),
+      files_(files ? std::move(files)
+                   : FileServiceFactory([] { return batch::MakeSystemFileService(); })) {}
+
+MainPresenter::~MainPresenter() = default;
+
+// ---- Events of the view ----
+
+void MainPresenter::Shown() {
+  ResetStatus();
+  // Collapsed first, so that the first showing is centred at that size.
+  if (!centred_) {
+    centred_ = true;
+    view_.CentreOnScreen();
+  }
+}
+
+void MainPresenter::AddItemClicked() {
+  // Every showing starts with the first filter entry, whatever the user
+  // chose the time before.
+  const std::vector<std::string> files = view_.ChooseFiles(1, open_folder_);
+  if (files.empty()) return;
+  // The next showing starts in the folder of this choice's first file.
+  const std::string folder = batch::ExtractFileDir(files.front());
+  if (!folder.empty()) open_folder_ = folder;
+  view_.AppendEntries(files);
+}
+
+void MainPresenter::RemoveItemClicked() {
+  const int k = view_.SelectedEntry();
+  if (k < 0 || k >= view_.EntryCount()) return;
+  view_.RemoveEntry(k);
+  view_.SelectEntry(SelectionAfterRemoving(k, view_.EntryCount()));
+}
+
+void MainPresenter::AboutClicked() { view_.ShowAbout(); }
+
+void MainPresenter::ExitClicked() { view_.RequestClose(); }
+
+void MainPresenter::ExecClicked() {
+  if (running_) return;
+  const std::unique_ptr<batch::Platform> platform = view_.MakeRunPlatform();
+  running_ = true;
+  end_requested_ = false;
+  try {
+    const std::unique_ptr<batch::FileService> files = files_();
+    batch::RunBatch(*this, *platform, *files);
+  } catch (const std::exception& error) {
+    // The run has ended: a close request while its error shows is not held
+    // back.
+    running_ = false;
+    platform->ShowError(error.what());
+  }
+  running_ = false;
+  if (end_requested_) view_.RequestClose();
+}
+
+bool MainPresenter::CloseRequested() {
+  if (!running_) return true;
+  // The run finishes the file in hand; ExecClicked asks again when it
+  // returns.
+  end_requested_ = true;
+  return false;
+}
+
+void MainPresenter::PathsDropped(const std::vector<std::string>& paths) {
+  if (!inputs_enabled_ || paths.empty()) return;
+  WarnUnreadable(AddPaths(paths));
+}
+
+std::vector<ListMenuEntry> MainPresenter::ListMenu() const {
+  if (!inputs_enabled_) return {};
+  return {
+      {ListAction::kAddFolder, std::string(batch::texts::kAddFolderMenu), true},
+      {ListAction::kClearList, std::string(batch::texts::kClearListMenu), view_.EntryCount() > 0},
+  };
+}
+
+void MainPresenter::ListActionChosen(ListAction action) {
+  if (!inputs_enabled_) return;
+  switch (action) {
+    case ListAction::kAddFolder:
+      AddFolderChosen();
+      break;
+    case ListAction::kClearList:
+      view_.ClearEntries();
+      break;
+  }
+}
+
+void MainPresenter::AddFolderChosen() {
+  const std::vector<std::string> folders = view_.ChooseFolders(folder_folder_);
+  if (folders.empty()) return;
+  // The next showing starts in the chosen folder's parent.
+  const std::string parent = batch::ExtractFileDir(folders.front());
+  if (!parent.empty()) folder_folder_ = parent;
+  WarnUnreadable(AddPaths(folders));
+}
+
+// ---- The list's rules ----
+
+std::vector<std::string> MainPresenter::AddPaths(const std::vector<std::string>& paths) {
+  std::vector<std::string> unreadable;
+  if (paths.empty()) return unreadable;
+  ListedPaths listed;
+  const int count = view_.EntryCount();
+  for (int i = 0; i < count; ++i) listed.Insert(view_.EntryAt(i));
+  for (const std::string& path : paths) {
+    batch::CollectedFiles found = batch::CollectFiles(path, batch::DefaultFilePatterns());
+    std::vector<std::string> added;
+    added.reserve(found.files.size());
+    for (std::string& file : found.files)
+      if (listed.Insert(file)) added.push_back(std::move(file));
+    if (!added.empty()) view_.AppendEntries(added);
+    unreadable.insert(unreadable.end(), found.unreadable.begin(), found.unreadable.end());
+  }
+  return unreadable;
+}
+
+void MainPresenter::WarnUnreadable(const std::vector<std::string>& folders) {
+  if (folders.empty()) return;
+  view_.ShowWarning(UnreadableFoldersText(folders));
+}
+
+// ---- batch::BatchWindow ----
+
+int MainPresenter::FileCount() const { return view_.EntryCount(); }
+std::string MainPresenter::FileAt(int index) const { return view_.EntryAt(index); }
+bool MainPresenter::RemoveFontChecked() const { return view_.IsChecked(Option::kRemoveFont); }
+bool MainPresenter::RemoveAlignChecked() const { return view_.IsChecked(Option::kRemoveAlign); }
+bool MainPresenter::DeleteStylesheetChecked() const {
+  return view_.IsChecked(Option::kDeleteStylesheet);
+}
+bool MainPresenter::AddStylesheetChecked() const { return view_.IsChecked(Option::kAddStylesheet); }
+bool MainPresenter::BackUpChecked() const { return view_.IsChecked(Option::kBackUp); }
+std::string MainPresenter::BackUpPrefix() const { return view_.FieldText(Field::kBackUpPrefix); }
+std::string MainPresenter::LinkHref() const { return view_.FieldText(Field::kLinkHref); }
+
+void MainPresenter::ShowProgress(int position, int maximum, const std::string& text) {
+  // Expanded every time: a height the user dragged goes back to the full one.
+  const bool expand = view_.ClientHeight() != kMainExpandedHeight;
+  if (expand) view_.SetClientHeight(kMainExpandedHeight);
+  const int share = gauge_.Share();
+  bool gauge_changed = false;
+  if (maximum > 0) gauge_changed = gauge_.SetMaximum(maximum);
+  if (position > 0) gauge_changed = gauge_.SetPosition(position) || gauge_changed;
+  if (gauge_changed) view_.ShowGauge(gauge_.Position(), gauge_.Maximum());
+  const bool new_text = !text.empty() && text != status_;
+  if (new_text) {
+    status_ = text;
+    view_.ShowStatus(text, /*painted_now=*/true);
+  }
+  // What looks as before is not painted again: the gauge shows the share
+  // alone.
+  view_.PaintStatusNow(expand || gauge_.Share() != share, expand || new_text);
+  view_.ProcessPendingEvents();
+}
+
+void MainPresenter::ResetStatus() {
+  view_.SetClientHeight(kMainCollapsedHeight);
+  if (gauge_.SetPosition(0)) view_.ShowGauge(gauge_.Position(), gauge_.Maximum());
+  status_ = std::string(batch::texts::kReady);
+  view_.ShowStatus(status_, /*painted_now=*/false);
+}
+
+void MainPresenter::EnableInputs(bool enabled) {
+  inputs_enabled_ = enabled;
+  view_.SetInputsEnabled(enabled);
+}
+
+}  // namespace window

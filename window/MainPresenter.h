@@ -1,0 +1,160 @@
+// What the main window "Haupt" decides, for every toolkit: what each button
+// and menu entry does, the list's rules, the start of a run and its wiring to
+// the batch core, locking the inputs, the status texts, the gauge's values,
+// expanding and collapsing the status panel, and ending while a run lasts.
+// It works a window::MainView, which a toolkit view implements, and is the
+// batch::BatchWindow of the runs it starts.
+//
+// The view turns its events into the calls below (BtnExec's click into
+// ExecClicked, its first and later showings into Shown, its close box into
+// CloseRequested, ...) and draws what the presenter sets.
+//
+//   THaupt() : presenter_(*this) {}                 // the view owns its presenter
+//   void THaupt::showEvent(QShowEvent*) { presenter_.Shown(); }
+//   connect(BtnExec, &QPushButton::clicked, [this] { presenter_.ExecClicked(); });
+//
+// The run side (batch::BatchWindow), as the run calls it:
+//   ShowProgress(3, 9, "a.html: wird geladen...")  expands, gauge 3 of 9
+//   ShowProgress(-1, -1, "")                        expands, nothing else
+//   ResetStatus()                                   collapses, 0, "Bereit."
+//   EnableInputs(false)                             locks GroupBox1..3 and BtnExec
+//
+// Ending during a run: the exit button and the close box stay usable while
+// ExecClicked runs the batch. A close request then only marks the end as
+// requested (EndRequested() turns true) and is refused; the run finishes the
+// file in hand and returns, and the window is asked to close after it, which
+// ends the program. While idle, a close request is granted at once, without
+// a question.
+#pragma once
+
+#include "batch/BatchWindow.h"
+#include "window/Gauge.h"
+#include "window/MainView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace batch {
+class FileService;
+}
+
+namespace window {
+
+// The open dialog's filter: description and patterns of each entry separated
+// by vertical bars.
+inline constexpr char kOpenFilter[] = "htm/html/php3/css|*.htm;*.html;*.php3;*.css|*.*|*.*";
+// The open dialog's extension for a typed name without one.
+inline constexpr char kOpenDefaultExtension[] = "html";
+
+// The actions of the file list's context menu.
+enum class ListAction {
+  kAddFolder,  // "Ordner hinzufügen...": a folder chooser, then AddPaths
+  kClearList,  // "Liste leeren"
+};
+
+struct ListMenuEntry {
+  ListAction action;
+  std::string text;  // UTF-8, with '&' before an accelerator letter if any
+  bool enabled = true;
+};
+
+class MainPresenter : public batch::BatchWindow {
+ public:
+  // Makes the file service of one run; by default batch::MakeSystemFileService.
+  using FileServiceFactory = std::function<std::unique_ptr<batch::FileService>()>;
+
+  explicit MainPresenter(MainView& view, FileServiceFactory files = {});
+  ~MainPresenter() override;
+
+  // --- Events of the view ---
+
+  // The window is shown by the program (not restored from the task bar):
+  // the status panel collapses; the first time, the window is then centred
+  // at that size.
+  void Shown();
+  // BtnAddItem: the open dialog with its first filter entry, starting in the
+  // folder of the first file of the last choice; every chosen path is
+  // appended in the dialog's order, listed or not; the selection stays.
+  void AddItemClicked();
+  // BtnRemoveItem and the Delete key: removes the selected entry and selects
+  // the one that followed it, else the new last one; nothing without a
+  // selection.
+  void RemoveItemClicked();
+  // BtnAbout: the About window, modally.
+  void AboutClicked();
+  // BtnExit: asks the window to close (see CloseRequested).
+  void ExitClicked();
+  // BtnExec: the batch run (batch::RunBatch) over this presenter, the view's
+  // run platform and a new file service. An error that leaves the run is
+  // shown by the platform's error display. Ignored while a run lasts.
+  void ExecClicked();
+  // The window is asked to close (close box, system menu, RequestClose).
+  // Returns whether it may: always while idle; while a run lasts the end is
+  // only marked, and the window is asked again once the run is over.
+  bool CloseRequested();
+  // Paths dropped onto the list, in the drop's order: added as AddPaths adds
+  // them, with the warning about unreadable folders. Ignored while the
+  // inputs are locked.
+  void PathsDropped(const std::vector<std::string>& paths);
+
+  // The list's context menu: its entries, in order, or none while the
+  // inputs are locked (no menu then). "Liste leeren" is disabled for an
+  // empty list.
+  std::vector<ListMenuEntry> ListMenu() const;
+  // The entry the user chose in that menu.
+  void ListActionChosen(ListAction action);
+
+  // --- The list's rules ---
+
+  // Adds what each path gives, in order: a file (or any path that is not a
+  // folder) itself, a folder every file below it that matches the open
+  // dialog's first filter, sorted by bytes, links to folders not followed
+  // (batch::CollectFiles). A path already listed is skipped. Returns the
+  // folders that could not be read (their files are missing).
+  //   AddPaths({"/site"}) lists "/site/a.htm", "/site/b/c.html", ...
+  std::vector<std::string> AddPaths(const std::vector<std::string>& paths);
+  // The warning that names the folders AddPaths could not read; none when
+  // `folders` is empty.
+  void WarnUnreadable(const std::vector<std::string>& folders);
+
+  // --- State ---
+
+  bool Running() const { return running_; }
+  bool InputsEnabled() const { return inputs_enabled_; }
+  const GaugeValues& Gauge() const { return gauge_; }
+
+  // --- batch::BatchWindow ---
+  int FileCount() const override;
+  std::string FileAt(int index) const override;
+  bool RemoveFontChecked() const override;
+  bool RemoveAlignChecked() const override;
+  bool DeleteStylesheetChecked() const override;
+  bool AddStylesheetChecked() const override;
+  bool BackUpChecked() const override;
+  std::string BackUpPrefix() const override;
+  std::string LinkHref() const override;
+  void ShowProgress(int position, int maximum, const std::string& text) override;
+  void ResetStatus() override;
+  void EnableInputs(bool enabled) override;
+  bool EndRequested() const override { return end_requested_; }
+
+ private:
+  // "Ordner hinzufügen...": the folder chooser, then AddPaths and the warning.
+  void AddFolderChosen();
+
+  MainView& view_;
+  FileServiceFactory files_;
+  GaugeValues gauge_;
+  // The status line's text as last set, to skip setting the same text again.
+  std::string status_;
+  std::string open_folder_;    // where the open dialog starts next
+  std::string folder_folder_;  // where the folder chooser starts next
+  bool inputs_enabled_ = true;
+  bool running_ = false;
+  bool end_requested_ = false;
+  bool centred_ = false;
+};
+
+}  // namespace window
