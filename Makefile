@@ -34,7 +34,7 @@ test-windows:
 	@scripts/install-deps.sh windows
 	cmake --preset windows
 	cmake --build --preset windows
-	ctest --preset windows
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
 
 windows-package:
 	@scripts/install-deps.sh windows
