@@ -33,8 +33,8 @@ bool CopyWouldSucceed(const std::string& source, const std::string& target) {
   if (wide_target.empty() || GetFileAttributesW(wide_target.c_str()) != INVALID_FILE_ATTRIBUTES ||
       GetLastError() != ERROR_FILE_NOT_FOUND)
     return false;
-  std::string folder = batch::ExtractFileDir(target);
-  if (folder.empty()) folder = ".";
+  const std::string folder_part = batch::ExtractFileDir(target);
+  const std::string folder = folder_part.empty() ? std::string(".") : folder_part;
   const DWORD folder_attributes = GetFileAttributesW(win::ToUtf16(folder).c_str());
   // A read-only attribute on a folder does not stop new files in it.
   return folder_attributes != INVALID_FILE_ATTRIBUTES &&

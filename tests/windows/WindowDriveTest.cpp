@@ -66,9 +66,9 @@ HWND FindTopWindow(DWORD process, const wchar_t* type) {
         auto& s = *reinterpret_cast<Search*>(data);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        wchar_t type[64] = {};
-        GetClassNameW(window, type, 64);
-        if (owner == s.process && IsWindowVisible(window) && wcscmp(type, s.type) == 0) {
+        wchar_t window_type[64] = {};
+        GetClassNameW(window, window_type, 64);
+        if (owner == s.process && IsWindowVisible(window) && wcscmp(window_type, s.type) == 0) {
           s.found = window;
           return FALSE;
         }
