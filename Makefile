@@ -9,12 +9,20 @@
 # and the Debian package:
 #   make package         build-release/karvelo_<version>_amd64.deb
 #   make package-check   checks, installs, starts and removes that package
+# and, for developers:
+#   make test ONLY=Regex   only the CTest tests whose names match Regex
+#   make fuzz              the libFuzzer target of the markup edits
+#   make format            formats every C++ file with the committed .clang-format
 # PRESET picks the configure, build and test presets of build and test
-# (dev, or ci for warnings as errors); FUZZ_SECONDS the fuzzer's time.
-.PHONY: deps build run test test-windows windows-package test-asan format-check fuzz bench package package-check clean
+# (dev in build/, or ci in build-ci/ for warnings as errors); FUZZ_SECONDS
+# the fuzzer's time.
+.PHONY: deps build run test test-windows windows-package test-asan format format-check fuzz bench package package-check clean
 
 PRESET ?= dev
 FUZZ_SECONDS ?= 10
+ONLY ?=
+BUILD_DIR = $(if $(filter ci,$(PRESET)),build-ci,build)
+CTEST_ONLY = $(if $(ONLY),-R '$(ONLY)')
 
 deps:
 	@scripts/install-deps.sh
@@ -24,11 +32,10 @@ build: deps
 	cmake --build --preset $(PRESET)
 
 run: build
-	./build/karvelo
+	./$(BUILD_DIR)/karvelo
 
 test: build
-	ctest --preset $(PRESET)
-	$(MAKE) fuzz
+	ctest --preset $(PRESET) $(CTEST_ONLY)
 
 test-windows:
 	@scripts/install-deps.sh windows
@@ -51,7 +58,10 @@ fuzz: deps
 test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan
-	ctest --preset asan
+	ctest --preset asan $(CTEST_ONLY)
+
+format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 # Fails when clang-format would change a committed C++ file.
 format-check: deps
@@ -61,6 +71,8 @@ bench: build
 	./build/bench/markup/markup_bench
 	./build/bench/batch/batch_bench --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
 	./build/bench/cli/cli_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+	./build/bench/site/site_bench --benchmark_repetitions=2 --benchmark_enable_random_interleaving=true
+	./build/bench/cli/cli_scale_bench
 	QT_QPA_PLATFORM=offscreen ./build/bench/ui/window_bench
 
 package:
@@ -73,4 +85,4 @@ package-check: package
 	scripts/package-check.sh build-release/karvelo_*.deb
 
 clean:
-	rm -rf build build-fuzz build-release build-windows build-asan
+	rm -rf build build-ci build-fuzz build-release build-windows build-asan

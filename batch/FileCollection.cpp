@@ -37,6 +37,11 @@ const std::vector<std::string>& DefaultFilePatterns() {
   return patterns;
 }
 
+const std::vector<std::string>& PagePatterns() {
+  static const std::vector<std::string> patterns = {"*.htm", "*.html", "*.php3"};
+  return patterns;
+}
+
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   // Iterative glob match with one back-tracking point for the last '*'.
   std::size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
@@ -82,7 +87,7 @@ bool IsFolder(const std::string& path) {
 }
 
 CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns,
-                            const FolderFilter& enter) {
+                            const FolderFilter& enter, LinkTargets links) {
   CollectedFiles result;
   if (!IsFolder(path)) {
     result.files.push_back(path);
@@ -98,6 +103,7 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
     fs::directory_iterator it(folder, error);
     if (error) {
       result.unreadable.push_back(FromPath(folder));
+      result.unreadable_errors.push_back(error.value());
       continue;
     }
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
@@ -107,21 +113,38 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
       // Links are not followed into folders: a link to a folder is neither
       // entered nor listed; a link to a file is listed like the file.
       if (entry.is_symlink(type_error)) {
-        if (!fs::is_directory(entry.path(), type_error) &&
-            MatchesAnyPattern(FromPath(entry.path().filename()), patterns)) {
-          result.files.push_back(FromPath(entry.path()));
-          result.links.push_back(result.files.back());
+        if (fs::is_directory(entry.path(), type_error) ||
+            !MatchesAnyPattern(FromPath(entry.path().filename()), patterns))
+          continue;
+        if (links == LinkTargets::Check) {
+          std::error_code target_error;
+          const fs::path target = fs::canonical(entry.path(), target_error);
+          if (target_error) {
+            result.dangling_links.push_back(FromPath(entry.path()));
+            continue;
+          }
+          if (!MatchesAnyPattern(FromPath(target.filename()), patterns)) {
+            result.links_to_other_files.push_back(FromPath(entry.path()));
+            continue;
+          }
         }
+        result.files.push_back(FromPath(entry.path()));
+        result.links.push_back(result.files.back());
       } else if (entry.is_directory(type_error)) {
         folders.push_back(entry.path());
       } else if (MatchesAnyPattern(FromPath(entry.path().filename()), patterns)) {
         result.files.push_back(FromPath(entry.path()));
       }
     }
-    if (error) result.unreadable.push_back(FromPath(folder));
+    if (error) {
+      result.unreadable.push_back(FromPath(folder));
+      result.unreadable_errors.push_back(error.value());
+    }
   }
   std::sort(result.files.begin(), result.files.end());
   std::sort(result.links.begin(), result.links.end());
+  std::sort(result.dangling_links.begin(), result.dangling_links.end());
+  std::sort(result.links_to_other_files.begin(), result.links_to_other_files.end());
   return result;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,15 +26,19 @@ namespace batch {
 // An error that ends a run; its message is shown as it stands by the
 // application's default error display. path() names the file it is about
 // (the path as the caller passed it) where the service knows one, else it is
-// empty.
+// empty. error_number() is the system's reason (an errno value, or
+// texts::kNotRegularFile) where the service knows it, else 0; the message
+// does not include it (karvelo-cli adds it, see texts::WithReason).
 class FileError : public std::runtime_error {
  public:
-  explicit FileError(const std::string& message, std::string path = {})
-      : std::runtime_error(message), path_(std::move(path)) {}
+  explicit FileError(const std::string& message, std::string path = {}, int error_number = 0)
+      : std::runtime_error(message), path_(std::move(path)), error_number_(error_number) {}
   const std::string& path() const { return path_; }
+  int error_number() const { return error_number_; }
 
  private:
   std::string path_;
+  int error_number_ = 0;
 };
 
 // The messages, from the text catalogue, with `path` in place of %s.
@@ -93,7 +98,9 @@ class FileService {
   // The files are committed in the order they were replaced; the first that
   // fails throws its FileError (with its path: the messages are those of
   // ReplaceContents), the files before it are replaced, and it and every
-  // later pending file keep their old content. A service that commits each
+  // later pending file keep their old content (a service made with a
+  // CommitFailureHandler hands each failure to it instead and commits the
+  // others). A service that commits each
   // file within ReplaceContents does nothing here. A wrapper of a
   // FileService must forward this call.
   virtual void CommitPending() = 0;
@@ -112,7 +119,19 @@ class FileService {
 // nothing at all (a dry run) leaves them.
 enum class StaleTemporaries { Remove, Leave };
 
+// For a run that goes on past a failed file: a service made with one hands
+// it the error of each held-back replacement that cannot be put in place
+// (with its path; the file keeps its old content) and goes on committing
+// the rest of the group, rather than throwing the first such error from
+// CommitPending and giving up the files after it. A failed sync of the
+// folders is handed over too, without a path, except from SyncFolders,
+// which still throws it. Errors of the file being loaded or replaced are
+// thrown by that call as ever.
+//   MakeSystemFileService(StaleTemporaries::Remove,
+//                         [&](const FileError& e) { failures.push_back(e.path()); });
+using CommitFailureHandler = std::function<void(const FileError&)>;
+
 std::unique_ptr<FileService> MakeSystemFileService(
-    StaleTemporaries stale = StaleTemporaries::Remove);
+    StaleTemporaries stale = StaleTemporaries::Remove, CommitFailureHandler on_commit_failure = {});
 
 }  // namespace batch

@@ -59,7 +59,8 @@ struct Folder {
   Folder(SystemCalls& calls, int descriptor, std::string opened_as)
       : fd(calls, descriptor), path(std::move(opened_as)) {}
   Descriptor fd;
-  std::string path;  // as opened, ending with '/' (or empty for ".")
+  std::string path;               // as opened, ending with '/' (or empty for ".")
+  bool no_unnamed_files = false;  // its filesystem has no O_TMPFILE
 };
 using FolderRef = std::shared_ptr<Folder>;
 
@@ -73,6 +74,19 @@ struct Located {
   std::string link_name;
   struct stat link {};
 };
+
+// The reason a path that is not a regular file cannot be loaded.
+int NotRegularReason(const struct stat& info) {
+  return S_ISDIR(info.st_mode) ? EISDIR : texts::kNotRegularFile;
+}
+
+// The reason a path that names a folder (it ends in a separator) cannot be
+// loaded as a file.
+int FolderPathReason(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? EISDIR : ENOTDIR;
+}
 
 bool SameInode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -128,6 +142,7 @@ bool ListXattrNames(SystemCalls& calls, int fd, std::vector<std::string>& names)
   for (;;) {
     const ssize_t size = calls.ListXattrs(fd, nullptr, 0);
     if (size < 0) return errno == ENOTSUP;
+    if (size == 0) return true;  // none: most files
     list.resize(static_cast<std::size_t>(size));
     const ssize_t got = calls.ListXattrs(fd, list.data(), list.size());
     if (got >= 0) {
@@ -202,17 +217,36 @@ bool CarryMetadata(SystemCalls& calls, int from, const struct stat& st, int to, 
          (!keep_owner || now.st_uid == st.st_uid) && now.st_gid == st.st_gid;
 }
 
-// A temporary file beside a final name in an open folder: created
-// exclusively, locked and open for writing. Removed when discarded or when it
-// goes out of scope unless it was moved into place; a removal that fails is
-// added to `leftovers` (folder path and name) so that it can be reported.
+// A temporary file beside a final name in an open folder, locked and open
+// for writing. With Naming::Late it is made without a name where the
+// filesystem allows (an unnamed file is gone with its last descriptor) and
+// named by Name only right before its rename, so that a run ended at any
+// moment leaves at most one named temporary behind; otherwise, and where
+// there are no unnamed files, it is created under its temporary name at
+// once. Removed when discarded or when it goes out of scope unless it was
+// moved into place; a removal that fails is added to `leftovers` (folder
+// path and name) so that it can be reported.
 class TemporaryFile {
  public:
+  enum class Naming { AtOnce, Late };
   TemporaryFile(SystemCalls& calls, FolderRef folder, const std::string& final_name,
-                std::vector<std::string>& leftovers)
-      : calls_(&calls), folder_(std::move(folder)), file_(calls, -1), leftovers_(&leftovers) {
+                std::vector<std::string>& leftovers, Naming naming = Naming::AtOnce)
+      : calls_(&calls),
+        folder_(std::move(folder)),
+        file_(calls, -1),
+        final_name_(final_name),
+        leftovers_(&leftovers) {
+    if (naming == Naming::Late && !folder_->no_unnamed_files) {
+      const int fd = calls_->CreateUnnamedAt(folder_->fd.get(), S_IRUSR | S_IWUSR);
+      if (fd >= 0) {
+        file_ = Descriptor(calls, fd);
+        return;
+      }
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return;
+      folder_->no_unnamed_files = true;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string name = TemporaryNameCandidate(final_name);
+      std::string name = TemporaryNameCandidate(final_name_);
       const int fd = calls_->CreateLockedAt(folder_->fd.get(), name, S_IRUSR | S_IWUSR);
       if (fd >= 0) {
         file_ = Descriptor(calls, fd);
@@ -226,22 +260,33 @@ class TemporaryFile {
       : calls_(other.calls_),
         folder_(std::move(other.folder_)),
         file_(std::move(other.file_)),
+        final_name_(std::move(other.final_name_)),
         name_(std::exchange(other.name_, std::string())),
         leftovers_(other.leftovers_) {}
   TemporaryFile& operator=(TemporaryFile&&) = delete;
   ~TemporaryFile() { Discard(); }
 
-  bool created() const { return !name_.empty(); }
+  bool created() const { return file_.valid(); }
   const std::string& name() const { return name_; }
   const FolderRef& folder() const { return folder_; }
   int fd() const { return file_.get(); }
+  // Gives an unnamed file its temporary name; true once it has one.
+  bool Name() {
+    for (int attempt = 0; name_.empty() && attempt < 100; ++attempt) {
+      std::string name = TemporaryNameCandidate(final_name_);
+      if (calls_->NameAt(file_.get(), folder_->fd.get(), name) == 0) name_ = std::move(name);
+      else if (errno != EEXIST) return false;
+    }
+    return !name_.empty();
+  }
   // The file now lives under its final name only: nothing to remove. Closing
   // the descriptor releases the lock.
   void Release() {
     name_.clear();
     file_.Close();
   }
-  // Removes the temporary name; a failure is kept in the leftovers.
+  // Removes the temporary name, if it has one; a failure is kept in the
+  // leftovers.
   void Discard() {
     if (!name_.empty() && calls_->UnlinkAt(folder_->fd.get(), name_) != 0 && errno != ENOENT)
       leftovers_->push_back(folder_->path + name_);
@@ -253,7 +298,8 @@ class TemporaryFile {
   SystemCalls* calls_;
   FolderRef folder_;
   Descriptor file_;
-  std::string name_;
+  std::string final_name_;
+  std::string name_;  // empty while unnamed
   std::vector<std::string>* leftovers_;
 };
 
@@ -313,8 +359,10 @@ std::size_t GroupFiles() {
 
 class PosixFileService final : public FileService {
  public:
-  PosixFileService(SystemCalls& calls, StaleTemporaries stale)
-      : calls_(calls), removes_stale_(stale == StaleTemporaries::Remove) {}
+  PosixFileService(SystemCalls& calls, StaleTemporaries stale, CommitFailureHandler on_failure)
+      : calls_(calls),
+        removes_stale_(stale == StaleTemporaries::Remove),
+        on_commit_failure_(std::move(on_failure)) {}
   PosixFileService(const PosixFileService&) = delete;
   PosixFileService& operator=(const PosixFileService&) = delete;
   // What was never committed keeps its old content: the temporaries go.
@@ -362,7 +410,11 @@ class PosixFileService final : public FileService {
   auto Reporting(Work work) -> decltype(work()) {
     try {
       auto result = work();
-      if (!leftovers_.empty()) throw FileError(TakeLeftovers(""));
+      if (!leftovers_.empty()) {
+        // A run that goes on hears of them without losing this call's work.
+        if (!on_commit_failure_) throw FileError(TakeLeftovers(""));
+        on_commit_failure_(FileError(TakeLeftovers("")));
+      }
       return result;
     } catch (const FileError& e) {
       if (leftovers_.empty()) throw;
@@ -398,16 +450,20 @@ class PosixFileService final : public FileService {
   // or for a symbolic link the link and the file it resolves to. Returns the
   // open file (read-only) and fills `where`. Throws CannotOpenMessage.
   Descriptor Locate(const std::string& path, Located& where) {
-    const auto cannot_open = [&] { return FileError(CannotOpenMessage(path), path); };
+    // The reason defaults to errno as the failed call left it.
+    const auto cannot_open = [&](int reason = errno) {
+      return FileError(CannotOpenMessage(path), path, reason);
+    };
     const std::string entry_name = ExtractFileName(path);
+    if (entry_name.empty()) throw cannot_open(FolderPathReason(path));
     FolderRef entry_folder = OpenFolder(ExtractFileDir(path));
-    if (entry_name.empty() || !entry_folder) throw cannot_open();
+    if (!entry_folder) throw cannot_open();
 
     // The entry itself, unless it is a symbolic link (O_NOFOLLOW: ELOOP).
     Descriptor file(calls_, calls_.OpenReadAt(entry_folder->fd.get(), entry_name));
     if (file.valid()) {
-      if (calls_.Fstat(file.get(), where.file) != 0 || !S_ISREG(where.file.st_mode))
-        throw cannot_open();
+      if (calls_.Fstat(file.get(), where.file) != 0) throw cannot_open();
+      if (!S_ISREG(where.file.st_mode)) throw cannot_open(NotRegularReason(where.file));
       where.folder = std::move(entry_folder);
       where.name = entry_name;
       RemoveStaleTemporaries(*where.folder, where.name);
@@ -428,8 +484,8 @@ class PosixFileService final : public FileService {
       throw FileError(ForeignLinkMessage(path), path);
 
     file = Descriptor(calls_, calls_.OpenRead(path));
-    if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0 || !S_ISREG(where.file.st_mode))
-      throw cannot_open();
+    if (!file.valid() || calls_.Fstat(file.get(), where.file) != 0) throw cannot_open();
+    if (!S_ISREG(where.file.st_mode)) throw cannot_open(NotRegularReason(where.file));
     // The name the link resolves to, checked to be the file just opened, and
     // the link checked to be the one looked at before.
     const std::string real = calls_.Realpath(path);
@@ -441,7 +497,7 @@ class PosixFileService final : public FileService {
         !SameInode(resolved, where.file) ||
         calls_.FstatAt(entry_folder->fd.get(), entry_name, link_now) != 0 ||
         !Unchanged(entry, link_now))
-      throw cannot_open();
+      throw cannot_open(0);
     where.link_folder = std::move(entry_folder);
     where.link_name = entry_name;
     where.link = entry;
@@ -487,7 +543,9 @@ class PosixFileService final : public FileService {
   }
 
   void Replace(const std::string& path, std::string_view contents) {
-    const auto cannot_create = [&] { return FileError(CannotCreateMessage(path), path); };
+    const auto cannot_create = [&](int reason = errno) {
+      return FileError(CannotCreateMessage(path), path, reason);
+    };
     Located where;
     Descriptor original(calls_, -1);
     if (auto found = loaded_.find(path); found != loaded_.end()) {
@@ -498,7 +556,7 @@ class PosixFileService final : public FileService {
       try {
         original = Locate(path, where);
       } catch (const FileError& e) {
-        if (e.what() == CannotOpenMessage(path)) throw cannot_create();
+        if (e.what() == CannotOpenMessage(path)) throw cannot_create(e.error_number());
         throw;
       }
     }
@@ -507,8 +565,10 @@ class PosixFileService final : public FileService {
     if (where.file.st_nlink > 1) throw FileError(HardLinkedMessage(path), path);
     if (calls_.AccessWriteAt(where.folder->fd.get(), where.name) != 0) throw cannot_create();
 
-    Pending pending{path, where, TemporaryFile(calls_, where.folder, where.name, leftovers_),
-                    std::move(original)};
+    Pending pending{
+        path, where,
+        TemporaryFile(calls_, where.folder, where.name, leftovers_, TemporaryFile::Naming::Late),
+        std::move(original)};
     TemporaryFile& fresh = pending.temp;
     if (!fresh.created()) throw cannot_create();
     const int fd = fresh.fd();
@@ -516,7 +576,7 @@ class PosixFileService final : public FileService {
       throw FileError(MetadataNotKeptMessage(path), path);
 
     if (!WriteAll(calls_, fd, contents.data(), contents.size()))
-      throw FileError(std::string(WriteErrorMessage), path);
+      throw FileError(std::string(WriteErrorMessage), path, errno);
     pending_bytes_ += contents.size();
     pending_inodes_.emplace(where.file.st_dev, where.file.st_ino);
     pending_.push_back(std::move(pending));
@@ -575,37 +635,48 @@ class PosixFileService final : public FileService {
   }
 
   // Renames the members of `group` whose temporaries are `durable`, in
-  // order, up to the first failure, then syncs the changed folders. Every
-  // member not renamed loses its temporary; so does everything still
-  // pending after a failure.
+  // order, each named only right before its rename, then syncs the changed
+  // folders. A member that fails keeps its old content and loses its
+  // temporary: the first ends the commit, and every later member and
+  // everything still pending lose theirs too; under a CommitFailureHandler
+  // each failure goes to the handler instead and the others are renamed.
+  //
+  // A temporary named just before its rename gets that name in the same or
+  // an earlier metadata transaction than the rename, so wherever the rename
+  // survives a crash, so does the link count the name gave the (already
+  // durable) file.
   void PutInPlace(std::vector<Pending>& group, const std::vector<char>& durable) {
-    std::size_t done = 0;
-    std::string error, error_path;
+    std::vector<FileError> failures;
     std::vector<Descriptor> replaced;
+    std::size_t done = 0;
     for (; done < group.size(); ++done) {
       Pending& p = group[done];
+      std::string error;
       if (!durable[done]) {
         error = WriteErrorMessage;
-        break;
-      }
-      if (!StillAsLoaded(p.target)) {
+      } else if (!StillAsLoaded(p.target)) {
         error = ChangedSinceLoadMessage(p.path);
-        break;
-      }
-      if (calls_.RenameAt(p.target.folder->fd.get(), p.temp.name(), p.target.name) != 0) {
+      } else if (!p.temp.Name() ||
+                 calls_.RenameAt(p.target.folder->fd.get(), p.temp.name(), p.target.name) != 0) {
         error = CannotCreateMessage(p.path);
-        break;
+      }
+      if (!error.empty()) {
+        failures.emplace_back(error, p.path);
+        if (!on_commit_failure_) break;
+        p.temp.Discard();
+        continue;
       }
       p.temp.Release();
       replaced.push_back(std::move(p.original));
       unsynced_folders_.emplace(p.target.folder->path, p.target.folder);
     }
     ReleaseOriginals(std::move(replaced));
-    if (done < group.size()) error_path = group[done].path;
     group.clear();  // removes the temporaries not moved into place
     const bool synced = SyncChangedFolders();
-    if (!error.empty()) throw FileError(error, error_path);
-    if (!synced) throw FileError(std::string(WriteErrorMessage));
+    if (!synced) failures.emplace_back(std::string(WriteErrorMessage));
+    if (failures.empty()) return;
+    if (!on_commit_failure_) throw failures.front();
+    for (const FileError& failure : failures) on_commit_failure_(failure);
   }
 
   // Closes the replaced files' old descriptors, those of a large group on
@@ -753,6 +824,8 @@ class PosixFileService final : public FileService {
 
   SystemCalls& calls_;
   const bool removes_stale_;
+  // Set for a run that goes on past failed files: see CommitFailureHandler.
+  const CommitFailureHandler on_commit_failure_;
   // Folders opened so far, by the folder part they were opened with; each
   // stays open while anything uses it.
   std::map<std::string, std::weak_ptr<Folder>> folders_;
@@ -793,12 +866,14 @@ class PosixFileService final : public FileService {
 
 }  // namespace
 
-std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls, StaleTemporaries stale) {
-  return std::make_unique<PosixFileService>(calls, stale);
+std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls, StaleTemporaries stale,
+                                                  CommitFailureHandler on_commit_failure) {
+  return std::make_unique<PosixFileService>(calls, stale, std::move(on_commit_failure));
 }
 
-std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries stale) {
-  return MakePosixFileService(RealSystemCalls(), stale);
+std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries stale,
+                                                   CommitFailureHandler on_commit_failure) {
+  return MakePosixFileService(RealSystemCalls(), stale, std::move(on_commit_failure));
 }
 
 }  // namespace batch

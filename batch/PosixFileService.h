@@ -10,7 +10,13 @@
 // error names its file. When the next group is full, or CommitPending (or
 // SyncFolders) is called, the durable group's files are checked and renamed
 // in order, then the changed folders are synced; CommitPending does the same
-// for the rest at once. The replaced files' old contents are released
+// for the rest at once (under a CommitFailureHandler, a file that fails
+// there is handed to it and the rest of the group is still renamed). A
+// replacement's temporary file has no name (O_TMPFILE) while it is written
+// and made durable; it is named only right before its rename, so that a run
+// ended at any moment leaves at most one named temporary file behind (where
+// the filesystem has no unnamed files, it is named when created). The
+// replaced files' old contents are released
 // (their last descriptor closed) on helper threads, as freeing them may wait
 // for the disk.
 // Each path is resolved once, when it is loaded: the folder that holds the
@@ -61,8 +67,9 @@
 namespace batch {
 
 // The file services over `calls`, which must outlive the result.
-std::unique_ptr<FileService> MakePosixFileService(
-    SystemCalls& calls, StaleTemporaries stale = StaleTemporaries::Remove);
+std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls,
+                                                  StaleTemporaries stale = StaleTemporaries::Remove,
+                                                  CommitFailureHandler on_commit_failure = {});
 
 }  // namespace batch
 

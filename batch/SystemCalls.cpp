@@ -40,25 +40,75 @@ int SystemCalls::OpenFolder(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-int SystemCalls::CreateLockedAt(int dir, const std::string& name, mode_t mode) {
+namespace {
+
 #ifdef O_TMPFILE
-  const int fd = ::openat(dir, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode);
-  if (fd >= 0) {
-    char proc_path[64];
-    std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::linkat(AT_FDCWD, proc_path, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      return fd;
-    const int error = errno;
-    ::close(fd);
-    // Without /proc the unnamed file cannot get a name: fall back below.
-    if (error != ENOENT) {
-      errno = error;
-      return -1;
-    }
-  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+// Whether an unnamed file can be named: through /proc/self/fd, or by
+// descriptor, which the kernel allows only with CAP_DAC_READ_SEARCH.
+bool CanNameUnnamedFiles() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0 || ::geteuid() == 0;
+  return can;
+}
+
+int CreateUnnamed(int dir, mode_t mode) {
+  if (!CanNameUnnamedFiles()) {
+    errno = EOPNOTSUPP;
     return -1;
   }
+  const int fd = ::openat(dir, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+int NameUnnamed(int fd, int dir, const std::string& name) {
+  char proc_path[64];
+  std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, proc_path, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno != ENOENT || ::access("/proc/self/fd", X_OK) == 0) return -1;
+  return ::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH);
+}
+
+// The errors of a filesystem without unnamed files.
+bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+#endif
+
+}  // namespace
+
+int SystemCalls::CreateUnnamedAt(int dir, mode_t mode) {
+#ifdef O_TMPFILE
+  return CreateUnnamed(dir, mode);
+#else
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+int SystemCalls::NameAt(int fd, int dir, const std::string& name) {
+#ifdef O_TMPFILE
+  return NameUnnamed(fd, dir, name);
+#else
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+int SystemCalls::CreateLockedAt(int dir, const std::string& name, mode_t mode) {
+#ifdef O_TMPFILE
+  const int fd = CreateUnnamed(dir, mode);
+  if (fd >= 0) {
+    if (NameUnnamed(fd, dir, name) == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!NoUnnamedFiles(errno)) return -1;
 #endif
   const int created = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (created < 0) return -1;

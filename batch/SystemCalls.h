@@ -41,6 +41,16 @@ class SystemCalls {
   // created with O_CREAT | O_EXCL and locked right after. Fails with EEXIST
   // when anything exists at `name`, a dangling link included.
   virtual int CreateLockedAt(int dir, const std::string& name, mode_t mode);
+  // A new file in `dir` with no name yet (O_TMPFILE), open for writing with
+  // `mode` and holding an exclusive flock; NameAt gives it its name. Fails
+  // with EOPNOTSUPP, EISDIR or EINVAL where the filesystem has no such
+  // files, and with EOPNOTSUPP where one could not be named later (no
+  // /proc/self/fd, and not root).
+  virtual int CreateUnnamedAt(int dir, mode_t mode);
+  // Gives the unnamed file `fd` the name `name` in `dir` (linkat through
+  // /proc/self/fd, or by descriptor with AT_EMPTY_PATH). Fails with EEXIST
+  // when anything exists at `name`, a dangling link included.
+  virtual int NameAt(int fd, int dir, const std::string& name);
   // flock(LOCK_EX | LOCK_NB): fails with EWOULDBLOCK while another open file
   // holds the lock.
   virtual int TryLock(int fd);

@@ -13,6 +13,8 @@
 //   texts::BackupFailedMessage("/d/b_a")  -> "Fehler beim Erstellen der Sicherheiskopie '/d/b_a'."
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,13 +38,6 @@ std::string BackupFailedMessage(std::string_view backup_path);
 // The messages of errors that are not file errors.
 inline constexpr std::string_view kOutOfMemory = "Zu wenig Arbeitsspeicher";
 inline constexpr std::string_view kUnknownError = "Unbekannter Fehler";
-
-// --- karvelo-cli ---
-
-// The usage error of --diff in the Windows build, which has no diff yet.
-inline constexpr std::string_view kDiffUnavailable =
-    "--diff gibt es unter Windows noch nicht; ohne --diff zeigt --dry-run die Dateien, die sich "
-    "ändern würden";
 
 // --- The run: progress texts ---
 
@@ -89,6 +84,51 @@ std::string LeftoverTemporaryMessage(std::string_view path);
 inline constexpr std::string_view kStreamReadError = "Stream-Read-Fehler";
 inline constexpr std::string_view kStreamWriteError = "Stream-Write-Fehler";
 
+// --- Restoring files from their backups ---
+
+// The file list's context-menu entry.
+inline constexpr std::string_view kRestoreMenu = "Aus Sicherheitskopien wiederherstellen...";
+inline constexpr std::string_view kRestoringBackups =
+    "Dateien werden aus ihren Sicherheitskopien wiederhergestellt...";
+inline constexpr std::string_view kRestoringSuffix = ": wird wiederhergestellt...";
+std::string RestoringText(std::string_view name);  // "a.html: wird wiederhergestellt..."
+// The one question before restoring, with a count of files of each kind:
+// "2 Dateien aus ihren Sicherheitskopien (backup_...) wiederherstellen? 1 Datei
+// hat keine Sicherheitskopie und bleibt, wie sie ist."
+std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix);
+// "Keine der Dateien hat eine Sicherheitskopie (backup_...)."
+std::string NoBackupsMessage(std::string_view prefix);
+// "Datei %s hat keine Sicherheitskopie %s" (the backup path that is missing)
+std::string NoBackupMessage(std::string_view path, std::string_view backup_path);
+// Followed by the files, one a line, each with its reason.
+inline constexpr std::string_view kNotRestored =
+    "Diese Dateien konnten nicht wiederhergestellt werden:";
+
+// --- The preview of one file (the file list's "Vorschau...") ---
+
+inline constexpr std::string_view kPreviewMenu = "Vorschau...";
+inline constexpr std::string_view kPreviewCloseButton = "Schließen";
+// The preview window's caption: "Vorschau: a.html".
+std::string PreviewTitle(std::string_view name);
+// The changes of each ticked edit, in the run's order:
+// "12 FONT-Tags, 3 ALIGN-Attribute, 1 Stylesheet-Verknüpfung entfernt,
+// 1 Stylesheet-Verknüpfung eingefügt" (singular for 1: "1 FONT-Tag"); an edit
+// without a count (not ticked) is left out.
+std::string PreviewCounts(std::optional<std::size_t> font_tags,
+                          std::optional<std::size_t> align_attributes,
+                          std::optional<std::size_t> stylesheet_removed,
+                          std::optional<std::size_t> stylesheet_inserted);
+// "Die gewählten Aktionen ändern die Datei %s nicht."
+std::string PreviewUnchangedMessage(std::string_view path);
+// The note below a preview cut short: "Die Vorschau endet nach 5000 Zeilen
+// (bis Zeile 812 der Datei); die weiteren Änderungen sind nicht gezeigt."
+std::string PreviewLimitNote(std::size_t shown_lines, std::size_t old_line);
+// Below a line that ends the file without a line end.
+inline constexpr std::string_view kPreviewNoNewline = "\\ Kein Zeilenende am Dateiende";
+// Names read out by screen readers.
+inline constexpr std::string_view kPreviewDiffAccessibleName = "Änderungen an der Datei";
+inline constexpr std::string_view kPreviewCountsAccessibleName = "Anzahl der Änderungen je Aktion";
+
 // --- Message dialog: captions by kind, buttons ---
 
 inline constexpr std::string_view kWarningCaption = "Warnung";
@@ -102,6 +142,41 @@ inline constexpr std::string_view kCancelButton = "Abbrechen";
 //   ErrorLine("Stream-Read-Fehler.") -> "Fehler: Stream-Read-Fehler."
 std::string WarningLine(std::string_view text);
 std::string ErrorLine(std::string_view text);
+
+// --- The system's reason for a failure (karvelo-cli's messages) ---
+
+// The German text for a system error number (errno), as a German system
+// says it; "Systemfehler <n>" for numbers without a text here. The window
+// does not show these: its messages stay as they are.
+//   SystemReason(ENOENT) -> "Datei oder Verzeichnis nicht gefunden"
+std::string SystemReason(int error_number);
+// `message`, then ": " and the reason; `message` alone for error number 0.
+//   WithReason("Datei a.html kann nicht geöffnet werden", ENOENT)
+//     -> "Datei a.html kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden"
+std::string WithReason(std::string_view message, int error_number);
+// The reason given for a path that is a folder, FIFO or device rather than a
+// regular file, which the system reports as no error of its own.
+inline constexpr int kNotRegularFile = -1;
+
+// --- karvelo-cli: the command's own lines ---
+
+// "Ordner %s kann nicht gelesen werden": a folder named or met in a folder
+// walk that is missing or cannot be read.
+std::string FolderUnreadableMessage(std::string_view path);
+// A console note: "Hinweis: " and the text.
+std::string NoteLine(std::string_view text);
+// "Verknüpfung %s führt ins Leere und wird übergangen."
+std::string DanglingLinkNote(std::string_view path);
+// "Verknüpfung %s führt zu einer Datei, die keinem Muster entspricht, und
+// wird übergangen."
+std::string LinkToOtherFileNote(std::string_view path);
+// "Sicherheitskopie übergangen: %s"
+std::string BackupLeftOutNote(std::string_view path);
+// "<count> Sicherheitskopien (<prefix>...) in Ordnern ausgelassen."
+std::string BackupsLeftOutCount(int count, std::string_view prefix);
+inline constexpr std::string_view kDryRunWithBackup =
+    "--dry-run und --backup schließen einander aus: ein Probelauf legt keine "
+    "Sicherheitskopien an";
 
 // --- Main window: captions set in code ---
 

@@ -209,7 +209,8 @@ class WindowsFileService final : public FileService {
 }  // namespace
 
 // Windows runs leave no temporary file behind a kill to look for.
-std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries) {
+std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries, CommitFailureHandler) {
+  // Every file is committed within ReplaceContents, so its error is thrown there.
   return std::make_unique<WindowsFileService>();
 }
 

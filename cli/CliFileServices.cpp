@@ -23,10 +23,18 @@ constexpr std::size_t kKeepCapacity = 64u << 20;
 
 // ---- KeepGoingFileService ----
 
-void KeepGoingFileService::Fail(const std::string& path, std::string_view message) {
+void KeepGoingFileService::Fail(Console& console, RunTally& tally, const std::string& path,
+                                std::string_view message) {
   const std::string shown = batch::ErrorDisplayText(message);
-  console_.Error(batch::texts::ErrorLine(shown));
-  tally_.failures.emplace_back(path, shown);
+  console.Error(batch::texts::ErrorLine(shown));
+  tally.failures.emplace_back(path, shown);
+}
+
+batch::CommitFailureHandler KeepGoingFileService::CommitFailureReporter(Console& console,
+                                                                        RunTally& tally) {
+  return [&console, &tally](const batch::FileError& error) {
+    Fail(console, tally, error.path(), error.what());
+  };
 }
 
 bool KeepGoingFileService::CopyWithoutOverwrite(const std::string& source,
@@ -54,7 +62,6 @@ void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_
   }
   try {
     inner_.ReplaceContents(path, contents);
-    inner_.CommitPending();
   } catch (const batch::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {

@@ -43,15 +43,26 @@ struct RunTally {
 // Turns the errors of loading and replacing a file into a message on the
 // console and an entry of tally.failures, so the run goes on with the next
 // file. A file whose loading failed is not replaced: the run's replacement of
-// that path that follows is dropped. Each replacement is committed at once,
-// so that its failure is that file's alone: a service that commits in groups
-// gives up the rest of a group after a failure. Backup copies and folder syncs are
-// forwarded unchanged (a copy reports its own failures; a failed sync still
-// ends the run).
+// that path that follows is dropped. Replacements are committed in groups as
+// the service below sees fit: that service must be made with
+// CommitFailureReporter(console, tally), so that a file that fails when its
+// group is committed is shown and listed alone while the rest of its group
+// is still put in place. Backup copies and folder syncs are forwarded
+// unchanged (a copy reports its own failures; a failed sync at the run's end
+// still ends it).
+//   RunTally tally;
+//   auto system = MakeSystemFileService(StaleTemporaries::Remove,
+//                                       KeepGoingFileService::CommitFailureReporter(console,
+//                                       tally));
+//   KeepGoingFileService keep_going(*system, console, tally);
 class KeepGoingFileService : public batch::FileService {
  public:
   KeepGoingFileService(batch::FileService& inner, Console& console, RunTally& tally)
       : inner_(inner), console_(console), tally_(tally) {}
+
+  // Shows the error of a file whose held-back replacement failed, and lists
+  // it, as this service does for the errors it catches.
+  static batch::CommitFailureHandler CommitFailureReporter(Console& console, RunTally& tally);
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
@@ -60,7 +71,11 @@ class KeepGoingFileService : public batch::FileService {
   void SyncFolders() override;
 
  private:
-  void Fail(const std::string& path, std::string_view message);
+  static void Fail(Console& console, RunTally& tally, const std::string& path,
+                   std::string_view message);
+  void Fail(const std::string& path, std::string_view message) {
+    Fail(console_, tally_, path, message);
+  }
 
   batch::FileService& inner_;
   Console& console_;
@@ -73,7 +88,7 @@ class KeepGoingFileService : public batch::FileService {
 // skip_unchanged), so an unchanged file keeps its content and its time
 // stamps. Changed files are counted, listed on the console in a dry run
 // ("würde geändert: PATH (10240 -> 9876 Bytes)"), and shown as a unified diff
-// with `diff`. For the comparison the loaded text is kept in one reused
+// (WriteUnifiedDiff). For the comparison the loaded text is kept in one reused
 // buffer (a memcpy per file, cheaper than hashing it); nothing is kept when
 // nothing is compared.
 class ChangeFilterFileService : public batch::FileService {

@@ -17,6 +17,7 @@ namespace cli {
 const std::string& HelpText() {
   static const std::string text =
       R"(Aufruf: karvelo-cli [OPTIONEN] PFAD...
+       karvelo-cli --restore [OPTIONEN] PFAD...
 
 Bereinigt HTML-Dateien an Ort und Stelle: mit denselben Bearbeitungen,
 Sicherheitskopien und Meldungen wie das Fenster von Karvelo. Jede Datei wird
@@ -24,9 +25,20 @@ ganz gelesen, bearbeitet, neben sich neu geschrieben und erst dann über das
 Original umbenannt; eine Datei geht so nie verloren.
 
 Ein PFAD, der ein Ordner ist, liefert alle passenden Dateien darunter, in jeder
-Tiefe, nach Namen sortiert; Verknüpfungen zu Ordnern werden nicht verfolgt.
-Jeder andere PFAD ist eine Datei. Eine Datei, die mehrfach genannt wird, wird
-nur einmal bearbeitet.
+Tiefe, nach Namen sortiert (Vorgabe: Seiten, *.htm,*.html,*.php3; Stylesheets
+*.css nur mit --include). Jeder andere PFAD ist eine Datei. Eine Datei, die
+mehrfach genannt wird, wird nur einmal bearbeitet.
+
+Verknüpfungen in Ordnern: zu Ordnern werden nie verfolgt. Eine Verknüpfung zu
+einer Datei zählt nur, wenn auch die Datei, zu der sie führt, zu den Mustern
+passt; bearbeitet wird diese Datei, auch über mehrere Verknüpfungen nur
+einmal. Eine Verknüpfung, die ins Leere führt, wird mit einem Hinweis, der
+sie nennt, übergangen; der Lauf geht weiter.
+
+Sicherheitskopien in Ordnern: eine Datei PRÄFIX+NAME gilt nur dann als Kopie
+eines früheren Laufs, wenn NAME daneben liegt; dann wird sie ausgelassen und
+mit einem Hinweis je Zeile genannt (mit --quiet nur ihre Zahl). Ohne NAME
+daneben ist sie eine Seite wie jede andere (etwa backup_finish.html).
 
 Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
       --remove-font            FONT-Tags entfernen
@@ -38,19 +50,26 @@ Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
 
 Auswahl in Ordnern:
       --include MUSTER         Dateimuster, durch Kommas getrennt, statt
-                               *.htm,*.html,*.php3,*.css; * steht für beliebig
-                               viele Zeichen, ? für eines; Groß- und
-                               Kleinschreibung zählt nicht
+                               *.htm,*.html,*.php3 (Stylesheets etwa mit
+                               --include '*.htm,*.html,*.php3,*.css'; Vorsicht:
+                               --remove-align macht aus td[align=right] {
+                               td[ {); * steht für beliebig viele Zeichen, ?
+                               für eines; Groß- und Kleinschreibung zählt nicht
+      --files-from LISTE       weitere PFADe aus der Datei LISTE lesen, einen
+                               je Zeile (- liest die Standardeingabe); die
+                               Bytes jedes Namens gelten genau so
+  -0, --null                   die PFADe in LISTE sind durch NUL-Bytes
+                               getrennt (find -print0, git ls-files -z)
 
 Sicherheitskopien:
       --backup                 vor dem Bearbeiten jede Datei in ihren Ordner
                                kopieren, unter PRÄFIX und ihrem Namen; eine
                                vorhandene Kopie wird nie überschrieben
       --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_).
-                               Dateien in Ordnern, deren Name so beginnt,
-                               gelten als Kopien früherer Läufe und werden
-                               ausgelassen (auch ohne --backup); einzeln
-                               genannte nicht.
+                               Eine Datei PRÄFIX+NAME in einem Ordner, neben
+                               der NAME liegt, gilt als Kopie eines früheren
+                               Laufs und wird ausgelassen (auch ohne
+                               --backup); einzeln genannte nicht.
       --on-backup-error=stop|continue
                                Antwort, wenn Kopien fehlschlagen: stop beendet
                                den Lauf, bevor eine Datei geändert ist (Exit-
@@ -62,29 +81,56 @@ Ablauf:
       --dry-run                nur lesen und bearbeiten, nichts schreiben:
                                keine Datei, keine Kopie, nichts Temporäres.
                                Zeigt jede Datei, die sich ändern würde, mit
-                               ihrer Größe vorher und nachher, und am Ende
-                               eine Summe.
+                               ihrer Größe vorher und nachher, und endet mit
+                               der Zeile "Probelauf: ...". Nicht zusammen mit
+                               --backup (Exit-Code 2).
       --diff                   für jede geänderte Datei die Änderung als
-                               Unified-Diff ausgeben (mit diff -u)
+                               Unified-Diff ausgeben, wie diff -u; eine
+                               Verknüpfung erscheint unter dem Pfad ihres
+                               Ziels. Anwenden mit patch -p0 im Ordner, in
+                               dem karvelo-cli lief, oder bei einem relativen
+                               PFAD wie site/ mit patch -p1 in site/
       --rewrite-all            auch Dateien neu schreiben, an denen die
                                Bearbeitungen nichts ändern (wie das Fenster);
                                sonst bleiben sie samt Zeitstempel unberührt
       --keep-going             nach einem Fehler mit der nächsten Datei
                                weitermachen und am Ende alle Fehler aufzählen;
                                sonst beendet der erste Fehler den Lauf
+      --check                  prüfen, ohne etwas zu schreiben (wie --dry-run):
+                               die Dateien, die sich ändern würden, je Zeile
+                               auf der Standardausgabe, die Summe auf der
+                               Standardfehlerausgabe; Exit-Code 1, wenn sich
+                               eine ändern würde, sonst 0. Für CI und
+                               Pre-commit-Hooks.
+Wiederherstellen:
+      --restore                jede Datei aus ihrer Sicherheitskopie (PRÄFIX
+                               und Name im selben Ordner, --backup-prefix)
+                               zurückschreiben, auf dieselbe sichere Art wie
+                               ein Lauf; die Kopie bleibt. Keine Bearbeitung
+                               dazu angeben. Mit --dry-run und --diff: zeigen,
+                               was sich ändern würde. Ohne --keep-going stellt
+                               eine fehlende Kopie nichts wieder her; mit
+                               --keep-going werden die übrigen
+                               wiederhergestellt und die fehlenden aufgezählt.
+
   -q, --quiet                  keine Fortschrittszeile, keine Abschlussmeldung
-                               und keine Summe
+                               und keine Summe; ausgelassene Sicherheitskopien
+                               nur gezählt
+  -v, --verbose                auch jede Verknüpfung nennen, die übergangen
+                               wird, weil ihr Ziel zu keinem Muster passt
   -h, --help                   diese Hilfe anzeigen
       --version                die Version anzeigen
 
-Ausgabe: Ergebnisse, Diffs und die Summe auf der Standardausgabe; Fehler,
-Warnungen und, wenn sie ein Terminal ist, eine Fortschrittszeile auf der
-Standardfehlerausgabe.
+Ausgabe: Ergebnisse, Diffs und die Summe auf der Standardausgabe; Fehler (mit
+dem Grund, den das System nennt), Warnungen, Hinweise und, wenn sie ein
+Terminal ist, eine Fortschrittszeile auf der Standardfehlerausgabe.
 
 Exit-Codes:
   0  alles erledigt
   1  eine Datei oder ein Ordner ist fehlgeschlagen, oder der Lauf wurde
-     unterbrochen (Strg+C, SIGTERM: die Datei in Arbeit wird noch fertig)
+     unterbrochen (Strg+C, SIGTERM: die Datei in Arbeit wird noch fertig);
+     mit --check auch: eine Datei würde geändert; mit --restore auch: eine
+     Datei hat keine Sicherheitskopie
   2  falscher Aufruf, auch ohne Bearbeitung ("Keine Aktion ausgewählt.")
   3  nach fehlgeschlagenen Sicherheitskopien angehalten; keine Datei geändert
 
@@ -92,6 +138,10 @@ Beispiele:
   karvelo-cli --dry-run --diff --remove-font --remove-align site/
   karvelo-cli --backup --remove-font --add-stylesheet /css/neu.css site/
   karvelo-cli --keep-going --include '*.htm,*.shtml' --remove-align site/ alt/
+  karvelo-cli --check --remove-font site/
+  git ls-files -z '*.html' | karvelo-cli --check --files-from - -0 --remove-font
+  karvelo-cli --restore --dry-run --diff site/
+  karvelo-cli --restore --backup-prefix alt- site/
 )";
   return text;
 }
@@ -117,6 +167,22 @@ std::string GermanUsageError(const CLI::ParseError& error) {
   else if (dynamic_cast<const CLI::ExcludesError*>(&error))
     lead = "Optionen schließen einander aus";
   return lead + " (" + detail + ")";
+}
+
+// The options that --check and --restore cannot go with, as a German usage
+// error; empty when the line is fine.
+std::string ExclusiveOptionsError(const CliOptions& o) {
+  const std::string lead = "Optionen schließen einander aus (";
+  if (o.check && o.restore) return lead + "--check, --restore)";
+  if (o.check && (o.backup || o.rewrite_all))
+    return lead + "--check schreibt nichts: kein --backup, kein --rewrite-all)";
+  if (o.restore && o.AnyEdit())
+    return lead + "--restore stellt nur wieder her; keine Bearbeitung dazu angeben)";
+  if (o.restore && (o.backup || o.rewrite_all))
+    return lead + "--restore, --backup und --rewrite-all)";
+  if (o.restore && o.backup_prefix.empty())
+    return "--restore braucht ein --backup-prefix, das nicht leer ist";
+  return {};
 }
 
 }  // namespace
@@ -148,8 +214,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("--diff", o.diff);
   app.add_flag("--rewrite-all", o.rewrite_all)->excludes(dry_run);
   app.add_flag("--keep-going", o.keep_going);
-  app.add_flag("-q,--quiet", o.quiet);
+  CLI::Option* quiet = app.add_flag("-q,--quiet", o.quiet);
+  app.add_flag("-v,--verbose", o.verbose)->excludes(quiet);
   app.add_option("PFAD", o.paths);
+  app.add_flag("--check", o.check);
+  app.add_flag("--restore", o.restore);
+  CLI::Option* files_from = app.add_option("--files-from", o.files_from);
+  app.add_flag("-0,--null", o.null_separated)->needs(files_from);
 
   // CLI11 wants the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -175,19 +246,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
 
   o.add_stylesheet = add->count() > 0;
-  o.patterns =
-      include_option->count() > 0 ? batch::SplitPatterns(include) : batch::DefaultFilePatterns();
+  o.patterns = include_option->count() > 0 ? batch::SplitPatterns(include) : batch::PagePatterns();
   if (on_backup_error == "stop") o.on_backup_error = BackupErrorAnswer::Stop;
   if (on_backup_error == "continue") o.on_backup_error = BackupErrorAnswer::Continue;
+  if (o.check) o.dry_run = true;
 
-  if (o.paths.empty()) {
+  const std::string exclusive = ExclusiveOptionsError(o);
+  if (!exclusive.empty()) {
+    parsed.error = exclusive;
+  } else if (o.paths.empty() && files_from->count() == 0) {
     parsed.error = "kein PFAD angegeben";
   } else if (o.patterns.empty()) {
     parsed.error = "--include ohne ein Muster";
-#ifdef _WIN32
-  } else if (o.diff) {
-    parsed.error = batch::texts::kDiffUnavailable;
-#endif
+  } else if (o.dry_run && o.backup) {
+    parsed.error = std::string(batch::texts::kDryRunWithBackup);
   } else {
     parsed.action = CommandLineAction::Run;
   }

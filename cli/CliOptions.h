@@ -23,7 +23,7 @@ enum class BackupErrorAnswer { Ask, Stop, Continue };
 
 struct CliOptions {
   std::vector<std::string> paths;
-  std::vector<std::string> patterns;  // for folders; DefaultFilePatterns() unless --include
+  std::vector<std::string> patterns;  // for folders; PagePatterns() unless --include
   bool remove_font = false;
   bool remove_align = false;
   bool remove_stylesheet = false;
@@ -37,6 +37,16 @@ struct CliOptions {
   bool rewrite_all = false;
   bool keep_going = false;
   bool quiet = false;
+  bool verbose = false;  // name every file a folder walk leaves out
+  // --check: write nothing, list the files the edits would change (exit 1
+  // when there is one). Implies dry_run.
+  bool check = false;
+  // --restore: put each file's backup (backup_prefix) back in place.
+  bool restore = false;
+  // --files-from: a file naming further paths ("-": standard input), one a
+  // line, or NUL-separated with -0/--null.
+  std::string files_from;
+  bool null_separated = false;
 
   bool AnyEdit() const {
     return remove_font || remove_align || remove_stylesheet || add_stylesheet;

@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,12 +12,17 @@
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
 #include "batch/Paths.h"
+#include "batch/Platform.h"
 #include "batch/Texts.h"
+#include "cli/CliCheck.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
+#include "cli/CliRestore.h"
 #include "cli/CliSeams.h"
 #include "cli/CliSystem.h"
 #include "cli/Console.h"
+#include "cli/PathList.h"
+#include "cli/ReasonFileService.h"
 
 namespace cli {
 
@@ -24,9 +30,23 @@ namespace {
 
 struct FileList {
   std::vector<std::string> files;
-  std::vector<std::string> unreadable_folders;
-  int backups_left_out = 0;
+  // Folders that are missing or cannot be read, with the system's reason.
+  std::vector<std::pair<std::string, int>> unreadable_folders;
+  std::vector<std::string> backups_left_out;
+  std::vector<std::string> dangling_links;
+  std::vector<std::string> links_to_other_files;
 };
+
+// Whether `file`, found in a folder, is an earlier run's backup: its name is
+// the prefix followed by the name of a file beside it. A page whose name
+// merely begins with the prefix ("backup_finish.html" alone) is a page.
+bool IsEarlierBackup(const std::string& file, const std::string& prefix) {
+  const std::string name = batch::ExtractFileName(file);
+  if (prefix.empty() || name.size() <= prefix.size() || !name.starts_with(prefix)) return false;
+  const std::string original =
+      file.substr(0, file.size() - name.size()) + name.substr(prefix.size());
+  return EntryExists(original);
+}
 
 // The run's entries for the named paths, in their order: each folder's
 // matching files sorted, each file once, so that two spellings, nested
@@ -34,9 +54,11 @@ struct FileList {
 // its device and inode) is not read again. Walking folders lists each entry
 // once, so files found there are told apart by their paths alone; named
 // files and links to files are told apart by device and inode, and once
-// there are any, so is every file. Files in folders whose name begins with
-// the backup prefix are earlier runs' backups and are left out; a path named
-// on its own is always taken.
+// there are any, so is every file. In folders, earlier runs' backups are
+// left out, and a link only counts when the file it leads to exists and
+// matches the patterns too; a path named on its own is always taken. A
+// named path that ends in a separator names a folder: when it is missing,
+// it is reported as a folder.
 FileList CollectEntries(const CliOptions& options) {
   FileList list;
   std::set<FileIdentity> seen_folders;
@@ -48,23 +70,32 @@ FileList CollectEntries(const CliOptions& options) {
   bool any_by_identity = false;  // a file named on its own, or a link
   for (const std::string& path : options.paths) {
     if (!batch::IsFolder(path)) {
+      if (!path.empty() && batch::IsFolderSeparator(path.back()) && IsMissing(path)) {
+        list.unreadable_folders.emplace_back(path, ENOENT);
+        continue;
+      }
       candidates.push_back(path);
       any_by_identity = true;
       continue;
     }
-    batch::CollectedFiles collected = batch::CollectFiles(path, options.patterns, enter);
+    batch::CollectedFiles collected =
+        batch::CollectFiles(path, options.patterns, enter, batch::LinkTargets::Check);
     for (std::string& file : collected.files) {
-      if (!options.backup_prefix.empty() &&
-          std::string_view(batch::ExtractFileName(file)).starts_with(options.backup_prefix)) {
-        ++list.backups_left_out;
+      if (IsEarlierBackup(file, options.backup_prefix)) {
+        list.backups_left_out.push_back(std::move(file));
         continue;
       }
       any_by_identity = any_by_identity ||
                         std::binary_search(collected.links.begin(), collected.links.end(), file);
       candidates.push_back(std::move(file));
     }
-    for (std::string& folder : collected.unreadable)
-      list.unreadable_folders.push_back(std::move(folder));
+    for (std::size_t i = 0; i < collected.unreadable.size(); ++i)
+      list.unreadable_folders.emplace_back(std::move(collected.unreadable[i]),
+                                           collected.unreadable_errors[i]);
+    for (std::string& link : collected.dangling_links)
+      list.dangling_links.push_back(std::move(link));
+    for (std::string& link : collected.links_to_other_files)
+      list.links_to_other_files.push_back(std::move(link));
   }
   std::set<FileIdentity> seen_files;
   std::set<std::string> seen_names;
@@ -80,6 +111,27 @@ FileList CollectEntries(const CliOptions& options) {
   return list;
 }
 
+// Tells what the folder walk left out: dangling links always, backups one
+// a line (with --quiet only their number), links to files of other kinds
+// with --verbose.
+void ReportLeftOut(const FileList& list, const CliOptions& options, Console& console) {
+  namespace texts = batch::texts;
+  for (const std::string& link : list.dangling_links)
+    console.Error(texts::NoteLine(texts::DanglingLinkNote(link)));
+  if (options.verbose) {
+    for (const std::string& link : list.links_to_other_files)
+      console.Error(texts::NoteLine(texts::LinkToOtherFileNote(link)));
+  }
+  if (list.backups_left_out.empty()) return;
+  if (options.quiet) {
+    console.Error(texts::NoteLine(texts::BackupsLeftOutCount(
+        static_cast<int>(list.backups_left_out.size()), options.backup_prefix)));
+    return;
+  }
+  for (const std::string& backup : list.backups_left_out)
+    console.Error(texts::NoteLine(texts::BackupLeftOutNote(backup)));
+}
+
 std::string Summary(const CliOptions& options, const RunTally& tally, int failed) {
   const std::string fails = std::to_string(failed) + " fehlgeschlagen";
   if (options.dry_run) {
@@ -93,6 +145,18 @@ std::string Summary(const CliOptions& options, const RunTally& tally, int failed
   }
   return "Ergebnis: " + std::to_string(tally.changed) + " geändert, " +
          std::to_string(tally.unchanged) + " unverändert (nicht neu geschrieben), " + fails + ".";
+}
+
+// The end of --check: a summary on the error stream (the output stream
+// holds only the list), and exit code 1 when a file would change or failed.
+int FinishCheck(const CliOptions& options, const RunTally& tally, int failed, bool interrupted,
+                Console& console) {
+  if (!options.quiet) {
+    console.Error("Prüfung: " + std::to_string(tally.changed) + " würden geändert, " +
+                  std::to_string(tally.unchanged) + " unverändert, " + std::to_string(failed) +
+                  " fehlgeschlagen; nichts wurde geschrieben.");
+  }
+  return failed > 0 || interrupted || tally.changed > 0 ? kExitFileFailed : kExitDone;
 }
 
 }  // namespace
@@ -113,12 +177,23 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     case CommandLineAction::Run:
       break;
   }
-  const CliOptions& options = parsed.options;
-  Console console(streams.out, streams.err, streams.in,
-                  {.progress = streams.err_is_terminal && !options.quiet,
-                   .interactive = streams.err_is_terminal && streams.in_is_terminal});
+  CliOptions options = parsed.options;
+  // A list on standard input leaves no input to answer questions with.
+  const bool list_on_input = options.files_from == "-";
+  Console console(
+      streams.out, streams.err, streams.in,
+      {.progress = streams.err_is_terminal && !options.quiet,
+       .interactive = streams.err_is_terminal && streams.in_is_terminal && !list_on_input});
+  if (!options.files_from.empty()) {
+    const std::string problem =
+        ReadPathList(options.files_from, streams.in, options.null_separated, options.paths);
+    if (!problem.empty()) {
+      console.Error(batch::texts::ErrorLine(batch::ErrorDisplayText(problem)));
+      return kExitFileFailed;
+    }
+  }
 
-  if (!options.AnyEdit()) {
+  if (!options.AnyEdit() && !options.restore) {
     // The run's own start check gives the warning; it looks at the edits
     // before any entry, so a stand-in entry is never touched.
     CliWindow window({"-"}, options, console);
@@ -128,12 +203,15 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   }
 
   FileList list = CollectEntries(options);
-  for (const std::string& folder : list.unreadable_folders)
-    console.Error(batch::texts::ErrorLine("Ordner " + folder + " kann nicht gelesen werden."));
+  for (const auto& [folder, reason] : list.unreadable_folders) {
+    console.Error(batch::texts::ErrorLine(batch::ErrorDisplayText(
+        batch::texts::WithReason(batch::texts::FolderUnreadableMessage(folder), reason))));
+  }
+  ReportLeftOut(list, options, console);
   if (!list.unreadable_folders.empty() && !options.keep_going) return kExitFileFailed;
-  if (list.backups_left_out > 0 && !options.quiet) {
-    console.Error("Hinweis: " + std::to_string(list.backups_left_out) + " Sicherheitskopien (" +
-                  options.backup_prefix + "...) in Ordnern ausgelassen.");
+  if (options.restore) {
+    return RunRestoreCommand(list.files, options, console,
+                             static_cast<int>(list.unreadable_folders.size()));
   }
 
   CliWindow window(std::move(list.files), options, console);
@@ -141,15 +219,26 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   // temporary files, and reads ahead while it edits.
   const batch::StaleTemporaries stale =
       options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
-  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
+  RunTally tally;
+  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(
+      stale, options.keep_going ? KeepGoingFileService::CommitFailureReporter(console, tally)
+                                : batch::CommitFailureHandler());
   ReadAheadFileService read_ahead(window.files(),
                                   [stale] { return batch::MakeSystemFileService(stale); });
-  RunTally tally;
   DryRunFileService dry_run(read_ahead);
-  ChangeFilterFileService filter(
-      options.dry_run ? dry_run : *system,
-      {.skip_unchanged = !options.rewrite_all, .dry_run = options.dry_run, .diff = options.diff},
-      console, tally);
+  // --check lists the changed files below the filter instead of its
+  // dry-run lines.
+  ListChangedFileService listed(dry_run, console);
+  batch::FileService& below_reasons = options.check     ? static_cast<batch::FileService&>(listed)
+                                      : options.dry_run ? dry_run
+                                                        : *system;
+  // Only the command's messages give the system's reason.
+  ReasonFileService reasons(below_reasons);
+  ChangeFilterFileService filter(reasons,
+                                 {.skip_unchanged = !options.rewrite_all,
+                                  .dry_run = options.dry_run && !options.check,
+                                  .diff = options.diff},
+                                 console, tally);
   KeepGoingFileService keep_going(filter, console, tally);
   batch::FileService& service =
       options.keep_going ? static_cast<batch::FileService&>(keep_going) : filter;
@@ -165,8 +254,11 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     for (const auto& [path, message] : tally.failures) console.Error("  " + message);
   }
   if (window.EndRequested()) console.Error("Abgebrochen: der Lauf wurde unterbrochen.");
+  if (options.check) return FinishCheck(options, tally, failed, window.EndRequested(), console);
   if (!options.quiet) {
-    if (failed == 0 && !platform.closing_message().empty()) console.Out(platform.closing_message());
+    // A dry run did nothing to be done with: its summary says what it saw.
+    if (failed == 0 && !options.dry_run && !platform.closing_message().empty())
+      console.Out(platform.closing_message());
     console.Out(Summary(options, tally, failed));
   }
   return failed > 0 || window.EndRequested() ? kExitFileFailed : kExitDone;

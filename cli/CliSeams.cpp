@@ -32,8 +32,13 @@ void CliWindow::ShowProgress(int, int, const std::string& text) {
   if (!console_.shows_progress()) return;
   if (!text.empty()) status_ = text;
   if (current_ < 0) return;
-  console_.Progress("[" + std::to_string(current_ + 1) + "/" + std::to_string(files_.size()) +
-                    "] " + status_);
+  // The last entry's reports are all drawn, so the line ends on the run's
+  // final state; the others only when the console would draw them.
+  const bool last = static_cast<std::size_t>(current_) + 1 == files_.size();
+  if (!last && !console_.ProgressDue()) return;
+  console_.Progress(
+      "[" + std::to_string(current_ + 1) + "/" + std::to_string(files_.size()) + "] " + status_,
+      last);
 }
 
 bool CliWindow::EndRequested() const { return end_requested != 0; }

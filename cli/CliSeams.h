@@ -2,7 +2,8 @@
 //
 // CliWindow holds the file list and the choices of the command line (they
 // never change during a run), turns progress reports into the console's
-// progress line ("[3/10] a.html: wird geladen...") and reports an end request
+// progress line ("[3/10] a.html: wird geladen...", at most ten times a second
+// but every report of the last entry) and reports an end request
 // once SIGINT or SIGTERM has arrived (see RequestEnd).
 //
 // CliPlatform writes the run's errors and warnings to the console, with

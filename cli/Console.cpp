@@ -6,8 +6,6 @@ namespace cli {
 
 namespace {
 
-constexpr auto kRedrawInterval = std::chrono::milliseconds(40);
-
 // The first `columns` characters of a UTF-8 text (counted as code points).
 std::string_view FitToColumns(std::string_view text, std::size_t columns) {
   std::size_t shown = 0;
@@ -26,11 +24,19 @@ Console::Console(std::FILE* out, std::FILE* err, std::FILE* in, ConsoleSettings 
 
 Console::~Console() { ClearProgress(); }
 
+bool Console::ProgressDue() const {
+  return settings_.progress &&
+         (!progress_drawn_ || settings_.now() - last_draw_ >= kProgressInterval);
+}
+
 void Console::Progress(std::string_view text, bool force) {
   if (!settings_.progress) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (!force && progress_shown_ && now - last_draw_ < kRedrawInterval) return;
+  // Spaced from the last drawing, not from the last clearing: a dry run
+  // clears the line with every file's line and must not redraw it each time.
+  const auto now = settings_.now();
+  if (!force && progress_drawn_ && now - last_draw_ < kProgressInterval) return;
   last_draw_ = now;
+  progress_drawn_ = true;
   // Leave the last column free, so the line never wraps.
   const std::string_view shown = FitToColumns(text, TerminalColumns(err_) - 1);
   std::fputs("\r\x1b[K", err_);

@@ -4,7 +4,9 @@
 //
 // The progress line is drawn only when the error stream is a terminal and
 // --quiet is not given; every other output first clears it, so a message
-// never ends up in the middle of it.
+// never ends up in the middle of it. It is redrawn at most ten times a second
+// (a run reports several times per file, and a dry run prints a line per
+// file, which clears it): reports in between are dropped unless forced.
 //
 //   Console console(stdout, stderr, stdin, {.progress = true, .interactive = true});
 //   console.Progress("[3/10] a.html: wird geladen...");
@@ -21,7 +23,12 @@ namespace cli {
 struct ConsoleSettings {
   bool progress = false;     // draw the progress line on the error stream
   bool interactive = false;  // questions may be asked (input and error stream are terminals)
+  // The clock that spaces the redraws (tests give their own).
+  std::chrono::steady_clock::time_point (*now)() = &std::chrono::steady_clock::now;
 };
+
+// The least time between two drawings of the progress line.
+inline constexpr std::chrono::milliseconds kProgressInterval{100};
 
 class Console {
  public:
@@ -30,9 +37,12 @@ class Console {
   Console& operator=(const Console&) = delete;
   ~Console();
 
-  // Redraws the progress line with `text`, at most every few dozen
-  // milliseconds; `force` draws at once.
+  // Redraws the progress line with `text` when kProgressInterval has passed
+  // since it was last drawn (also when it was cleared since); `force` draws
+  // at once. ProgressDue() tells beforehand whether an unforced call draws,
+  // so a caller can skip building a text that would be dropped.
   void Progress(std::string_view text, bool force = false);
+  bool ProgressDue() const;
 
   // One line on the output stream, or on the error stream.
   void Out(std::string_view line);
@@ -42,8 +52,8 @@ class Console {
   // False at once when the console is not interactive or the input ends.
   bool AskYes(std::string_view question);
 
-  // Clears the progress line and flushes the output stream, for a child
-  // process that writes to it next (the diff).
+  // Clears the progress line and flushes the output stream, for output
+  // written to the stream directly next (the diff).
   std::FILE* OutForChild();
 
   bool interactive() const { return settings_.interactive; }
@@ -57,6 +67,7 @@ class Console {
   std::FILE* in_;
   ConsoleSettings settings_;
   bool progress_shown_ = false;
+  bool progress_drawn_ = false;  // drawn at least once: last_draw_ holds
   std::chrono::steady_clock::time_point last_draw_{};
 };
 

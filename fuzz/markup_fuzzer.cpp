@@ -2,7 +2,7 @@
 // first input byte picks the edit (or all four in order), for the insertion
 // the next byte gives the href's length and the bytes after it the href, and
 // the remaining bytes are the text. The FONT and ALIGN passes are also checked
-// in every build of the scanning kernels (baseline, AVX2), not only in the one
+// in every build of the scanning kernels (baseline, AVX2, AVX-512), not only in the one
 // the edits use. Any difference aborts.
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +45,7 @@ const std::vector<const markup::kernels::PassSet*>& Builds() {
   static const std::vector<const markup::kernels::PassSet*> builds = [] {
     std::vector<const markup::kernels::PassSet*> all{&markup::kernels::Baseline()};
     if (markup::kernels::Avx2() != nullptr) all.push_back(markup::kernels::Avx2());
+    if (markup::kernels::Avx512() != nullptr) all.push_back(markup::kernels::Avx512());
     return all;
   }();
   return builds;

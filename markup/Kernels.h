@@ -1,6 +1,8 @@
 // The scanning passes behind the markup edits, on a raw buffer, in more than
 // one build of the same code: a baseline one (SSE2 on x86-64, plain C++
-// elsewhere) and, on x86-64, one for processors with AVX2. The edits use the
+// elsewhere) and, on x86-64, one for processors with AVX2 and (not on
+// Windows) one for those with AVX-512 and its byte compression (VBMI2),
+// which takes text dense with matches 64 bytes at a time. The edits use the
 // fastest that the processor runs; tests and the fuzzer check every one.
 //
 // Each pass edits buf[0, size) in place exactly as the literal scheme
@@ -32,7 +34,11 @@ const PassSet& Baseline();
 // lacks AVX2.
 const PassSet* Avx2();
 
-// What the edits use: Avx2() where there is one, else Baseline().
+// The AVX-512 build (AVX512BW, AVX512VBMI2, PCLMUL, BMI2), or nullptr when it
+// was not compiled in or the processor lacks one of them.
+const PassSet* Avx512();
+
+// What the edits use: Avx512(), else Avx2(), else Baseline().
 const PassSet& Selected();
 
 }  // namespace markup::kernels

@@ -242,6 +242,100 @@ inline const char* FindValueEnd(const char* from, const char* end) {
   return end;
 }
 
+// --- whole blocks (AVX-512) ---------------------------------------------------
+
+#if defined(__AVX512BW__) && defined(__AVX512VBMI2__) && defined(__PCLMUL__) && defined(__BMI2__)
+// Where the processor has AVX-512 with byte compression, the passes take the
+// text 64 bytes at a time without a branch per match: bit masks mark the
+// matches, quotes and ends of a block, additions with carry fill each match's
+// span through its end, and the kept bytes are compressed into place. A block
+// where the literal scheme could differ from that (a tag that starts inside
+// another, a removal after which the next bytes could join a new match with
+// the kept text) is left to the byte-wise scan, and so is the end of the text.
+#define KARVELO_BLOCKS 1
+
+constexpr std::size_t kBlock = 64;
+// Blocks in a row with no match and nothing open after which the block form
+// hands back to the byte-wise scan, which skips sparse text faster. Counted
+// without a branch: a branch per block on whether it holds a match would
+// mispredict all the time on text with a tag every few dozen bytes.
+constexpr unsigned kIdleBlocks = 8;
+// The byte-wise scan hands over to the blocks only where matches are dense:
+// when a match followed the one before it within this many bytes.
+constexpr std::size_t kDenseGap = 64;
+// Bytes past a block that its tests read.
+constexpr std::size_t kBlockLookahead = 8;
+
+inline __m512i LoadBlock(const char* p) { return _mm512_loadu_si512(p); }
+
+inline std::uint64_t BytesEqual(__m512i v, char c) {
+  return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(c));
+}
+
+// Bit i set where byte i of v is the letter `upper` in either case.
+inline std::uint64_t LettersEqual(__m512i v, char upper) {
+  return _mm512_cmpeq_epi8_mask(_mm512_or_si512(v, _mm512_set1_epi8(0x20)),
+                                _mm512_set1_epi8(static_cast<char>(upper | 0x20)));
+}
+
+// Bit i set where byte i of v is `c`, in either case when it is a letter.
+template <char c>
+inline std::uint64_t BytesMatch(__m512i v) {
+  if constexpr (c >= 'A' && c <= 'Z') {
+    return LettersEqual(v, c);
+  } else {
+    return BytesEqual(v, c);
+  }
+}
+
+// Bit i set where `pattern` starts at p + i; reads p[0, 64 + size - 1).
+template <const Pattern& pattern, std::size_t i = 0>
+inline std::uint64_t BlockMatches(const char* p) {
+  if constexpr (i == pattern.size) {
+    return ~std::uint64_t{0};
+  } else {
+    return BytesMatch<pattern.upper[i]>(LoadBlock(p + i)) & BlockMatches<pattern, i + 1>(p);
+  }
+}
+
+// Bit i set where p[i + 1] is one of `bytes` (letters in either case).
+template <char... bytes>
+inline std::uint64_t NextByteIn(const char* p) {
+  const __m512i v = LoadBlock(p + 1);
+  return (BytesMatch<bytes>(v) | ...);
+}
+
+// Bit i is the parity of the set bits of x at and below i.
+inline std::uint64_t PrefixXor(std::uint64_t x) {
+  const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(x)),
+                                               _mm_set1_epi8(static_cast<char>(0xFF)), 0);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+}
+
+// The spans from each bit of `starts` through the first bit of `ends` after
+// it, both included; a start inside a span belongs to that span. `carry` in:
+// a span runs into bit 0 from before; out: the last span runs past bit 63.
+// Adding a start to the all-ones run of non-ends flips it to zeros up to the
+// next end, which the exclusive or turns back into the span.
+inline std::uint64_t FillSpans(std::uint64_t starts, std::uint64_t ends, bool& carry) {
+  const std::uint64_t through = ~ends;
+  std::uint64_t sum = 0;
+  const bool c1 = __builtin_add_overflow(starts, through, &sum);
+  const bool c2 = __builtin_add_overflow(sum, std::uint64_t{carry}, &sum);
+  carry = c1 || c2;
+  return (sum ^ through) | starts;
+}
+
+// Writes the bytes of v whose bit is set in `keep` to dst, in order, and
+// nothing past them; returns how many.
+inline std::size_t StoreKept(char* dst, __m512i v, std::uint64_t keep) {
+  const auto count = static_cast<std::size_t>(__builtin_popcountll(keep));
+  _mm512_mask_storeu_epi8(dst, _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(count)),
+                          _mm512_maskz_compress_epi8(keep, v));
+  return count;
+}
+#endif
+
 // --- compaction -----------------------------------------------------------
 
 struct Compactor {
@@ -324,19 +418,151 @@ struct Compactor {
 
 // --- the passes -----------------------------------------------------------
 
+#if defined(KARVELO_BLOCKS)
+// The block forms of the passes below. Each starts at c.r with no tag or value
+// open and no match across the seam, and takes whole blocks while it may; it
+// leaves c.r at the next block, or at the start of a match whose span it has
+// not finished, and returns where the byte-wise scan may hand back to it
+// (past a block that stopped it; at once after a run of idle blocks, since
+// the scan then moves on to the next match; the size at the end of the text).
+// The bytes of a span stay where they are until the span is complete, since
+// a kept byte is only ever written to its own place or before it.
+
+std::size_t OpeningFontTagsBlocks(Compactor& c) {
+  // Tags whose '<' stands after an even or an odd count of quotes are
+  // filled separately: each ends at the first '>' with its own parity.
+  bool open_even = false;
+  bool open_odd = false;
+  std::uint64_t odd_before = 0;  // all ones when the quotes so far are odd
+  // The block where the open tag began, and its candidate starts there;
+  // kept without a branch, since tags open and close at random.
+  std::size_t open_block = 0;
+  std::uint64_t open_starts = 0;
+  unsigned idle = 0;
+  std::size_t resume = c.n;
+  for (; c.r + kBlock + kBlockLookahead <= c.n; c.r += kBlock) {
+    const char* p = c.d + c.r;
+    const __m512i v = LoadBlock(p);
+    const std::uint64_t starts = BlockMatches<kFontOpen>(p);
+    idle = (idle + 1) * static_cast<unsigned>((starts == 0) & !(open_even | open_odd));
+    if (idle == kIdleBlocks) {
+      resume = c.r;
+      break;
+    }
+    const std::uint64_t odd = PrefixXor(BytesEqual(v, '"')) ^ odd_before;
+    const std::uint64_t gts = BytesEqual(v, '>');
+    bool carry_even = open_even;
+    bool carry_odd = open_odd;
+    const std::uint64_t even_spans = FillSpans(starts & ~odd, gts & ~odd, carry_even);
+    const std::uint64_t odd_spans = FillSpans(starts & odd, gts & odd, carry_odd);
+    const std::uint64_t removed = even_spans | odd_spans;
+    const bool open = carry_even || carry_odd;
+    const std::uint64_t ends = removed & ~(removed >> 1) & ~(std::uint64_t{open} << 63);
+    if ((even_spans & odd_spans) != 0 || (ends & NextByteIn<'F', 'O', 'N', 'T'>(p)) != 0) {
+      resume = c.r + kBlock;
+      break;
+    }
+    // A tag left open here began at the first start of its parity after the
+    // last '>' that closed one (the spans of the two parities never overlap).
+    const std::uint64_t closed = (even_spans & gts & ~odd) | (odd_spans & gts & odd);
+    const std::uint64_t through_closed =
+        (~std::uint64_t{0} >> __builtin_clzll(closed | 1)) & (0 - std::uint64_t{closed != 0});
+    const bool opened_here = open && (closed != 0 || !(open_even || open_odd));
+    open_block = opened_here ? c.r : open_block;
+    open_starts = opened_here ? starts & (carry_even ? ~odd : odd) & ~through_closed : open_starts;
+    c.w += StoreKept(c.d + c.w, v, ~removed);
+    odd_before = 0 - (odd >> 63);
+    open_even = carry_even;
+    open_odd = carry_odd;
+  }
+  if (open_even || open_odd)
+    c.r = open_block + static_cast<std::size_t>(__builtin_ctzll(open_starts));
+  return resume;
+}
+
+std::size_t ClosingFontTagsBlocks(Compactor& c) {
+  // Matches stand at least seven bytes apart, so multiplying the start bits
+  // by 0x7F sets each match's seven bits with no carries; the high half is
+  // the part that runs into the next block.
+  std::uint64_t spill = 0;
+  unsigned idle = 0;
+  std::size_t resume = c.n;
+  for (; c.r + kBlock + kBlockLookahead <= c.n; c.r += kBlock) {
+    const char* p = c.d + c.r;
+    const __m512i v = LoadBlock(p);
+    const std::uint64_t starts = BlockMatches<kFontClose>(p);
+    idle = (idle + 1) * static_cast<unsigned>((starts | spill) == 0);
+    if (idle == kIdleBlocks) {
+      resume = c.r;
+      break;
+    }
+    unsigned long long next_spill = 0;
+    const std::uint64_t removed = _mulx_u64(starts, 0x7F, &next_spill) | spill;
+    const std::uint64_t ends = removed & ~(removed >> 1) & ~(std::uint64_t{next_spill != 0} << 63);
+    if ((ends & NextByteIn<'/', 'F', 'O', 'N', 'T', '>'>(p)) != 0) {
+      resume = c.r + kBlock;
+      break;
+    }
+    c.w += StoreKept(c.d + c.w, v, ~removed);
+    spill = next_spill;
+  }
+  if (spill != 0) c.r -= kFontClose.size - static_cast<std::size_t>(__builtin_popcountll(spill));
+  return resume;
+}
+
+std::size_t AlignAttributesBlocks(Compactor& c) {
+  bool open = false;
+  std::size_t open_at = 0;
+  unsigned idle = 0;
+  std::size_t resume = c.n;
+  for (; c.r + kBlock + kBlockLookahead <= c.n; c.r += kBlock) {
+    const char* p = c.d + c.r;
+    const __m512i v = LoadBlock(p);
+    const std::uint64_t starts = BlockMatches<kAlign>(p);
+    idle = (idle + 1) * static_cast<unsigned>((starts == 0) & !open);
+    if (idle == kIdleBlocks) {
+      resume = c.r;
+      break;
+    }
+    const std::uint64_t stops = BytesEqual(v, ' ') | BytesEqual(v, '>');
+    const bool was_open = open;
+    const std::uint64_t removed = FillSpans(starts, stops, open) & ~stops;
+    // A stop byte stays, so a value opened in this block is its top run.
+    const std::uint64_t kept = ~removed;
+    const std::size_t top_run =
+        static_cast<std::size_t>(__builtin_clzll(kept | 1)) + std::size_t{kept == 0};
+    open_at = open && (kept != 0 || !was_open) ? c.r + kBlock - top_run : open_at;
+    c.w += StoreKept(c.d + c.w, v, ~removed);
+  }
+  if (open) c.r = open_at;
+  return resume;
+}
+#endif
+
 // Opening tags: repeat "find the leftmost <FONT, walk to its '>', delete".
 // After a deletion a new "<FONT" can only start in the last four kept bytes,
 // and its walk runs on over the rest. An unclosed tag ends the pass with the
 // text from its '<' on unchanged.
 std::size_t OpeningFontTagsPass(char* buf, std::size_t size) {
   Compactor c{buf, size};
+#if defined(KARVELO_BLOCKS)
+  std::size_t blocks_from = 0;
+  bool dense = false;
+#endif
   for (;;) {
     const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontOpen) : 0;
+#if defined(KARVELO_BLOCKS)
+    if (k == 0 && dense && c.r >= blocks_from) blocks_from = OpeningFontTagsBlocks(c);
+    const std::size_t from = c.r;
+#endif
     std::size_t walk = 0;
     if (k != 0) {
       walk = c.r + (kFontOpen.size - k);
     } else if (c.KeepUntilMatch<FontOpenProbes>(kFontOpen)) {
       walk = c.r + kFontOpen.size;
+#if defined(KARVELO_BLOCKS)
+      dense = c.r - from < kDenseGap;
+#endif
     } else {
       break;
     }
@@ -352,12 +578,23 @@ std::size_t OpeningFontTagsPass(char* buf, std::size_t size) {
 // can join a new one from the last six kept bytes and the rest.
 std::size_t ClosingFontTagsPass(char* buf, std::size_t size) {
   Compactor c{buf, size};
+#if defined(KARVELO_BLOCKS)
+  std::size_t blocks_from = 0;
+  bool dense = false;
+#endif
   for (;;) {
     const std::size_t k = c.r > c.w ? c.AcrossSeam(kFontClose) : 0;
+#if defined(KARVELO_BLOCKS)
+    if (k == 0 && dense && c.r >= blocks_from) blocks_from = ClosingFontTagsBlocks(c);
+    const std::size_t from = c.r;
+#endif
     if (k != 0) {
       c.w -= k;
       c.r += kFontClose.size - k;
     } else if (c.KeepUntilMatch<FontCloseProbes>(kFontClose)) {
+#if defined(KARVELO_BLOCKS)
+      dense = c.r - from < kDenseGap;
+#endif
       c.r += kFontClose.size;
     } else {
       break;
@@ -371,7 +608,19 @@ std::size_t ClosingFontTagsPass(char* buf, std::size_t size) {
 // match is ever joined and one forward scan gives the literal result.
 std::size_t AlignAttributesPass(char* buf, std::size_t size) {
   Compactor c{buf, size};
-  while (c.KeepUntilMatch<AlignProbes>(kAlign)) {
+#if defined(KARVELO_BLOCKS)
+  std::size_t blocks_from = 0;
+  bool dense = false;
+#endif
+  for (;;) {
+#if defined(KARVELO_BLOCKS)
+    if (dense && c.r >= blocks_from) blocks_from = AlignAttributesBlocks(c);
+    const std::size_t from = c.r;
+#endif
+    if (!c.KeepUntilMatch<AlignProbes>(kAlign)) break;
+#if defined(KARVELO_BLOCKS)
+    dense = c.r - from < kDenseGap;
+#endif
     c.r = static_cast<std::size_t>(FindValueEnd(c.d + c.r + kAlign.size, c.d + c.n) - c.d);
   }
   return c.Finish();

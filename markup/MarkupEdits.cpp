@@ -14,6 +14,9 @@ namespace kernels {
 #if defined(KARVELO_MARKUP_AVX2)
 const PassSet& Avx2Build();  // KernelsAvx2.cpp
 #endif
+#if defined(KARVELO_MARKUP_AVX512)
+const PassSet& Avx512Build();  // KernelsAvx512.cpp
+#endif
 
 const PassSet& Baseline() {
   static constexpr PassSet kSet{"baseline", OpeningFontTagsPass, ClosingFontTagsPass,
@@ -30,8 +33,21 @@ const PassSet* Avx2() {
 #endif
 }
 
+const PassSet* Avx512() {
+#if defined(KARVELO_MARKUP_AVX512)
+  static const bool supported = __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi2") &&
+                                __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("bmi2");
+  return supported ? &Avx512Build() : nullptr;
+#else
+  return nullptr;
+#endif
+}
+
 const PassSet& Selected() {
-  static const PassSet& chosen = Avx2() != nullptr ? *Avx2() : Baseline();
+  static const PassSet& chosen = Avx512() != nullptr ? *Avx512()
+                                 : Avx2() != nullptr ? *Avx2()
+                                                     : Baseline();
   return chosen;
 }
 

@@ -13,7 +13,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev diffutils
+  libcli11-dev diffutils patch
   clang libclang-rt-14-dev clang-format
   xdg-utils locales
   fonts-liberation2 fonts-dejavu-core

@@ -1,9 +1,15 @@
 #include "ui/FileEntries.h"
 
+#include "window/FileList.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -25,28 +31,9 @@ QString DisplayPath(const QByteArray& bytes) {
 
 QList<QByteArray> LocalPathsFromUriList(const QByteArray& uri_list) {
   QList<QByteArray> paths;
-  for (const QByteArray& raw_line : uri_list.split('\n')) {
-    const QByteArray line = raw_line.trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    if (line.size() < 5 || line.left(5).toLower() != "file:") continue;
-    QByteArray rest = line.mid(5);
-    if (rest.startsWith("//")) {
-      const qsizetype slash = rest.indexOf('/', 2);
-      if (slash < 0) continue;
-      const QByteArray host = rest.mid(2, slash - 2).toLower();
-      if (!host.isEmpty() && host != "localhost") continue;  // another machine's file
-      rest = rest.mid(slash);
-    }
-    if (!rest.startsWith('/')) continue;
-    // A query or fragment is no part of the path; a name holding '?' or '#'
-    // comes percent-encoded.
-    for (const char mark : {'?', '#'}) {
-      const qsizetype at = rest.indexOf(mark);
-      if (at >= 0) rest.truncate(at);
-    }
-    const QByteArray path = QByteArray::fromPercentEncoding(rest);
-    if (!path.isEmpty() && !path.contains('\0')) paths << path;
-  }
+  for (const std::string& path :
+       window::LocalPathsFromUriList(std::string_view(uri_list.constData(), uri_list.size())))
+    paths << QByteArray::fromStdString(path);
   return paths;
 }
 
@@ -66,29 +53,12 @@ QList<QByteArray> DroppedPaths(const QMimeData& mime) {
 
 QList<QByteArray> ArgumentPaths(const QList<QByteArray>& arguments,
                                 const QByteArray& current_folder) {
+  std::vector<std::string> given;
+  given.reserve(static_cast<std::size_t>(arguments.size()));
+  for (const QByteArray& argument : arguments) given.push_back(argument.toStdString());
   QList<QByteArray> paths;
-  for (const QByteArray& argument : arguments) {
-    if (argument.isEmpty()) continue;
-    if (current_folder.isEmpty()) {  // no current folder to go by
-      paths << argument;
-      continue;
-    }
-#ifdef _WIN32
-    paths << PathBytes(
-        QDir(QString::fromUtf8(current_folder)).absoluteFilePath(QString::fromUtf8(argument)));
-#else
-    if (argument.startsWith('/')) {
-      paths << argument;
-    } else {
-      QByteArray path = current_folder;
-      if (!path.endsWith('/')) path += '/';
-      QByteArray relative = argument;
-      while (relative.startsWith("./")) relative = relative.mid(2);
-      if (relative == ".") relative.clear();
-      paths << path + relative;
-    }
-#endif
-  }
+  for (const std::string& path : window::ArgumentPaths(given, current_folder.toStdString()))
+    paths << QByteArray::fromStdString(path);
   return paths;
 }
 

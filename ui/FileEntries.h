@@ -27,16 +27,17 @@ QByteArray PathBytes(const QString& path);
 // The text shown for path bytes, with native separators.
 QString DisplayPath(const QByteArray& bytes);
 
-// The local file paths of a text/uri-list (RFC 2483): one URI per line, lines
-// starting with '#' are comments; "file:" URIs with no host or "localhost"
-// give their percent-decoded path bytes, all other lines are skipped.
+// The local file paths of a text/uri-list (window::LocalPathsFromUriList):
+// "file:" URIs with no host or "localhost" give their percent-decoded path
+// bytes, all other lines are skipped.
 QList<QByteArray> LocalPathsFromUriList(const QByteArray& uri_list);
 
 // The local paths that a drop carries, in the drop's order.
 QList<QByteArray> DroppedPaths(const QMimeData& mime);
 
 // Program arguments (no program name, options already taken out) as paths
-// for the list: relative ones are made absolute against `current_folder`.
+// for the list: relative ones are made absolute against `current_folder`
+// (window::ArgumentPaths).
 QList<QByteArray> ArgumentPaths(const QList<QByteArray>& arguments,
                                 const QByteArray& current_folder);
 

@@ -69,20 +69,15 @@ void PieGauge::AnnounceShare(int before) {
 }
 
 void PieGauge::SetMaximum(std::int32_t maximum) {
-  maximum = std::max<std::int32_t>(maximum, 0);
-  if (maximum == maximum_) return;
   const int before = Share();
-  maximum_ = maximum;
-  position_ = std::min(position_, maximum_);
+  if (!values_.SetMaximum(maximum)) return;
   if (Share() != before) update();  // the picture shows the share alone
   AnnounceShare(before);
 }
 
 void PieGauge::SetPosition(std::int32_t position) {
-  position = std::clamp<std::int32_t>(position, 0, maximum_);
-  if (position == position_) return;
   const int before = Share();
-  position_ = position;
+  if (!values_.SetPosition(position)) return;
   if (Share() != before) update();
   AnnounceShare(before);
 }

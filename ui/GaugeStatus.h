@@ -1,17 +1,12 @@
 // The pie gauge of the main window's status panel.
 //
-// GaugeShare is the Qt-free rule behind it: the share done in whole percent,
-// 100 * position / maximum cut toward zero, computed in 64 bits so that large
-// 32-bit values do not overflow; 0 while the maximum is 0 or below.
-//   GaugeShare(1, 3)   -> 33
-//   GaugeShare(4, 4)   -> 100
-//   GaugeShare(0, 0)   -> 0
-//
-// PieGauge holds a minimum (always 0), a maximum (100 at start) and a
+// PieGauge draws the values of a window::GaugeValues (window/Gauge.h), whose
+// rules it follows: a minimum (always 0), a maximum (100 at start) and a
 // position (0 at start), all 32-bit signed. The position is kept within
 // 0..maximum: SetPosition(7) with maximum 4 gives position 4, and lowering
 // the maximum below the position pulls the position down with it. A maximum
-// below 0 is taken as 0.
+// below 0 is taken as 0. The share is window::GaugeShare, 100 * position /
+// maximum cut toward zero.
 //
 // It paints a white disc outlined in black on the panel's colour, a black
 // sector from twelve o'clock clockwise covering the share once it is above
@@ -24,16 +19,15 @@
 // value is the share (text "50%"); each change of the share is announced.
 #pragma once
 
+#include "window/Gauge.h"
+
 #include <QWidget>
 
 #include <cstdint>
 
 namespace ui {
 
-constexpr int GaugeShare(std::int32_t position, std::int32_t maximum) {
-  if (maximum <= 0) return 0;
-  return static_cast<int>(std::int64_t{100} * position / maximum);
-}
+using window::GaugeShare;
 
 // The font of the gauge's text: `base` without antialiasing, made smaller
 // pixel by pixel (not below 6 pixels) until "100%" fits inside a disc
@@ -48,10 +42,10 @@ class PieGauge : public QWidget {
  public:
   explicit PieGauge(QWidget* parent = nullptr);
 
-  std::int32_t Minimum() const { return 0; }
-  std::int32_t Maximum() const { return maximum_; }
-  std::int32_t Position() const { return position_; }
-  int Share() const { return GaugeShare(position_, maximum_); }
+  std::int32_t Minimum() const { return values_.Minimum(); }
+  std::int32_t Maximum() const { return values_.Maximum(); }
+  std::int32_t Position() const { return values_.Position(); }
+  int Share() const { return values_.Share(); }
 
   void SetMaximum(std::int32_t maximum);
   void SetPosition(std::int32_t position);
@@ -65,8 +59,7 @@ class PieGauge : public QWidget {
   // Tells screen readers of a new share when it differs from `before`.
   void AnnounceShare(int before);
 
-  std::int32_t maximum_ = 100;
-  std::int32_t position_ = 0;
+  window::GaugeValues values_;
 };
 
 }  // namespace ui

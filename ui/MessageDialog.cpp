@@ -1,5 +1,7 @@
 #include "ui/MessageDialog.h"
 
+#include "window/MessageBoxRules.h"
+
 #include "ui/Placement.h"
 #include "ui/UiText.h"
 #include "batch/Texts.h"
@@ -10,18 +12,6 @@
 
 namespace ui {
 namespace {
-
-QString Caption(batch::MessageKind kind) {
-  switch (kind) {
-    case batch::MessageKind::Warning:
-      return UiText(batch::texts::kWarningCaption);
-    case batch::MessageKind::Error:
-      return UiText(batch::texts::kErrorCaption);
-    case batch::MessageKind::Information:
-      return UiText(batch::texts::kInformationCaption);
-  }
-  return {};
-}
 
 QMessageBox::Icon IconOf(batch::MessageKind kind) {
   switch (kind) {
@@ -35,38 +25,46 @@ QMessageBox::Icon IconOf(batch::MessageKind kind) {
   return QMessageBox::NoIcon;
 }
 
+QMessageBox::ButtonRole RoleOf(batch::MessageAnswer answer) {
+  switch (answer) {
+    case batch::MessageAnswer::Yes:
+      return QMessageBox::YesRole;
+    case batch::MessageAnswer::No:
+      return QMessageBox::NoRole;
+    case batch::MessageAnswer::Cancel:
+      return QMessageBox::RejectRole;
+    case batch::MessageAnswer::Ok:
+      break;
+  }
+  return QMessageBox::AcceptRole;
+}
+
 }  // namespace
 
 batch::MessageAnswer ShowMessageDialog(QWidget* parent, const QString& text,
                                        batch::MessageKind kind, batch::MessageButtons buttons) {
-  QMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::NoButton, parent);
+  QMessageBox box(IconOf(kind), UiText(window::MessageCaption(kind)), text, QMessageBox::NoButton,
+                  parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);
 
-  QPushButton* ok = nullptr;
-  QPushButton* yes = nullptr;
-  QPushButton* no = nullptr;
-  QPushButton* cancel = nullptr;
-  if (buttons == batch::MessageButtons::Ok) {
-    ok = box.addButton(UiText(batch::texts::kOkButton), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-  } else {
-    yes = box.addButton(UiText(batch::texts::kYesButton), QMessageBox::YesRole);
-    no = box.addButton(UiText(batch::texts::kNoButton), QMessageBox::NoRole);
-    cancel = box.addButton(UiText(batch::texts::kCancelButton), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
+  // The buttons, default and Esc answer as window::LayoutOf gives them.
+  const window::MessageBoxLayout layout = window::LayoutOf(buttons);
+  QList<QPushButton*> pushes;
+  for (const auto& [answer, caption] : layout.buttons) {
+    QPushButton* push = box.addButton(UiText(caption), RoleOf(answer));
+    pushes << push;
+    if (answer == layout.default_answer) box.setDefaultButton(push);
+    if (answer == layout.escape_answer) box.setEscapeButton(push);
   }
   box.adjustSize();
   CentreWhenShown(box, CentreArea::WindowScreen);
   box.exec();
 
-  QAbstractButton* clicked = box.clickedButton();
-  if (clicked && clicked == yes) return batch::MessageAnswer::Yes;
-  if (clicked && clicked == no) return batch::MessageAnswer::No;
-  if (buttons == batch::MessageButtons::Ok) return batch::MessageAnswer::Ok;
-  return batch::MessageAnswer::Cancel;  // "Abbrechen", Esc or the close box
+  // Esc and the close box give the escape answer.
+  const qsizetype clicked = pushes.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+  return clicked >= 0 ? layout.buttons[static_cast<std::size_t>(clicked)].first
+                      : layout.escape_answer;
 }
 
 void ShowErrorBox(QWidget* parent, const QString& message) {

@@ -1,5 +1,7 @@
 #include "ui/Placement.h"
 
+#include "window/Placement.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -37,16 +40,23 @@ void Centre(QWidget& window, CentreArea area) {
 
 }  // namespace
 
+namespace {
+
+window::Rect ToRect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+}  // namespace
+
 int ScreenHolding(const QList<QRect>& screens, QPoint point, int fallback) {
-  for (int i = 0; i < screens.size(); ++i)
-    if (screens[i].contains(point)) return i;
-  return fallback;
+  std::vector<window::Rect> rects;
+  rects.reserve(static_cast<std::size_t>(screens.size()));
+  for (const QRect& screen : screens) rects.push_back(ToRect(screen));
+  return window::ScreenHolding(rects, {point.x(), point.y()}, fallback);
 }
 
 QPoint CentredFrameTopLeft(QSize frame, const QRect& area) {
-  QRect placed(QPoint(0, 0), frame);
-  placed.moveCenter(area.center());
-  return QPoint(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
+  const window::Point place =
+      window::CentredFrameTopLeft({frame.width(), frame.height()}, ToRect(area));
+  return {place.x, place.y};
 }
 
 void CentreWhenShown(QWidget& window, CentreArea area) {

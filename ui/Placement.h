@@ -10,8 +10,9 @@
 //
 //   CentreWhenShown(window, CentreArea::PointerScreen);  // before or in its first showEvent
 //
-// The choice itself is a pure function of the screens' rectangles and the
-// pointer's position, in global coordinates:
+// The choice itself is window::ScreenHolding and window::CentredFrameTopLeft
+// (window/Placement.h), pure functions of the screens' rectangles and the
+// pointer's position in global coordinates, here on Qt's types:
 //
 //   ScreenHolding({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)},
 //                 QPoint(2000, 500), 0)                          // -> 1

@@ -28,6 +28,8 @@
 //   });
 #pragma once
 
+#include "window/ShellOpener.h"
+
 #include <QString>
 
 #include <functional>
@@ -36,12 +38,11 @@ class QWidget;
 
 namespace ui {
 
-inline constexpr int ShellFileNotFound = 2;    // as the Windows shell's SE_ERR_FNF
-inline constexpr int ShellNoAssociation = 31;  // as SE_ERR_NOASSOC
-inline constexpr int ShellStarted = 33;        // the lowest success code
-
-// True for codes above 32.
-constexpr bool ShellSucceeded(int code) { return code > 32; }
+// The result codes and their rule are the window layer's (window/ShellOpener.h).
+using window::ShellFileNotFound;   // as the Windows shell's SE_ERR_FNF
+using window::ShellNoAssociation;  // as SE_ERR_NOASSOC
+using window::ShellStarted;        // the lowest success code
+using window::ShellSucceeded;      // true for codes above 32
 
 // True when `target` is a web address (or any URL with a scheme of two or
 // more letters followed by ':'), false for a path. "C:\x" is a path.
@@ -49,7 +50,7 @@ constexpr bool ShellSucceeded(int code) { return code > 32; }
 bool LooksLikeUrl(const QString& target);
 
 // Receives the result code of one Open().
-using ShellVerdict = std::function<void(int code)>;
+using window::ShellVerdict;
 
 class Shell {
  public:

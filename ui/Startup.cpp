@@ -7,6 +7,7 @@
 #include "ui/FileEntries.h"
 #include "ui/UiText.h"
 #include "batch/Texts.h"
+#include "window/CommandLine.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -20,16 +21,6 @@
 
 namespace ui {
 namespace {
-
-constexpr char kHelp[] =
-    "Aufruf: karvelo [DATEI|ORDNER]...\n"
-    "Bereinigt HTML-Dateien. Die genannten Dateien stehen beim Start in der Liste;\n"
-    "ein Ordner bringt alle Dateien darunter mit, die zu *.htm, *.html, *.php3 oder\n"
-    "*.css passen (Verknüpfungen auf Ordner werden nicht verfolgt).\n"
-    "\n"
-    "  --help     diese Hilfe zeigen\n"
-    "  --version  die Version zeigen\n"
-    "  --         alle weiteren Angaben sind Dateien oder Ordner\n";
 
 // The arguments after the program's name: the bytes the system passed on
 // POSIX, UTF-8 on Windows (whose arguments are UTF-16).
@@ -62,29 +53,14 @@ QByteArray CurrentFolder() {
 }  // namespace
 
 CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
+  std::vector<std::string> given;
+  given.reserve(static_cast<std::size_t>(arguments.size()));
+  for (const QByteArray& argument : arguments) given.push_back(argument.toStdString());
+  const window::CommandLine parsed = window::ParseCommandLine(given, KARVELO_VERSION);
   CommandLine line;
-  bool options = true;
-  for (const QByteArray& argument : arguments) {
-    if (options && argument == "--") {
-      options = false;
-    } else if (options && argument == "--help") {
-      return {CommandLine::Action::Help, {}, QString::fromUtf8(kHelp)};
-    } else if (options && argument == "--version") {
-      return {CommandLine::Action::Version,
-              {},
-              UiText(batch::texts::kProgramName) + QStringLiteral(" " KARVELO_VERSION "\n")};
-    } else if (options && argument.size() > 1 && argument.startsWith('-')) {
-      if (line.action != CommandLine::Action::Refuse) {
-        line.action = CommandLine::Action::Refuse;
-        line.message = QStringLiteral("karvelo: unbekannte Option ") +
-                       QString::fromLocal8Bit(argument) +
-                       QStringLiteral("\n(karvelo --help zeigt die Aufrufform)\n");
-      }
-    } else {
-      line.paths << argument;
-    }
-  }
-  if (line.action == CommandLine::Action::Refuse) line.paths.clear();
+  line.action = parsed.action;
+  for (const std::string& path : parsed.paths) line.paths << QByteArray::fromStdString(path);
+  line.message = UiText(parsed.message);
   return line;
 }
 

@@ -12,6 +12,8 @@
 //   int main(int argc, char** argv) { return ui::RunKarvelo(argc, argv); }
 #pragma once
 
+#include "window/CommandLine.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,9 +22,10 @@ class QApplication;
 
 namespace ui {
 
-// What the program arguments (without the program's name) ask for.
+// What the program arguments (without the program's name) ask for
+// (window::ParseCommandLine), on Qt's types.
 struct CommandLine {
-  enum class Action { Run, Help, Version, Refuse };
+  using Action = window::CommandLine::Action;
   Action action = Action::Run;
   QList<QByteArray> paths;  // for Run, as given
   QString message;          // for Help, Version and Refuse: the text to print

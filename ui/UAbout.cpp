@@ -1,12 +1,12 @@
 #include "ui/UAbout.h"
 
-#include "batch/Paths.h"
 #include "batch/Texts.h"
 #include "ui/MessageDialog.h"
 #include "ui/Placement.h"
 #include "ui/Shell.h"
 #include "ui/UiText.h"
 #include "ui/UHaupt.h"
+#include "window/Placement.h"
 #include "ui_UAbout.h"
 
 #include <QCoreApplication>
@@ -41,9 +41,7 @@ QString ProgramFilePath() {
 }
 
 QString ReadmePathFor(const QString& programPath) {
-  const std::string folder =
-      batch::EnsureTrailingSeparator(batch::ExtractFileDir(programPath.toStdString()));
-  return QString::fromStdString(folder + ReadmeFileName);
+  return QString::fromStdString(window::ReadmePathFor(programPath.toStdString()));
 }
 
 TfrmAbout::TfrmAbout(QWidget* parent)
@@ -52,9 +50,11 @@ TfrmAbout::TfrmAbout(QWidget* parent)
       ui_(std::make_unique<Ui::TfrmAbout>()),
       systemShell_(std::make_unique<SystemShell>()),
       shell_(systemShell_.get()),
-      programPath_(ProgramFilePath) {
+      programPath_(ProgramFilePath),
+      shellForPresenter_(*this),
+      presenter_(*this, shellForPresenter_, [this] { return programPath_().toStdString(); }) {
   ui_->setupUi(this);
-  setFixedSize(378, 253);
+  setFixedSize(window::kAboutClientWidth, window::kAboutClientHeight);
 
   // Fixed colours, every background together with the text on it, so that
   // the window reads the same under any theme, a dark one included: black
@@ -67,14 +67,14 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   ui_->Panel1->setPalette(strip);
 
   // The main window's font; the labels take it at their own sizes.
-  const QFont window = KarveloFont();
-  setFont(window);
-  ui_->Label8->setFont(Sized(window, 19));
-  ui_->Label10->setFont(Sized(window, 16));
-  ui_->Label7->setFont(Sized(window, 16));
-  ui_->Label9->setFont(Sized(window, 16, /*bold=*/true));
-  ui_->Label11->setFont(Sized(window, 13));
-  ui_->Label6->setFont(Sized(window, 11, /*bold=*/false, /*underline=*/true));
+  const QFont base = KarveloFont();
+  setFont(base);
+  ui_->Label8->setFont(Sized(base, 19));
+  ui_->Label10->setFont(Sized(base, 16));
+  ui_->Label7->setFont(Sized(base, 16));
+  ui_->Label9->setFont(Sized(base, 16, /*bold=*/true));
+  ui_->Label11->setFont(Sized(base, 13));
+  ui_->Label6->setFont(Sized(base, 11, /*bold=*/false, /*underline=*/true));
 
   // Texts as they are, never markup (the host name comes from the build).
   for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
@@ -102,6 +102,10 @@ TfrmAbout::TfrmAbout(QWidget* parent)
 
 TfrmAbout::~TfrmAbout() = default;
 
+void TfrmAbout::ShellForPresenter::Open(const std::string& target, window::ShellVerdict verdict) {
+  about_.shell_->Open(&about_, QString::fromStdString(target), std::move(verdict));
+}
+
 void TfrmAbout::SetShell(Shell* shell) { shell_ = shell ? shell : systemShell_.get(); }
 
 void TfrmAbout::SetProgramPathSource(std::function<QString()> source) {
@@ -109,42 +113,24 @@ void TfrmAbout::SetProgramPathSource(std::function<QString()> source) {
 }
 
 void TfrmAbout::SetMakerSite(const QString& host, const QString& url) {
-  makerHost_ = host;
-  makerUrl_ = url;
-  ui_->Label6->setText(host);
+  presenter_.SetMakerSite(host.toStdString(), url.toStdString());
+}
+
+void TfrmAbout::ShowMakerHost(const std::string& host) {
+  ui_->Label6->setText(QString::fromStdString(host));
   ui_->Label6->setGeometry(275, 200, ui_->Label6->sizeHint().width(), 13);
 }
 
-void TfrmAbout::Label6Click() {
-  // The verdict may come long after the click; the message repeats the host
-  // shown at the time of the click.
-  shell_->Open(this, makerUrl_, [this, host = makerHost_](int code) {
-    if (!ShellSucceeded(code)) {
-      ShowMessageDialog(this, UiText(batch::texts::CannotOpenUrlMessage(host.toStdString())),
-                        batch::MessageKind::Error, batch::MessageButtons::Ok);
-    }
-  });
+void TfrmAbout::ShowError(const std::string& text) {
+  ShowMessageDialog(this, UiText(text), batch::MessageKind::Error, batch::MessageButtons::Ok);
 }
 
-void TfrmAbout::BtnReadmeClick() {
-  const QString path = ReadmePathFor(programPath_());
-  shell_->Open(this, path, [this](int code) {
-    if (!ShellSucceeded(code)) {
-      ShowMessageDialog(this, UiText(batch::texts::kCannotOpenReadme), batch::MessageKind::Error,
-                        batch::MessageButtons::Ok);
-    }
-  });
-}
+void TfrmAbout::CentreOnScreen() { CentreWhenShown(*this, CentreArea::PointerScreen); }
+
+void TfrmAbout::FocusOk() { ui_->BtnOk->setFocus(); }
 
 void TfrmAbout::showEvent(QShowEvent* event) {
-  // Centred on the screen with the mouse pointer once; later showings keep
-  // wherever the window was last.
-  if (!placed_) {
-    placed_ = true;
-    CentreWhenShown(*this, CentreArea::PointerScreen);
-  }
-  // Every showing starts with BtnOk focused, wherever the focus was before.
-  ui_->BtnOk->setFocus();
+  presenter_.Shown();
   QDialog::showEvent(event);
 }
 

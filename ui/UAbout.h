@@ -15,15 +15,21 @@
 // button face, the blue link, the white banner strip), so that it reads the
 // same under every theme.
 //
-// Label6Click hands the maker's web address to the Shell; BtnReadmeClick
-// hands it ReadmePathFor(program path). Neither waits: the window stays
-// usable, and whenever the Shell's verdict comes, a result of 32 or less
-// shows an error box ("Konnte URL <host> nicht öffnen." / "Konnte
-// readme.txt nicht öffnen"); the window stays open.
+// TfrmAbout is the Qt view of window::AboutPresenter, which decides what the
+// link and the read-me button do (window/AboutPresenter.h): Label6Click hands
+// the maker's web address to the Shell, BtnReadmeClick hands it the read-me
+// beside the program. Neither waits: the window stays usable, and whenever
+// the Shell's verdict comes, a result of 32 or less shows an error box
+// ("Konnte URL <host> nicht öffnen." / "Konnte readme.txt nicht öffnen");
+// the window stays open.
 //
 //   TfrmAbout about;             // hidden
 //   about.exec();                // modal; the result does not matter
 #pragma once
+
+#include "window/AboutPresenter.h"
+#include "window/AboutView.h"
+#include "window/ShellOpener.h"
 
 #include <QDialog>
 #include <QString>
@@ -39,8 +45,7 @@ namespace ui {
 
 class Shell;
 
-// The read-me's file name, looked for in the program's folder.
-inline constexpr char ReadmeFileName[] = "readme.txt";
+using window::ReadmeFileName;
 
 // The running program's own executable, every symbolic link resolved, in
 // the system's separators: started as /usr/bin/karvelo, a link to
@@ -48,13 +53,13 @@ inline constexpr char ReadmeFileName[] = "readme.txt";
 // is looked for beside the real program, not beside the link.
 QString ProgramFilePath();
 
-// The read-me beside the program whose executable is `programPath`: its
-// folder part, one separator, then ReadmeFileName.
+// The read-me beside the program whose executable is `programPath`
+// (window::ReadmePathFor on Qt's strings).
 //   "/opt/karvelo/karvelo" -> "/opt/karvelo/readme.txt"
 //   "/karvelo"             -> "/readme.txt"
 QString ReadmePathFor(const QString& programPath);
 
-class TfrmAbout : public QDialog {
+class TfrmAbout : public QDialog, private window::AboutView {
   Q_OBJECT
 
  public:
@@ -75,23 +80,40 @@ class TfrmAbout : public QDialog {
 
   // Opens the maker's web site; on failure, when it is known, shows the
   // error box.
-  void Label6Click();
+  void Label6Click() { presenter_.LinkClicked(); }
   // Opens the read-me beside the program; on failure, when it is known,
   // shows the error box.
-  void BtnReadmeClick();
+  void BtnReadmeClick() { presenter_.ReadmeClicked(); }
+
+  window::AboutPresenter& Presenter() { return presenter_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The presenter's shell: the Shell set here, with this window as owner.
+  class ShellForPresenter final : public window::ShellOpener {
+   public:
+    explicit ShellForPresenter(TfrmAbout& about) : about_(about) {}
+    void Open(const std::string& target, window::ShellVerdict verdict) override;
+
+   private:
+    TfrmAbout& about_;
+  };
+
+  // window::AboutView
+  void ShowMakerHost(const std::string& host) override;
+  void ShowError(const std::string& text) override;
+  void CentreOnScreen() override;
+  void FocusOk() override;
+
   std::unique_ptr<Ui::TfrmAbout> ui_;
   std::unique_ptr<Shell> systemShell_;
   Shell* shell_;
   std::function<QString()> programPath_;
-  QString makerHost_;
-  QString makerUrl_;
-  bool placed_ = false;
+  ShellForPresenter shellForPresenter_;
+  window::AboutPresenter presenter_;
 };
 
 }  // namespace ui

@@ -1,8 +1,6 @@
 #include "ui/UHaupt.h"
 
-#include "batch/BatchRun.h"
-#include "batch/FileCollection.h"
-#include "batch/FileService.h"
+#include "batch/Platform.h"
 #include "batch/Texts.h"
 #include "ui/DialogRest.h"
 #include "ui/FileEntries.h"
@@ -12,6 +10,7 @@
 #include "ui/NoStoredSettings.h"
 #include "ui/MessageDialog.h"
 #include "ui/Placement.h"
+#include "ui/PreviewDialog.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtPlatform.h"
 #include "ui/StatusLine.h"
@@ -21,9 +20,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QIcon>
 #include <QCheckBox>
 #include <QLabel>
@@ -32,8 +31,6 @@
 #include <QProxyStyle>
 #include <QRegion>
 #include <QShowEvent>
-
-#include <exception>
 
 namespace ui {
 namespace {
@@ -102,7 +99,8 @@ QStringList NameFiltersFromFilterText(const QString& filter) {
 THaupt::THaupt(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ui_(std::make_unique<Ui::THaupt>()) {
+      ui_(std::make_unique<Ui::THaupt>()),
+      presenter_(*this) {
   setFont(KarveloFont());
   ui_->setupUi(this);
   setWindowTitle(
@@ -143,8 +141,8 @@ THaupt::THaupt(QWidget* parent)
   MyOpenDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
   MyOpenDlg->setFileMode(QFileDialog::ExistingFiles);
   MyOpenDlg->setAcceptMode(QFileDialog::AcceptOpen);
-  MyOpenDlg->setNameFilters(NameFiltersFromFilterText(QString::fromLatin1(kOpenFilter)));
-  MyOpenDlg->setDefaultSuffix(QStringLiteral("html"));
+  MyOpenDlg->setNameFilters(NameFiltersFromFilterText(QString::fromLatin1(window::kOpenFilter)));
+  MyOpenDlg->setDefaultSuffix(QString::fromLatin1(window::kOpenDefaultExtension));
   MyOpenDlg->setSizeGripEnabled(true);
   PutDialogToRest(*MyOpenDlg);
   SetUpFileList();
@@ -162,55 +160,86 @@ THaupt::THaupt(QWidget* parent)
   ui_->CheckDelCSS->setAccessibleName(UiText(batch::texts::kDeleteStylesheetAccessibleName));
   ui_->CheckAddCSS->setAccessibleName(UiText(batch::texts::kAddStylesheetAccessibleName));
 
-  connect(ui_->BtnAddItem, &QPushButton::clicked, this, &THaupt::BtnAddItemClick);
-  connect(ui_->BtnRemoveItem, &QPushButton::clicked, this, &THaupt::BtnRemoveItemClick);
-  connect(ui_->BtnExec, &QPushButton::clicked, this, &THaupt::BtnExecClick);
-  connect(ui_->BtnAbout, &QPushButton::clicked, this, &THaupt::BtnAboutClick);
-  connect(ui_->BtnExit, &QPushButton::clicked, this, &THaupt::BtnExitClick);
+  connect(ui_->BtnAddItem, &QPushButton::clicked, this, [this] { presenter_.AddItemClicked(); });
+  connect(ui_->BtnRemoveItem, &QPushButton::clicked, this,
+          [this] { presenter_.RemoveItemClicked(); });
+  connect(ui_->BtnExec, &QPushButton::clicked, this, [this] { presenter_.ExecClicked(); });
+  connect(ui_->BtnAbout, &QPushButton::clicked, this, [this] { presenter_.AboutClicked(); });
+  connect(ui_->BtnExit, &QPushButton::clicked, this, [this] { presenter_.ExitClicked(); });
 }
 
-THaupt::~THaupt() {
-  // The list empties its model while the window is destroyed: no count to keep.
-  ui_->BoxFiles->model()->disconnect(this);
+THaupt::~THaupt() = default;
+
+// ---- window::MainView ----
+
+bool THaupt::IsChecked(window::Option option) const {
+  switch (option) {
+    case window::Option::kRemoveFont:
+      return ui_->CheckFONT->isChecked();
+    case window::Option::kRemoveAlign:
+      return ui_->CheckALIGN->isChecked();
+    case window::Option::kBackUp:
+      return ui_->CheckBackUp->isChecked();
+    case window::Option::kDeleteStylesheet:
+      return ui_->CheckDelCSS->isChecked();
+    case window::Option::kAddStylesheet:
+      return ui_->CheckAddCSS->isChecked();
+  }
+  return false;
 }
 
-int THaupt::FileCount() const { return ui_->BoxFiles->count(); }
+std::string THaupt::FieldText(window::Field field) const {
+  const QLineEdit* edit =
+      field == window::Field::kBackUpPrefix ? ui_->EdBackUpPrefix : ui_->EdLinkHref;
+  return edit->text().toStdString();
+}
 
-std::string THaupt::FileAt(int index) const {
+int THaupt::EntryCount() const { return ui_->BoxFiles->count(); }
+
+std::string THaupt::EntryAt(int index) const {
   const QByteArray path = EntryBytes(index);
   return std::string(path.constData(), static_cast<std::size_t>(path.size()));
 }
 
-bool THaupt::RemoveFontChecked() const { return ui_->CheckFONT->isChecked(); }
-bool THaupt::RemoveAlignChecked() const { return ui_->CheckALIGN->isChecked(); }
-bool THaupt::DeleteStylesheetChecked() const { return ui_->CheckDelCSS->isChecked(); }
-bool THaupt::AddStylesheetChecked() const { return ui_->CheckAddCSS->isChecked(); }
-bool THaupt::BackUpChecked() const { return ui_->CheckBackUp->isChecked(); }
-std::string THaupt::BackUpPrefix() const { return ui_->EdBackUpPrefix->text().toStdString(); }
-std::string THaupt::LinkHref() const { return ui_->EdLinkHref->text().toStdString(); }
-
-void THaupt::ShowProgress(int position, int maximum, const std::string& text) {
-  const bool expand = height() != kExpandedHeight;
-  if (expand) resize(kClientWidth, kExpandedHeight);
-  PieGauge* gauge = ui_->GaugeStatus;
-  const int share = gauge->Share();
-  if (maximum > 0) gauge->SetMaximum(maximum);
-  if (position > 0) gauge->SetPosition(position);
-  bool new_text = false;
-  if (!text.empty()) {
-    const QString shown = QString::fromStdString(text);
-    new_text = shown != ui_->LblStatus->text();
-    if (new_text) ui_->LblStatus->SetTextUnscheduled(shown);
-  }
-  RepaintStatus(expand || gauge->Share() != share, expand || new_text);
-  QCoreApplication::processEvents();
+int THaupt::SelectedEntry() const {
+  const QModelIndexList selected = ui_->BoxFiles->selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void THaupt::RepaintStatus(bool gauge, bool status) {
-  // Painted now, in one pass: the gauge, then the status line. What looks
-  // as before is not painted again. The status line's text was set without
-  // scheduling a paint, so it is painted here directly, or marked for the
-  // pass that paints the gauge (whose change has scheduled one already).
+void THaupt::AppendEntries(const std::vector<std::string>& paths) {
+  QListWidget* list = ui_->BoxFiles;
+  for (const std::string& path : paths)
+    list->addItem(NewEntry(QByteArray(path.data(), static_cast<qsizetype>(path.size()))));
+}
+
+void THaupt::RemoveEntry(int index) {
+  delete ui_->BoxFiles->takeItem(index);
+  ui_->BoxFiles->update();
+}
+
+void THaupt::SelectEntry(int index) {
+  ui_->BoxFiles->clearSelection();
+  ui_->BoxFiles->setCurrentRow(index);
+}
+
+void THaupt::ClearEntries() { ui_->BoxFiles->clear(); }
+
+void THaupt::ShowGauge(std::int32_t position, std::int32_t maximum) {
+  ui_->GaugeStatus->SetMaximum(maximum);
+  ui_->GaugeStatus->SetPosition(position);
+}
+
+void THaupt::ShowStatus(const std::string& text, bool painted_now) {
+  const QString shown = QString::fromStdString(text);
+  if (painted_now) ui_->LblStatus->SetTextUnscheduled(shown);
+  else ui_->LblStatus->setText(shown);
+}
+
+void THaupt::PaintStatusNow(bool gauge, bool status) {
+  // Painted now, in one pass: the gauge, then the status line. The status
+  // line's text was set without scheduling a paint, so it is painted here
+  // directly, or marked for the pass that paints the gauge (whose change has
+  // scheduled one already).
   if (!gauge) {
     if (status) ui_->LblStatus->repaint();
     return;
@@ -223,87 +252,72 @@ void THaupt::RepaintStatus(bool gauge, bool status) {
   ui_->Panel1->repaint(changed);
 }
 
-void THaupt::ResetStatus() {
-  resize(kClientWidth, kCollapsedHeight);
-  ui_->GaugeStatus->SetPosition(0);
-  ui_->LblStatus->setText(UiText(batch::texts::kReady));
-}
+void THaupt::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
-void THaupt::EnableInputs(bool enabled) {
+void THaupt::SetInputsEnabled(bool enabled) {
   ui_->GroupBox1->setEnabled(enabled);
   ui_->GroupBox2->setEnabled(enabled);
   ui_->GroupBox3->setEnabled(enabled);
   ui_->BtnExec->setEnabled(enabled);
 }
 
-void THaupt::FormShow() { ResetStatus(); }
-
-void THaupt::BtnAddItemClick() {
-  MyOpenDlg->selectNameFilter(MyOpenDlg->nameFilters().value(0));
+std::vector<std::string> THaupt::ChooseFiles(int filter_index, const std::string& start_folder) {
+  MyOpenDlg->selectNameFilter(MyOpenDlg->nameFilters().value(filter_index - 1));
   WakeDialog(*MyOpenDlg);
+  if (!start_folder.empty())
+    MyOpenDlg->setDirectory(DisplayPath(QByteArray::fromStdString(start_folder)));
   const bool accepted = MyOpenDlg->exec() == QDialog::Accepted;
   const QStringList files = accepted ? MyOpenDlg->selectedFiles() : QStringList();
-  // The next showing starts in the folder of this choice's first file.
-  if (!files.isEmpty()) MyOpenDlg->setDirectory(QFileInfo(files.first()).absolutePath());
   PutDialogToRest(*MyOpenDlg);
-  for (const QString& file : files) ui_->BoxFiles->addItem(NewEntry(PathBytes(file)));
+  std::vector<std::string> paths;
+  for (const QString& file : files) paths.push_back(PathBytes(file).toStdString());
+  return paths;
 }
 
-void THaupt::BtnRemoveItemClick() {
-  QListWidget* list = ui_->BoxFiles;
-  const QModelIndexList selected = list->selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) return;
-  const int k = selected.first().row();
-  delete list->takeItem(k);
-  list->clearSelection();
-  // The entry that followed the deleted one, else the new last entry; none
-  // when the list is now empty.
-  list->setCurrentRow(k <= list->count() - 1 ? k : list->count() - 1);
-  list->update();
+std::vector<std::string> THaupt::ChooseFolders(const std::string& start_folder) {
+  WakeDialog(*FolderDlg);
+  if (!start_folder.empty())
+    FolderDlg->setDirectory(DisplayPath(QByteArray::fromStdString(start_folder)));
+  const bool accepted = FolderDlg->exec() == QDialog::Accepted;
+  const QStringList chosen = accepted ? FolderDlg->selectedFiles() : QStringList();
+  PutDialogToRest(*FolderDlg);
+  std::vector<std::string> paths;
+  for (const QString& folder : chosen) paths.push_back(PathBytes(folder).toStdString());
+  return paths;
 }
 
-void THaupt::BtnAboutClick() {
+void THaupt::ShowWarning(const std::string& text) {
+  ShowMessageDialog(this, UiText(text), batch::MessageKind::Warning, batch::MessageButtons::Ok);
+}
+
+void THaupt::ShowAbout() {
   if (about_) about_->exec();
 }
 
-void THaupt::BtnExitClick() { close(); }
-
-void THaupt::BtnExecClick() {
-  if (running_) return;
-  QtPlatform platform(this);
-  running_ = true;
-  end_requested_ = false;
-  try {
-    const std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
-    batch::RunBatch(*this, platform, *files);
-  } catch (const std::exception& error) {
-    // The run has ended: a close request while its error shows is not held back.
-    running_ = false;
-    platform.ShowError(error.what());
-  }
-  running_ = false;
-  if (end_requested_) close();
+void THaupt::ShowPreview(const window::Preview& preview) {
+  PreviewDialog dialog(this, preview);
+  dialog.exec();
 }
+
+void THaupt::CentreOnScreen() { CentreWhenShown(*this, CentreArea::PointerScreen); }
+
+std::unique_ptr<batch::Platform> THaupt::MakeRunPlatform() {
+  return std::make_unique<QtPlatform>(this);
+}
+
+// ---- Qt's events ----
 
 void THaupt::showEvent(QShowEvent* event) {
   // Qt's own show events only: a window restored from the task bar is not
   // shown anew.
-  if (!event->spontaneous()) {
-    FormShow();
-    // Collapsed first, so that the first showing is centred at that size.
-    if (!centred_) {
-      centred_ = true;
-      CentreWhenShown(*this, CentreArea::PointerScreen);
-    }
-  }
+  if (!event->spontaneous()) presenter_.Shown();
   QWidget::showEvent(event);
 }
 
 void THaupt::closeEvent(QCloseEvent* event) {
-  if (running_) {
-    // The run finishes the file in hand; BtnExecClick closes the window
-    // when it returns.
-    end_requested_ = true;
+  // While a run lasts the presenter only marks the end as requested; the
+  // window closes when the run is over.
+  if (!presenter_.CloseRequested()) {
     event->ignore();
     return;
   }
@@ -316,19 +330,16 @@ void THaupt::SetUpFileList() {
   QListWidget* list = ui_->BoxFiles;
   // One line per entry: the view need not measure every entry of a long list.
   list->setUniformItemSizes(true);
-  QAbstractItemModel* model = list->model();
-  connect(model, &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { EntriesInserted(first, last); });
-  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-          [this](const QModelIndex&, int first, int last) { EntriesRemoved(first, last); });
-  connect(model, &QAbstractItemModel::modelReset, this, [this] {
-    listed_.clear();
-    EntriesInserted(0, ui_->BoxFiles->count() - 1);
-  });
-  new FileListInput(
-      list, {.dropped = [this](const QList<QByteArray>& paths) { WarnUnreadable(AddPaths(paths)); },
-             .menu = [this](const QPoint& at) { BoxFilesContextMenu(at); },
-             .deleted = [this] { BtnRemoveItemClick(); }});
+  new FileListInput(list, {.dropped =
+                               [this](const QList<QByteArray>& paths) {
+                                 std::vector<std::string> dropped;
+                                 dropped.reserve(static_cast<std::size_t>(paths.size()));
+                                 for (const QByteArray& path : paths)
+                                   dropped.push_back(path.toStdString());
+                                 presenter_.PathsDropped(dropped);
+                               },
+                           .menu = [this](const QPoint& at) { BoxFilesContextMenu(at); },
+                           .deleted = [this] { presenter_.RemoveItemClicked(); }});
 
   FolderDlg = new QFileDialog(this, UiText(batch::texts::kFolderDialogTitle));
   FolderDlg->setObjectName(QStringLiteral("FolderDlg"));
@@ -353,66 +364,27 @@ QByteArray THaupt::EntryBytes(int index) const {
   return path.isValid() ? path.toByteArray() : PathBytes(item->text());
 }
 
-void THaupt::EntriesInserted(int first, int last) {
-  for (int row = first; row <= last; ++row) ++listed_[EntryBytes(row)];
-}
-
-void THaupt::EntriesRemoved(int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    const auto it = listed_.find(EntryBytes(row));
-    if (it != listed_.end() && --it.value() <= 0) listed_.erase(it);
-  }
-}
-
 std::vector<std::string> THaupt::AddPaths(const QList<QByteArray>& paths) {
-  std::vector<std::string> unreadable;
-  QListWidget* list = ui_->BoxFiles;
-  for (const QByteArray& path : paths) {
-    batch::CollectedFiles found =
-        batch::CollectFiles(path.toStdString(), batch::DefaultFilePatterns());
-    for (const std::string& file : found.files) {
-      const QByteArray bytes(file.data(), static_cast<qsizetype>(file.size()));
-      if (!listed_.contains(bytes)) list->addItem(NewEntry(bytes));
-    }
-    unreadable.insert(unreadable.end(), found.unreadable.begin(), found.unreadable.end());
-  }
-  return unreadable;
-}
-
-void THaupt::WarnUnreadable(const std::vector<std::string>& folders) {
-  if (folders.empty()) return;
-  QString text = UiText(batch::texts::kUnreadableFolders);
-  constexpr std::size_t kShown = 10;
-  for (std::size_t i = 0; i < folders.size() && i < kShown; ++i)
-    text += QLatin1Char('\n') + DisplayPath(QByteArray::fromStdString(folders[i]));
-  if (folders.size() > kShown) text += QStringLiteral("\n...");
-  ShowMessageDialog(this, text, batch::MessageKind::Warning, batch::MessageButtons::Ok);
+  std::vector<std::string> named;
+  named.reserve(static_cast<std::size_t>(paths.size()));
+  for (const QByteArray& path : paths) named.push_back(path.toStdString());
+  return presenter_.AddPaths(named);
 }
 
 void THaupt::BoxFilesContextMenu(const QPoint& global_pos) {
   if (!ui_->BoxFiles->isEnabled()) return;
+  const std::vector<window::ListMenuEntry> entries = presenter_.ListMenu();
+  if (entries.empty()) return;
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("BoxFilesMenu"));
-  QAction* add_folder = menu.addAction(UiText(batch::texts::kAddFolderMenu));
-  QAction* clear = menu.addAction(UiText(batch::texts::kClearListMenu));
-  clear->setEnabled(ui_->BoxFiles->count() > 0);
-  QAction* chosen = menu.exec(global_pos);
-  if (chosen == add_folder) AddFolderClick();
-  else if (chosen == clear) ClearListClick();
+  QList<QAction*> actions;
+  for (const window::ListMenuEntry& entry : entries) {
+    QAction* action = menu.addAction(UiText(entry.text));
+    action->setEnabled(entry.enabled);
+    actions << action;
+  }
+  const qsizetype chosen = actions.indexOf(menu.exec(global_pos));
+  if (chosen >= 0) presenter_.ListActionChosen(entries[static_cast<std::size_t>(chosen)].action);
 }
-
-void THaupt::AddFolderClick() {
-  WakeDialog(*FolderDlg);
-  const bool accepted = FolderDlg->exec() == QDialog::Accepted;
-  const QStringList chosen = accepted ? FolderDlg->selectedFiles() : QStringList();
-  // The next showing starts in the chosen folder's parent.
-  if (!chosen.isEmpty()) FolderDlg->setDirectory(QFileInfo(chosen.first()).absolutePath());
-  PutDialogToRest(*FolderDlg);
-  QList<QByteArray> paths;
-  for (const QString& folder : chosen) paths << PathBytes(folder);
-  WarnUnreadable(AddPaths(paths));
-}
-
-void THaupt::ClearListClick() { ui_->BoxFiles->clear(); }
 
 }  // namespace ui

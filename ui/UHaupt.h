@@ -3,32 +3,33 @@
 // About and exit buttons, and below them a status panel with a pie gauge and
 // a status line. Its layout is resources/UHaupt.ui.
 //
-// The window's client area is 413 pixels wide and fixed. Collapsed it is 310
-// high and the status panel (y 312..345) lies below its bottom edge;
-// expanded it is 348 high and the panel is in view. The user may drag the
-// height anywhere between the two. The window operations of a batch run:
+// THaupt is the Qt view of window::MainPresenter, which decides what every
+// button, menu entry, drop and key does, runs the batch and sets the status
+// panel (window/MainPresenter.h); THaupt creates the controls, draws them
+// and turns Qt's events into the presenter's calls. The presenter is the
+// run's batch::BatchWindow; the window operations below hand on to it:
 //   ShowProgress(3, 9, "a.html: wird geladen...")  expands, gauge 3 of 9
-//   ShowProgress(-1, -1, "")                        expands, nothing else
 //   ResetStatus()                                   collapses, 0, "Bereit."
 //   EnableInputs(false)                             locks GroupBox1..3 and BtnExec
 //
-// Ending during a run: the exit button and the close box stay usable while
-// BtnExecClick runs the batch. A close request then only marks the end as
-// requested (EndRequested() turns true); the run finishes the file in hand
-// and returns, and the window closes after it, which ends the program.
-// While idle, closing ends at once without a question.
+// The window's client area is 413 pixels wide and fixed. Collapsed it is 310
+// high and the status panel (y 312..345) lies below its bottom edge;
+// expanded it is 348 high and the panel is in view. The user may drag the
+// height anywhere between the two.
 //
 // The file list beyond the add button: files and folders dropped onto it,
-// its context menu ("Ordner hinzufügen...", "Liste leeren"), the Delete key
-// (like BtnRemoveItem) and the program's arguments all go through AddPaths.
-// Each entry keeps the exact bytes of its path, which FileAt gives the run;
-// the list shows them as text (see ui/FileEntries.h).
+// its context menu ("Ordner hinzufügen...", "Liste leeren", "Vorschau...",
+// "Aus Sicherheitskopien wiederherstellen..."), the Delete key
+// (like BtnRemoveItem) and the program's arguments (AddPaths). Each entry
+// keeps the exact bytes of its path, which the run reads; the list shows them
+// as text (see ui/FileEntries.h).
 #pragma once
 
-#include "batch/BatchWindow.h"
+#include "window/MainPresenter.h"
+#include "window/MainView.h"
+#include "window/Placement.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -47,17 +48,13 @@ class THaupt;
 
 namespace ui {
 
-class THaupt : public QWidget, public batch::BatchWindow {
+class THaupt : public QWidget, private window::MainView {
   Q_OBJECT
 
  public:
-  static constexpr int kClientWidth = 413;
-  static constexpr int kCollapsedHeight = 310;
-  static constexpr int kExpandedHeight = 348;
-
-  // The open dialog's filter, description and patterns of each entry
-  // separated by vertical bars.
-  static constexpr const char* kOpenFilter = "htm/html/php3/css|*.htm;*.html;*.php3;*.css|*.*|*.*";
+  static constexpr int kClientWidth = window::kMainClientWidth;
+  static constexpr int kCollapsedHeight = window::kMainCollapsedHeight;
+  static constexpr int kExpandedHeight = window::kMainExpandedHeight;
 
   explicit THaupt(QWidget* parent = nullptr);
   ~THaupt() override;
@@ -65,72 +62,86 @@ class THaupt : public QWidget, public batch::BatchWindow {
   // The About window that BtnAboutClick shows modally; none by default.
   void SetAboutWindow(QDialog* about) { about_ = about; }
 
-  // batch::BatchWindow
-  int FileCount() const override;
-  std::string FileAt(int index) const override;
-  bool RemoveFontChecked() const override;
-  bool RemoveAlignChecked() const override;
-  bool DeleteStylesheetChecked() const override;
-  bool AddStylesheetChecked() const override;
-  bool BackUpChecked() const override;
-  std::string BackUpPrefix() const override;
-  std::string LinkHref() const override;
-  void ShowProgress(int position, int maximum, const std::string& text) override;
-  void ResetStatus() override;
-  void EnableInputs(bool enabled) override;
-  bool EndRequested() const override { return end_requested_; }
+  // The window's logic, and the run's batch::BatchWindow.
+  window::MainPresenter& Presenter() { return presenter_; }
+  const window::MainPresenter& Presenter() const { return presenter_; }
 
-  // Adds what each path gives, in order: a file (or any path that is not a
-  // folder) itself, a folder every file below it that matches the open
-  // dialog's first filter, sorted by bytes, links to folders not followed
-  // (batch::CollectFiles). A path already listed is skipped. Returns the
-  // folders that could not be read (their files are missing).
-  //   AddPaths({"/site"}) lists "/site/a.htm", "/site/b/c.html", ...
+  // The run side, handed on to the presenter.
+  int FileCount() const { return presenter_.FileCount(); }
+  std::string FileAt(int index) const { return presenter_.FileAt(index); }
+  void ShowProgress(int position, int maximum, const std::string& text) {
+    presenter_.ShowProgress(position, maximum, text);
+  }
+  void ResetStatus() { presenter_.ResetStatus(); }
+  void EnableInputs(bool enabled) { presenter_.EnableInputs(enabled); }
+  bool EndRequested() const { return presenter_.EndRequested(); }
+
+  // Adds what each path gives (window::MainPresenter::AddPaths): a file
+  // itself, a folder every matching file below it; listed paths are skipped.
+  // Returns the folders that could not be read.
   std::vector<std::string> AddPaths(const QList<QByteArray>& paths);
   // A warning that names the folders AddPaths could not read; none when
   // `folders` is empty.
-  void WarnUnreadable(const std::vector<std::string>& folders);
+  void WarnUnreadable(const std::vector<std::string>& folders) {
+    presenter_.WarnUnreadable(folders);
+  }
 
   // The exact bytes of the entry at `index`.
   QByteArray EntryBytes(int index) const;
 
-  // The list's context menu at a global position, and its two actions.
+  // The list's context menu at a global position, and the actions that tests call directly.
   void BoxFilesContextMenu(const QPoint& global_pos);
-  void AddFolderClick();  // "Ordner hinzufügen...": a folder chooser, then AddPaths
-  void ClearListClick();  // "Liste leeren"
+  void AddFolderClick() { presenter_.ListActionChosen(window::ListAction::kAddFolder); }
+  void ClearListClick() { presenter_.ListActionChosen(window::ListAction::kClearList); }
 
-  // Event handlers.
-  void FormShow();
-  void BtnAddItemClick();
-  void BtnRemoveItemClick();
-  void BtnAboutClick();
-  void BtnExitClick();
-  void BtnExecClick();
+  // Event handlers, as the buttons call them.
+  void FormShow() { presenter_.Shown(); }
+  void BtnAddItemClick() { presenter_.AddItemClicked(); }
+  void BtnRemoveItemClick() { presenter_.RemoveItemClicked(); }
+  void BtnAboutClick() { presenter_.AboutClicked(); }
+  void BtnExitClick() { presenter_.ExitClicked(); }
+  void BtnExecClick() { presenter_.ExecClicked(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Paints the gauge and the status line at once, those that changed.
-  void RepaintStatus(bool gauge, bool status);
+  // window::MainView
+  bool IsChecked(window::Option option) const override;
+  std::string FieldText(window::Field field) const override;
+  int EntryCount() const override;
+  std::string EntryAt(int index) const override;
+  int SelectedEntry() const override;
+  void AppendEntries(const std::vector<std::string>& paths) override;
+  void RemoveEntry(int index) override;
+  void SelectEntry(int index) override;
+  void ClearEntries() override;
+  int ClientHeight() const override { return height(); }
+  void SetClientHeight(int height) override { resize(kClientWidth, height); }
+  void ShowGauge(std::int32_t position, std::int32_t maximum) override;
+  void ShowStatus(const std::string& text, bool painted_now) override;
+  void PaintStatusNow(bool gauge, bool status) override;
+  void ProcessPendingEvents() override;
+  void SetInputsEnabled(bool enabled) override;
+  std::vector<std::string> ChooseFiles(int filter_index, const std::string& start_folder) override;
+  std::vector<std::string> ChooseFolders(const std::string& start_folder) override;
+  void ShowWarning(const std::string& text) override;
+  void ShowAbout() override;
+  void ShowPreview(const window::Preview& preview) override;
+  void RequestClose() override { close(); }
+  void CentreOnScreen() override;
+  std::unique_ptr<batch::Platform> MakeRunPlatform() override;
 
-  // The file list's entries: drops, menu, Delete key, the set of listed paths.
+  // Drops, the menu and the Delete key on the file list; the folder chooser.
   void SetUpFileList();
   QListWidgetItem* NewEntry(const QByteArray& path) const;
-  void EntriesInserted(int first, int last);
-  void EntriesRemoved(int first, int last);
 
   std::unique_ptr<Ui::THaupt> ui_;
   QFileDialog* MyOpenDlg;
   QFileDialog* FolderDlg = nullptr;
-  // How often each path is listed, so that a folder or drop skips listed
-  // paths without going through the list.
-  QHash<QByteArray, int> listed_;
   QDialog* about_ = nullptr;
-  bool running_ = false;
-  bool end_requested_ = false;
-  bool centred_ = false;
+  window::MainPresenter presenter_;
 };
 
 // The font of both windows: a small sans-serif at 11 pixels ("MS Sans Serif"

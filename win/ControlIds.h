@@ -16,6 +16,7 @@ namespace win {
 inline constexpr wchar_t kMainClass[] = L"KarveloHaupt";
 inline constexpr wchar_t kAboutClass[] = L"KarveloAbout";
 inline constexpr wchar_t kGaugeClass[] = L"KarveloGauge";
+inline constexpr wchar_t kPreviewClass[] = L"KarveloPreview";
 
 // The main window "Haupt".
 inline constexpr int kIdGroupBox1 = 101;
@@ -54,6 +55,11 @@ inline constexpr int kIdAboutLabel9 = 209;
 inline constexpr int kIdAboutLabel10 = 210;
 inline constexpr int kIdAboutLabel11 = 211;
 inline constexpr int kIdAboutLogo = 212;
+
+// The preview window. Its "Schließen" is IDCANCEL, so Enter and Esc reach it.
+inline constexpr int kIdPreviewCounts = 301;
+inline constexpr int kIdPreviewLines = 302;
+inline constexpr int kIdPreviewNote = 303;
 
 // Sent to the gauge: its position, its maximum.
 inline constexpr UINT kGaugeGetPosition = WM_APP + 1;

@@ -12,6 +12,7 @@
 #include "win/AboutWindow.h"
 #include "win/ControlIds.h"
 #include "win/MessageBox.h"
+#include "win/PreviewWindow.h"
 #include "win/Utf16.h"
 #include "window/Placement.h"
 
@@ -507,6 +508,10 @@ void MainWindow::ShowWarning(const std::string& text) {
 }
 
 void MainWindow::ShowAbout() { about_.ShowModal(window_); }
+
+void MainWindow::ShowPreview(const window::Preview& preview) {
+  ShowPreviewWindow(instance_, window_, preview);
+}
 
 void MainWindow::RequestClose() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 

@@ -68,6 +68,7 @@ class MainWindow : private window::MainView {
   std::vector<std::string> ChooseFolders(const std::string& start_folder) override;
   void ShowWarning(const std::string& text) override;
   void ShowAbout() override;
+  void ShowPreview(const window::Preview& preview) override;
   void RequestClose() override;
   void CentreOnScreen() override;
   std::unique_ptr<batch::Platform> MakeRunPlatform() override;

@@ -4,6 +4,7 @@
 
 #include "batch/Texts.h"
 #include "win/Utf16.h"
+#include "window/MessageBoxRules.h"
 
 namespace win {
 
@@ -12,16 +13,28 @@ namespace {
 // The box's buttons get their German texts as soon as it exists, before it
 // is shown: a hook on this thread sees the box being activated.
 HHOOK button_hook = nullptr;
+const window::MessageBoxLayout* hooked_layout = nullptr;
+
+int ButtonId(batch::MessageAnswer answer) {
+  switch (answer) {
+    case batch::MessageAnswer::Yes:
+      return IDYES;
+    case batch::MessageAnswer::No:
+      return IDNO;
+    case batch::MessageAnswer::Cancel:
+      return IDCANCEL;
+    case batch::MessageAnswer::Ok:
+      break;
+  }
+  return IDOK;
+}
 
 LRESULT CALLBACK RenameButtons(int code, WPARAM wparam, LPARAM lparam) {
-  if (code == HCBT_ACTIVATE) {
+  if (code == HCBT_ACTIVATE && hooked_layout) {
     HWND box = reinterpret_cast<HWND>(wparam);
-    const std::pair<int, std::string_view> names[] = {{IDOK, batch::texts::kOkButton},
-                                                      {IDYES, batch::texts::kYesButton},
-                                                      {IDNO, batch::texts::kNoButton},
-                                                      {IDCANCEL, batch::texts::kCancelButton}};
-    for (const auto& [id, text] : names) {
-      if (HWND button = GetDlgItem(box, id)) SetWindowTextW(button, ToUtf16(text).c_str());
+    for (const auto& [answer, text] : hooked_layout->buttons) {
+      if (HWND button = GetDlgItem(box, ButtonId(answer)))
+        SetWindowTextW(button, ToUtf16(text).c_str());
     }
     UnhookWindowsHookEx(button_hook);
     button_hook = nullptr;
@@ -29,7 +42,9 @@ LRESULT CALLBACK RenameButtons(int code, WPARAM wparam, LPARAM lparam) {
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-int GermanBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
+int GermanBox(HWND owner, std::string_view text, std::string_view caption, UINT style,
+              const window::MessageBoxLayout& layout) {
+  hooked_layout = &layout;
   button_hook = SetWindowsHookExW(WH_CBT, RenameButtons, nullptr, GetCurrentThreadId());
   const int answer =
       MessageBoxW(owner, ToUtf16(text).c_str(), ToUtf16(caption).c_str(), style | MB_SETFOREGROUND);
@@ -37,6 +52,7 @@ int GermanBox(HWND owner, std::string_view text, std::string_view caption, UINT 
     UnhookWindowsHookEx(button_hook);
     button_hook = nullptr;
   }
+  hooked_layout = nullptr;
   return answer;
 }
 
@@ -44,36 +60,33 @@ int GermanBox(HWND owner, std::string_view text, std::string_view caption, UINT 
 
 batch::MessageAnswer ShowMessageBox(HWND owner, std::string_view text, batch::MessageKind kind,
                                     batch::MessageButtons buttons) {
-  std::string_view caption = batch::texts::kInformationCaption;
   UINT style = MB_ICONINFORMATION;
-  switch (kind) {
-    case batch::MessageKind::Warning:
-      caption = batch::texts::kWarningCaption;
-      style = MB_ICONWARNING;
-      break;
-    case batch::MessageKind::Error:
-      caption = batch::texts::kErrorCaption;
-      style = MB_ICONERROR;
-      break;
-    case batch::MessageKind::Information:
-      break;
-  }
+  if (kind == batch::MessageKind::Warning) style = MB_ICONWARNING;
+  if (kind == batch::MessageKind::Error) style = MB_ICONERROR;
+  const window::MessageBoxLayout layout = window::LayoutOf(buttons);
   if (buttons == batch::MessageButtons::Ok) {
-    GermanBox(owner, text, caption, style | MB_OK);
+    GermanBox(owner, text, window::MessageCaption(kind), style | MB_OK, layout);
     return batch::MessageAnswer::Ok;
   }
-  switch (GermanBox(owner, text, caption, style | MB_YESNOCANCEL | MB_DEFBUTTON1)) {
+  // Windows orders Yes, No, Cancel as the layout does; the default is its
+  // button, Esc and the close box answer Cancel.
+  UINT default_button = MB_DEFBUTTON1;
+  if (layout.default_answer == batch::MessageAnswer::No) default_button = MB_DEFBUTTON2;
+  if (layout.default_answer == batch::MessageAnswer::Cancel) default_button = MB_DEFBUTTON3;
+  switch (GermanBox(owner, text, window::MessageCaption(kind),
+                    style | MB_YESNOCANCEL | default_button, layout)) {
     case IDYES:
       return batch::MessageAnswer::Yes;
     case IDNO:
       return batch::MessageAnswer::No;
     default:
-      return batch::MessageAnswer::Cancel;
+      return layout.escape_answer;
   }
 }
 
 void ShowProgramError(HWND owner, std::string_view text) {
-  GermanBox(owner, text, batch::texts::kProgramName, MB_ICONERROR | MB_OK);
+  GermanBox(owner, text, batch::texts::kProgramName, MB_ICONERROR | MB_OK,
+            window::LayoutOf(batch::MessageButtons::Ok));
 }
 
 }  // namespace win

@@ -9,8 +9,14 @@
 
 #include "win/AboutWindow.h"
 #include "win/MainWindow.h"
+#include "win/MessageBox.h"
 #include "win/PieGauge.h"
 #include "win/Utf16.h"
+#include "window/CommandLine.h"
+
+#ifndef KARVELO_VERSION
+#define KARVELO_VERSION "1.1.0"
+#endif
 
 namespace win {
 
@@ -31,6 +37,21 @@ std::vector<std::string> ProgramArguments() {
 int RunProgram(HINSTANCE instance, int show) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
+  // A window program has no console to print to: --help, --version and a
+  // refused option show their text in a message box.
+  const window::CommandLine line = window::ParseCommandLine(ProgramArguments(), KARVELO_VERSION);
+  switch (line.action) {
+    case window::CommandLine::Action::Help:
+    case window::CommandLine::Action::Version:
+      ShowMessageBox(nullptr, line.message, batch::MessageKind::Information,
+                     batch::MessageButtons::Ok);
+      return 0;
+    case window::CommandLine::Action::Refuse:
+      ShowProgramError(nullptr, line.message);
+      return 2;
+    case window::CommandLine::Action::Run:
+      break;
+  }
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   MainWindow::Register(instance);
   AboutWindow::Register(instance);
@@ -40,7 +61,7 @@ int RunProgram(HINSTANCE instance, int show) {
     AboutWindow about(instance);  // hidden until the main window asks for it
     MainWindow haupt(instance, about);
     haupt.Show(show);
-    haupt.AddProgramArguments(ProgramArguments());
+    haupt.AddProgramArguments(line.paths);
     result = RunMessageLoop();
   }
   if (SUCCEEDED(com)) CoUninitialize();

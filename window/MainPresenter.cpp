@@ -5,18 +5,23 @@
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
+#include "batch/Restore.h"
 #include "batch/Texts.h"
 #include "window/FileList.h"
 #include "window/Placement.h"
+#include "window/Preview.h"
 
+#include <chrono>
 #include <exception>
+#include <future>
 
 namespace window {
 
 MainPresenter::MainPresenter(MainView& view, FileServiceFactory files)
     : view_(view),
       files_(files ? std::move(files)
-                   : FileServiceFactory([] { return batch::MakeSystemFileService(); })) {}
+                   : FileServiceFactory([] { return batch::MakeSystemFileService(); })),
+      preview_files_([] { return batch::MakeSystemFileService(batch::StaleTemporaries::Leave); }) {}
 
 MainPresenter::~MainPresenter() = default;
 
@@ -89,6 +94,8 @@ std::vector<ListMenuEntry> MainPresenter::ListMenu() const {
   return {
       {ListAction::kAddFolder, std::string(batch::texts::kAddFolderMenu), true},
       {ListAction::kClearList, std::string(batch::texts::kClearListMenu), view_.EntryCount() > 0},
+      {ListAction::kPreview, std::string(batch::texts::kPreviewMenu), view_.SelectedEntry() >= 0},
+      {ListAction::kRestore, std::string(batch::texts::kRestoreMenu), view_.EntryCount() > 0},
   };
 }
 
@@ -101,7 +108,96 @@ void MainPresenter::ListActionChosen(ListAction action) {
     case ListAction::kClearList:
       view_.ClearEntries();
       break;
+    case ListAction::kPreview:
+      PreviewChosen();
+      break;
+    case ListAction::kRestore:
+      RestoreChosen();
+      break;
   }
+}
+
+void MainPresenter::PreviewChosen() {
+  if (running_) return;
+  const int selected = view_.SelectedEntry();
+  if (selected < 0 || selected >= view_.EntryCount()) return;
+  const std::unique_ptr<batch::Platform> platform = view_.MakeRunPlatform();
+  const PreviewChoices choices = PreviewChoices::Of(*this);
+  const std::string path = view_.EntryAt(selected);
+  Preview preview;
+  // A large file takes seconds: it is read and edited on another thread
+  // while the window goes on handling its events, locked as during a run.
+  // A small one is done before the window would notice (no locking, so the
+  // focus stays where it is).
+  running_ = true;
+  end_requested_ = false;
+  bool locked = false;
+  platform->SetBusyCursor(true);
+  try {
+    const std::unique_ptr<batch::FileService> files = preview_files_();
+    std::future<Preview> job = std::async(std::launch::async, [&choices, &path, &files] {
+      return MakePreview(choices, path, *files);
+    });
+    if (job.wait_for(std::chrono::milliseconds(150)) != std::future_status::ready) {
+      locked = true;
+      EnableInputs(false);
+      while (job.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        view_.ProcessPendingEvents();
+    }
+    preview = job.get();
+  } catch (const std::exception& error) {
+    preview.outcome = Preview::Outcome::kUnreadable;
+    preview.message = error.what();
+  }
+  if (locked) EnableInputs(true);
+  platform->SetBusyCursor(false);
+  running_ = false;
+  if (end_requested_) {
+    view_.RequestClose();
+    return;
+  }
+  switch (preview.outcome) {
+    case Preview::Outcome::kShown:
+      view_.ShowPreview(preview);
+      break;
+    case Preview::Outcome::kNoAction:
+      platform->ShowMessage(preview.message, batch::MessageKind::Warning,
+                            batch::MessageButtons::Ok);
+      break;
+    case Preview::Outcome::kUnreadable:
+      platform->ShowError(preview.message);
+      break;
+    case Preview::Outcome::kUnchanged:
+      platform->ShowMessage(preview.message, batch::MessageKind::Information,
+                            batch::MessageButtons::Ok);
+      break;
+  }
+}
+
+void MainPresenter::RestoreChosen() {
+  if (running_) return;
+  std::vector<std::string> entries;
+  const int selected = view_.SelectedEntry();
+  if (selected >= 0 && selected < view_.EntryCount()) {
+    entries.push_back(view_.EntryAt(selected));
+  } else {
+    const int count = view_.EntryCount();
+    entries.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) entries.push_back(view_.EntryAt(i));
+  }
+  if (entries.empty()) return;
+  const std::unique_ptr<batch::Platform> platform = view_.MakeRunPlatform();
+  running_ = true;
+  end_requested_ = false;
+  try {
+    const std::unique_ptr<batch::FileService> files = files_();
+    batch::RunRestore(*this, *platform, *files, entries);
+  } catch (const std::exception& error) {
+    running_ = false;
+    platform->ShowError(error.what());
+  }
+  running_ = false;
+  if (end_requested_) view_.RequestClose();
 }
 
 void MainPresenter::AddFolderChosen() {

@@ -52,6 +52,8 @@ inline constexpr char kOpenDefaultExtension[] = "html";
 enum class ListAction {
   kAddFolder,  // "Ordner hinzufügen...": a folder chooser, then AddPaths
   kClearList,  // "Liste leeren"
+  kPreview,    // "Vorschau...": the selected entry's preview (window/Preview.h)
+  kRestore,    // "Aus Sicherheitskopien wiederherstellen...": batch::RunRestore
 };
 
 struct ListMenuEntry {
@@ -67,6 +69,11 @@ class MainPresenter : public batch::BatchWindow {
 
   explicit MainPresenter(MainView& view, FileServiceFactory files = {});
   ~MainPresenter() override;
+
+  // The file service a preview reads through; by default the system's,
+  // leaving a killed run's temporaries where they are, so that a preview
+  // writes nothing at all.
+  void SetPreviewFiles(FileServiceFactory files) { preview_files_ = std::move(files); }
 
   // --- Events of the view ---
 
@@ -100,8 +107,8 @@ class MainPresenter : public batch::BatchWindow {
   void PathsDropped(const std::vector<std::string>& paths);
 
   // The list's context menu: its entries, in order, or none while the
-  // inputs are locked (no menu then). "Liste leeren" is disabled for an
-  // empty list.
+  // inputs are locked (no menu then). "Liste leeren" and the restore are
+  // disabled for an empty list, "Vorschau..." without a selected entry.
   std::vector<ListMenuEntry> ListMenu() const;
   // The entry the user chose in that menu.
   void ListActionChosen(ListAction action);
@@ -111,8 +118,10 @@ class MainPresenter : public batch::BatchWindow {
   // Adds what each path gives, in order: a file (or any path that is not a
   // folder) itself, a folder every file below it that matches the open
   // dialog's first filter, sorted by bytes, links to folders not followed
-  // (batch::CollectFiles). A path already listed is skipped. Returns the
-  // folders that could not be read (their files are missing).
+  // (batch::CollectFiles). A path already listed is skipped: the entries are
+  // read once per call, so a call costs time linear in the entries listed
+  // and the paths found. Returns the folders that could not be read (their
+  // files are missing).
   //   AddPaths({"/site"}) lists "/site/a.htm", "/site/b/c.html", ...
   std::vector<std::string> AddPaths(const std::vector<std::string>& paths);
   // The warning that names the folders AddPaths could not read; none when
@@ -143,9 +152,22 @@ class MainPresenter : public batch::BatchWindow {
  private:
   // "Ordner hinzufügen...": the folder chooser, then AddPaths and the warning.
   void AddFolderChosen();
+  // "Vorschau...": no edit ticked gives the run's warning, a file that
+  // cannot be read the run's error display, an unchanged file a message;
+  // otherwise the view shows the preview modally. It is made on another
+  // thread under the hour-glass; when that takes longer than a moment (a
+  // large file) the inputs are locked and the window handles its events
+  // meanwhile; a close request then ends the program after it, without
+  // showing it.
+  void PreviewChosen();
+  // "Aus Sicherheitskopien wiederherstellen...": batch::RunRestore over the
+  // selected entry, or every entry when none is selected, with this
+  // presenter as its window (status panel, locked inputs, end requests).
+  void RestoreChosen();
 
   MainView& view_;
   FileServiceFactory files_;
+  FileServiceFactory preview_files_;
   GaugeValues gauge_;
   // The status line's text as last set, to skip setting the same text again.
   std::string status_;

@@ -23,6 +23,8 @@ class Platform;
 
 namespace window {
 
+struct Preview;
+
 // The check boxes a run reads.
 enum class Option {
   kRemoveFont,        // CheckFONT "FONT-Tags entfernen"
@@ -96,6 +98,11 @@ class MainView {
   // Shows the About window modally, when there is one; its result does not
   // matter.
   virtual void ShowAbout() = 0;
+  // The preview window of one file (window/Preview.h), modally: its title,
+  // the file, the counts line, the diff's lines with their numbers (removed
+  // ones red, added ones green, readable in light and dark themes), the
+  // note when the diff is cut short, and "Schließen" (also Esc).
+  virtual void ShowPreview(const Preview& preview) = 0;
   // Asks the window to close, as its close box does; the request comes back
   // to MainPresenter::CloseRequested.
   virtual void RequestClose() = 0;

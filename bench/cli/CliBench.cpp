@@ -8,6 +8,10 @@
 //                       over the original: the least any run that never loses
 //                       a file must do (the same floor as batch_bench)
 //   BM_CliDryRun        karvelo-cli --dry-run with all four edits
+//   BM_CliDryRunDiff    karvelo-cli --dry-run --diff with all four edits, the
+//                       diffs written to a file: every line of these pages
+//                       changes, the most diff a page can give; to be set
+//                       beside BM_CliRun (at most 1.5 times its time)
 //   BM_CliDryRunClean   the same on files the edits no longer change (a site
 //                       cleaned before), where every text is compared in full
 //   BM_ReadFloor        open, read whole and close each file: just reading
@@ -115,16 +119,16 @@ void Time(benchmark::State& state, const std::string& key, Prepare prepare, Body
       1e6 * total / static_cast<double>(state.iterations()) / static_cast<double>(kFiles));
 }
 
-// Runs karvelo-cli with `args`, its output thrown away; aborts unless it
-// ends with exit code 0.
-void RunCli(std::vector<std::string> args) {
+// Runs karvelo-cli with `args`, its output thrown away (or written to
+// `out`); aborts unless it ends with exit code 0.
+void RunCli(std::vector<std::string> args, const std::string& out = "/dev/null") {
   args.insert(args.begin(), KARVELO_CLI);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   int status = 0;
@@ -222,6 +226,17 @@ void BM_CliDryRun(benchmark::State& state) {
       state, "cli dry run", [] {}, [&] { RunCli(args); });
 }
 
+void BM_CliDryRunDiff(benchmark::State& state) {
+  const std::string& folder = ReadFolder(SmallPage, "read");
+  std::vector<std::string> args = With(kAllEdits, folder);
+  args.insert(args.begin(), {"--quiet", "--dry-run", "--diff"});
+  const std::string out = BenchFolder() + "/diff.out";
+  Time(
+      state, "cli dry run diff", [] {}, [&] { RunCli(args, out); });
+  state.counters["diff_MiB"] = static_cast<double>(fs::file_size(out)) / (1 << 20);
+  fs::remove(out);
+}
+
 void BM_CliDryRunClean(benchmark::State& state) {
   const std::string& folder = ReadFolder(CleanPage, "clean");
   const std::vector<std::string> args = {"--quiet", "--dry-run", "--remove-font", "--remove-align",
@@ -261,6 +276,7 @@ BENCHMARK(BM_CliRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ReadFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WalkReadFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliDryRunDiff)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_CliDryRunClean)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -281,6 +297,7 @@ int main(int argc, char** argv) {
   std::printf("Ratios of the mean times over all repetitions (%ld small files):\n", kFiles);
   std::printf("  %-33s   wall    cpu\n", "");
   ratio("cli run", "floor");
+  ratio("cli dry run diff", "cli run");
   ratio("cli dry run", "read");
   ratio("cli dry run clean", "read");
   ratio("cli dry run", "walk + read");

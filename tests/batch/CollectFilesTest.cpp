@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/batch/FileHelpers.h"
@@ -51,6 +52,48 @@ TEST_F(CollectFilesTest, OtherPatternsReplaceTheDefault) {
   batch_test::WriteFile(Path("a.htm"), "x");
   batch_test::WriteFile(Path("b.shtml"), "x");
   EXPECT_EQ(CollectFiles(root_, {"*.shtml"}).files, std::vector<std::string>{Path("b.shtml")});
+}
+
+}  // namespace
+}  // namespace batch
+
+namespace batch {
+namespace {
+
+// Links as karvelo-cli takes them (LinkTargets::Check) and as the window
+// takes them (the default): only the first leaves out links that lead
+// nowhere or to a file no pattern matches.
+TEST_F(CollectFilesTest, CheckedLinksNeedAnExistingMatchingTarget) {
+  ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+  batch_test::WriteFile(Path("a.html"), "x");
+  batch_test::WriteFile(Path("notes.txt"), "x");
+  const std::vector<std::pair<const char*, const char*>> links = {
+      {"good.htm", "a.html"},      {"chain.htm", "good.htm"},  {"other.html", "notes.txt"},
+      {"dead.html", "weg.html"},   {"loop.html", "loop.html"}, {"folder.html", "sub"},
+      {"sub/up.php3", "../a.html"}};
+  for (const auto& [link, target] : links) ASSERT_EQ(::symlink(target, Path(link).c_str()), 0);
+
+  const CollectedFiles checked = CollectFiles(root_, PagePatterns(), {}, LinkTargets::Check);
+  EXPECT_EQ(checked.files, (std::vector<std::string>{Path("a.html"), Path("chain.htm"),
+                                                     Path("good.htm"), Path("sub/up.php3")}));
+  EXPECT_EQ(checked.dangling_links,
+            (std::vector<std::string>{Path("dead.html"), Path("loop.html")}));
+  EXPECT_EQ(checked.links_to_other_files, std::vector<std::string>{Path("other.html")});
+
+  const CollectedFiles listed = CollectFiles(root_, PagePatterns());
+  EXPECT_EQ(listed.files,
+            (std::vector<std::string>{Path("a.html"), Path("chain.htm"), Path("dead.html"),
+                                      Path("good.htm"), Path("loop.html"), Path("other.html"),
+                                      Path("sub/up.php3")}));
+  EXPECT_TRUE(listed.dangling_links.empty());
+}
+
+TEST_F(CollectFilesTest, PagePatternsLeaveStylesheetsOut) {
+  for (const char* name : {"a.htm", "b.HTML", "c.php3", "d.css"})
+    batch_test::WriteFile(Path(name), "x");
+  EXPECT_EQ(CollectFiles(root_, PagePatterns()).files,
+            (std::vector<std::string>{Path("a.htm"), Path("b.HTML"), Path("c.php3")}));
+  EXPECT_EQ(CollectFiles(root_, DefaultFilePatterns()).files.size(), 4u);
 }
 
 }  // namespace

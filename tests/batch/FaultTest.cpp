@@ -49,6 +49,12 @@ class FailingCalls : public batch::SystemCalls {
   int CreateLockedAt(int d, const std::string& n, mode_t m) override {
     return Step("CreateLockedAt", d, n) ? -1 : SystemCalls::CreateLockedAt(d, n, m);
   }
+  int CreateUnnamedAt(int d, mode_t m) override {
+    return Step("CreateUnnamedAt", d, "") ? -1 : SystemCalls::CreateUnnamedAt(d, m);
+  }
+  int NameAt(int fd, int d, const std::string& n) override {
+    return Step("NameAt", d, n) ? -1 : SystemCalls::NameAt(fd, d, n);
+  }
   int TryLock(int fd) override { return Step("TryLock", fd) ? -1 : SystemCalls::TryLock(fd); }
   ssize_t Read(int fd, void* b, std::size_t n) override {
     return Step("Read", fd) ? -1 : SystemCalls::Read(fd, b, n);
@@ -165,15 +171,23 @@ struct Batch {
     ::symlink("c.html", (dir / "l.html").c_str());
   }
 
-  // Runs the batch over `calls`; returns the recorded conversation.
-  batch_test::Log Run(batch::SystemCalls& calls) {
+  // Runs the batch over `calls`; returns the recorded conversation. With
+  // `go_on`, the service hands each commit failure over and goes on (as for
+  // karvelo-cli --keep-going); each is logged as "Failed(message)".
+  batch_test::Log Run(batch::SystemCalls& calls, bool go_on = false) {
     batch_test::Log log;
     batch_test::RecordingWindow window(log);
     batch_test::RecordingPlatform platform(log);
     for (const auto& name : names) window.files.push_back(dir / name);
     window.font = window.align = window.del_css = window.add_css = window.backup = true;
     platform.answers = {batch::MessageAnswer::Yes};
-    auto files = batch::MakePosixFileService(calls);
+    batch::CommitFailureHandler on_failure;
+    if (go_on) {
+      on_failure = [&log](const batch::FileError& e) {
+        log.push_back("Failed(" + std::string(e.what()) + ")");
+      };
+    }
+    auto files = batch::MakePosixFileService(calls, batch::StaleTemporaries::Remove, on_failure);
     batch::RunBatch(window, platform, *files);
     return log;
   }
@@ -185,13 +199,17 @@ bool Contains(const batch_test::Log& log, const std::string& part) {
   return false;
 }
 
-TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
+// Whether the run stops at the first failed file or goes on past it.
+class FaultInEveryFileStep : public testing::TestWithParam<bool> {};
+
+TEST_P(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
+  const bool go_on = GetParam();
   std::map<std::string, std::string> new_content;
   std::vector<std::string> reference_trace;
   {
     Batch clean;
     FailingCalls calls(-1);
-    const auto log = clean.Run(calls);
+    const auto log = clean.Run(calls, go_on);
     ASSERT_TRUE(Contains(log, std::string(batch::texts::kAllDone))) << testing::PrintToString(log);
     for (const auto& name : clean.names) {
       new_content[name] = ReadFile(clean.dir / name);
@@ -201,14 +219,15 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
   }
   // The steps whose failure must reach the user, as a copy failure or as the
   // error that ends the run.
-  const std::set<std::string> reported = {"OpenRead", "OpenReadAt", "CreateLockedAt", "Read",
-                                          "Write",    "Fsync",      "Fchmod",         "RenameAt"};
+  const std::set<std::string> reported = {
+      "OpenRead", "OpenReadAt", "CreateLockedAt", "CreateUnnamedAt", "NameAt",
+      "Read",     "Write",      "Fsync",          "Fchmod",          "RenameAt"};
 
   for (long k = 0; k < static_cast<long>(reference_trace.size()); ++k) {
     SCOPED_TRACE("failing call " + std::to_string(k) + ": " + reference_trace[k]);
     Batch batch;
     FailingCalls calls(k);
-    const auto log = batch.Run(calls);
+    const auto log = batch.Run(calls, go_on);
 
     for (const auto& name : batch.names) {
       const std::string now = ReadFile(batch.dir / name);
@@ -236,7 +255,7 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
 
     const std::string kind = reference_trace[k].substr(0, reference_trace[k].find(' '));
     if (reported.count(kind)) {
-      EXPECT_TRUE(Contains(log, "ShowError(") ||
+      EXPECT_TRUE(Contains(log, "ShowError(") || Contains(log, "Failed(") ||
                   Contains(log, std::string(batch::texts::kBackupFailedPrefix)))
           << testing::PrintToString(log);
     }
@@ -246,5 +265,8 @@ TEST(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
     EXPECT_TRUE(Contains(log, "BusyCursor(false)"));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, FaultInEveryFileStep, testing::Values(false, true),
+                         [](const auto& row) { return row.param ? "GoingOn" : "Stopping"; });
 
 }  // namespace

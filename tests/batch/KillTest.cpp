@@ -1,7 +1,8 @@
 // Ends a real batch run in a child process with SIGKILL at random moments and
 // checks that every file holds its old or its new content whole, every backup
-// is whole or absent, and at most one temporary file per file remains, which
-// the next run over the same files removes.
+// is whole or absent, and at most one named temporary file remains in the
+// folder (the one about to be renamed), which the next run over the same
+// files removes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -91,6 +92,7 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
       0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
   const auto deadline = Clock::now() + std::chrono::seconds(8);
   int kills = 0, caught_mid_run = 0;
+  std::size_t most_left = 0;
   while (kills < 80 && Clock::now() < deadline) {
     TempFolder dir(batch_test::FastTempBase());
     WriteOldFiles(dir);
@@ -119,10 +121,11 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
         EXPECT_EQ(backup, OldContent(i)) << "backup of " << EntryName(i);
       }
     }
-    std::map<std::string, int> temporaries;  // per file the temporary belongs to
-    for (const auto& name : batch_test::TemporaryFilesIn(dir.path()))
-      ++temporaries[name.substr(1, name.rfind(batch::TemporaryFileMarker) - 1)];
-    for (const auto& [owner, count] : temporaries) EXPECT_LE(count, 1) << owner;
+    // Right after the kill: the temporaries being written and synced have
+    // no name yet, so at most the one about to be renamed is in the folder.
+    const std::vector<std::string> left = batch_test::TemporaryFilesIn(dir.path());
+    EXPECT_LE(left.size(), 1u) << testing::PrintToString(left);
+    most_left = std::max(most_left, left.size());
     if ((backups > 0 && backups < kFiles) || (new_files > 0 && old_files > 0)) ++caught_mid_run;
 
     // The next run over the same files removes what the killed one left.
@@ -135,15 +138,18 @@ TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
   // The random moments must have hit the run while it worked, not only
   // before or after it.
   EXPECT_GT(caught_mid_run, 0) << kills << " kills";
-  std::fprintf(stderr, "%d kills, %d during the run; a whole run takes %lld us\n", kills,
-               caught_mid_run,
+  std::fprintf(stderr,
+               "%d kills, %d during the run, at most %zu temporary left; a whole run takes "
+               "%lld us\n",
+               kills, caught_mid_run, most_left,
                static_cast<long long>(
                    std::chrono::duration_cast<std::chrono::microseconds>(run_time).count()));
 }
 
-// Killed after the first group of replacements is durable under temporary
-// names and before any of them is renamed: every file keeps its old content,
-// and the next run removes the temporaries and replaces every file.
+// Killed after the first group of replacements is durable and before any of
+// them is renamed: every file keeps its old content, only the temporary about
+// to be renamed has a name (the rest of the group had none and is gone with
+// the process), and the next run removes it and replaces every file.
 TEST(KillDuringRun, BetweenAGroupsSyncAndItsRenames) {
   TempFolder dir(batch_test::FastTempBase());
   WriteOldFiles(dir);
@@ -152,7 +158,7 @@ TEST(KillDuringRun, BetweenAGroupsSyncAndItsRenames) {
   const int status = WaitChild(pid);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   for (int i = 0; i < kFiles; ++i) EXPECT_EQ(ReadFile(dir / EntryName(i)), OldContent(i));
-  EXPECT_GT(batch_test::TemporaryFilesIn(dir.path()).size(), 1u);
+  EXPECT_EQ(batch_test::TemporaryFilesIn(dir.path()).size(), 1u);
 
   const pid_t next = StartChild(dir, "0");
   ASSERT_GT(next, 0);

@@ -817,9 +817,76 @@ TEST_F(PosixFiles, StaleTemporariesOfTouchedFilesGoUnlessALiveRunHoldsThem) {
   EXPECT_EQ(ReadFile(dir / "a.html"), "neu");
 }
 
-// Fails every write (disk full) and every removal of a temporary file.
+// A filesystem with or without unnamed files (O_TMPFILE): CreateUnnamedAt
+// fails with `error` unless it is 0, and the calls are counted.
+class UnnamedFiles : public batch::SystemCalls {
+ public:
+  explicit UnnamedFiles(int error) : error_(error) {}
+  int unnamed = 0, named = 0;
+  int CreateUnnamedAt(int dir, mode_t mode) override {
+    ++unnamed;
+    if (error_ == 0) return SystemCalls::CreateUnnamedAt(dir, mode);
+    errno = error_;
+    return -1;
+  }
+  int CreateLockedAt(int dir, const std::string& name, mode_t mode) override {
+    ++named;
+    return SystemCalls::CreateLockedAt(dir, name, mode);
+  }
+
+ private:
+  int error_;
+};
+
+struct Unnamed {
+  const char* name;
+  int error;                // of CreateUnnamedAt; 0: it works
+  std::size_t named_early;  // named temporaries while the files are pending
+};
+void PrintTo(const Unnamed& c, std::ostream* os) { *os << c.name; }
+
+class TemporaryNaming : public PosixFiles, public testing::WithParamInterface<Unnamed> {};
+
+// While replacements wait for their commit, their temporaries have no name
+// in the folder (a kill then leaves none of them behind); where the
+// filesystem has no unnamed files, each is named when created, and the
+// folder is asked only once. Either way every file is replaced and no
+// temporary stays.
+TEST_P(TemporaryNaming, NamedOnlyForTheRenameWhereTheFilesystemAllows) {
+  const Unnamed& c = GetParam();
+  UnnamedFiles calls(c.error);
+  auto service = batch::MakePosixFileService(calls);
+  for (int i = 0; i < 5; ++i) {
+    const std::string path = dir / ("f" + std::to_string(i) + ".html");
+    WriteFile(path, "alt");
+    ASSERT_EQ(service->ReadWholeFile(path, 0), "alt");
+    service->ReplaceContents(path, "neu" + std::to_string(i));
+  }
+  EXPECT_EQ(TemporaryFilesIn(dir.path()).size(), c.named_early);
+  service->SyncFolders();
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(ReadFile(dir / ("f" + std::to_string(i) + ".html")), "neu" + std::to_string(i));
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+  EXPECT_EQ(calls.unnamed, c.error == 0 ? 5 : 1);
+  EXPECT_EQ(calls.named, c.error == 0 ? 0 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Posix, TemporaryNaming,
+                         testing::Values(Unnamed{"UnnamedUntilTheRename", 0, 0},
+                                         Unnamed{"NoTmpfileSupport", EOPNOTSUPP, 5},
+                                         Unnamed{"OlderKernelSaysFolder", EISDIR, 5},
+                                         Unnamed{"FilesystemRefusesTheFlag", EINVAL, 5}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Fails every write (disk full) and every removal of a temporary file, on a
+// filesystem without unnamed files, where the temporary has its name from
+// the start.
 class NoRoomNoRemoval : public batch::SystemCalls {
  public:
+  int CreateUnnamedAt(int, mode_t) override {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   ssize_t Write(int, const void*, std::size_t) override {
     errno = ENOSPC;
     return -1;

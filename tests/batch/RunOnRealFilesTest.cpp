@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileHelpers.h"
@@ -116,11 +117,13 @@ class FailsInTheGroup : public batch::SystemCalls {
   bool other_program = false;
   std::string folder;
 
-  int CreateLockedAt(int dir, const std::string& name, mode_t mode) override {
-    const int fd = SystemCalls::CreateLockedAt(dir, name, mode);
+  // The victim's temporary is the file its new content goes to, which ends
+  // with its name.
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    const bool victims = std::string_view(static_cast<const char*>(data), size).ends_with(victim);
     std::lock_guard<std::mutex> hold(mutex_);
-    if (fd >= 0) names_[fd] = name;
-    return fd;
+    victims_[fd] = victims;
+    return SystemCalls::Write(fd, data, size);
   }
   int SyncWholeFilesystem(int fd) override {
     if (other_program) return AfterSync(SystemCalls::SyncWholeFilesystem(fd));
@@ -129,7 +132,7 @@ class FailsInTheGroup : public batch::SystemCalls {
   }
   int Fsync(int fd) override {
     std::unique_lock<std::mutex> hold(mutex_);
-    const bool fails = !other_program && names_[fd].rfind("." + victim + ".", 0) == 0;
+    const bool fails = !other_program && victims_[fd];
     hold.unlock();
     if (fails) {
       errno = EIO;
@@ -150,7 +153,7 @@ class FailsInTheGroup : public batch::SystemCalls {
     return result;
   }
   std::mutex mutex_;
-  std::map<int, std::string> names_;
+  std::map<int, bool> victims_;
   bool saved_ = false;
 };
 
@@ -165,48 +168,81 @@ struct GroupFailure {
 };
 void PrintTo(const GroupFailure& c, std::ostream* os) { *os << c.name; }
 
-class FailureInTheMiddleOfAGroup : public testing::TestWithParam<GroupFailure> {};
+class FailureInTheMiddleOfAGroup : public testing::TestWithParam<GroupFailure> {
+ protected:
+  // Eighteen files a.html ... r.html with a link to insert: enough that
+  // their filesystem is synced as a whole, where it can be. The service,
+  // with `on_failure` where given, is made over `calls_`.
+  void SetUp() override {
+    const GroupFailure& c = GetParam();
+    calls_.victim = "c.html";
+    calls_.other_program = c.other_program;
+    calls_.folder = r_.dir.path();
+    for (char letter = 'a'; letter <= 'r'; ++letter)
+      names_.push_back(letter + std::string(".html"));
+    for (const auto& name : names_) {
+      WriteFile(r_.dir / name, "<HEAD>" + name);
+      r_.window.files.push_back(r_.dir / name);
+    }
+    r_.window.add_css = true;
+  }
+  void MakeService(batch::CommitFailureHandler on_failure = {}) {
+    if (GetParam().small_groups) {
+      // The service sizes its groups by the limit of open files it starts under.
+      struct rlimit old_limit {};
+      ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old_limit), 0);
+      struct rlimit limit = old_limit;
+      limit.rlim_cur = 48;
+      ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+      r_.files = batch::MakePosixFileService(calls_, batch::StaleTemporaries::Remove, on_failure);
+      ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old_limit), 0);
+    } else {
+      r_.files = batch::MakePosixFileService(calls_, batch::StaleTemporaries::Remove, on_failure);
+    }
+  }
+
+  FailsInTheGroup calls_;  // outlives the service in `r_`, which calls it
+  RealRun r_;
+  std::vector<std::string> names_;
+};
 
 TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
   const GroupFailure& c = GetParam();
-  FailsInTheGroup calls;  // outlives the service in `r`, which calls it
-  RealRun r;
-  calls.victim = "c.html";
-  calls.other_program = c.other_program;
-  calls.folder = r.dir.path();
-  if (c.small_groups) {
-    // The service sizes its groups by the limit of open files it starts under.
-    struct rlimit old_limit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old_limit), 0);
-    struct rlimit limit = old_limit;
-    limit.rlim_cur = 48;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    r.files = batch::MakePosixFileService(calls);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old_limit), 0);
-  } else {
-    r.files = batch::MakePosixFileService(calls);
-  }
-  // Enough files that their filesystem is synced as a whole, where it can be.
-  std::vector<std::string> names;
-  for (char letter = 'a'; letter <= 'r'; ++letter) names.push_back(letter + std::string(".html"));
-  for (const auto& name : names) {
-    WriteFile(r.dir / name, "<HEAD>" + name);
-    r.window.files.push_back(r.dir / name);
-  }
-  r.window.add_css = true;
-  r.Run();
+  MakeService();
+  r_.Run();
 
-  EXPECT_EQ(r.log.back(),
-            "ShowError(" + batch::ErrorDisplayText(c.message(r.dir / "c.html")) + ")");
-  EXPECT_EQ(r.window.status, texts::WritingText("c.html"));
-  EXPECT_EQ(r.window.gauge_position, 2);
-  EXPECT_EQ(r.Count(std::string(texts::kAllDone)), 0);
-  EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a.html");
-  EXPECT_EQ(ReadFile(r.dir / "b.html"), "<HEAD>" + kLink + "b.html");
-  EXPECT_EQ(ReadFile(r.dir / "c.html"), c.c_content);
-  for (std::size_t i = 3; i < names.size(); ++i)
-    EXPECT_EQ(ReadFile(r.dir / names[i]), "<HEAD>" + names[i]);
-  EXPECT_EQ(batch_test::TemporaryFilesIn(r.dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(r_.log.back(),
+            "ShowError(" + batch::ErrorDisplayText(c.message(r_.dir / "c.html")) + ")");
+  EXPECT_EQ(r_.window.status, texts::WritingText("c.html"));
+  EXPECT_EQ(r_.window.gauge_position, 2);
+  EXPECT_EQ(r_.Count(std::string(texts::kAllDone)), 0);
+  EXPECT_EQ(ReadFile(r_.dir / "a.html"), "<HEAD>" + kLink + "a.html");
+  EXPECT_EQ(ReadFile(r_.dir / "b.html"), "<HEAD>" + kLink + "b.html");
+  EXPECT_EQ(ReadFile(r_.dir / "c.html"), c.c_content);
+  for (std::size_t i = 3; i < names_.size(); ++i)
+    EXPECT_EQ(ReadFile(r_.dir / names_[i]), "<HEAD>" + names_[i]);
+  EXPECT_EQ(batch_test::TemporaryFilesIn(r_.dir.path()), std::vector<std::string>{});
+}
+
+// A run that goes on past failed files (karvelo-cli --keep-going) commits in
+// groups all the same: the failing file is handed over with its path and
+// keeps its content, and every other file of its group and of the next is
+// replaced.
+TEST_P(FailureInTheMiddleOfAGroup, GoingOnOnlyThatFileFails) {
+  const GroupFailure& c = GetParam();
+  std::vector<std::pair<std::string, std::string>> failures;
+  MakeService([&](const batch::FileError& e) { failures.emplace_back(e.path(), e.what()); });
+  r_.Run();
+
+  EXPECT_EQ(r_.Count(std::string(texts::kAllDone)), 1) << testing::PrintToString(r_.log);
+  EXPECT_EQ(failures, (std::vector<std::pair<std::string, std::string>>{
+                          {r_.dir / "c.html", c.message(r_.dir / "c.html")}}));
+  EXPECT_EQ(ReadFile(r_.dir / "c.html"), c.c_content);
+  for (const auto& name : names_) {
+    if (name == "c.html") continue;
+    EXPECT_EQ(ReadFile(r_.dir / name), "<HEAD>" + kLink + name);
+  }
+  EXPECT_EQ(batch_test::TemporaryFilesIn(r_.dir.path()), std::vector<std::string>{});
 }
 
 std::string WriteError(std::string_view) { return std::string(texts::kStreamWriteError); }

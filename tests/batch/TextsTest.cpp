@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -86,6 +87,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
+    Command, CatalogueText,
+    testing::Values(
+        TextCase{"WithReason", texts::WithReason(texts::CannotOpenMessage("a.html"), ENOENT),
+                 "Datei a.html kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden"},
+        TextCase{"WithoutReason", texts::WithReason("x", 0), "x"},
+        TextCase{"NoSpace", texts::SystemReason(ENOSPC),
+                 "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+        TextCase{"NotRegular", texts::SystemReason(texts::kNotRegularFile), "Keine reguläre Datei"},
+        TextCase{"UnknownNumber", texts::SystemReason(4711), "Systemfehler 4711"},
+        TextCase{"FolderUnreadable", texts::FolderUnreadableMessage("/d/s"),
+                 "Ordner /d/s kann nicht gelesen werden"},
+        TextCase{"NoteLine", texts::NoteLine("x."), "Hinweis: x."},
+        TextCase{"DanglingLink", texts::DanglingLinkNote("/d/l.html"),
+                 "Verknüpfung /d/l.html führt ins Leere und wird übergangen."},
+        TextCase{"LinkToOtherFile", texts::LinkToOtherFileNote("/d/l.html"),
+                 "Verknüpfung /d/l.html führt zu einer Datei, die keinem Muster entspricht, und "
+                 "wird übergangen."},
+        TextCase{"BackupLeftOut", texts::BackupLeftOutNote("/d/backup_a.html"),
+                 "Sicherheitskopie übergangen: /d/backup_a.html"},
+        TextCase{"BackupsLeftOut", texts::BackupsLeftOutCount(3, "alt_"),
+                 "3 Sicherheitskopien (alt_...) in Ordnern ausgelassen."},
+        TextCase{"DryRunWithBackup", S(texts::kDryRunWithBackup),
+                 "--dry-run und --backup schließen einander aus: ein Probelauf legt keine "
+                 "Sicherheitskopien an"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
     Windows, CatalogueText,
     testing::Values(
         TextCase{"ProgramName", S(texts::kProgramName), "Karvelo"},
@@ -108,6 +136,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "Konnte URL example.org nicht öffnen."},
         TextCase{"CannotOpenReadme", S(texts::kCannotOpenReadme),
                  "Konnte readme.txt nicht öffnen"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Restore, CatalogueText,
+    testing::Values(
+        TextCase{"RestoreMenu", S(texts::kRestoreMenu),
+                 "Aus Sicherheitskopien wiederherstellen..."},
+        TextCase{"RestoringBackups", S(texts::kRestoringBackups),
+                 "Dateien werden aus ihren Sicherheitskopien wiederhergestellt..."},
+        TextCase{"Restoring", texts::RestoringText("a.html"), "a.html: wird wiederhergestellt..."},
+        TextCase{"QuestionOneEach", texts::RestoreQuestion(1, 1, "backup_"),
+                 "1 Datei aus ihrer Sicherheitskopie (backup_...) wiederherstellen? 1 Datei hat "
+                 "keine Sicherheitskopie und bleibt, wie sie ist."},
+        TextCase{"QuestionSeveral", texts::RestoreQuestion(3, 2, "alt-"),
+                 "3 Dateien aus ihren Sicherheitskopien (alt-...) wiederherstellen? 2 Dateien "
+                 "haben keine Sicherheitskopie und bleiben, wie sie sind."},
+        TextCase{"QuestionAllHaveOne", texts::RestoreQuestion(2, 0, "backup_"),
+                 "2 Dateien aus ihren Sicherheitskopien (backup_...) wiederherstellen?"},
+        TextCase{"NoBackups", texts::NoBackupsMessage("backup_"),
+                 "Keine der Dateien hat eine Sicherheitskopie (backup_...)."},
+        TextCase{"NoBackup", texts::NoBackupMessage("/d/a.html", "/d/backup_a.html"),
+                 "Datei /d/a.html hat keine Sicherheitskopie /d/backup_a.html"},
+        TextCase{"NotRestored", S(texts::kNotRestored),
+                 "Diese Dateien konnten nicht wiederhergestellt werden:"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,8 +58,9 @@ struct CliCase {
   int exit_code = 0;
   Files expect;  // contents afterwards (kMissing: no such file)
   std::vector<std::string> out_has, err_has;
-  bool untouched = false;       // the whole tree as before, times and inodes included
-  std::string out_is = "\x01";  // the whole output, when set
+  std::vector<std::string> out_lacks;  // texts the output must not hold
+  bool untouched = false;              // the whole tree as before, times and inodes included
+  std::string out_is = "\x01";         // the whole output, when set
 };
 
 std::ostream& operator<<(std::ostream& os, const CliCase& c) { return os << c.name; }
@@ -106,6 +109,10 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
     EXPECT_NE(r.err.find(Substitute(text, tree.path())), std::string::npos)
         << "missing in error output: " << text << "\nerror output:\n"
         << r.err;
+  for (const std::string& text : c.out_lacks)
+    EXPECT_EQ(r.out.find(Substitute(text, tree.path())), std::string::npos)
+        << "unexpected in output: " << text << "\noutput:\n"
+        << r.out;
   if (c.out_is != "\x01") {
     EXPECT_EQ(r.out, Substitute(c.out_is, tree.path()));
   }
@@ -123,10 +130,23 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
 
 namespace texts = batch::texts;
 
+// Twenty pages s/p00.html ... s/p19.html with `content`, and with
+// `dangling_link`, s/p10k.html in their midst, a link to a missing file.
+Files TwentyPages(const std::string& content, bool fifo = false) {
+  Files files;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "s/p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".html";
+    files.emplace_back(name, content);
+  }
+  if (fifo) files.emplace_back("s/p10k.html", kFifo);
+  return files;
+}
+
 const std::string kSummaryAllDone = std::string(texts::kAllDone) + "\n";
-// The message for a file that cannot be opened, as shown.
-std::string CannotOpen(const std::string& path) {
-  return batch::ErrorDisplayText(texts::CannotOpenMessage(path));
+// The message for a file that cannot be opened, as shown, with the
+// system's reason.
+std::string CannotOpen(const std::string& path, int reason) {
+  return batch::ErrorDisplayText(texts::WithReason(texts::CannotOpenMessage(path), reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "--remove-font", "{d}/a.html"},
                 .expect = {{"a.html", kPageAll}}},
         // ---- folders, patterns, lists ----
-        CliCase{.name = "FolderGivesMatchingFilesAtAnyDepth",
+        CliCase{.name = "FolderGivesPagesAtAnyDepthButNoStylesheets",
                 .files = {{"s/a.HTM", kPage},
                           {"s/b/c.css", kPage},
                           {"s/b/d/e.php3", kPage},
@@ -164,11 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                           {"s/g.html5", kPage}},
                 .args = {"--remove-font", "{d}/s"},
                 .expect = {{"s/a.HTM", kPageNoFont},
-                           {"s/b/c.css", kPageNoFont},
+                           {"s/b/c.css", kPage},
                            {"s/b/d/e.php3", kPageNoFont},
                            {"s/f.txt", kPage},
                            {"s/g.html5", kPage}},
-                .out_has = {"3 geändert"}},
+                .out_has = {"2 geändert"}},
+        CliCase{.name = "StylesheetsComeInThroughInclude",
+                .files = {{"s/a.html", kPage}, {"s/c.css", "td[align=right] { }\n"}},
+                .args = {"--include", "*.html,*.css", "--remove-align", "{d}/s"},
+                .expect = {{"s/a.html", kPageNoAlign}, {"s/c.css", "td[ { }\n"}}},
         CliCase{
             .name = "IncludeReplacesThePatterns",
             .files = {{"s/a.htm", kPage}, {"s/b.TXT", kPage}, {"s/c.shtml", kPage}},
@@ -198,11 +222,47 @@ INSTANTIATE_TEST_SUITE_P(
                 .files = {{"s/x.html/inner.htm", kPage}},
                 .args = {"--remove-font", "{d}/s"},
                 .expect = {{"s/x.html/inner.htm", kPageNoFont}}},
-        CliCase{.name = "EarlierBackupsInFoldersAreLeftOut",
+        CliCase{
+            .name = "EarlierBackupsInFoldersAreLeftOutAndNamed",
+            .files = {{"s/a.html", kPage},
+                      {"s/backup_a.html", kPage},
+                      {"s/b/c.htm", kPage},
+                      {"s/b/backup_c.htm", kPage}},
+            .args = {"--remove-font", "{d}/s"},
+            .expect = {{"s/a.html", kPageNoFont},
+                       {"s/backup_a.html", kPage},
+                       {"s/b/backup_c.htm", kPage}},
+            .err_has = {texts::NoteLine(texts::BackupLeftOutNote("{d}/s/b/backup_c.htm")) + "\n" +
+                        texts::NoteLine(texts::BackupLeftOutNote("{d}/s/backup_a.html")) + "\n"}},
+        CliCase{.name = "QuietCountsTheBackupsLeftOut",
                 .files = {{"s/a.html", kPage}, {"s/backup_a.html", kPage}},
-                .args = {"--remove-font", "{d}/s"},
+                .args = {"-q", "--remove-font", "{d}/s"},
                 .expect = {{"s/a.html", kPageNoFont}, {"s/backup_a.html", kPage}},
-                .err_has = {"1 Sicherheitskopien (backup_...) in Ordnern ausgelassen"}},
+                .err_has = {texts::NoteLine(texts::BackupsLeftOutCount(1, "backup_")) + "\n"}},
+        CliCase{.name = "PageNamedLikeABackupWithoutItsOriginalIsAPage",
+                .files = {{"s/c3ref/backup_finish.html", kPage}},
+                .args = {"--remove-font", "{d}/s"},
+                .expect = {{"s/c3ref/backup_finish.html", kPageNoFont}},
+                .out_has = {"1 geändert"}},
+        // ---- links in folders ----
+        CliCase{.name = "DanglingLinkIsPassedOverWithANote",
+                .files = {{"s/a.html", kPage},
+                          {"s/b.css", kLinkTo + "weg.css"},
+                          {"s/b.html", kLinkTo + "weg.html"},
+                          {"s/c.html", kPage}},
+                .args = {"--remove-font", "{d}/s"},
+                .expect = {{"s/a.html", kPageNoFont}, {"s/c.html", kPageNoFont}},
+                .out_has = {"2 geändert, 0 unverändert (nicht neu geschrieben), 0 fehlgeschlagen"},
+                .err_has = {texts::NoteLine(texts::DanglingLinkNote("{d}/s/b.html")) + "\n"}},
+        CliCase{.name = "LinkIsFollowedOnlyToAMatchingFile",
+                .files = {{"s/notes.txt", kPage},
+                          {"s/page.html", kLinkTo + "notes.txt"},
+                          {"s/other.htm", kLinkTo + "sub/real.php3"},
+                          {"s/sub/real.php3", kPlain + kPage}},
+                .args = {"--verbose", "--remove-font", "{d}/s"},
+                .expect = {{"s/notes.txt", kPage}, {"s/sub/real.php3", kPlain + kPageNoFont}},
+                .out_has = {"1 geändert"},
+                .err_has = {texts::NoteLine(texts::LinkToOtherFileNote("{d}/s/page.html"))}},
         // ---- backups and the question after failed copies ----
         CliCase{.name = "BackupKeepsTheOldContent",
                 .files = {{"a.html", kPage}},
@@ -254,18 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
                           {"s/.a.html.karvelo-tmp-Q3xk9Z", "halb"},
                           {"s/b/c.htm", kPlain},
                           {"s/d.css", kPage}},
-                .args = {"--dry-run", "--backup", "--remove-font", "--remove-align",
-                         "--remove-stylesheet", "--add-stylesheet", "neu.css", "{d}/s"},
+                .args = {"--dry-run", "--remove-font", "--remove-align", "--remove-stylesheet",
+                         "--add-stylesheet", "neu.css", "{d}/s"},
                 .out_has = {"würde geändert: {d}/s/a.html (" + std::to_string(kPage.size()) +
                                 " -> " + std::to_string(kPageAll.size()) + " Bytes)\n",
-                            "Probelauf: 2 würden geändert, 1 unverändert, 0 fehlgeschlagen; "
+                            "Probelauf: 1 würden geändert, 1 unverändert, 0 fehlgeschlagen; "
                             "nichts wurde geschrieben.\n"},
+                .out_lacks = {std::string(texts::kAllDone)},
                 .untouched = true},
-        CliCase{.name = "DryRunSeesExistingBackups",
-                .files = {{"a.html", kPage}, {"backup_a.html", "alt"}},
+        CliCase{.name = "DryRunWithBackupIsRefused",
+                .files = {{"a.html", kPage}},
                 .args = {"--dry-run", "--backup", "--remove-font", "{d}/a.html"},
-                .exit_code = 3,
-                .err_has = {texts::BackupFailedMessage("{d}/backup_a.html")},
+                .exit_code = 2,
+                .err_has = {std::string(texts::kDryRunWithBackup)},
                 .untouched = true},
         CliCase{.name = "DiffShowsEachChange",
                 .files = {{"a.html", "<P>eins</P>\n<P ALIGN=left>zwei</P>\n<P>drei</P>\n"},
@@ -273,6 +334,12 @@ INSTANTIATE_TEST_SUITE_P(
                 .args = {"--dry-run", "--diff", "--remove-align", "{d}/a.html", "{d}/b.html"},
                 .out_has = {"--- {d}/a.html\n+++ {d}/a.html\n@@ -1,3 +1,3 @@\n <P>eins</P>\n"
                             "-<P ALIGN=left>zwei</P>\n+<P >zwei</P>\n <P>drei</P>\n"},
+                .untouched = true},
+        CliCase{.name = "DiffNamesALinkedFileByItsTargetAndQuotesOddNames",
+                .files = {{"s/a b.html", "<P ALIGN=left>x</P>\n"},
+                          {"t/l.html", kLinkTo + "../s/a b.html"}},
+                .args = {"--dry-run", "--diff", "--remove-align", "{d}/t/l.html"},
+                .out_has = {"--- \"{d}/s/a b.html\"\n+++ \"{d}/s/a b.html\"\n@@ -1 +1 @@\n"},
                 .untouched = true},
         CliCase{.name = "DiffInARealRun",
                 .files = {{"a.html", "<P ALIGN=left>x</P>"}},
@@ -308,7 +375,15 @@ INSTANTIATE_TEST_SUITE_P(
                 .exit_code = 1,
                 .expect = {{"a.html", kPageNoFont}, {"c.html", kPage}},
                 .out_has = {"1 fehlgeschlagen"},
-                .err_has = {texts::ErrorLine(CannotOpen("{d}/b.html")) + "\n"}},
+                .err_has = {texts::ErrorLine(CannotOpen("{d}/b.html", ENOENT)) + "\n"}},
+        CliCase{.name = "MissingFolderIsCalledAFolder",
+                .files = {{"a.html", kPage}},
+                .args = {"--remove-font", "{d}/weg/", "{d}/a.html"},
+                .exit_code = 1,
+                .err_has = {texts::ErrorLine(batch::ErrorDisplayText(texts::WithReason(
+                                texts::FolderUnreadableMessage("{d}/weg/"), ENOENT))) +
+                            "\n"},
+                .untouched = true},
         CliCase{.name = "KeepGoingListsEveryFailure",
                 .files = {{"a.html", kPage}, {"c.html", kPage}},
                 .args = {"--keep-going", "--remove-font", "{d}/b.html", "{d}/a.html", "{d}/x.html",
@@ -316,25 +391,33 @@ INSTANTIATE_TEST_SUITE_P(
                 .exit_code = 1,
                 .expect = {{"a.html", kPageNoFont}, {"c.html", kPageNoFont}},
                 .out_has = {"2 geändert, 0 unverändert (nicht neu geschrieben), 2 fehlgeschlagen"},
-                .err_has = {"Fehlgeschlagen (2):\n  " + CannotOpen("{d}/b.html") + "\n  " +
-                            CannotOpen("{d}/x.html") + "\n"}},
+                .err_has = {"Fehlgeschlagen (2):\n  " + CannotOpen("{d}/b.html", ENOENT) + "\n  " +
+                            CannotOpen("{d}/x.html", ENOENT) + "\n"}},
+        CliCase{.name = "KeepGoingPastAFifoAmidAGroup",
+                .files = TwentyPages(kPage, true),
+                .args = {"--keep-going", "--remove-font", "{d}/s"},
+                .exit_code = 1,
+                .expect = TwentyPages(kPageNoFont),
+                .out_has = {"20 geändert, 0 unverändert (nicht neu geschrieben), 1 fehlgeschlagen"},
+                .err_has = {"Fehlgeschlagen (1):\n  " +
+                            CannotOpen("{d}/s/p10k.html", texts::kNotRegularFile) + "\n"}},
         CliCase{.name = "FifoFailsAtOnce",
                 .files = {{"a.html", kPage}, {"p.html", kFifo}},
                 .args = {"--keep-going", "--remove-font", "{d}/p.html", "{d}/a.html"},
                 .exit_code = 1,
                 .expect = {{"a.html", kPageNoFont}},
-                .err_has = {CannotOpen("{d}/p.html")}},
+                .err_has = {CannotOpen("{d}/p.html", texts::kNotRegularFile)}},
         CliCase{.name = "FifoInAFolderFailsToo",
                 .files = {{"s/p.html", kFifo}},
                 .args = {"--remove-font", "{d}/s"},
                 .exit_code = 1,
-                .err_has = {CannotOpen("{d}/s/p.html")},
+                .err_has = {CannotOpen("{d}/s/p.html", texts::kNotRegularFile)},
                 .untouched = true},
         CliCase{.name = "FileGivenAsAFolder",
                 .files = {{"a.html", kPage}},
                 .args = {"--remove-font", "{d}/a.html/"},
                 .exit_code = 1,
-                .err_has = {CannotOpen("{d}/a.html/")},
+                .err_has = {CannotOpen("{d}/a.html/", ENOTDIR)},
                 .untouched = true},
         CliCase{.name = "EmptyFolderIsNothingToDo",
                 .files = {{"s/leer.txt", kPage}},

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -32,12 +33,14 @@ using cli::RunTally;
 
 // Files in memory; every call is logged; listed paths fail. With hold_back,
 // replacements wait for CommitPending as in a service that commits in
-// groups, and a failing commit gives up the rest of the group.
+// groups, and a failing commit gives up the rest of the group, or with
+// on_commit_failure set, hands its error over and commits the rest.
 class FakeFiles : public batch::FileService {
  public:
   std::map<std::string, std::string> files;
   std::set<std::string> fail_read, fail_replace, fail_commit;
   bool hold_back = false;
+  batch::CommitFailureHandler on_commit_failure;
   std::vector<std::pair<std::string, std::string>> pending;
   std::vector<std::string> log;
 
@@ -65,8 +68,12 @@ class FakeFiles : public batch::FileService {
     auto group = std::move(pending);
     pending.clear();
     for (const auto& [path, contents] : group) {
-      if (fail_commit.count(path))
-        throw batch::FileError(std::string(batch::texts::kStreamWriteError), path);
+      if (fail_commit.count(path)) {
+        batch::FileError error(std::string(batch::texts::kStreamWriteError), path);
+        if (!on_commit_failure) throw error;
+        on_commit_failure(error);
+        continue;
+      }
       files[path] = contents;
     }
   }
@@ -108,7 +115,7 @@ TEST_F(KeepGoing, FailedLoadIsListedAndItsReplacementDropped) {
   service.ReplaceContents("/b", "");  // what the run does next with the empty text
   EXPECT_EQ(service.ReadWholeFile("/a", 0), "x");
   service.ReplaceContents("/a", "y");
-  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /b", "read /a", "replace /a y", "commit"}));
+  EXPECT_EQ(fake_.log, (std::vector<std::string>{"read /b", "read /a", "replace /a y"}));
   ASSERT_EQ(tally_.failures.size(), 1u);
   const std::string shown = batch::ErrorDisplayText(batch::texts::CannotOpenMessage("/b"));
   EXPECT_EQ(tally_.failures[0].second, shown);
@@ -129,20 +136,29 @@ TEST_F(KeepGoing, FailedReplacementIsListedAndTheNextFileStillWritten) {
   EXPECT_EQ(tally_.failures[0].second, batch::ErrorDisplayText(batch::texts::kStreamWriteError));
 }
 
-TEST_F(KeepGoing, HeldBackReplacementFailsAloneAndTheNextFileIsStillWritten) {
-  fake_.files = {{"/a", "x"}, {"/b", "x"}};
+// Replacements stay grouped (nothing is committed per file); a file that
+// fails in the group's commit is shown and listed alone, and the files after
+// it in the group are still written.
+TEST_F(KeepGoing, HeldBackReplacementFailsAloneAndTheRestOfTheGroupIsWritten) {
+  fake_.files = {{"/a", "x"}, {"/b", "x"}, {"/c", "x"}};
   fake_.hold_back = true;
-  fake_.fail_commit = {"/a"};
+  fake_.fail_commit = {"/b"};
+  fake_.on_commit_failure = KeepGoingFileService::CommitFailureReporter(console_, tally_);
   KeepGoingFileService service(fake_, console_, tally_);
-  for (const char* path : {"/a", "/b"}) {
+  for (const char* path : {"/a", "/b", "/c"}) {
     service.ReadWholeFile(path, 0);
     service.ReplaceContents(path, "y");
   }
-  service.SyncFolders();
-  EXPECT_EQ(fake_.files.at("/a"), "x");
-  EXPECT_EQ(fake_.files.at("/b"), "y");
+  EXPECT_EQ(std::count(fake_.log.begin(), fake_.log.end(), "commit"), 0);
+  service.CommitPending();
+  EXPECT_EQ(fake_.files.at("/a"), "y");
+  EXPECT_EQ(fake_.files.at("/b"), "x");
+  EXPECT_EQ(fake_.files.at("/c"), "y");
   ASSERT_EQ(tally_.failures.size(), 1u);
-  EXPECT_EQ(tally_.failures[0].first, "/a");
+  EXPECT_EQ(tally_.failures[0].first, "/b");
+  const std::string shown = batch::ErrorDisplayText(batch::texts::kStreamWriteError);
+  EXPECT_EQ(tally_.failures[0].second, shown);
+  EXPECT_EQ(Err(), batch::texts::ErrorLine(shown) + "\n");
 }
 
 TEST_F(KeepGoing, CopiesAndSyncsPassThrough) {
@@ -412,7 +428,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OnBackupErrorNeedsBackup", {"--on-backup-error=stop", "a"}, A::UsageError},
         ParseCase{"DryRunAndRewriteAllExclude",
                   {"--dry-run", "--rewrite-all", "--remove-font", "a"},
-                  A::UsageError}),
+                  A::UsageError},
+        ParseCase{"DryRunAndBackupExclude",
+                  {"--dry-run", "--backup", "--remove-font", "a"},
+                  A::UsageError},
+        ParseCase{"Verbose", {"-v", "--remove-font", "a"}, A::Run},
+        ParseCase{
+            "QuietAndVerboseExclude", {"-q", "--verbose", "--remove-font", "a"}, A::UsageError}),
     [](const testing::TestParamInfo<ParseCase>& row) { return row.param.name; });
 
 TEST(ParseOptions, ValuesArrive) {
@@ -430,6 +452,12 @@ TEST(ParseOptions, ValuesArrive) {
   EXPECT_TRUE(o.keep_going && o.diff && o.quiet);
   EXPECT_FALSE(o.remove_font || o.dry_run || o.rewrite_all);
   EXPECT_EQ(o.paths, (std::vector<std::string>{"p1", "p2"}));
+}
+
+TEST(ParseOptions, FoldersGiveOnlyPagesByDefault) {
+  const cli::ParsedCommandLine parsed = cli::ParseCommandLine({"--remove-font", "site"});
+  EXPECT_EQ(parsed.options.patterns, (std::vector<std::string>{"*.htm", "*.html", "*.php3"}));
+  EXPECT_FALSE(parsed.options.verbose);
 }
 
 }  // namespace

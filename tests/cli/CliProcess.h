@@ -30,11 +30,23 @@ struct CliResult {
   std::string err;
 };
 
-// Runs karvelo-cli with `arguments`, standard input from /dev/null, its
-// output streams into files of a scratch folder (no pipe to fill up).
-inline CliResult RunKarveloCli(const std::vector<std::string>& arguments) {
+// How the child starts: in which folder, and whether standard input is
+// closed rather than /dev/null (so that the program's first new descriptor
+// is 0).
+struct CliStart {
+  std::string folder;  // empty: this process's folder
+  bool close_input = false;
+};
+
+// Runs karvelo-cli with `arguments`, standard input from /dev/null (or
+// holding `input`), its output streams into files of a scratch folder (no
+// pipe to fill up).
+inline CliResult RunKarveloCli(const std::vector<std::string>& arguments,
+                               const std::string* input = nullptr, const CliStart& start = {}) {
   batch_test::TempFolder scratch;
   const std::string out_path = scratch / "out", err_path = scratch / "err";
+  const std::string in_path = input ? scratch / "in" : std::string("/dev/null");
+  if (input) batch_test::WriteFile(in_path, *input);
   std::vector<std::string> args = {KARVELO_CLI};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -42,11 +54,13 @@ inline CliResult RunKarveloCli(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (start.close_input) posix_spawn_file_actions_addclose(&actions, 0);
+  else posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
+  if (!start.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
   pid_t pid = 0;
   CliResult result;
   if (::posix_spawn(&pid, KARVELO_CLI, &actions, nullptr, argv.data(), environ) == 0) {

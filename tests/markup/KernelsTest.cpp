@@ -1,5 +1,5 @@
-// Every build of the scanning passes (baseline, and AVX2 where the processor
-// has it) against the literal reference, on random texts long enough to cross
+// Every build of the scanning passes (baseline, and AVX2 and AVX-512 where
+// the processor has them) against the literal reference, on random texts long enough to cross
 // many vector blocks. The edits themselves use only one of the builds.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@ void PrintTo(const Build& build, std::ostream* os) { *os << build.passes->name; 
 std::vector<Build> AllBuilds() {
   std::vector<Build> builds{{&markup::kernels::Baseline()}};
   if (markup::kernels::Avx2() != nullptr) builds.push_back({markup::kernels::Avx2()});
+  if (markup::kernels::Avx512() != nullptr) builds.push_back({markup::kernels::Avx512()});
   return builds;
 }
 
@@ -86,6 +87,40 @@ TEST_P(KernelsTest, PassesMatchLiteralSchemeAfterRunsOfNearMisses) {
     real.resize(GetParam().passes->alignAttributes(real.data(), real.size()));
     reference::RemoveAlignAttributes(literal);
     ASSERT_EQ(real, literal) << "input " << testing::PrintToString(input);
+  }
+}
+
+// Spans that cross many blocks after removals: a tag or value left open to
+// the end must come back byte for byte, a quote carried across blocks must
+// keep a '>' inside the tag, and joins right after a block's last byte must
+// still be found.
+TEST_P(KernelsTest, SpansAcrossBlocksAfterRemovals) {
+  const std::string tags = [] {
+    std::string t;
+    for (int i = 0; i < 40; ++i)
+      t += "<FONT a=\"" + std::string(static_cast<std::size_t>(i), '>') + "\">x</FONT>";
+    return t;
+  }();
+  const std::string inputs[] = {
+      tags + "<FONT size=\"2" + std::string(300, '>') + "y",               // never closed
+      tags + "<FONT " + std::string(300, 'b') + ">z</FONT>" + tags,        // closed blocks later
+      tags + "<P ALIGN=" + std::string(300, 'c'),                          // value to the end
+      tags + std::string(61, 'd') + "<FO<FONT>NT>e<</FONT>/FONT>" + tags,  // joins at a seam
+      std::string(59, 'f') + "<FONT>" + std::string(1, 'T') + tags,        // letter after a span
+  };
+  for (const std::string& input : inputs) {
+    for (std::size_t cut = input.size() - 70; cut <= input.size(); ++cut) {
+      const std::string text = input.substr(0, cut);
+      std::string real = text;
+      std::string literal = text;
+      RemoveFontTagsWith(*GetParam().passes, real);
+      reference::RemoveFontTags(literal);
+      ASSERT_EQ(real, literal) << "input " << testing::PrintToString(text);
+      real = literal = text;
+      real.resize(GetParam().passes->alignAttributes(real.data(), real.size()));
+      reference::RemoveAlignAttributes(literal);
+      ASSERT_EQ(real, literal) << "input " << testing::PrintToString(text);
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 // The main window's file list beyond the add button: drops of files and
 // folders, the context menu's two actions, the Delete key, program
 // arguments, names whose bytes are not UTF-8, inputs locked during a run, and
-// the hidden file dialogs watching no folder.
+// the hidden file dialogs watching no folder. The pure rules behind drops and
+// program arguments (window/FileList.h, window/CommandLine.h) are tested in
+// tests/window.
 #include "ModalAnswerer.h"
 #include "WindowTestSupport.h"
 
@@ -166,17 +168,12 @@ class FileListTest : public QObject {
   void drop_data();
   void drop();
   void dropOfNothingLocalIsRefused();
-  void uriList_data();
-  void uriList();
   void menuAddsFolder();
   void menuClearsList();
   void deleteKey_data();
   void deleteKey();
   void bytesOfNamesKept();
   void inputsLockedDuringRun();
-  void commandLine_data();
-  void commandLine();
-  void argumentPaths();
   void startsWithArguments();
   void programPrintsHelpAndVersion_data();
   void programPrintsHelpAndVersion();
@@ -237,32 +234,6 @@ void FileListTest::dropOfNothingLocalIsRefused() {
   delete mime;
 }
 
-void FileListTest::uriList_data() {
-  QTest::addColumn<QByteArray>("uris");
-  QTest::addColumn<QList<QByteArray>>("want");
-
-  QTest::newRow("Latin-1 byte kept")
-      << QByteArray("file:///d/caf%E9.html\r\n") << QList<QByteArray>{"/d/caf\xe9.html"};
-  QTest::newRow("UTF-8 and blank decoded")
-      << QByteArray("file:///d/%C3%A4%20b.html\r\nfile:///d/c.htm")
-      << QList<QByteArray>{"/d/\xc3\xa4 b.html", "/d/c.htm"};
-  QTest::newRow("localhost and the short form")
-      << QByteArray("FILE://localhost/d/a.html\nfile:/d/b.html\n")
-      << QList<QByteArray>{"/d/a.html", "/d/b.html"};
-  QTest::newRow("comments, other hosts and schemes skipped")
-      << QByteArray("# a comment\r\nfile://elsewhere/d/a.html\r\nhttp://x/b.html\r\n\r\n")
-      << QList<QByteArray>{};
-  QTest::newRow("query and fragment are not part of the path")
-      << QByteArray("file:///d/a.html#top\r\nfile:///d/b%23.html?x\r\n")
-      << QList<QByteArray>{"/d/a.html", "/d/b#.html"};
-}
-
-void FileListTest::uriList() {
-  QFETCH(QByteArray, uris);
-  QFETCH(QList<QByteArray>, want);
-  QCOMPARE(ui::LocalPathsFromUriList(uris), want);
-}
-
 void FileListTest::menuAddsFolder() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -289,7 +260,9 @@ void FileListTest::menuAddsFolder() {
                           List()->viewport()->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(List()->viewport(), &event);
   QVERIFY(answers.AllAnswered());
-  QCOMPARE(shown, (QStringList{UiText(texts::kAddFolderMenu), UiText(texts::kClearListMenu)}));
+  // The preview and the restore follow (PreviewWindowTest.cpp).
+  QCOMPARE(shown, (QStringList{UiText(texts::kAddFolderMenu), UiText(texts::kClearListMenu),
+                               UiText(texts::kPreviewMenu), UiText(texts::kRestoreMenu)}));
   QCOMPARE(title, UiText(texts::kFolderDialogTitle));
   QCOMPARE(Entries(*window_),
            Under(site, {"b.html", "a.HTM", "link.html", "sub/c.css", "sub/deep/d.php3"}));
@@ -447,51 +420,6 @@ void FileListTest::inputsLockedDuringRun() {
   // Afterwards the same inputs work again.
   QVERIFY(Drop(List(), {site + "/sub"}));
   QCOMPARE(List()->count(), 4);
-}
-
-void FileListTest::commandLine_data() {
-  using Action = ui::CommandLine::Action;
-  QTest::addColumn<QList<QByteArray>>("arguments");
-  QTest::addColumn<int>("action");
-  QTest::addColumn<QList<QByteArray>>("paths");
-  QTest::addColumn<QString>("messageStart");
-
-  QTest::newRow("none") << QList<QByteArray>{} << int(Action::Run) << QList<QByteArray>{}
-                        << QString();
-  QTest::newRow("files and folders in order")
-      << QList<QByteArray>{"site", "/d/a.html", "caf\xe9.htm"} << int(Action::Run)
-      << QList<QByteArray>{"site", "/d/a.html", "caf\xe9.htm"} << QString();
-  QTest::newRow("--help") << QList<QByteArray>{"a.html", "--help"} << int(Action::Help)
-                          << QList<QByteArray>{} << QStringLiteral("Aufruf: karvelo");
-  QTest::newRow("--version") << QList<QByteArray>{"--version"} << int(Action::Version)
-                             << QList<QByteArray>{}
-                             << QStringLiteral("Karvelo " KARVELO_VERSION "\n");
-  QTest::newRow("after -- everything is a path")
-      << QList<QByteArray>{"--", "--help", "-x"} << int(Action::Run)
-      << QList<QByteArray>{"--help", "-x"} << QString();
-  QTest::newRow("an unknown option is refused")
-      << QList<QByteArray>{"a.html", "--rekursiv"} << int(Action::Refuse) << QList<QByteArray>{}
-      << QStringLiteral("karvelo: unbekannte Option --rekursiv");
-  QTest::newRow("a lone dash is a path")
-      << QList<QByteArray>{"-"} << int(Action::Run) << QList<QByteArray>{"-"} << QString();
-}
-
-void FileListTest::commandLine() {
-  QFETCH(QList<QByteArray>, arguments);
-  QFETCH(int, action);
-  QFETCH(QList<QByteArray>, paths);
-  QFETCH(QString, messageStart);
-  const ui::CommandLine line = ui::ParseCommandLine(arguments);
-  QCOMPARE(int(line.action), action);
-  QCOMPARE(line.paths, paths);
-  QVERIFY2(line.message.startsWith(messageStart), qPrintable(line.message));
-}
-
-void FileListTest::argumentPaths() {
-  QCOMPARE(ui::ArgumentPaths({"a.html", "./sub/b.htm", "/abs/c.css", ".", "caf\xe9"}, "/home/u"),
-           (QList<QByteArray>{"/home/u/a.html", "/home/u/sub/b.htm", "/abs/c.css", "/home/u/",
-                              "/home/u/caf\xe9"}));
-  QCOMPARE(ui::ArgumentPaths({"a.html"}, "/"), QList<QByteArray>{"/a.html"});
 }
 
 void FileListTest::startsWithArguments() {

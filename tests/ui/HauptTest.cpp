@@ -910,7 +910,7 @@ void HauptTest::nothingStoredBetweenLaunches() {
 
 void HauptTest::batchWindowReadsControls() {
   // The run reads each choice from its control at the moment it asks.
-  batch::BatchWindow& run_side = *window_;
+  batch::BatchWindow& run_side = window_->Presenter();
   QCOMPARE(run_side.FileCount(), 0);
   QVERIFY(!run_side.RemoveFontChecked() && !run_side.RemoveAlignChecked() &&
           !run_side.DeleteStylesheetChecked() && !run_side.AddStylesheetChecked() &&

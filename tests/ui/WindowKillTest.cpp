@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
+#include <QStringList>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -132,14 +132,15 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
     }
     if (old_files > 0 && new_files > 0) ++mixed_rounds;
 
-    // Beside the files only temporary files, at most one per file.
-    QMap<QString, int> temporaries;
+    // Beside the files at most one temporary file, the one about to be
+    // renamed: the others had no name yet.
+    QStringList temporaries;
     for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
       if (name.startsWith(QLatin1Char('f')) && name.endsWith(QLatin1String(".html"))) continue;
       QVERIFY2(batch::IsTemporaryFileName(name.toStdString()), qPrintable(name));
-      const QString owner = name.mid(1, name.indexOf(QLatin1String(".karvelo-tmp-")) - 1);
-      QVERIFY2(++temporaries[owner] <= 1, qPrintable(owner));
+      temporaries << name;
     }
+    QVERIFY2(temporaries.size() <= 1, qPrintable(temporaries.join(QLatin1Char(' '))));
     qInfo("round %d: killed %d ms into a run of about %lld ms: %d old, %d new, %d temporary", round,
           delay, run_ms, old_files, new_files, static_cast<int>(temporaries.size()));
   }

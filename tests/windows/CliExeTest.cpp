@@ -128,14 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
                 .exit_code = 2,
                 .expect = {{"a.html", kPage}},
                 .err_has = {std::string(batch::texts::kNoActionSelected)}},
-        CliCase{.name = "DiffIsRefusedBeforeAnyFile",
+        // The diff is made in the program: no diff.exe needed.
+        CliCase{.name = "DryRunDiffShowsTheChangedLinesAndWritesNothing",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
-                  Write(d / "a.html", kPage);
-                  return {"--diff", "--remove-font", d / "a.html"};
+                  Write(d / kUmlautName, kPage);
+                  return {"--dry-run", "--diff", "--remove-font", d / kUmlautName};
                 },
-                .exit_code = 2,
-                .expect = {{"a.html", kPage}},
-                .err_has = {std::string(batch::texts::kDiffUnavailable)}},
+                .expect = {{kUmlautName, kPage}},
+                .out_has = {"-<P ALIGN=center><FONT face=\"Arial\">Gr",
+                            "+<P ALIGN=center>Gr\xC3\xBC\xC3\x9F"
+                            "e</P>"}},
         // Windows shells leave "*.html" to the program: a folder stands in.
         CliCase{.name = "FolderStandsInForWildcardsWithUnicodeNames",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {

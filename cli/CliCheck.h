@@ -1,0 +1,45 @@
+// --check: the files a run would change, listed on the output stream, one
+// path a line, with nothing written. ListChangedFileService sits below
+// ChangeFilterFileService, which passes on only the replacements that change
+// a file, and above DryRunFileService, which writes nothing:
+//   RunBatch -> ChangeFilterFileService -> ListChangedFileService -> DryRunFileService
+//
+//   ListChangedFileService listed(dry_run, console);
+//   ... batch::RunBatch(window, platform, filter) ...
+//   listed.count() > 0  ->  exit code 1
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "batch/FileService.h"
+#include "cli/Console.h"
+
+namespace cli {
+
+class ListChangedFileService : public batch::FileService {
+ public:
+  ListChangedFileService(batch::FileService& inner, Console& console)
+      : inner_(inner), console_(console) {}
+
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
+    return inner_.CopyWithoutOverwrite(source, target);
+  }
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    return inner_.ReadWholeFile(path, spare);
+  }
+  // Lists `path`, then passes the replacement on.
+  void ReplaceContents(const std::string& path, std::string_view contents) override;
+  void CommitPending() override { inner_.CommitPending(); }
+  void SyncFolders() override { inner_.SyncFolders(); }
+
+  int count() const { return count_; }
+
+ private:
+  batch::FileService& inner_;
+  Console& console_;
+  int count_ = 0;
+};
+
+}  // namespace cli

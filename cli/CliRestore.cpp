@@ -1,0 +1,92 @@
+#include "cli/CliRestore.h"
+
+#include <memory>
+
+#include "batch/FileService.h"
+#include "batch/Platform.h"
+#include "batch/Restore.h"
+#include "batch/Texts.h"
+#include "cli/CliFileServices.h"
+#include "cli/ReasonFileService.h"
+#include "cli/CliSeams.h"
+
+namespace cli {
+
+namespace {
+
+// The command line's window, with the progress line counting the file that
+// the restore reports (it names files by position, not through FileAt).
+class RestoreWindow : public CliWindow {
+ public:
+  using CliWindow::CliWindow;
+  void ShowProgress(int position, int maximum, const std::string& text) override {
+    if (position >= 0 && position < FileCount()) FileAt(position);
+    CliWindow::ShowProgress(position, maximum, text);
+  }
+};
+
+std::string Summary(const CliOptions& options, const RunTally& tally, int failed) {
+  const std::string rest = std::to_string(tally.unchanged) + " unverändert, " +
+                           std::to_string(failed) + " fehlgeschlagen";
+  if (options.dry_run) {
+    return "Probelauf: " + std::to_string(tally.changed) + " würden wiederhergestellt, " + rest +
+           "; nichts wurde geschrieben.";
+  }
+  return "Ergebnis: " + std::to_string(tally.changed) + " wiederhergestellt, " + rest + ".";
+}
+
+}  // namespace
+
+int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& options,
+                      Console& console, int earlier_failures) {
+  const std::vector<batch::RestoreItem> items =
+      batch::FindBackups(files, options.backup_prefix, batch::IsRegularFile);
+  if (!options.keep_going) {
+    // Known before anything is written: refuse the whole restore.
+    int missing = 0;
+    for (const batch::RestoreItem& item : items) {
+      if (item.has_backup) continue;
+      ++missing;
+      console.Error(batch::texts::ErrorLine(
+          batch::ErrorDisplayText(batch::texts::NoBackupMessage(item.path, item.backup))));
+    }
+    if (missing > 0) {
+      console.Error("Nichts wurde wiederhergestellt (--keep-going stellt die übrigen wieder her).");
+      return kExitFileFailed;
+    }
+  }
+
+  const batch::StaleTemporaries stale =
+      options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
+  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
+  DryRunFileService dry_run(*system);
+  RunTally tally;
+  // The command's messages give the system's reason.
+  ReasonFileService reasons(options.dry_run ? static_cast<batch::FileService&>(dry_run) : *system);
+  ChangeFilterFileService filter(
+      reasons, {.skip_unchanged = true, .dry_run = options.dry_run, .diff = options.diff}, console,
+      tally);
+
+  RestoreWindow window(files, options, console);
+  CliPlatform platform(BackupErrorAnswer::Stop, console);
+  const batch::RestoreResult result = batch::RestoreFiles(
+      window, platform, filter, items,
+      {.keep_going = options.keep_going, .on_failure = [&](const batch::RestoreFailure& failure) {
+         console.Error(batch::texts::ErrorLine(batch::RestoreFailureLine(failure)));
+       }});
+
+  const int failed = static_cast<int>(result.failures.size()) + earlier_failures;
+  if (options.keep_going && !result.failures.empty()) {
+    console.Error("Fehlgeschlagen (" + std::to_string(result.failures.size()) + "):");
+    for (const batch::RestoreFailure& failure : result.failures)
+      console.Error("  " + batch::RestoreFailureLine(failure));
+  }
+  if (result.end_requested) console.Error("Abgebrochen: der Lauf wurde unterbrochen.");
+  if (!options.quiet) {
+    if (failed == 0 && !result.end_requested) console.Out(batch::texts::kAllDone);
+    console.Out(Summary(options, tally, failed));
+  }
+  return failed > 0 || result.end_requested ? kExitFileFailed : kExitDone;
+}
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+#include "cli/ReasonFileService.h"
+
+#include "batch/Texts.h"
+
+namespace cli {
+
+namespace {
+
+// Calls `step`; a FileError it throws comes out again with the reason
+// after its message.
+template <typename Step>
+auto WithReasons(Step step) {
+  try {
+    return step();
+  } catch (const batch::FileError& error) {
+    if (error.error_number() == 0) throw;
+    throw batch::FileError(batch::texts::WithReason(error.what(), error.error_number()),
+                           error.path(), error.error_number());
+  }
+}
+
+}  // namespace
+
+bool ReasonFileService::CopyWithoutOverwrite(const std::string& source, const std::string& target) {
+  return WithReasons([&] { return inner_.CopyWithoutOverwrite(source, target); });
+}
+
+std::string ReasonFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
+  return WithReasons([&] { return inner_.ReadWholeFile(path, spare); });
+}
+
+void ReasonFileService::ReplaceContents(const std::string& path, std::string_view contents) {
+  WithReasons([&] { inner_.ReplaceContents(path, contents); });
+}
+
+void ReasonFileService::CommitPending() {
+  WithReasons([&] { inner_.CommitPending(); });
+}
+
+void ReasonFileService::SyncFolders() {
+  WithReasons([&] { inner_.SyncFolders(); });
+}
+
+}  // namespace cli

@@ -1,0 +1,16 @@
+// The passes built for processors with AVX-512 and its byte compression; this
+// unit alone is compiled with those instructions and is only called after
+// the processor has been asked.
+#include "markup/KernelsImpl.h"
+
+#include "markup/Kernels.h"
+
+namespace markup::kernels {
+
+const PassSet& Avx512Build() {
+  static constexpr PassSet kSet{"avx512", OpeningFontTagsPass, ClosingFontTagsPass,
+                                AlignAttributesPass};
+  return kSet;
+}
+
+}  // namespace markup::kernels

@@ -1,0 +1,400 @@
+// The file list's "Vorschau..." and "Aus Sicherheitskopien
+// wiederherstellen..." through the real main window on a temporary folder,
+// worked by the keyboard: the menu key opens the list's menu, Enter picks
+// the entry, Esc closes the preview. Checks that the preview's new side is
+// what the run then writes, that the preview writes nothing, and that a
+// restore after a run gives back every original byte. Writes the preview's
+// screenshot (docs/screenshots/preview.png is taken from it).
+#include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
+
+#include "batch/Platform.h"
+#include "batch/Texts.h"
+#include "ui/PreviewDialog.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
+#include "window/Preview.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+namespace texts = batch::texts;
+using ui::UiText;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every name below `folder` with its size and modification time in
+// nanoseconds: what a preview must leave as it is.
+std::map<QString, QString> Listing(const QString& folder) {
+  std::map<QString, QString> listing;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    listing[info.filePath()] = QString::number(info.size()) + QLatin1Char('@') +
+                               QString::number(info.lastModified().toMSecsSinceEpoch()) +
+                               QLatin1Char('/') +
+                               QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
+  }
+  return listing;
+}
+
+// Picks `text` in the next menu that shows, by the keyboard: Down until the
+// entry is active, then Enter. Notes whether it was enabled.
+void PickInMenuByKeyboard(const QString& text, bool* enabled = nullptr) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, text, enabled] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    poll->stop();
+    poll->deleteLater();
+    QAction* wanted = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == text) wanted = action;
+    if (enabled) *enabled = wanted && wanted->isEnabled();
+    if (!wanted || !wanted->isEnabled()) {
+      menu->close();
+      return;
+    }
+    for (int i = 0; i < menu->actions().size() && menu->activeAction() != wanted; ++i)
+      QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  poll->start();
+}
+
+const QByteArray kPage =
+    "<HTML><HEAD><TITLE>Seite</TITLE></HEAD>\n<BODY>\n<P>eins</P>\n<P>zwei</P>\n"
+    "<FONT FACE=\"Arial\" SIZE=2>Hallo</FONT>\n<P>drei</P>\n<P>vier</P>\n<P>fuenf</P>\n"
+    "<P>sechs</P>\n<P>sieben</P>\n<P>acht</P>\n<P ALIGN=center>Mitte</P>\n<P>neun</P>\n"
+    "<font size=1>klein</font></BODY></HTML>";
+
+}  // namespace
+
+class PreviewWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  template <typename T = QWidget>
+  T* Control(const char* name) {
+    return FindControl<T>(window_.get(), name);
+  }
+  QListWidget* List() { return Control<QListWidget>("BoxFiles"); }
+  // The list's menu, opened by the keyboard's menu key.
+  void MenuKey() {
+    List()->setFocus();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            List()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(List(), &event);
+  }
+  QString Path(const char* name) const { return folder_->filePath(QLatin1String(name)); }
+  // Lists the files and waits for the window.
+  void ShowWith(const QList<QByteArray>& paths) {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->AddPaths(paths);
+  }
+
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<ui::THaupt> window_;
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    window_ = std::make_unique<ui::THaupt>();
+  }
+  void cleanup() {
+    window_.reset();
+    folder_.reset();
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void previewShowsWhatTheRunWritesAndWritesNothing();
+  void previewMessages_data();
+  void previewMessages();
+  void restoreAfterRunGivesBackEveryByte();
+  void readableInLightAndDarkThemes_data();
+  void readableInLightAndDarkThemes();
+};
+
+void PreviewWindowTest::previewShowsWhatTheRunWritesAndWritesNothing() {
+  QVERIFY(Write(Path("a.html"), kPage));
+  QVERIFY(Write(Path("b.html"), "<P>b</P>"));
+  ShowWith({QFile::encodeName(Path("b.html")), QFile::encodeName(Path("a.html"))});
+  List()->setCurrentRow(1);
+  Control<QCheckBox>("CheckFONT")->setChecked(true);
+  Control<QCheckBox>("CheckALIGN")->setChecked(true);
+  Control<QCheckBox>("CheckBackUp")->setChecked(true);  // a preview makes no backup
+  const std::map<QString, QString> before = Listing(folder_->path());
+
+  QString title, counts, diff, countsName, diffName;
+  QColor removedBackground;
+  bool closedByEsc = false;
+  ModalAnswerer answers;
+  answers.Then([&](QWidget* modal) {
+    auto* dialog = qobject_cast<ui::PreviewDialog*>(modal);
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    auto* countsLabel = FindControl<QLabel>(dialog, "PreviewCounts");
+    auto* diffView = FindControl<QPlainTextEdit>(dialog, "PreviewDiff");
+    counts = countsLabel->text();
+    countsName = countsLabel->accessibleName();
+    diff = diffView->toPlainText();
+    diffName = diffView->accessibleName();
+    for (QTextBlock block = diffView->document()->begin(); block.isValid(); block = block.next())
+      if (block.text().contains(QLatin1String(" - ")) && !removedBackground.isValid())
+        removedBackground = block.blockFormat().background().color();
+    dialog->grab().save(ScreenshotPath(QStringLiteral("preview.png")));
+    PressKey(dialog, Qt::Key_Escape);
+    closedByEsc = !dialog->isVisible();
+  });
+  PickInMenuByKeyboard(UiText(texts::kPreviewMenu));
+  MenuKey();
+  QTRY_VERIFY(answers.AllAnswered());
+  QVERIFY(closedByEsc);
+  QCOMPARE(title, UiText(texts::PreviewTitle("a.html")));
+  QCOMPARE(counts, QStringLiteral("4 FONT-Tags, 1 ALIGN-Attribut"));
+  QCOMPARE(countsName, UiText(texts::kPreviewCountsAccessibleName));
+  QCOMPARE(diffName, UiText(texts::kPreviewDiffAccessibleName));
+  QCOMPARE(removedBackground,
+           ui::PreviewDialog::RemovedBackground(window_->palette().color(QPalette::Base)));
+  // Nothing written: the same names, sizes and times.
+  QCOMPARE(Listing(folder_->path()), before);
+
+  // The run, then: every line the preview gave the new side stands in the
+  // written file under its number.
+  Control<QCheckBox>("CheckBackUp")->setChecked(false);
+  List()->clearSelection();
+  ModalAnswerer done;
+  done.Then([](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) QTest::keyClick(box, Qt::Key_Return);
+  });
+  window_->BtnExecClick();
+  QVERIFY(done.AllAnswered());
+  const QList<QByteArray> written = ReadAll(Path("a.html")).split('\n');
+  const QList<QByteArray> old = kPage.split('\n');
+  int newLines = 0, oldLines = 0;
+  for (const QString& line : diff.split(QLatin1Char('\n'))) {
+    // "old new mark text", numbers right-aligned in columns of two.
+    const QString oldNumber = line.left(2).trimmed(), newNumber = line.mid(3, 2).trimmed();
+    const QString text = line.mid(8);
+    if (!newNumber.isEmpty()) {
+      QCOMPARE(text.toUtf8(), written.at(newNumber.toInt() - 1));
+      ++newLines;
+    }
+    if (!oldNumber.isEmpty()) {
+      QCOMPARE(text.toUtf8(), old.at(oldNumber.toInt() - 1));
+      ++oldLines;
+    }
+  }
+  QVERIFY(newLines > 5 && oldLines > 5);
+}
+
+void PreviewWindowTest::previewMessages_data() {
+  QTest::addColumn<bool>("tick");
+  QTest::addColumn<QByteArray>("content");  // "<missing>": no file
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("text");  // %1: the file's path
+  QTest::newRow("no edit ticked") << false << QByteArray("<FONT>") << UiText(texts::kWarningCaption)
+                                  << UiText(texts::kNoActionSelected);
+  QTest::newRow("unreadable file")
+      << true << QByteArray("<missing>") << QCoreApplication::applicationName()
+      << UiText(batch::ErrorDisplayText(texts::CannotOpenMessage("%1")));
+  QTest::newRow("unchanged file") << true << QByteArray("<P>nichts</P>")
+                                  << UiText(texts::kInformationCaption)
+                                  << UiText(texts::PreviewUnchangedMessage("%1"));
+}
+
+void PreviewWindowTest::previewMessages() {
+  QFETCH(bool, tick);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, caption);
+  QFETCH(QString, text);  // changed below: not const
+  if (content != "<missing>") QVERIFY(Write(Path("a.html"), content));
+  ShowWith({QFile::encodeName(Path("a.html"))});
+  List()->setCurrentRow(0);
+  Control<QCheckBox>("CheckFONT")->setChecked(tick);
+  QString seen;
+  ModalAnswerer answers;
+  answers.Then([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    seen = box->windowTitle() + QLatin1Char('|') + box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  PickInMenuByKeyboard(UiText(texts::kPreviewMenu));
+  MenuKey();
+  QTRY_VERIFY(answers.AllAnswered());
+  if (text.contains(QLatin1String("%1"))) text = text.arg(Path("a.html"));
+  QCOMPARE(seen, caption + QLatin1Char('|') + text);
+  QCOMPARE(ReadAll(Path("a.html")), content);
+  QCOMPARE(QDir(folder_->path()).entryList(QDir::Files).size(), content == "<missing>" ? 0 : 1);
+}
+
+void PreviewWindowTest::restoreAfterRunGivesBackEveryByte() {
+  // CRLF, NUL bytes, Latin-1 text, a name that is not UTF-8, an empty file.
+  const QByteArray crlf = "<HEAD>\r\n<FONT SIZE=2>a</FONT>\r\n<P ALIGN=left>b</P>\r\n";
+  const QByteArray nul("<P ALIGN=x>\0\0eins\0</P>", 24);
+  const QByteArray latin1 = "<font>caf\xe9 \xfc</font>";
+  QVERIFY(Write(Path("crlf.html"), crlf));
+  QVERIFY(Write(Path("nul.htm"), nul));
+  const QByteArray oddName = QFile::encodeName(folder_->path()) + "/caf\xe9.html";
+  // By its bytes: a name that is not UTF-8 has no QString of its own.
+  std::ofstream(oddName.toStdString(), std::ios::binary) << latin1.toStdString();
+  QVERIFY(Write(Path("leer.html"), QByteArray()));
+  ShowWith({QFile::encodeName(Path("crlf.html")), QFile::encodeName(Path("nul.htm")), oddName,
+            QFile::encodeName(Path("leer.html"))});
+  Control<QCheckBox>("CheckFONT")->setChecked(true);
+  Control<QCheckBox>("CheckALIGN")->setChecked(true);
+  Control<QCheckBox>("CheckAddCSS")->setChecked(true);
+  Control<QCheckBox>("CheckBackUp")->setChecked(true);
+  {
+    ModalAnswerer done;
+    done.Then([](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) QTest::keyClick(box, Qt::Key_Return);
+    });
+    window_->BtnExecClick();
+    QVERIFY(done.AllAnswered());
+  }
+  QVERIFY(ReadAll(Path("crlf.html")) != crlf);
+
+  // No entry selected: every entry is restored, after one question.
+  List()->clearSelection();
+  QStringList seen;
+  QString statusDuring;
+  ModalAnswerer answers;
+  // "&Ja" to the question, then "OK".
+  const auto answer = [&seen](QWidget* modal, const QString& button) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    seen << box->text();
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == button) QTest::mouseClick(b, Qt::LeftButton);
+  };
+  answers.Then([&](QWidget* modal) { answer(modal, UiText(texts::kYesButton)); })
+      .Then([&](QWidget* modal) {
+        statusDuring = FindControl<QLabel>(window_.get(), "LblStatus")->text();
+        answer(modal, UiText(texts::kOkButton));
+      });
+  PickInMenuByKeyboard(UiText(texts::kRestoreMenu));
+  MenuKey();
+  QTRY_VERIFY(answers.AllAnswered());
+  QCOMPARE(seen,
+           (QStringList{UiText(texts::RestoreQuestion(4, 0, "backup_")), UiText(texts::kAllDone)}));
+  QCOMPARE(statusDuring, UiText(texts::kFinished));
+  QCOMPARE(ReadAll(Path("crlf.html")), crlf);
+  QCOMPARE(ReadAll(Path("nul.htm")), nul);
+  std::ifstream odd(oddName.toStdString(), std::ios::binary);
+  QCOMPARE(QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(odd), {})), latin1);
+  QCOMPARE(ReadAll(Path("leer.html")), QByteArray());
+  // The backups stay.
+  QCOMPARE(ReadAll(Path("backup_crlf.html")), crlf);
+  // Names QTemporaryDir cannot remove.
+  std::remove(oddName.constData());
+  std::remove((QFile::encodeName(folder_->path()) + "/backup_caf\xe9.html").constData());
+}
+
+namespace {
+
+// WCAG's contrast ratio of two colours.
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void PreviewWindowTest::readableInLightAndDarkThemes_data() {
+  QTest::addColumn<QColor>("base");
+  QTest::addColumn<QColor>("text");
+  QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black);
+  QTest::newRow("dark") << QColor(0x1e, 0x1e, 0x1e) << QColor(0xee, 0xee, 0xee);
+}
+
+void PreviewWindowTest::readableInLightAndDarkThemes() {
+  QFETCH(QColor, base);
+  QFETCH(QColor, text);
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Window, base.darker(110));
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::AlternateBase,
+                   base.lightness() < 128 ? base.lighter(150) : base.darker(105));
+  const QPalette saved = QApplication::palette();
+  QApplication::setPalette(palette);
+  window::Preview preview;
+  preview.title = "Vorschau: a.html";
+  preview.path = "/site/a.html";
+  preview.counts = "1 FONT-Tag";
+  using Kind = window::PreviewLine::Kind;
+  preview.lines = {{Kind::kHunk, 0, 0, "@@ -1,2 +1,2 @@"},
+                   {Kind::kSame, 1, 1, "<HTML>"},
+                   {Kind::kRemoved, 2, 0, "<FONT>a"},
+                   {Kind::kAdded, 0, 2, "a"}};
+  ui::PreviewDialog dialog(nullptr, preview);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* diff = FindControl<QPlainTextEdit>(&dialog, "PreviewDiff");
+  QCOMPARE(diff->palette().color(QPalette::Base), base);
+  // The removed and the added line, red and green.
+  QColor removed, added;
+  for (QTextBlock block = diff->document()->begin(); block.isValid(); block = block.next()) {
+    if (block.text().endsWith(QLatin1String("- <FONT>a")))
+      removed = block.blockFormat().background().color();
+    if (block.text().endsWith(QLatin1String("+ a")))
+      added = block.blockFormat().background().color();
+  }
+  QVERIFY(removed.red() > removed.green() && added.green() > added.red());
+  QVERIFY2(Contrast(removed, text) >= 7.0, qPrintable(QString::number(Contrast(removed, text))));
+  QVERIFY2(Contrast(added, text) >= 7.0, qPrintable(QString::number(Contrast(added, text))));
+  dialog.grab().save(ScreenshotPath(
+      QStringLiteral("preview-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+  QTest::keyClick(diff, Qt::Key_Escape);
+  QVERIFY(!dialog.isVisible());
+  QApplication::setPalette(saved);
+}
+
+QTEST_MAIN(PreviewWindowTest)
+#include "PreviewWindowTest.moc"

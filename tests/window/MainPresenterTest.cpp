@@ -1,0 +1,425 @@
+// The main window's logic against a recording view: the status panel's
+// operations, the list's buttons, menu and drops, locking, showing, closing,
+// and the run started by the execute button.
+#include "RecordingViews.h"
+
+#include "PortableFileHelpers.h"
+#include "batch/Paths.h"
+#include "batch/Texts.h"
+#include "window/MainPresenter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace window_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+namespace texts = batch::texts;
+
+// Hands every call on to a MemoryFileService that outlives the run.
+class SharedFiles : public batch::FileService {
+ public:
+  explicit SharedFiles(batch::FileService& files) : files_(files) {}
+  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
+    return files_.CopyWithoutOverwrite(source, target);
+  }
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    return files_.ReadWholeFile(path, spare);
+  }
+  void ReplaceContents(const std::string& path, std::string_view contents) override {
+    files_.ReplaceContents(path, contents);
+  }
+  void CommitPending() override { files_.CommitPending(); }
+  void SyncFolders() override { files_.SyncFolders(); }
+
+ private:
+  batch::FileService& files_;
+};
+
+class MainPresenterTest : public ::testing::Test {
+ protected:
+  MainPresenterTest()
+      : view(log),
+        files(log),
+        presenter(view, [this] { return std::make_unique<SharedFiles>(files); }) {}
+
+  // The log from here on.
+  void ClearLog() { log.clear(); }
+  // A file in the folder "d", with the system's separator: the run names a
+  // file by what follows the last one.
+  static std::string D(const std::string& name) {
+    return batch::EnsureTrailingSeparator("d") + name;
+  }
+
+  Log log;
+  RecordingMainView view;
+  batch_test::MemoryFileService files;
+  window::MainPresenter presenter;
+};
+
+// ---- ShowProgress ----
+
+struct ProgressCase {
+  const char* name;
+  int height;  // before
+  int position, maximum;
+  const char* text;
+  std::int32_t want_position, want_maximum;
+  const char* want_status;
+  std::vector<std::string> want_log;
+};
+
+class ShowProgressTest : public MainPresenterTest,
+                         public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ShowProgressTest, ExpandsAndSetsWhatIsGiven) {
+  const ProgressCase& c = GetParam();
+  // A run under way: 3 of 9 shown, "vorher" in the status line.
+  presenter.ShowProgress(3, 9, "vorher");
+  view.height = c.height;
+  ClearLog();
+
+  presenter.ShowProgress(c.position, c.maximum, c.text);
+
+  EXPECT_EQ(view.height, window::kMainExpandedHeight);
+  EXPECT_EQ(presenter.Gauge().Position(), c.want_position);
+  EXPECT_EQ(presenter.Gauge().Maximum(), c.want_maximum);
+  EXPECT_EQ(view.gauge_position, c.want_position);
+  EXPECT_EQ(view.gauge_maximum, c.want_maximum);
+  EXPECT_EQ(view.status, c.want_status);
+  EXPECT_THAT(log, ElementsAreArray(c.want_log));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowProgressTest,
+    ::testing::Values(ProgressCase{"NothingGivenStillExpands",
+                                   window::kMainCollapsedHeight,
+                                   -1,
+                                   -1,
+                                   "",
+                                   3,
+                                   9,
+                                   "vorher",
+                                   {"Height(348)", "Paint(gauge, status)", "Events"}},
+                      ProgressCase{"DraggedHeightGoesBackToFull",
+                                   330,
+                                   0,
+                                   0,
+                                   "",
+                                   3,
+                                   9,
+                                   "vorher",
+                                   {"Height(348)", "Paint(gauge, status)", "Events"}},
+                      ProgressCase{"ExpandedAndNothingNewPaintsNothing",
+                                   window::kMainExpandedHeight,
+                                   0,
+                                   -1,
+                                   "",
+                                   3,
+                                   9,
+                                   "vorher",
+                                   {"Paint(-, -)", "Events"}},
+                      ProgressCase{"SameTextIsNotSetAgain",
+                                   window::kMainExpandedHeight,
+                                   -1,
+                                   -1,
+                                   "vorher",
+                                   3,
+                                   9,
+                                   "vorher",
+                                   {"Paint(-, -)", "Events"}},
+                      ProgressCase{
+                          "NewTextAlone",
+                          window::kMainExpandedHeight,
+                          -1,
+                          -1,
+                          "a.html: wird geladen...",
+                          3,
+                          9,
+                          "a.html: wird geladen...",
+                          {"Status(a.html: wird geladen..., now)", "Paint(-, status)", "Events"}},
+                      ProgressCase{"PositionAboveMaximumShowsFull",
+                                   window::kMainExpandedHeight,
+                                   7,
+                                   4,
+                                   "",
+                                   4,
+                                   4,
+                                   "vorher",
+                                   {"Gauge(4/4)", "Paint(gauge, -)", "Events"}},
+                      ProgressCase{"NewMaximumPullsThePositionDown",
+                                   window::kMainExpandedHeight,
+                                   -1,
+                                   2,
+                                   "",
+                                   2,
+                                   2,
+                                   "vorher",
+                                   {"Gauge(2/2)", "Paint(gauge, -)", "Events"}},
+                      ProgressCase{"SameShareIsNotPaintedAgain",
+                                   window::kMainExpandedHeight,
+                                   6,
+                                   18,
+                                   "",
+                                   6,
+                                   18,
+                                   "vorher",
+                                   {"Gauge(6/18)", "Paint(-, -)", "Events"}},
+                      ProgressCase{"NegativeValuesLeaveTheGauge",
+                                   window::kMainExpandedHeight,
+                                   -5,
+                                   -5,
+                                   "x",
+                                   3,
+                                   9,
+                                   "x",
+                                   {"Status(x, now)", "Paint(-, status)", "Events"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MainPresenterTest, ResetStatusCollapsesAndKeepsTheMaximum) {
+  presenter.ShowProgress(3, 9, texts::WritingText("a.html"));
+  view.height = 333;  // dragged
+  ClearLog();
+  presenter.ResetStatus();
+  EXPECT_THAT(log, ElementsAre("Height(310)", "Gauge(0/9)", "Status(Bereit.)"));
+  EXPECT_EQ(presenter.Gauge().Maximum(), 9);
+  EXPECT_EQ(view.status, texts::kReady);
+
+  // "Bereit." counts as the status line's text from now on.
+  ClearLog();
+  presenter.ShowProgress(-1, -1, std::string(texts::kReady));
+  EXPECT_THAT(log, ElementsAre("Height(348)", "Paint(gauge, status)", "Events"));
+}
+
+// ---- Showing, closing, the About and exit buttons ----
+
+TEST_F(MainPresenterTest, FirstShowingCollapsesThenCentresLaterOnesOnlyCollapse) {
+  presenter.Shown();
+  EXPECT_THAT(log, ElementsAre("Height(310)", "Status(Bereit.)", "Centre"));
+  ClearLog();
+  presenter.ShowProgress(-1, -1, "x");
+  presenter.Shown();
+  EXPECT_THAT(log, ElementsAre("Height(348)", "Status(x, now)", "Paint(gauge, status)", "Events",
+                               "Height(310)", "Status(Bereit.)"));
+}
+
+TEST_F(MainPresenterTest, AboutAndExitButtons) {
+  presenter.AboutClicked();
+  presenter.ExitClicked();
+  EXPECT_THAT(log, ElementsAre("About", "RequestClose"));
+  EXPECT_TRUE(presenter.CloseRequested());  // idle: at once, no question
+  EXPECT_FALSE(presenter.EndRequested());
+}
+
+TEST_F(MainPresenterTest, EnableInputsLocksTheListToo) {
+  view.entries = {"/d/a.html"};
+  presenter.EnableInputs(false);
+  EXPECT_FALSE(view.inputs_enabled);
+  EXPECT_THAT(presenter.ListMenu(), IsEmpty());
+  presenter.PathsDropped({"/d/b.html"});
+  presenter.ListActionChosen(window::ListAction::kClearList);
+  EXPECT_THAT(view.entries, ElementsAre("/d/a.html"));
+
+  presenter.EnableInputs(true);
+  EXPECT_TRUE(view.inputs_enabled);
+  EXPECT_THAT(log, ElementsAre("Inputs(off)", "Inputs(on)"));
+  EXPECT_EQ(presenter.ListMenu().size(), 4u);
+}
+
+// ---- The list's buttons and menu ----
+
+struct RemoveCase {
+  const char* name;
+  int count;
+  int selected;  // -1: none
+  std::vector<std::string> left;
+  int now_selected;
+};
+
+class RemoveItemTest : public MainPresenterTest,
+                       public ::testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(RemoveItemTest, SelectsTheFollowerElseTheNewLast) {
+  const RemoveCase& c = GetParam();
+  const std::vector<std::string> all{"/d/a.html", "/d/b.html", "/d/c.html"};
+  view.entries.assign(all.begin(), all.begin() + c.count);
+  view.selected = c.selected;
+  presenter.RemoveItemClicked();
+  EXPECT_EQ(view.entries, c.left);
+  EXPECT_EQ(view.selected, c.now_selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveItemTest,
+    ::testing::Values(
+        RemoveCase{"MiddleOfThreeSelectsTheFollower", 3, 1, {"/d/a.html", "/d/c.html"}, 1},
+        RemoveCase{"LastOfThreeSelectsTheNewLast", 3, 2, {"/d/a.html", "/d/b.html"}, 1},
+        RemoveCase{"FirstOfThreeSelectsTheFollower", 3, 0, {"/d/b.html", "/d/c.html"}, 0},
+        RemoveCase{"OnlyEntryLeavesNothingSelected", 1, 0, {}, -1},
+        RemoveCase{"NoSelectionRemovesNothing", 3, -1, {"/d/a.html", "/d/b.html", "/d/c.html"}, -1},
+        RemoveCase{"EmptyListStaysEmpty", 0, -1, {}, -1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MainPresenterTest, AddItemAppendsTheChoiceListedOrNotAndKeepsTheSelection) {
+  const std::string folder = batch::EnsureTrailingSeparator("d");
+  view.entries = {folder + "a.htm"};
+  view.selected = 0;
+  view.file_choices = {{folder + "b.html", folder + "a.htm"}, {}};
+  presenter.AddItemClicked();
+  EXPECT_THAT(view.entries, ElementsAre(folder + "a.htm", folder + "b.html", folder + "a.htm"));
+  EXPECT_EQ(view.selected, 0);
+
+  // Cancelled: nothing added. Every showing asks for the first filter entry
+  // and starts in the folder of the last choice's first file.
+  presenter.AddItemClicked();
+  EXPECT_EQ(view.entries.size(), 3u);
+  EXPECT_THAT(log, ElementsAre("ChooseFiles(1, )", "ChooseFiles(1, " + folder + ")"));
+}
+
+TEST_F(MainPresenterTest, ListMenuOffersAddFolderAndClearsOnlyAFullList) {
+  std::vector<window::ListMenuEntry> menu = presenter.ListMenu();
+  // Preview and restore follow (PreviewTest.cpp).
+  ASSERT_EQ(menu.size(), 4u);
+  EXPECT_EQ(menu[0].action, window::ListAction::kAddFolder);
+  EXPECT_EQ(menu[0].text, texts::kAddFolderMenu);
+  EXPECT_TRUE(menu[0].enabled);
+  EXPECT_EQ(menu[1].action, window::ListAction::kClearList);
+  EXPECT_EQ(menu[1].text, texts::kClearListMenu);
+  EXPECT_FALSE(menu[1].enabled);
+
+  view.entries = {"/d/a.html", "/d/b.html"};
+  view.selected = 1;
+  menu = presenter.ListMenu();
+  EXPECT_TRUE(menu[1].enabled);
+  presenter.ListActionChosen(window::ListAction::kClearList);
+  EXPECT_THAT(view.entries, IsEmpty());
+  EXPECT_EQ(view.selected, -1);
+}
+
+// ---- Adding folders and paths: real files ----
+
+class AddPathsTest : public MainPresenterTest {
+ protected:
+  AddPathsTest() {
+    for (const char* name : {"b.html", "a.HTM", "bild.jpg"}) batch_test::WriteFile(Path(name), "");
+    batch_test::fs::create_directories(batch_test::NativePath(Path("sub")));
+    batch_test::WriteFile(Path("sub") + batch::PathSeparator + "c.css", "");
+  }
+  std::string Path(const std::string& name) const {
+    return batch::EnsureTrailingSeparator(dir.path()) + name;
+  }
+
+  batch_test::TempFolder dir;
+};
+
+TEST_F(AddPathsTest, FolderGivesItsMatchingFilesSortedAndSkipsListedOnes) {
+  const std::string c_css = Path("sub") + batch::PathSeparator + "c.css";
+  view.entries = {Path("b.html")};
+  const std::vector<std::string> unreadable =
+      presenter.AddPaths({dir.path(), Path("bild.jpg"), c_css, Path("fehlt.html")});
+  EXPECT_THAT(unreadable, IsEmpty());
+  // A named file is listed whatever its type; a missing one too (the run
+  // reports it); one path is never listed twice by an addition.
+  EXPECT_THAT(view.entries, ElementsAre(Path("b.html"), Path("a.HTM"), c_css, Path("bild.jpg"),
+                                        Path("fehlt.html")));
+  EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(AddPathsTest, DropAndMenuFolderAddTheSameWay) {
+  presenter.PathsDropped({Path("b.html"), Path("b.html")});
+  EXPECT_THAT(view.entries, ElementsAre(Path("b.html")));
+
+  view.folder_choices = {{dir.path()}};
+  presenter.ListActionChosen(window::ListAction::kAddFolder);
+  EXPECT_EQ(view.entries.size(), 3u);
+  // The next folder chooser starts in the chosen folder's parent.
+  presenter.ListActionChosen(window::ListAction::kAddFolder);
+  EXPECT_THAT(log, ElementsAre("ChooseFolders()",
+                               "ChooseFolders(" + batch::ExtractFileDir(dir.path()) + ")"));
+}
+
+TEST_F(MainPresenterTest, UnreadableFoldersAreNamedInOneWarning) {
+  presenter.WarnUnreadable({});
+  EXPECT_THAT(log, IsEmpty());
+  presenter.WarnUnreadable({"/a", "/b"});
+  EXPECT_THAT(log, ElementsAre("Warning(" + std::string(texts::kUnreadableFolders) + "\n/a\n/b)"));
+}
+
+// ---- The run ----
+
+TEST_F(MainPresenterTest, ExecRunsTheListWithTheChoicesReadFromTheView) {
+  view.entries = {D("a.html"), D("b.html")};
+  files.files = {{D("a.html"), "<FONT x>a</FONT>"}, {D("b.html"), "<HEAD>"}};
+  view.checked[window::Option::kRemoveFont] = true;
+  // A choice changed while the run lasts reaches the files still to come.
+  view.on_events = [this] {
+    if (view.status == texts::LoadingText("b.html"))
+      view.checked[window::Option::kAddStylesheet] = true;
+  };
+  presenter.ExecClicked();
+
+  EXPECT_EQ(files.files[D("a.html")], "a");
+  EXPECT_EQ(files.files[D("b.html")],
+            "<HEAD>\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r");
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "Inputs(off)");
+  EXPECT_EQ(log[1], "BusyCursor(true)");
+  EXPECT_THAT(log, ::testing::Contains("Message(Information, Ok, Alles erledigt.)"));
+  EXPECT_EQ(log.back(), "BusyCursor(false)");
+  // At rest again: collapsed, "Bereit.", inputs on.
+  EXPECT_EQ(view.height, window::kMainCollapsedHeight);
+  EXPECT_EQ(view.status, texts::kReady);
+  EXPECT_TRUE(view.inputs_enabled);
+  EXPECT_FALSE(presenter.Running());
+}
+
+TEST_F(MainPresenterTest, ExecWithNothingTickedRefusesAndWritesNothing) {
+  view.entries = {D("a.html")};
+  files.files = {{D("a.html"), "<FONT>"}};
+  presenter.ExecClicked();
+  EXPECT_THAT(log, ::testing::Contains("Message(Warning, Ok, Keine Aktion ausgewählt.)"));
+  EXPECT_EQ(files.files[D("a.html")], "<FONT>");
+}
+
+TEST_F(MainPresenterTest, CloseDuringARunEndsItAfterTheFileInHandThenCloses) {
+  view.entries = {D("a.html"), D("b.html"), D("c.html")};
+  for (const auto& path : view.entries) files.files[path] = "<FONT>";
+  view.checked[window::Option::kRemoveFont] = true;
+  int clicks = 0;
+  view.on_events = [&] {
+    if (view.status != texts::LoadingText("a.html") || clicks++ > 0) return;
+    presenter.ExecClicked();  // ignored: the button's second click
+    EXPECT_FALSE(presenter.CloseRequested());
+    EXPECT_TRUE(presenter.EndRequested());
+  };
+  presenter.ExecClicked();
+
+  EXPECT_EQ(files.files[D("a.html")], "");
+  EXPECT_EQ(files.files[D("b.html")], "<FONT>");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "BusyCursor(true)"), 1);
+  EXPECT_THAT(log,
+              ::testing::Not(::testing::Contains("Message(Information, Ok, Alles erledigt.)")));
+  EXPECT_EQ(log.back(), "RequestClose");
+  EXPECT_TRUE(view.inputs_enabled);
+  // Over: the next request is granted.
+  EXPECT_TRUE(presenter.CloseRequested());
+}
+
+TEST_F(MainPresenterTest, AnErrorLeavingTheRunIsShownByThePlatform) {
+  window::MainPresenter failing(view, []() -> std::unique_ptr<batch::FileService> {
+    throw std::runtime_error("kein Dateidienst");
+  });
+  failing.ExecClicked();
+  EXPECT_THAT(log, ElementsAre("ShowError(kein Dateidienst.)"));
+  EXPECT_FALSE(failing.Running());
+  EXPECT_TRUE(failing.CloseRequested());
+}
+
+}  // namespace
+}  // namespace window_test

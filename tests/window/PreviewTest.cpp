@@ -1,0 +1,649 @@
+// The preview and restore of the main window's file list, toolkit-free: what
+// window::MakePreview shows for a file (compared with tables), that its diff
+// turns the old text into exactly what the run writes, where it stops on a
+// large file, and the list menu's two entries through MainPresenter over a
+// recording view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PortableFileHelpers.h"
+#include "RandomMarkup.h"
+#include "RecordingFakes.h"
+#include "batch/Texts.h"
+#include "markup/HrefEncoding.h"
+#include "markup/MarkupEdits.h"
+#include "window/MainPresenter.h"
+#include "window/MainView.h"
+#include "window/Preview.h"
+
+namespace {
+
+using batch_test::Log;
+using window::Preview;
+using window::PreviewLine;
+namespace texts = batch::texts;
+
+// A preview's lines as "kind old new text", kind one of @ ' ' - + \.
+std::vector<std::string> Lines(const Preview& preview) {
+  std::vector<std::string> out;
+  for (const PreviewLine& line : preview.lines) {
+    static const char kKinds[] = {'@', ' ', '-', '+', '\\'};
+    out.push_back(std::string(1, kKinds[static_cast<int>(line.kind)]) + " " +
+                  std::to_string(line.old_number) + " " + std::to_string(line.new_number) + " " +
+                  line.text);
+  }
+  return out;
+}
+
+struct Choices {
+  bool font = false, align = false, del_css = false, add_css = false;
+  std::string href = "stylesheet.css";
+};
+
+struct PreviewCase {
+  const char* name;
+  bool exists;
+  std::string content;
+  Choices choices;
+  Preview::Outcome outcome;
+  std::string message;
+  std::string counts;
+  std::vector<std::string> lines;
+};
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
+
+Preview PreviewOf(const std::string& content, bool exists, const Choices& choices, Log& log,
+                  const window::PreviewLimits& limits = {}) {
+  batch_test::RecordingWindow window(log);
+  window.font = choices.font;
+  window.align = choices.align;
+  window.del_css = choices.del_css;
+  window.add_css = choices.add_css;
+  window.href = choices.href;
+  window.backup = true;  // a preview never makes a backup
+  batch_test::MemoryFileService files(log);
+  if (exists) files.files["d/a.html"] = content;
+  log.clear();
+  Preview preview = window::MakePreview(window, "d/a.html", files, limits);
+  if (exists) {
+    EXPECT_EQ(files.files.at("d/a.html"), content);
+  }
+  EXPECT_EQ(files.files.size(), exists ? 1u : 0u);
+  return preview;
+}
+
+class PreviewTable : public testing::TestWithParam<PreviewCase> {};
+
+TEST_P(PreviewTable, ShowsWhatTheEditsWouldChangeAndWritesNothing) {
+  const PreviewCase& c = GetParam();
+  Log log;
+  const Preview preview = PreviewOf(c.content, c.exists, c.choices, log);
+  EXPECT_EQ(preview.outcome, c.outcome);
+  EXPECT_EQ(preview.message, c.message);
+  EXPECT_EQ(preview.counts, c.counts);
+  EXPECT_EQ(Lines(preview), c.lines);
+  EXPECT_TRUE(preview.limit_note.empty());
+  EXPECT_EQ(preview.title, "Vorschau: a.html");
+  // Only the file itself is read; nothing is copied, replaced or synced.
+  const Log read = {"Read(d/a.html)"};
+  EXPECT_EQ(log, c.outcome == Preview::Outcome::kNoAction ? Log{} : read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewTable,
+    testing::Values(PreviewCase{"NoEditTicked",
+                                true,
+                                "<FONT>",
+                                {},
+                                Preview::Outcome::kNoAction,
+                                std::string(texts::kNoActionSelected),
+                                "",
+                                {}},
+                    PreviewCase{"MissingFileGivesTheRunsOpenError",
+                                false,
+                                "",
+                                {.font = true},
+                                Preview::Outcome::kUnreadable,
+                                texts::CannotOpenMessage("d/a.html"),
+                                "",
+                                {}},
+                    PreviewCase{"UnchangedFile",
+                                true,
+                                "<p>nichts</p>\n",
+                                {.font = true, .align = true},
+                                Preview::Outcome::kUnchanged,
+                                texts::PreviewUnchangedMessage("d/a.html"),
+                                "",
+                                {}},
+                    PreviewCase{"FontAndAlignWithNumbersAndContext",
+                                true,
+                                "1\n2\n3\n4\n<p align=x><font>a</font>\n5\n6\n7\n8\n",
+                                {.font = true, .align = true},
+                                Preview::Outcome::kShown,
+                                "",
+                                "2 FONT-Tags, 1 ALIGN-Attribut",
+                                {"@ 0 0 @@ -2,7 +2,7 @@", "  2 2 2", "  3 3 3", "  4 4 4",
+                                 "- 5 0 <p align=x><font>a</font>", "+ 0 5 <p >a", "  6 6 5",
+                                 "  7 7 6", "  8 8 7"}},
+                    // The href goes in percent-encoded, as the run writes it; the link
+                    // line's CRs show as pictures.
+                    PreviewCase{"InsertedLinkAsTheRunWritesIt",
+                                true,
+                                "<HEAD>\n<TITLE>",
+                                {.add_css = true, .href = "\xC3\xA4.css"},
+                                Preview::Outcome::kShown,
+                                "",
+                                "1 Stylesheet-Verknüpfung eingefügt",
+                                // The link line ends in LF CR, so the next line holds a CR and
+                                // the old LF: a CRLF line end, shown empty.
+                                {"@ 0 0 @@ -1,2 +1,4 @@", "  1 1 <HEAD>",
+                                 "+ 0 2 \xE2\x90\x8D<link rel=\"stylesheet\" href=\"%C3%A4.css\">",
+                                 "+ 0 3 ", "  2 4 <TITLE>",
+                                 "\\ 0 0 " + std::string(texts::kPreviewNoNewline)}},
+                    // CRLF ends are not shown; a NUL shows as its picture; a file that is
+                    // not UTF-8 is read as Latin-1.
+                    PreviewCase{"Latin1NulAndCrlf",
+                                true,
+                                std::string("caf\xe9\r\n<P ALIGN=left>\0x\r\n", 24),
+                                {.align = true, .del_css = true},
+                                Preview::Outcome::kShown,
+                                "",
+                                "1 ALIGN-Attribut, 0 Stylesheet-Verknüpfungen entfernt",
+                                {"@ 0 0 @@ -1,2 +1,2 @@", "  1 1 caf\xC3\xA9",
+                                 "- 2 0 <P ALIGN=left>\xE2\x90\x80x", "+ 0 2 <P >\xE2\x90\x80x"}}),
+    [](const testing::TestParamInfo<PreviewCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+// The lines of `text` without their line ends, as a preview shows plain
+// ASCII text.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Applies a preview's hunks to the old lines, checking each hunk line's
+// numbers and its "@@" counts against where it stands; gives the new lines
+// up to the last hunk line shown, followed by the old lines after it.
+std::vector<std::string> Apply(const std::vector<std::string>& old_lines, const Preview& preview,
+                               std::size_t* old_used = nullptr) {
+  std::vector<std::string> out;
+  std::size_t next_old = 1;  // 1-based
+  for (std::size_t i = 0; i < preview.lines.size(); ++i) {
+    const PreviewLine& line = preview.lines[i];
+    switch (line.kind) {
+      case PreviewLine::Kind::kHunk: {
+        unsigned old_start = 0, old_count = 1, new_start = 0, new_count = 1;
+        if (std::sscanf(line.text.c_str(), "@@ -%u,%u +%u,%u @@", &old_start, &old_count,
+                        &new_start, &new_count) != 4)
+          ADD_FAILURE() << "hunk line " << line.text;
+        const std::size_t first_old = old_count == 0 ? old_start + 1 : old_start;
+        for (; next_old < first_old; ++next_old) out.push_back(old_lines.at(next_old - 1));
+        EXPECT_EQ(new_count == 0 ? new_start + 1 : new_start, out.size() + 1) << line.text;
+        break;
+      }
+      case PreviewLine::Kind::kSame:
+        EXPECT_EQ(line.old_number, next_old);
+        EXPECT_EQ(line.text, old_lines.at(next_old - 1));
+        ++next_old;
+        out.push_back(line.text);
+        EXPECT_EQ(line.new_number, out.size());
+        break;
+      case PreviewLine::Kind::kRemoved:
+        EXPECT_EQ(line.old_number, next_old);
+        EXPECT_EQ(line.text, old_lines.at(next_old - 1));
+        ++next_old;
+        break;
+      case PreviewLine::Kind::kAdded:
+        out.push_back(line.text);
+        EXPECT_EQ(line.new_number, out.size());
+        break;
+      case PreviewLine::Kind::kNoNewline:
+        break;
+    }
+  }
+  if (old_used) *old_used = next_old - 1;
+  for (; next_old <= old_lines.size(); ++next_old) out.push_back(old_lines[next_old - 1]);
+  return out;
+}
+
+// A text of lines from pieces of the patterns: ASCII, no CR, NUL or quote
+// runs that would make the lines differ only in what is not shown.
+std::string RandomPage(std::mt19937& rng, int pieces) {
+  std::string text = random_markup::Make(rng, pieces);
+  std::string clean;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\n' || (b >= 0x20 && b < 0x7F)) clean += c;
+  }
+  return clean;
+}
+
+TEST(PreviewDiff, TurnsTheOldTextIntoWhatTheRunWrites) {
+  std::mt19937 rng(21);
+  const Choices all{.font = true, .align = true, .del_css = true, .add_css = true};
+  for (int i = 0; i < 400; ++i) {
+    std::string old_text;
+    for (int line = 0; line < 30; ++line) old_text += RandomPage(rng, 6) + "\n";
+    // Some lines unchanged, so that there are hunks with gaps between them.
+    for (int line = 0; line < 12; ++line) old_text += "<p>Text " + std::to_string(line) + "</p>\n";
+    old_text += RandomPage(rng, 12);
+    std::string run = old_text;
+    markup::RemoveFontTags(run);
+    markup::RemoveAlignAttributes(run);
+    markup::RemoveStylesheetLink(run);
+    markup::InsertStylesheetLink(run, "stylesheet.css");
+    Log log;
+    const Preview preview = PreviewOf(old_text, true, all, log);
+    if (run == old_text) {
+      EXPECT_EQ(preview.outcome, Preview::Outcome::kUnchanged);
+      continue;
+    }
+    ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
+    // The inserted line's CRs show as the preview shows them.
+    std::vector<std::string> run_lines = SplitLines(run);
+    for (std::string& line : run_lines) line = window::DisplayText(line, false, 100000);
+    ASSERT_EQ(Apply(SplitLines(old_text), preview), run_lines) << "text #" << i;
+    EXPECT_TRUE(preview.limit_note.empty());
+  }
+}
+
+// A page of `lines` lines with a FONT tag in every `every`-th line.
+std::string FontPage(int lines, int every) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    text += i % every == 0 ? "<font size=2>Zeile " + std::to_string(i) + "</font>\n"
+                           : "Zeile " + std::to_string(i) + "\n";
+  }
+  return text;
+}
+
+struct LimitCase {
+  const char* name;
+  std::string text;
+  window::PreviewLimits limits;
+  bool note;  // further changes follow what is shown
+};
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class PreviewLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(PreviewLimit, ShowsAValidBeginningAndSaysWhenMoreFollows) {
+  const LimitCase& c = GetParam();
+  Log log;
+  const Preview preview = PreviewOf(c.text, true, {.font = true}, log, c.limits);
+  ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
+  EXPECT_LE(preview.lines.size(), c.limits.max_lines);
+  EXPECT_FALSE(preview.lines.empty());
+  // The counts cover the whole file, whatever the diff shows.
+  std::string run = c.text;
+  markup::RemoveFontTags(run);
+  EXPECT_EQ(preview.edit_counts.font_tags,
+            static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), '<')));
+  // What is shown turns the old lines it covers into the run's lines.
+  std::size_t used = 0;
+  const std::vector<std::string> old_lines = SplitLines(c.text), run_lines = SplitLines(run);
+  const std::vector<std::string> applied = Apply(old_lines, preview, &used);
+  const std::size_t new_used = applied.size() - (old_lines.size() - used);
+  ASSERT_LE(new_used, run_lines.size());
+  EXPECT_TRUE(std::equal(applied.begin(), applied.begin() + static_cast<std::ptrdiff_t>(new_used),
+                         run_lines.begin()));
+  EXPECT_EQ(!preview.limit_note.empty(), c.note) << preview.limit_note;
+  if (c.note) {
+    EXPECT_NE(preview.limit_note.find(std::to_string(used)), std::string::npos)
+        << preview.limit_note;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewLimit,
+    testing::Values(LimitCase{"StopsAfterMaxLines", FontPage(20000, 3), {.max_lines = 200}, true},
+                    // A file larger than the part compared: the diff stops inside it.
+                    LimitCase{"StopsInsideTheComparedPart",
+                              FontPage(20000, 2),
+                              {.max_lines = 100000, .window_bytes = 4096},
+                              true},
+                    // Changes only at the top of a large file: no note, nothing more follows.
+                    LimitCase{"NoNoteWhenTheRestIsEqual",
+                              "<font>\n" + FontPage(20000, 1000000),
+                              {.max_lines = 100000, .window_bytes = 4096},
+                              false}),
+    [](const testing::TestParamInfo<LimitCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+TEST(PreviewDisplay, CutsLongLinesAtACharacter) {
+  EXPECT_EQ(window::DisplayText("\xC3\xA4\xC3\xA4\xC3\xA4\n", false, 3), "\xC3\xA4\xE2\x80\xA6");
+  EXPECT_EQ(window::DisplayText("abc\r\n", false, 3), "abc");
+  EXPECT_EQ(window::DisplayText("\xe4\x7f\t", true, 10), "\xC3\xA4\xE2\x90\xA1\t");
+}
+
+// ---- The list menu's entries through the presenter ----
+
+class RecordingView : public window::MainView {
+ public:
+  explicit RecordingView(Log& log) : log_(log) {}
+
+  std::vector<std::string> entries;
+  int selected = -1;
+  bool font = false;
+  std::string prefix = "backup_";
+  std::vector<Preview> previews;
+
+  bool IsChecked(window::Option option) const override {
+    return option == window::Option::kRemoveFont && font;
+  }
+  std::string FieldText(window::Field field) const override {
+    return field == window::Field::kBackUpPrefix ? prefix : "stylesheet.css";
+  }
+  int EntryCount() const override { return static_cast<int>(entries.size()); }
+  std::string EntryAt(int index) const override { return entries.at(static_cast<size_t>(index)); }
+  int SelectedEntry() const override { return selected; }
+  void AppendEntries(const std::vector<std::string>& paths) override {
+    entries.insert(entries.end(), paths.begin(), paths.end());
+  }
+  void RemoveEntry(int index) override { entries.erase(entries.begin() + index); }
+  void SelectEntry(int index) override { selected = index; }
+  void ClearEntries() override { entries.clear(); }
+  int ClientHeight() const override { return height_; }
+  void SetClientHeight(int height) override { height_ = height; }
+  void ShowGauge(std::int32_t, std::int32_t) override {}
+  void ShowStatus(const std::string& text, bool) override {
+    log_.push_back("Status(" + text + ")");
+  }
+  void PaintStatusNow(bool, bool) override {}
+  // Called for every event processing the presenter asks for.
+  std::function<void()> on_events;
+  void ProcessPendingEvents() override {
+    if (on_events) on_events();
+  }
+  void SetInputsEnabled(bool enabled) override {
+    log_.push_back(enabled ? "Inputs(true)" : "Inputs(false)");
+  }
+  std::vector<std::string> ChooseFiles(int, const std::string&) override { return {}; }
+  std::vector<std::string> ChooseFolders(const std::string&) override { return {}; }
+  void ShowWarning(const std::string& text) override { log_.push_back("Warning(" + text + ")"); }
+  void ShowAbout() override {}
+  void ShowPreview(const Preview& preview) override {
+    log_.push_back("Preview(" + preview.title + ")");
+    previews.push_back(preview);
+  }
+  void RequestClose() override { log_.push_back("RequestClose"); }
+  void CentreOnScreen() override {}
+  // Answers to the questions of the next platform made.
+  std::deque<batch::MessageAnswer> answers;
+  std::unique_ptr<batch::Platform> MakeRunPlatform() override {
+    auto platform = std::make_unique<batch_test::RecordingPlatform>(log_);
+    platform->answers = answers;
+    return platform;
+  }
+
+ private:
+  Log& log_;
+  int height_ = 310;
+};
+
+struct MenuCase {
+  const char* name;
+  int entries;
+  int selected;
+  std::vector<bool> enabled;  // add folder, clear, preview, restore
+};
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
+class ListMenu : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(ListMenu, OffersPreviewForASelectionAndRestoreForAnyEntry) {
+  const MenuCase& c = GetParam();
+  Log log;
+  RecordingView view(log);
+  for (int i = 0; i < c.entries; ++i) view.entries.push_back("d/" + std::to_string(i) + ".html");
+  view.selected = c.selected;
+  window::MainPresenter presenter(view);
+  const std::vector<window::ListMenuEntry> menu = presenter.ListMenu();
+  ASSERT_EQ(menu.size(), 4u);
+  EXPECT_EQ(menu[2].action, window::ListAction::kPreview);
+  EXPECT_EQ(menu[2].text, texts::kPreviewMenu);
+  EXPECT_EQ(menu[3].action, window::ListAction::kRestore);
+  EXPECT_EQ(menu[3].text, texts::kRestoreMenu);
+  std::vector<bool> enabled;
+  for (const auto& entry : menu) enabled.push_back(entry.enabled);
+  EXPECT_EQ(enabled, c.enabled);
+  // Locked inputs (a run under way): no menu.
+  presenter.EnableInputs(false);
+  EXPECT_TRUE(presenter.ListMenu().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListMenu,
+    testing::Values(MenuCase{"EmptyList", 0, -1, {true, false, false, false}},
+                    MenuCase{"EntriesNoneSelected", 2, -1, {true, true, false, true}},
+                    MenuCase{"EntrySelected", 2, 1, {true, true, true, true}}),
+    [](const testing::TestParamInfo<MenuCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+struct PresenterScene {
+  Log log;
+  RecordingView view{log};
+  batch_test::MemoryFileService files{log};
+  window::MainPresenter presenter{view};
+  PresenterScene() {
+    presenter.SetPreviewFiles([this] {
+      struct Borrowed : batch::FileService {
+        explicit Borrowed(batch::FileService& f) : f_(f) {}
+        bool CopyWithoutOverwrite(const std::string& s, const std::string& t) override {
+          return f_.CopyWithoutOverwrite(s, t);
+        }
+        std::string ReadWholeFile(const std::string& p, std::size_t spare) override {
+          return f_.ReadWholeFile(p, spare);
+        }
+        void ReplaceContents(const std::string& p, std::string_view c) override {
+          f_.ReplaceContents(p, c);
+        }
+        void CommitPending() override { f_.CommitPending(); }
+        void SyncFolders() override { f_.SyncFolders(); }
+        batch::FileService& f_;
+      };
+      return std::make_unique<Borrowed>(files);
+    });
+  }
+};
+
+struct PreviewActionCase {
+  const char* name;
+  bool font;
+  const char* content;  // nullptr: missing
+  Log log;
+};
+void PrintTo(const PreviewActionCase& c, std::ostream* os) { *os << c.name; }
+
+class PreviewAction : public testing::TestWithParam<PreviewActionCase> {};
+
+TEST_P(PreviewAction, ShowsThePreviewOrTheRunsMessage) {
+  const PreviewActionCase& c = GetParam();
+  PresenterScene s;
+  s.view.entries = {"d/x.html", "d/a.html"};
+  s.view.selected = 1;
+  s.view.font = c.font;
+  if (c.content) s.files.files["d/a.html"] = c.content;
+  s.presenter.ListActionChosen(window::ListAction::kPreview);
+  // A slow machine may take long enough to lock the inputs meanwhile; they
+  // are unlocked again before anything is shown.
+  Log log = s.log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Inputs(false)"),
+            std::count(log.begin(), log.end(), "Inputs(true)"));
+  log.erase(std::remove_if(log.begin(), log.end(),
+                           [](const std::string& e) { return e.rfind("Inputs(", 0) == 0; }),
+            log.end());
+  EXPECT_EQ(log, c.log);
+  if (c.content) {
+    EXPECT_EQ(s.files.files.at("d/a.html"), c.content);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewAction,
+    testing::Values(PreviewActionCase{"Shown",
+                                      true,
+                                      "<FONT>a",
+                                      {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
+                                       "Preview(Vorschau: a.html)"}},
+                    PreviewActionCase{"NoEditGivesTheRunsWarning",
+                                      false,
+                                      "<FONT>a",
+                                      {"BusyCursor(true)", "BusyCursor(false)",
+                                       "Message(Warning, Ok, Keine Aktion ausgewählt.)"}},
+                    PreviewActionCase{
+                        "UnreadableFileGivesTheOpenError",
+                        true,
+                        nullptr,
+                        {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
+                         "ShowError(" +
+                             batch::ErrorDisplayText(texts::CannotOpenMessage("d/a.html")) + ")"}},
+                    PreviewActionCase{"UnchangedFileSaysSo",
+                                      true,
+                                      "a",
+                                      {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
+                                       "Message(Information, Ok, " +
+                                           texts::PreviewUnchangedMessage("d/a.html") + ")"}}),
+    [](const testing::TestParamInfo<PreviewActionCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+// A file service whose read waits until the test lets it go on.
+class HeldFiles : public batch_test::MemoryFileService {
+ public:
+  using MemoryFileService::MemoryFileService;
+  std::promise<void> release;
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    release.get_future().wait();
+    return MemoryFileService::ReadWholeFile(path, spare);
+  }
+};
+
+TEST(PreviewAction, SlowPreviewLocksTheInputsAndYieldsToACloseRequest) {
+  Log log, file_log;
+  RecordingView view(log);
+  view.entries = {"d/a.html"};
+  view.selected = 0;
+  view.font = true;
+  HeldFiles files(file_log);
+  files.files["d/a.html"] = "<FONT>a";
+  window::MainPresenter presenter(view);
+  presenter.SetPreviewFiles([&files] {
+    struct Borrowed : batch::FileService {
+      explicit Borrowed(batch::FileService& f) : f_(f) {}
+      bool CopyWithoutOverwrite(const std::string&, const std::string&) override { return false; }
+      std::string ReadWholeFile(const std::string& p, std::size_t spare) override {
+        return f_.ReadWholeFile(p, spare);
+      }
+      void ReplaceContents(const std::string&, std::string_view) override {}
+      void CommitPending() override {}
+      void SyncFolders() override {}
+      batch::FileService& f_;
+    };
+    return std::make_unique<Borrowed>(files);
+  });
+  // While the preview is made, the window handles events: the menu is gone,
+  // and the close box only marks the end.
+  int events = 0;
+  bool menu_while_locked = true, close_granted = true;
+  view.on_events = [&] {
+    if (++events != 1) return;
+    menu_while_locked = !presenter.ListMenu().empty();
+    close_granted = presenter.CloseRequested();
+    files.release.set_value();
+  };
+  presenter.ListActionChosen(window::ListAction::kPreview);
+  EXPECT_GE(events, 1);
+  EXPECT_FALSE(menu_while_locked);
+  EXPECT_FALSE(close_granted);
+  // Unlocked again, the program asked to end, and no preview shown.
+  EXPECT_EQ(log, (Log{"BusyCursor(true)", "Inputs(false)", "Inputs(true)", "BusyCursor(false)",
+                      "RequestClose"}));
+  EXPECT_FALSE(presenter.Running());
+}
+
+struct RestoreActionCase {
+  const char* name;
+  int selected;
+  std::vector<std::string> restored;  // names given back their backup
+  std::string question;
+  std::string closing;  // the closing message's start
+};
+void PrintTo(const RestoreActionCase& c, std::ostream* os) { *os << c.name; }
+
+class RestoreAction : public testing::TestWithParam<RestoreActionCase> {};
+
+TEST_P(RestoreAction, RestoresTheSelectedEntryOrAllThroughTheStatusPanel) {
+  const RestoreActionCase& c = GetParam();
+  batch_test::TempFolder dir;
+  Log log;
+  RecordingView view(log);
+  for (const char* name : {"a.html", "b.html", "c.html"}) {
+    batch_test::WriteFile(dir / name, std::string("neu ") + name);
+    if (std::string(name) != "c.html")
+      batch_test::WriteFile(dir / (std::string("backup_") + name), std::string("alt ") + name);
+    view.entries.push_back(dir / name);
+  }
+  view.selected = c.selected;
+  view.answers = {batch::MessageAnswer::Yes};
+  window::MainPresenter presenter(view);
+  presenter.ListActionChosen(window::ListAction::kRestore);
+  for (const char* name : {"a.html", "b.html", "c.html"}) {
+    const bool restored = std::find(c.restored.begin(), c.restored.end(), name) != c.restored.end();
+    EXPECT_EQ(batch_test::ReadFile(dir / name), (restored ? "alt " : "neu ") + std::string(name));
+  }
+  // The run's window operations went to the presenter: inputs locked and
+  // back, the status panel showed the restore and was reset.
+  const auto has = [&log](const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+  };
+  EXPECT_TRUE(has("Inputs(false)"));
+  EXPECT_TRUE(has("Inputs(true)"));
+  EXPECT_TRUE(has("Status(" + texts::RestoringText(c.restored.front()) + ")"));
+  EXPECT_TRUE(has("Status(" + std::string(texts::kReady) + ")"));
+  EXPECT_TRUE(has("Message(Warning, YesNoCancel, " + c.question + ")"));
+  if (!c.closing.empty()) {
+    EXPECT_TRUE(has(c.closing));
+  } else {
+    // The closing warning names the file without a backup.
+    const std::string start = "Message(Warning, Ok, " + std::string(texts::kNotRestored) + "\n";
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& entry) {
+      return entry.rfind(start, 0) == 0 && entry.find(dir / "c.html") != std::string::npos;
+    }));
+  }
+  EXPECT_FALSE(presenter.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreAction,
+    testing::Values(RestoreActionCase{"SelectedEntryOnly",
+                                      1,
+                                      {"b.html"},
+                                      texts::RestoreQuestion(1, 0, "backup_"),
+                                      "Message(Information, Ok, Alles erledigt.)"},
+                    // c.html has no backup: the closing message names it.
+                    RestoreActionCase{"AllEntriesWhenNoneIsSelected",
+                                      -1,
+                                      {"a.html", "b.html"},
+                                      texts::RestoreQuestion(2, 1, "backup_"),
+                                      ""}),
+    [](const testing::TestParamInfo<RestoreActionCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+}  // namespace

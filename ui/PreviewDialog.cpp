@@ -1,0 +1,134 @@
+#include "ui/PreviewDialog.h"
+
+#include "batch/Texts.h"
+#include "ui/FileEntries.h"
+#include "ui/UiText.h"
+#include "window/Preview.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+bool IsDark(const QColor& base) { return base.lightness() < 128; }
+
+QString Number(std::size_t number, int width) {
+  return (number == 0 ? QString() : QString::number(number))
+      .rightJustified(width, QLatin1Char(' '));
+}
+
+}  // namespace
+
+QColor PreviewDialog::RemovedBackground(const QColor& base) {
+  return IsDark(base) ? QColor(0x5c, 0x1a, 0x1a) : QColor(0xff, 0xdc, 0xdc);
+}
+
+QColor PreviewDialog::AddedBackground(const QColor& base) {
+  return IsDark(base) ? QColor(0x1a, 0x4a, 0x1f) : QColor(0xd8, 0xf5, 0xd8);
+}
+
+PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : QDialog(parent) {
+  setObjectName(QStringLiteral("PreviewDialog"));
+  setWindowTitle(UiText(preview.title));
+  setModal(true);
+  setSizeGripEnabled(true);
+  resize(720, 480);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* path = new QLabel(DisplayPath(QByteArray::fromStdString(preview.path)), this);
+  path->setObjectName(QStringLiteral("PreviewPath"));
+  path->setTextFormat(Qt::PlainText);
+  path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(path);
+
+  auto* counts = new QLabel(UiText(preview.counts), this);
+  counts->setObjectName(QStringLiteral("PreviewCounts"));
+  counts->setTextFormat(Qt::PlainText);
+  counts->setWordWrap(true);
+  counts->setAccessibleName(UiText(batch::texts::kPreviewCountsAccessibleName));
+  QFont bold = counts->font();
+  bold.setBold(true);
+  counts->setFont(bold);
+  layout->addWidget(counts);
+
+  auto* diff = new QPlainTextEdit(this);
+  diff->setObjectName(QStringLiteral("PreviewDiff"));
+  diff->setReadOnly(true);
+  diff->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  diff->setLineWrapMode(QPlainTextEdit::NoWrap);
+  diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  diff->setAccessibleName(UiText(batch::texts::kPreviewDiffAccessibleName));
+  diff->setUndoRedoEnabled(false);
+  layout->addWidget(diff, 1);
+
+  // Columns: old number, new number, the mark, the text.
+  std::size_t largest = 0;
+  for (const window::PreviewLine& line : preview.lines)
+    largest = std::max({largest, line.old_number, line.new_number});
+  const int width = static_cast<int>(QString::number(largest).size());
+  const QColor base = diff->palette().color(QPalette::Base);
+  QTextBlockFormat removed, added, hunk, plain;
+  removed.setBackground(RemovedBackground(base));
+  added.setBackground(AddedBackground(base));
+  hunk.setBackground(diff->palette().color(QPalette::AlternateBase));
+  QTextCharFormat hunk_text;
+  hunk_text.setFontItalic(true);
+  QTextCursor cursor(diff->document());
+  cursor.beginEditBlock();
+  bool first = true;
+  for (const window::PreviewLine& line : preview.lines) {
+    using Kind = window::PreviewLine::Kind;
+    const QTextBlockFormat& format = line.kind == Kind::kRemoved ? removed
+                                     : line.kind == Kind::kAdded ? added
+                                     : line.kind == Kind::kHunk  ? hunk
+                                                                 : plain;
+    if (first) {
+      cursor.setBlockFormat(format);
+      first = false;
+    } else {
+      cursor.insertBlock(format);
+    }
+    const QChar mark = line.kind == Kind::kRemoved ? QLatin1Char('-')
+                       : line.kind == Kind::kAdded ? QLatin1Char('+')
+                                                   : QLatin1Char(' ');
+    QString text;
+    if (line.kind == Kind::kHunk || line.kind == Kind::kNoNewline) {
+      text = QString(2 * width + 3, QLatin1Char(' ')) + UiText(line.text);
+      cursor.insertText(text, hunk_text);
+    } else {
+      text = Number(line.old_number, width) + QLatin1Char(' ') + Number(line.new_number, width) +
+             QLatin1Char(' ') + mark + QLatin1Char(' ') + UiText(line.text);
+      cursor.insertText(text, QTextCharFormat());
+    }
+  }
+  cursor.endEditBlock();
+  diff->moveCursor(QTextCursor::Start);
+
+  if (!preview.limit_note.empty()) {
+    auto* note = new QLabel(UiText(preview.limit_note), this);
+    note->setObjectName(QStringLiteral("PreviewNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+  }
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* close =
+      buttons->addButton(UiText(batch::texts::kPreviewCloseButton), QDialogButtonBox::RejectRole);
+  close->setObjectName(QStringLiteral("BtnClose"));
+  close->setDefault(true);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  diff->setFocus();
+}
+
+}  // namespace ui

@@ -1,0 +1,375 @@
+#include "window/Preview.h"
+
+#include <algorithm>
+#include <exception>
+#include <future>
+#include <new>
+
+#include "batch/BatchRun.h"
+#include "batch/BatchWindow.h"
+#include "batch/FileService.h"
+#include "batch/Paths.h"
+#include "batch/Platform.h"
+#include "batch/Texts.h"
+#include "markup/HrefEncoding.h"
+#include "markup/LineDiff.h"
+
+namespace window {
+namespace {
+
+namespace texts = batch::texts;
+
+// The run's view of one file: the choices as they stand now, no backups,
+// and window operations that show nothing.
+class OneFileWindow : public batch::BatchWindow {
+ public:
+  OneFileWindow(const PreviewChoices& choices, std::string path)
+      : path_(std::move(path)),
+        font_(choices.edits.remove_font),
+        align_(choices.edits.remove_align),
+        delete_css_(choices.edits.remove_stylesheet),
+        add_css_(choices.edits.add_stylesheet),
+        href_(choices.href) {}
+
+  int FileCount() const override { return 1; }
+  std::string FileAt(int) const override { return path_; }
+  bool RemoveFontChecked() const override { return font_; }
+  bool RemoveAlignChecked() const override { return align_; }
+  bool DeleteStylesheetChecked() const override { return delete_css_; }
+  bool AddStylesheetChecked() const override { return add_css_; }
+  bool BackUpChecked() const override { return false; }
+  std::string BackUpPrefix() const override { return {}; }
+  std::string LinkHref() const override { return href_; }
+  void ShowProgress(int, int, const std::string&) override {}
+  void ResetStatus() override {}
+  void EnableInputs(bool) override {}
+  bool EndRequested() const override { return false; }
+
+ private:
+  std::string path_;
+  bool font_, align_, delete_css_, add_css_;
+  std::string href_;
+};
+
+// Keeps the error the run would show; answers its closing message.
+class QuietPlatform : public batch::Platform {
+ public:
+  batch::MessageAnswer ShowMessage(std::string_view, batch::MessageKind,
+                                   batch::MessageButtons) override {
+    return batch::MessageAnswer::Ok;
+  }
+  void SetBusyCursor(bool) override {}
+  void ProcessMessages() override {}
+  void ShowError(std::string_view message) override { error_.assign(message); }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string error_;
+};
+
+// Gives the run the text already read and catches its replacement instead
+// of writing it.
+class CatchingFiles : public batch::FileService {
+ public:
+  explicit CatchingFiles(const std::string& old_text) : old_text_(old_text) {}
+
+  bool CopyWithoutOverwrite(const std::string&, const std::string&) override { return false; }
+  std::string ReadWholeFile(const std::string&, std::size_t spare) override {
+    std::string text;
+    text.reserve(old_text_.size() + spare);
+    text = old_text_;
+    return text;
+  }
+  void ReplaceContents(const std::string&, std::string_view contents) override {
+    new_text_.assign(contents);
+    caught_ = true;
+  }
+  void CommitPending() override {}
+  void SyncFolders() override {}
+
+  std::string& new_text() { return new_text_; }
+  bool caught() const { return caught_; }
+
+ private:
+  const std::string& old_text_;
+  std::string new_text_;
+  bool caught_ = false;
+};
+
+bool IsUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t more = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+    } else {
+      return false;
+    }
+    if (s.size() - i <= more) return false;
+    for (std::size_t k = 1; k <= more; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+void AppendCodePoint(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Where the line holding byte `at` starts.
+std::size_t LineStart(std::string_view text, std::size_t at) {
+  if (at == 0) return 0;
+  const std::size_t nl = text.rfind('\n', at - 1);
+  return nl == std::string_view::npos ? 0 : nl + 1;
+}
+
+// The end (after its '\n') of the line holding byte `at`, or the text's end.
+std::size_t LineEnd(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  const std::size_t nl = text.find('\n', at);
+  return nl == std::string_view::npos ? text.size() : nl + 1;
+}
+
+// Where line `number` (1-based) of `text` starts; the end when it has fewer.
+std::size_t LineOffset(std::string_view text, std::size_t number) {
+  std::size_t at = 0;
+  for (std::size_t n = 1; n < number && at < text.size(); ++n) at = LineEnd(text, at);
+  return at;
+}
+
+std::size_t LineCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+         (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+}  // namespace
+
+std::string DisplayText(std::string_view line, bool latin1, std::size_t max_chars) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  bool cut = false;
+  if (line.size() > max_chars) {
+    std::size_t keep = max_chars;
+    // Not inside a UTF-8 sequence.
+    while (!latin1 && keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+    line = line.substr(0, keep);
+    cut = true;
+  }
+  std::string out;
+  out.reserve(line.size() + 8);
+  for (const char ch : line) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      AppendCodePoint(out, c == 0x7F ? 0x2421u : 0x2400u + c);  // the control pictures
+    } else if (c >= 0x80 && latin1) {
+      AppendCodePoint(out, c);
+    } else {
+      out += ch;
+    }
+  }
+  if (cut) out += "\xE2\x80\xA6";  // "…"
+  return out;
+}
+
+void DiffPreview(std::string_view old_text, std::string_view new_text, const PreviewLimits& limits,
+                 Preview& preview) {
+  constexpr std::size_t kContext = 3;
+  // Lines before the first difference are equal: the comparison starts
+  // `kContext` lines above it, at the same byte in both texts.
+  const std::size_t first = static_cast<std::size_t>(
+      std::mismatch(old_text.begin(), old_text.end(), new_text.begin(), new_text.end()).first -
+      old_text.begin());
+  std::size_t start = LineStart(old_text, first);
+  for (std::size_t i = 0; i < kContext && start > 0; ++i) start = LineStart(old_text, start - 1);
+  const std::size_t lines_before =
+      static_cast<std::size_t>(std::count(old_text.begin(), old_text.begin() + start, '\n'));
+
+  // A piece of each text of about the same size; the new one a little
+  // larger, for an inserted link.
+  const std::size_t old_end = LineEnd(old_text, start + limits.window_bytes);
+  const std::size_t new_end = LineEnd(new_text, start + (old_end - start) + 256);
+  const std::string_view old_part = old_text.substr(start, old_end - start);
+  const std::string_view new_part = new_text.substr(start, new_end - start);
+  const bool whole = old_end == old_text.size() && new_end == new_text.size();
+  // Near the end of a piece its lines may stand against lines of the other
+  // text's next piece: those are not shown.
+  std::size_t old_stop = SIZE_MAX, new_stop = SIZE_MAX;
+  if (!whole) {
+    const std::size_t old_lines = LineCount(old_part), new_lines = LineCount(new_part);
+    old_stop = old_lines - std::min<std::size_t>(32, old_lines / 4);
+    new_stop = new_lines - std::min<std::size_t>(32, new_lines / 4);
+  }
+  const bool latin1 = !IsUtf8(old_part) || !IsUtf8(new_part);
+
+  const std::vector<markup::DiffHunk> hunks = markup::DiffLines(old_part, new_part, kContext);
+  std::size_t shown = 0;
+  std::size_t old_next = 1, new_next = 1;  // the first lines of the pieces not shown
+  std::size_t last_old = lines_before;     // the last old line shown
+  bool stopped = false;
+  for (const markup::DiffHunk& hunk : hunks) {
+    std::vector<PreviewLine> lines;
+    std::size_t old_count = 0, new_count = 0;
+    for (const markup::DiffLine& line : hunk.lines) {
+      const bool has_old = line.kind != markup::DiffLine::Kind::Added;
+      const bool has_new = line.kind != markup::DiffLine::Kind::Removed;
+      const bool no_newline = line.text.empty() || line.text.back() != '\n';
+      if (shown + lines.size() + 1 + (no_newline ? 1 : 0) >= limits.max_lines ||
+          (has_old && line.old_number > old_stop) || (has_new && line.new_number > new_stop)) {
+        stopped = true;
+        break;
+      }
+      PreviewLine shown_line;
+      switch (line.kind) {
+        case markup::DiffLine::Kind::Same:
+          shown_line.kind = PreviewLine::Kind::kSame;
+          break;
+        case markup::DiffLine::Kind::Removed:
+          shown_line.kind = PreviewLine::Kind::kRemoved;
+          break;
+        case markup::DiffLine::Kind::Added:
+          shown_line.kind = PreviewLine::Kind::kAdded;
+          break;
+      }
+      if (has_old) {
+        ++old_count;
+        shown_line.old_number = lines_before + line.old_number;
+        old_next = line.old_number + 1;
+        last_old = shown_line.old_number;
+      }
+      if (has_new) {
+        ++new_count;
+        shown_line.new_number = lines_before + line.new_number;
+        new_next = line.new_number + 1;
+      }
+      shown_line.text = DisplayText(line.text, latin1, limits.max_line_chars);
+      lines.push_back(std::move(shown_line));
+      if (no_newline)
+        lines.push_back(
+            {PreviewLine::Kind::kNoNewline, 0, 0, std::string(texts::kPreviewNoNewline)});
+    }
+    if (!lines.empty()) {
+      // The hunk's line as GNU diff writes it, for the lines shown: the
+      // first line's number, or for a side without lines the one before.
+      const auto range = [&](std::size_t hunk_start, std::size_t hunk_count, std::size_t count) {
+        const std::size_t at =
+            lines_before + (count == 0 && hunk_count > 0 ? hunk_start - 1 : hunk_start);
+        return std::to_string(at) + (count == 1 ? "" : "," + std::to_string(count));
+      };
+      PreviewLine header{PreviewLine::Kind::kHunk, 0, 0,
+                         "@@ -" + range(hunk.old_start, hunk.old_count, old_count) + " +" +
+                             range(hunk.new_start, hunk.new_count, new_count) + " @@"};
+      preview.lines.push_back(std::move(header));
+      shown += 1 + lines.size();
+      for (PreviewLine& line : lines) preview.lines.push_back(std::move(line));
+    }
+    if (stopped) break;
+  }
+  if (!stopped && whole) return;
+  // Whatever follows the lines shown, in both texts.
+  const std::size_t old_rest = start + LineOffset(old_part, old_next);
+  const std::size_t new_rest = start + LineOffset(new_part, new_next);
+  if (old_text.substr(old_rest) != new_text.substr(new_rest))
+    preview.limit_note = texts::PreviewLimitNote(shown, last_old);
+}
+
+namespace {
+
+// `preview` turned into the error display of `message`, keeping its title
+// and path.
+Preview Failed(Preview preview, std::string message) {
+  Preview failed;
+  failed.outcome = Preview::Outcome::kUnreadable;
+  failed.message = std::move(message);
+  failed.title = std::move(preview.title);
+  failed.path = std::move(preview.path);
+  return failed;
+}
+
+}  // namespace
+
+PreviewChoices PreviewChoices::Of(const batch::BatchWindow& window) {
+  return {{window.RemoveFontChecked(), window.RemoveAlignChecked(),
+           window.DeleteStylesheetChecked(), window.AddStylesheetChecked()},
+          window.LinkHref()};
+}
+
+Preview MakePreview(const batch::BatchWindow& window, const std::string& path,
+                    batch::FileService& files, const PreviewLimits& limits) {
+  return MakePreview(PreviewChoices::Of(window), path, files, limits);
+}
+
+Preview MakePreview(const PreviewChoices& choices, const std::string& path,
+                    batch::FileService& files, const PreviewLimits& limits) {
+  Preview preview;
+  preview.path = path;
+  preview.title = texts::PreviewTitle(batch::ExtractFileName(path));
+  const markup::EditChoice& choice = choices.edits;
+  if (!choice.remove_font && !choice.remove_align && !choice.remove_stylesheet &&
+      !choice.add_stylesheet) {
+    preview.outcome = Preview::Outcome::kNoAction;
+    preview.message = std::string(texts::kNoActionSelected);
+    return preview;
+  }
+  try {
+    const std::string old_text = files.ReadWholeFile(path, 0);
+    // The counts, beside the run's edits.
+    std::future<markup::EditCounts> counting = std::async(std::launch::async, [&] {
+      std::string counted = old_text;
+      return markup::CountEdits(counted, choice, markup::PercentEncodeNonAscii(choices.href));
+    });
+    // The run itself edits the text; its replacement is caught.
+    OneFileWindow window(choices, path);
+    QuietPlatform platform;
+    CatchingFiles caught(old_text);
+    batch::RunBatch(window, platform, caught);
+    preview.edit_counts = counting.get();
+    if (!platform.error().empty() || !caught.caught()) {
+      preview.outcome = Preview::Outcome::kUnreadable;
+      preview.message =
+          platform.error().empty() ? std::string(texts::kUnknownError) : platform.error();
+      return preview;
+    }
+    const std::string& new_text = caught.new_text();
+    if (old_text == new_text) {
+      preview.outcome = Preview::Outcome::kUnchanged;
+      preview.message = texts::PreviewUnchangedMessage(path);
+      return preview;
+    }
+    const markup::EditCounts& c = preview.edit_counts;
+    const auto ticked = [](bool on, std::size_t n) {
+      return on ? std::optional<std::size_t>(n) : std::nullopt;
+    };
+    preview.counts = texts::PreviewCounts(ticked(choice.remove_font, c.font_tags),
+                                          ticked(choice.remove_align, c.align_attributes),
+                                          ticked(choice.remove_stylesheet, c.stylesheet_removed),
+                                          ticked(choice.add_stylesheet, c.stylesheet_inserted));
+    DiffPreview(old_text, new_text, limits, preview);
+  } catch (const std::bad_alloc&) {
+    return Failed(std::move(preview), std::string(texts::kOutOfMemory));
+  } catch (const std::exception& error) {
+    // A file that cannot be read: the run's message, e.g.
+    // "Datei %s kann nicht geöffnet werden".
+    return Failed(std::move(preview), error.what());
+  }
+  return preview;
+}
+
+}  // namespace window

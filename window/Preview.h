@@ -1,0 +1,100 @@
+// The preview of one listed file ("Vorschau..." in the file list's menu):
+// what the ticked edits, with the href as typed now, would change in it,
+// decided here for every toolkit. Nothing is written: the file is read
+// through a file service that leaves every other file alone (no backup, no
+// temporary, no removal of a killed run's temporaries), and the new text is
+// what batch::RunBatch itself makes of the file, caught where the run would
+// replace it. The counts come from markup::CountEdits.
+//
+// A preview is either a message (no edit ticked, the file cannot be read,
+// the edits leave it as it is) or the lines of a unified diff with line
+// numbers, one line that counts the changes of each ticked edit, and a note
+// when the diff is cut short. The diff stops after PreviewLimits::max_lines
+// lines and looks at no more than about `window_bytes` of the file from its
+// first change on, so that a file of hundreds of megabytes opens at once;
+// the counts always cover the whole file.
+//
+//   const Preview preview = MakePreview(presenter, "/site/a.html", *files);
+//   preview.outcome == Preview::Outcome::kShown
+//   preview.counts  == "2 FONT-Tags, 1 ALIGN-Attribut"
+//   preview.lines   == {kHunk "@@ -1,2 +1,2 @@"}, {kRemoved 1 0 "<p align=x><font>a</font>"},
+//                      {kAdded 0 1 "<p >a"}, {kSame 2 2 "</p>"}
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "markup/EditCounts.h"
+
+namespace batch {
+class BatchWindow;
+class FileService;
+}  // namespace batch
+
+namespace window {
+
+struct PreviewLimits {
+  std::size_t max_lines = 5000;         // diff lines shown, hunk lines included
+  std::size_t window_bytes = 1u << 20;  // of each text compared at most
+  std::size_t max_line_chars = 2000;    // bytes of one line shown, then "…"
+};
+
+struct PreviewLine {
+  enum class Kind { kHunk, kSame, kRemoved, kAdded, kNoNewline };
+  Kind kind = Kind::kSame;
+  std::size_t old_number = 0;  // 1-based; 0 for an added line, a hunk or a note
+  std::size_t new_number = 0;  // 1-based; 0 for a removed line, a hunk or a note
+  // UTF-8 to show: without its line end; control characters as their
+  // pictures (NUL as U+2400, a CR as U+240D); a text that is not UTF-8 read
+  // as Latin-1.
+  std::string text;
+};
+
+struct Preview {
+  enum class Outcome {
+    kShown,       // lines, counts and maybe a note to show
+    kNoAction,    // warning: kNoActionSelected
+    kUnreadable,  // error display: the run's message ("Datei %s kann nicht geöffnet werden", or
+                  // another error of loading, such as "Zu wenig Arbeitsspeicher")
+    kUnchanged,   // information: PreviewUnchangedMessage
+  };
+  Outcome outcome = Outcome::kShown;
+  std::string message;  // for every outcome but kShown
+  std::string title;    // "Vorschau: a.html"
+  std::string path;     // the file, as listed
+  std::string counts;   // "12 FONT-Tags, 3 ALIGN-Attribute, ..."
+  markup::EditCounts edit_counts;
+  std::vector<PreviewLine> lines;
+  std::string limit_note;  // empty when the whole diff is shown
+};
+
+// The choices a preview reads from the main window: the edit flags and the
+// href as typed. Taken on the window's thread; a preview may then be made
+// on another.
+struct PreviewChoices {
+  markup::EditChoice edits;
+  std::string href;
+  static PreviewChoices Of(const batch::BatchWindow& window);
+};
+
+// The preview of `path`. The file is read once; the run's edits and the
+// counting pass then work side by side on two threads, so a file of 200 MB
+// costs about the slower of the two (held in memory four times meanwhile).
+// Safe to call on any thread: it touches only `files` and its arguments.
+Preview MakePreview(const PreviewChoices& choices, const std::string& path,
+                    batch::FileService& files, const PreviewLimits& limits = {});
+// The same with the choices `window` holds now.
+Preview MakePreview(const batch::BatchWindow& window, const std::string& path,
+                    batch::FileService& files, const PreviewLimits& limits = {});
+
+// The diff part of a preview of two texts that differ: lines and note.
+void DiffPreview(std::string_view old_text, std::string_view new_text, const PreviewLimits& limits,
+                 Preview& preview);
+
+// A line's bytes as a preview shows them (PreviewLine::text); `latin1` when
+// the file is not UTF-8.
+std::string DisplayText(std::string_view line, bool latin1, std::size_t max_chars);
+
+}  // namespace window
