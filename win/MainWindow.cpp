@@ -256,17 +256,25 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return -1;
     case WM_CONTEXTMENU: {
       if (reinterpret_cast<HWND>(wparam) != Item(kIdBoxFiles)) break;
+      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      if (at.x == -1 && at.y == -1) {  // from the keyboard: at the list's corner
+        at = {0, 0};
+        ClientToScreen(Item(kIdBoxFiles), &at);
+      } else if (IsWindowEnabled(Item(kIdBoxFiles))) {
+        // A right click selects the entry under the pointer first, as a
+        // left click would, so that "Vorschau..." takes that entry.
+        POINT in_list = at;
+        ScreenToClient(Item(kIdBoxFiles), &in_list);
+        const LRESULT hit =
+            SendMessageW(Item(kIdBoxFiles), LB_ITEMFROMPOINT, 0, MAKELPARAM(in_list.x, in_list.y));
+        if (HIWORD(hit) == 0) SendMessageW(Item(kIdBoxFiles), LB_SETCURSEL, LOWORD(hit), 0);
+      }
       const std::vector<window::ListMenuEntry> entries = presenter_.ListMenu();
       if (entries.empty()) return 0;
       HMENU menu = CreatePopupMenu();
       for (std::size_t i = 0; i < entries.size(); ++i) {
         AppendMenuW(menu, MF_STRING | (entries[i].enabled ? 0 : MF_GRAYED), i + 1,
                     ToUtf16(entries[i].text).c_str());
-      }
-      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      if (at.x == -1 && at.y == -1) {  // from the keyboard: at the list's corner
-        at = {0, 0};
-        ClientToScreen(Item(kIdBoxFiles), &at);
       }
       const int chosen =
           TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
