@@ -1,8 +1,11 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make run   installs missing packages, builds and starts Karvelo
 #   make test  installs missing packages, builds and runs every test
-# and the Windows build of the core, tested under Wine:
+# and the Windows programs (karvelo-cli.exe), tested under Wine, and their
+# zip and installer:
 #   make test-windows
+#   make windows-package   build-windows/karvelo-<version>-windows-x64.zip
+#                          and build-windows/karvelo-<version>-setup.exe
 # and the Debian package:
 #   make package         build-release/karvelo_<version>_amd64.deb
 #   make package-check   checks, installs, starts and removes that package
@@ -13,7 +16,7 @@
 # PRESET picks the configure, build and test presets of build and test
 # (dev in build/, or ci in build-ci/ for warnings as errors); FUZZ_SECONDS
 # the fuzzer's time.
-.PHONY: deps build run test test-windows test-asan format format-check fuzz bench package package-check clean
+.PHONY: deps build run test test-windows windows-package test-asan format format-check fuzz bench package package-check clean
 
 PRESET ?= dev
 FUZZ_SECONDS ?= 10
@@ -38,7 +41,12 @@ test-windows:
 	@scripts/install-deps.sh windows
 	cmake --preset windows
 	cmake --build --preset windows
-	ctest --preset windows
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+
+windows-package:
+	@scripts/install-deps.sh windows
+	cmake --preset windows
+	cmake --build --preset windows --target windows-package
 
 fuzz: deps
 	cmake --preset fuzz

@@ -1,8 +1,5 @@
 #include "cli/CliFileServices.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -10,6 +7,7 @@
 
 #include "batch/Paths.h"
 #include "batch/Platform.h"
+#include "cli/CliSystem.h"
 #include "texts/Texts.h"
 #include "cli/UnifiedDiff.h"
 
@@ -257,15 +255,7 @@ void ReadAheadFileService::SyncFolders() { Direct().SyncFolders(); }
 // ---- DryRunFileService ----
 
 bool DryRunFileService::CopyWithoutOverwrite(const std::string& source, const std::string& target) {
-  struct stat info {};
-  if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::access(source.c_str(), R_OK) != 0)
-    return false;
-  if (::lstat(target.c_str(), &info) == 0 || errno != ENOENT) return false;
-  std::string folder = batch::ExtractFileDir(target);
-  if (folder.empty()) folder = ".";
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         ::access(folder.c_str(), W_OK) == 0;
+  return CopyWouldSucceed(source, target);
 }
 
 std::string DryRunFileService::ReadWholeFile(const std::string& path, std::size_t spare) {

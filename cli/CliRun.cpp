@@ -1,11 +1,9 @@
 #include "cli/CliRun.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -21,6 +19,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRestore.h"
 #include "cli/CliSeams.h"
+#include "cli/CliSystem.h"
 #include "cli/Console.h"
 #include "cli/PathList.h"
 #include "cli/ReasonFileService.h"
@@ -46,8 +45,7 @@ bool IsEarlierBackup(const std::string& file, const std::string& prefix) {
   if (prefix.empty() || name.size() <= prefix.size() || !name.starts_with(prefix)) return false;
   const std::string original =
       file.substr(0, file.size() - name.size()) + name.substr(prefix.size());
-  struct stat info {};
-  return ::lstat(original.c_str(), &info) == 0;
+  return EntryExists(original);
 }
 
 // The run's entries for the named paths, in their order: each folder's
@@ -63,18 +61,16 @@ bool IsEarlierBackup(const std::string& file, const std::string& prefix) {
 // it is reported as a folder.
 FileList CollectEntries(const CliOptions& options) {
   FileList list;
-  std::set<std::pair<dev_t, ino_t>> seen_folders;
+  std::set<FileIdentity> seen_folders;
   const batch::FolderFilter enter = [&](const std::string& folder) {
-    struct stat info {};
-    return ::stat(folder.c_str(), &info) != 0 ||
-           seen_folders.emplace(info.st_dev, info.st_ino).second;
+    const std::optional<FileIdentity> identity = IdentifyFile(folder);
+    return !identity || seen_folders.insert(*identity).second;
   };
   std::vector<std::string> candidates;
   bool any_by_identity = false;  // a file named on its own, or a link
   for (const std::string& path : options.paths) {
     if (!batch::IsFolder(path)) {
-      struct stat info {};
-      if (path.ends_with('/') && ::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+      if (!path.empty() && batch::IsFolderSeparator(path.back()) && IsMissing(path)) {
         list.unreadable_folders.emplace_back(path, ENOENT);
         continue;
       }
@@ -101,14 +97,13 @@ FileList CollectEntries(const CliOptions& options) {
     for (std::string& link : collected.links_to_other_files)
       list.links_to_other_files.push_back(std::move(link));
   }
-  std::set<std::pair<dev_t, ino_t>> seen_files;
+  std::set<FileIdentity> seen_files;
   std::set<std::string> seen_names;
   for (std::string& candidate : candidates) {
     if (any_by_identity) {
-      struct stat info {};
-      const bool is_new = ::stat(candidate.c_str(), &info) == 0
-                              ? seen_files.emplace(info.st_dev, info.st_ino).second
-                              : seen_names.insert(candidate).second;
+      const std::optional<FileIdentity> identity = IdentifyFile(candidate);
+      const bool is_new =
+          identity ? seen_files.insert(*identity).second : seen_names.insert(candidate).second;
       if (!is_new) continue;
     }
     list.files.push_back(std::move(candidate));

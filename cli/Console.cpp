@@ -1,18 +1,10 @@
 #include "cli/Console.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "cli/CliSystem.h"
 
 namespace cli {
 
 namespace {
-
-// Columns of the terminal behind `stream`; 80 when it does not say.
-std::size_t TerminalColumns(std::FILE* stream) {
-  winsize size{};
-  if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
 
 // The first `columns` characters of a UTF-8 text (counted as code points).
 std::string_view FitToColumns(std::string_view text, std::size_t columns) {

@@ -1,7 +1,9 @@
 #include "cli/UnifiedDiff.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -11,6 +13,11 @@
 
 namespace cli {
 
+#ifdef _WIN32
+// On Windows the diff names the file by the path as given: links are not
+// followed there.
+std::string DiffName(const std::string& path) { return path; }
+#else
 std::string DiffName(const std::string& path) {
   namespace fs = std::filesystem;
   std::string name = path;
@@ -31,6 +38,7 @@ std::string DiffName(const std::string& path) {
   if (!linked) return path;
   return fs::path(name).lexically_normal().native();
 }
+#endif
 
 std::string WriteUnifiedDiff(std::FILE* out, const std::string& path, std::string_view old_text,
                              std::string_view new_text) {

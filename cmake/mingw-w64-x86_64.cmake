@@ -20,9 +20,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # CTest runs the test programs under Debian's Wine (package wine64) with its
-# own prefix inside the build folder: made on the first start (about 10 s),
-# headless, without Wine's Mono and Gecko installers, and quiet.
+# own prefix inside the build folder (tests/CMakeLists.txt makes it once per
+# run), without Wine's Mono and Gecko installers, and quiet. The windows'
+# test needs an X display: `make test-windows` runs CTest on Xvfb.
 set(KARVELO_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine loader that runs the test programs")
 set(CMAKE_CROSSCOMPILING_EMULATOR
     env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-        DISPLAY= ${KARVELO_WINE})
+        ${KARVELO_WINE})

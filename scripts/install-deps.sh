@@ -3,8 +3,10 @@
 # asking apt only when one of them is missing.
 #   scripts/install-deps.sh           building and testing
 #   scripts/install-deps.sh package   also making and checking the Debian package
-#   scripts/install-deps.sh windows   only the Windows build of the core and its
-#                                     tests: MinGW-w64, Wine, GoogleTest sources
+#   scripts/install-deps.sh windows   only the Windows build and its tests:
+#                                     MinGW-w64, Wine, GoogleTest sources, CLI11,
+#                                     NSIS for the installer, Xvfb for the
+#                                     window's test
 set -euo pipefail
 
 packages=(
@@ -21,7 +23,7 @@ if [ "${1:-}" = "package" ]; then
   # dpkg-shlibdeps (dpkg-dev) and file for CPack's dependencies; the checkers.
   packages+=(dpkg-dev file lintian desktop-file-utils appstream)
 elif [ "${1:-}" = windows ]; then
-  packages=(cmake make g++-mingw-w64-x86-64-posix wine64 googletest)
+  packages=(cmake make g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev nsis xvfb xauth)
 fi
 
 missing=()

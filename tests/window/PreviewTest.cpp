@@ -26,6 +26,14 @@
 #include "window/MainView.h"
 #include "window/Preview.h"
 
+// The folder of the test's files, with the system's separator: a preview is
+// titled by the name after it.
+#ifdef _WIN32
+#define TEST_FOLDER "d\\"
+#else
+#define TEST_FOLDER "d/"
+#endif
+
 namespace {
 
 using test_support::Log;
@@ -71,11 +79,11 @@ Preview PreviewOf(const std::string& content, bool exists, const Choices& choice
   window.href = choices.href;
   window.backup = true;  // a preview never makes a backup
   test_support::MemoryFileService files(log);
-  if (exists) files.files["d/a.html"] = content;
+  if (exists) files.files[TEST_FOLDER "a.html"] = content;
   log.clear();
-  Preview preview = window::MakePreview(window, "d/a.html", files, limits);
+  Preview preview = window::MakePreview(window, TEST_FOLDER "a.html", files, limits);
   if (exists) {
-    EXPECT_EQ(files.files.at("d/a.html"), content);
+    EXPECT_EQ(files.files.at(TEST_FOLDER "a.html"), content);
   }
   EXPECT_EQ(files.files.size(), exists ? 1u : 0u);
   return preview;
@@ -94,7 +102,7 @@ TEST_P(PreviewTable, ShowsWhatTheEditsWouldChangeAndWritesNothing) {
   EXPECT_TRUE(preview.limit_note.empty());
   EXPECT_EQ(preview.title, "Vorschau: a.html");
   // Only the file itself is read; nothing is copied, replaced or synced.
-  const Log read = {"Read(d/a.html)"};
+  const Log read = {"Read(" TEST_FOLDER "a.html)"};
   EXPECT_EQ(log, c.outcome == Preview::Outcome::kNoAction ? Log{} : read);
 }
 
@@ -113,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "",
                                 {.font = true},
                                 Preview::Outcome::kUnreadable,
-                                texts::CannotOpenMessage("d/a.html"),
+                                texts::CannotOpenMessage(TEST_FOLDER "a.html"),
                                 "",
                                 {}},
                     PreviewCase{"UnchangedFile",
@@ -121,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "<p>nichts</p>\n",
                                 {.font = true, .align = true},
                                 Preview::Outcome::kUnchanged,
-                                texts::PreviewUnchangedMessage("d/a.html"),
+                                texts::PreviewUnchangedMessage(TEST_FOLDER "a.html"),
                                 "",
                                 {}},
                     PreviewCase{"FontAndAlignWithNumbersAndContext",
@@ -474,10 +482,10 @@ class PreviewAction : public testing::TestWithParam<PreviewActionCase> {};
 TEST_P(PreviewAction, ShowsThePreviewOrTheRunsMessage) {
   const PreviewActionCase& c = GetParam();
   PresenterScene s;
-  s.view.entries = {"d/x.html", "d/a.html"};
+  s.view.entries = {TEST_FOLDER "x.html", TEST_FOLDER "a.html"};
   s.view.selected = 1;
   s.view.font = c.font;
-  if (c.content) s.files.files["d/a.html"] = c.content;
+  if (c.content) s.files.files[TEST_FOLDER "a.html"] = c.content;
   s.presenter.ListActionChosen(window::ListAction::kPreview);
   // A slow machine may take long enough to lock the inputs meanwhile; they
   // are unlocked again before anything is shown.
@@ -489,35 +497,36 @@ TEST_P(PreviewAction, ShowsThePreviewOrTheRunsMessage) {
             log.end());
   EXPECT_EQ(log, c.log);
   if (c.content) {
-    EXPECT_EQ(s.files.files.at("d/a.html"), c.content);
+    EXPECT_EQ(s.files.files.at(TEST_FOLDER "a.html"), c.content);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreviewAction,
-    testing::Values(PreviewActionCase{"Shown",
-                                      true,
-                                      "<FONT>a",
-                                      {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
-                                       "Preview(Vorschau: a.html)"}},
-                    PreviewActionCase{"NoEditGivesTheRunsWarning",
-                                      false,
-                                      "<FONT>a",
-                                      {"BusyCursor(true)", "BusyCursor(false)",
-                                       "Message(Warning, Ok, Keine Aktion ausgewählt.)"}},
-                    PreviewActionCase{
-                        "UnreadableFileGivesTheOpenError",
-                        true,
-                        nullptr,
-                        {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
-                         "ShowError(" +
-                             batch::ErrorDisplayText(texts::CannotOpenMessage("d/a.html")) + ")"}},
-                    PreviewActionCase{"UnchangedFileSaysSo",
-                                      true,
-                                      "a",
-                                      {"BusyCursor(true)", "Read(d/a.html)", "BusyCursor(false)",
-                                       "Message(Information, Ok, " +
-                                           texts::PreviewUnchangedMessage("d/a.html") + ")"}}),
+    testing::Values(
+        PreviewActionCase{"Shown",
+                          true,
+                          "<FONT>a",
+                          {"BusyCursor(true)", "Read(" TEST_FOLDER "a.html)", "BusyCursor(false)",
+                           "Preview(Vorschau: a.html)"}},
+        PreviewActionCase{"NoEditGivesTheRunsWarning",
+                          false,
+                          "<FONT>a",
+                          {"BusyCursor(true)", "BusyCursor(false)",
+                           "Message(Warning, Ok, Keine Aktion ausgewählt.)"}},
+        PreviewActionCase{
+            "UnreadableFileGivesTheOpenError",
+            true,
+            nullptr,
+            {"BusyCursor(true)", "Read(" TEST_FOLDER "a.html)", "BusyCursor(false)",
+             "ShowError(" +
+                 batch::ErrorDisplayText(texts::CannotOpenMessage(TEST_FOLDER "a.html")) + ")"}},
+        PreviewActionCase{"UnchangedFileSaysSo",
+                          true,
+                          "a",
+                          {"BusyCursor(true)", "Read(" TEST_FOLDER "a.html)", "BusyCursor(false)",
+                           "Message(Information, Ok, " +
+                               texts::PreviewUnchangedMessage(TEST_FOLDER "a.html") + ")"}}),
     [](const testing::TestParamInfo<PreviewActionCase>& param_info) {
       return std::string(param_info.param.name);
     });
@@ -536,11 +545,11 @@ class HeldFiles : public test_support::MemoryFileService {
 TEST(PreviewAction, SlowPreviewLocksTheInputsAndYieldsToACloseRequest) {
   Log log, file_log;
   RecordingView view(log);
-  view.entries = {"d/a.html"};
+  view.entries = {TEST_FOLDER "a.html"};
   view.selected = 0;
   view.font = true;
   HeldFiles files(file_log);
-  files.files["d/a.html"] = "<FONT>a";
+  files.files[TEST_FOLDER "a.html"] = "<FONT>a";
   window::MainPresenter presenter(view);
   presenter.SetPreviewFiles([&files] {
     struct Borrowed : batch::FileService {

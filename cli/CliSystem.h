@@ -1,0 +1,43 @@
+// The few questions karvelo-cli asks the operating system directly, answered
+// by POSIX calls (CliSystemPosix.cpp) or by the Windows API
+// (CliSystemWindows.cpp). Paths are the core's: native bytes on POSIX, UTF-8
+// on Windows.
+//
+//   IdentifyFile("a.html") == IdentifyFile("./a.html")  // one file, two names
+//   CopyWouldSucceed("a.html", "backup_a.html")         // a dry run's backup
+//   TerminalColumns(stderr)                              // 80 when unknown
+//   IsMissing("gone/")                                   // true
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace cli {
+
+// What tells a file or folder apart from every other one on the machine:
+// device and inode on POSIX, volume serial number and file index on Windows.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
+
+// The identity of the file or folder at `path` (links followed); none when
+// it cannot be read.
+std::optional<FileIdentity> IdentifyFile(const std::string& path);
+
+// Whether anything, a dangling link included, is at `path`.
+bool EntryExists(const std::string& path);
+
+// Whether `path` (links followed) is missing, rather than present or
+// unreadable for another reason.
+bool IsMissing(const std::string& path);
+
+// Whether copying the readable regular file `source` to the new name
+// `target` looks possible without writing anything: `target` does not exist
+// and its folder exists and is writable.
+bool CopyWouldSucceed(const std::string& source, const std::string& target);
+
+// Columns of the terminal or console behind `stream`; 80 when it does not say.
+std::size_t TerminalColumns(std::FILE* stream);
+
+}  // namespace cli

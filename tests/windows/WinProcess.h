@@ -1,0 +1,131 @@
+// Starting a Windows program beside the test program and collecting what it
+// printed: the arguments quoted for CommandLineToArgvW, standard input from
+// NUL, standard output through a pipe (as in `karvelo-cli ... | more`) and
+// standard error into a file.
+//
+//   ProcessResult r = RunBesideMe(L"karvelo-cli.exe", {"--version"});
+//   r.exit_code == 0, r.out == "karvelo-cli 1.1.0\r\n"
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "win/Utf16.h"
+
+namespace win_test {
+
+struct ProcessResult {
+  DWORD exit_code = 0xFFFFFFFF;  // also: did not start
+  std::string out, err;
+};
+
+// The folder of the running test program, where the programs under test lie.
+inline std::filesystem::path ProgramFolder() {
+  std::wstring buffer(32768, L'\0');
+  const DWORD length =
+      GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  buffer.resize(length);
+  return std::filesystem::path(buffer).parent_path();
+}
+
+// One argument quoted so that CommandLineToArgvW gives it back unchanged.
+inline std::wstring QuoteArgument(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+inline std::wstring CommandLine(const std::filesystem::path& program,
+                                const std::vector<std::string>& arguments) {
+  std::wstring line = QuoteArgument(program.wstring());
+  for (const std::string& argument : arguments)
+    line += L" " + QuoteArgument(win::ToUtf16(argument));
+  return line;
+}
+
+// A started program with its output pipe; Finish() reads it to the end.
+class Process {
+ public:
+  Process(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE out_write = nullptr;
+    CreatePipe(&out_read_, &out_write, &inherit, 0);
+    SetHandleInformation(out_read_, HANDLE_FLAG_INHERIT, 0);
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    GetTempFileNameW(temp, L"err", 0, err_name_);
+    HANDLE err_write = CreateFileW(err_name_, GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE in_read = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in_read;
+    startup.hStdOutput = out_write;
+    startup.hStdError = err_write;
+    std::wstring line = CommandLine(program, arguments);
+    PROCESS_INFORMATION info{};
+    if (CreateProcessW(program.wstring().c_str(), line.data(), nullptr, nullptr, TRUE,
+                       CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+      process_ = info.hProcess;
+      CloseHandle(info.hThread);
+    }
+    CloseHandle(out_write);
+    CloseHandle(err_write);
+    CloseHandle(in_read);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() {
+    if (process_) CloseHandle(process_);
+    CloseHandle(out_read_);
+    DeleteFileW(err_name_);
+  }
+
+  bool started() const { return process_ != nullptr; }
+  HANDLE handle() const { return process_; }
+
+  ProcessResult Finish() {
+    ProcessResult result;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(out_read_, buffer, sizeof buffer, &got, nullptr) && got > 0)
+      result.out.append(buffer, got);
+    if (!process_) return result;
+    WaitForSingleObject(process_, INFINITE);
+    GetExitCodeProcess(process_, &result.exit_code);
+    std::ifstream err(std::filesystem::path(err_name_), std::ios::binary);
+    result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    return result;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  HANDLE out_read_ = nullptr;
+  wchar_t err_name_[MAX_PATH + 1] = {};
+};
+
+inline ProcessResult RunBesideMe(const std::wstring& program,
+                                 const std::vector<std::string>& arguments) {
+  Process process(ProgramFolder() / program, arguments);
+  return process.Finish();
+}
+
+}  // namespace win_test

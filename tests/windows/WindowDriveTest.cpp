@@ -1,0 +1,246 @@
+// End-to-end test of Karvelo.exe: starts the program with files as arguments
+// and works it as a user would, through window messages: finds the controls
+// by their fixed IDs, clicks with BM_CLICK (posted, since a click may open a
+// modal box), reads and answers the message boxes (#32770), asks the pie
+// gauge for its values, and checks the files on disk.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PortableFileHelpers.h"
+#include "WinProcess.h"
+#include "batch/Platform.h"
+#include "texts/Texts.h"
+#include "win/ControlIds.h"
+
+namespace {
+
+using test_support::ReadFile;
+using test_support::TempFolder;
+
+const std::string kPage =
+    "<P><FONT face=\"Arial\">Gr\xC3\xBC\xC3\x9F"
+    "e</FONT></P>\r\n";
+const std::string kPageNoFont =
+    "<P>Gr\xC3\xBC\xC3\x9F"
+    "e</P>\r\n";
+
+std::string TextOf(HWND window) {
+  wchar_t text[4096] = {};
+  SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
+  return win::ToUtf8(text);
+}
+
+// Waits up to 30 s for `holds` to turn true; whether it did.
+bool WaitUntil(const std::function<bool()>& holds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+// Waits up to 30 s for `found` to give a window; null when none came.
+HWND WaitFor(const std::function<HWND()>& found) {
+  HWND window = nullptr;
+  WaitUntil([&] { return (window = found()) != nullptr; });
+  return window;
+}
+
+// A visible top-level window of `process` with the class `type`.
+HWND FindTopWindow(DWORD process, const wchar_t* type) {
+  struct Search {
+    DWORD process;
+    const wchar_t* type;
+    HWND found = nullptr;
+  } search{process, type};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t window_type[64] = {};
+        GetClassNameW(window, window_type, 64);
+        if (owner == s.process && IsWindowVisible(window) && wcscmp(window_type, s.type) == 0) {
+          s.found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A message box as the user sees it.
+struct Box {
+  std::string caption, text;
+  std::vector<std::string> buttons;
+};
+
+class KarveloWindow {
+ public:
+  explicit KarveloWindow(const std::vector<std::string>& arguments)
+      : process_(win_test::ProgramFolder() / L"Karvelo.exe", arguments) {
+    process_id_ = GetProcessId(process_.handle());
+    main_ = WaitFor([&] { return FindTopWindow(process_id_, win::kMainClass); });
+  }
+  ~KarveloWindow() {
+    if (WaitForSingleObject(process_.handle(), 0) == WAIT_TIMEOUT)
+      TerminateProcess(process_.handle(), 1);
+  }
+
+  HWND main() const { return main_; }
+  DWORD process_id() const { return process_id_; }
+  HWND Item(int id) const { return GetDlgItem(main_, id); }
+  void Click(int id) { PostMessageW(Item(id), BM_CLICK, 0, 0); }
+  void Check(int id, bool on) {
+    SendMessageW(Item(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  std::string Status() const { return TextOf(Item(win::kIdLblStatus)); }
+  LRESULT GaugePosition() const {
+    return SendMessageW(Item(win::kIdGauge), win::kGaugeGetPosition, 0, 0);
+  }
+  LRESULT GaugeMaximum() const {
+    return SendMessageW(Item(win::kIdGauge), win::kGaugeGetMaximum, 0, 0);
+  }
+  int ClientHeight() const {
+    RECT client;
+    GetClientRect(main_, &client);
+    return client.bottom;
+  }
+
+  // Waits for the next message box, reads it and answers with `button`.
+  Box Answer(int button) {
+    HWND box = WaitFor([&] { return FindTopWindow(process_id_, L"#32770"); });
+    Box seen;
+    if (!box) return seen;
+    seen.caption = TextOf(box);
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+          auto& b = *reinterpret_cast<Box*>(data);
+          wchar_t type[64] = {};
+          GetClassNameW(child, type, 64);
+          const std::string text = TextOf(child);
+          if (wcscmp(type, L"Button") == 0 && IsWindowVisible(child)) b.buttons.push_back(text);
+          if (wcscmp(type, L"Static") == 0 && text.size() > b.text.size()) b.text = text;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
+    WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+    return seen;
+  }
+
+  DWORD WaitForEnd() {
+    WaitForSingleObject(process_.handle(), 30000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(process_.handle(), &code);
+    return code;
+  }
+
+ private:
+  win_test::Process process_;
+  DWORD process_id_ = 0;
+  HWND main_ = nullptr;
+};
+
+TEST(KarveloExe, RunsWithBackupsAsksOnTheSecondRunAndShowsAbout) {
+  TempFolder dir;
+  test_support::WriteFile(dir / "a.html", kPage);
+  test_support::WriteFile(dir /
+                              "\xC3\xBC"
+                              "ber.html",
+                          kPage);  // über.html
+  KarveloWindow karvelo({dir / "a.html", dir / "\xC3\xBC"
+                                               "ber.html"});
+  ASSERT_NE(karvelo.main(), nullptr) << "no main window";
+  EXPECT_EQ(SendMessageW(karvelo.Item(win::kIdBoxFiles), LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(karvelo.Status(), texts::kReady);
+  const int collapsed = karvelo.ClientHeight();
+
+  // First run: backups made, files edited, the closing message.
+  karvelo.Check(win::kIdCheckFont, true);
+  karvelo.Check(win::kIdCheckBackUp, true);
+  karvelo.Click(win::kIdBtnExec);
+  const Box done = karvelo.Answer(IDOK);
+  EXPECT_EQ(done.caption, texts::kInformationCaption);
+  EXPECT_EQ(done.text, texts::kAllDone);
+  EXPECT_EQ(ReadFile(dir / "a.html"), kPageNoFont);
+  EXPECT_EQ(ReadFile(dir / "\xC3\xBC"
+                           "ber.html"),
+            kPageNoFont);
+  EXPECT_EQ(ReadFile(dir / "backup_a.html"), kPage);
+  EXPECT_EQ(ReadFile(dir / "backup_\xC3\xBC"
+                           "ber.html"),
+            kPage);
+  ASSERT_TRUE(WaitUntil([&] { return karvelo.Status() == texts::kReady; }));
+  EXPECT_EQ(karvelo.GaugePosition(), 0);
+  EXPECT_GT(karvelo.GaugeMaximum(), 0);
+  EXPECT_EQ(karvelo.ClientHeight(), collapsed);
+
+  // Second run: the backups exist, each copy fails, then the question; "Nein"
+  // edits nothing and leaves the backups.
+  test_support::WriteFile(dir / "a.html", kPage);
+  karvelo.Click(win::kIdBtnExec);
+  const Box first_copy = karvelo.Answer(IDOK);
+  EXPECT_EQ(first_copy.caption, texts::kErrorCaption);
+  EXPECT_EQ(first_copy.text, texts::BackupFailedMessage(dir / "backup_a.html"));
+  karvelo.Answer(IDOK);
+  const Box question = karvelo.Answer(IDNO);
+  EXPECT_EQ(question.caption, texts::kWarningCaption);
+  EXPECT_EQ(question.text, texts::kBackupErrorsContinue);
+  EXPECT_EQ(question.buttons,
+            (std::vector<std::string>{"&Ja", "&Nein", std::string(texts::kCancelButton)}));
+  ASSERT_TRUE(WaitUntil([&] { return karvelo.Status() == texts::kReady; }));
+  EXPECT_EQ(ReadFile(dir / "a.html"), kPage);
+  EXPECT_EQ(ReadFile(dir / "backup_a.html"), kPage);
+
+  // The About window: opened modally, closed with Esc.
+  karvelo.Click(win::kIdBtnAbout);
+  HWND about = WaitFor([&] { return FindTopWindow(karvelo.process_id(), win::kAboutClass); });
+  ASSERT_NE(about, nullptr) << "no About window";
+  EXPECT_EQ(TextOf(about),
+            "\xC3\x9C"
+            "ber Karvelo");
+  EXPECT_FALSE(IsWindowEnabled(karvelo.main())) << "the About window is modal";
+  PostMessageW(about, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(about); }));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(karvelo.main()) != FALSE; }));
+
+  karvelo.Click(win::kIdBtnExit);
+  EXPECT_EQ(karvelo.WaitForEnd(), 0u);
+}
+
+TEST(KarveloExe, HeldOpenFileGivesTheErrorAndKeepsTheFile) {
+  TempFolder dir;
+  test_support::WriteFile(dir / "a.html", kPage);
+  KarveloWindow karvelo({dir / "a.html"});
+  ASSERT_NE(karvelo.main(), nullptr) << "no main window";
+  const int collapsed = karvelo.ClientHeight();
+  HANDLE held = CreateFileW(win::ToUtf16(dir / "a.html").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  karvelo.Check(win::kIdCheckFont, true);
+  karvelo.Click(win::kIdBtnExec);
+  const Box error = karvelo.Answer(IDOK);
+  CloseHandle(held);
+  EXPECT_EQ(error.caption, texts::kProgramName);
+  EXPECT_EQ(error.text, batch::ErrorDisplayText(texts::CannotOpenMessage(dir / "a.html")));
+  EXPECT_EQ(ReadFile(dir / "a.html"), kPage);
+  // The run ended by an error: the inputs are back, the panel stays in view.
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(karvelo.Item(win::kIdBtnExec)) != FALSE; }));
+  EXPECT_GT(karvelo.ClientHeight(), collapsed);
+  EXPECT_NE(karvelo.Status(), texts::kReady);
+  karvelo.Click(win::kIdBtnExit);
+  EXPECT_EQ(karvelo.WaitForEnd(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "win/AboutWindow.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "texts/Texts.h"
+#include "win/AboutForm.h"
+#include "win/ControlIds.h"
+#include "win/MessageBox.h"
+#include "win/Resources.h"
+#include "win/Utf16.h"
+#include "window/Placement.h"
+
+#ifndef KARVELO_DISPLAY_VERSION
+#define KARVELO_DISPLAY_VERSION "1.1"
+#endif
+#ifndef KARVELO_MAKER_HOST
+#define KARVELO_MAKER_HOST "karvelo.example.org"
+#endif
+#ifndef KARVELO_MAKER_URL
+#define KARVELO_MAKER_URL "https://karvelo.example.org/"
+#endif
+
+namespace win {
+
+namespace {
+
+constexpr DWORD kAboutStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kAboutExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+using namespace about_form;
+
+std::string ProgramPath() {
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  return ToUtf8(path);
+}
+
+}  // namespace
+
+AboutWindow::AboutWindow(HINSTANCE instance)
+    : instance_(instance), presenter_(*this, *this, ProgramPath) {
+  const std::wstring title = ToUtf16(kTitle);
+  window_ = CreateWindowExW(kAboutExStyle, kAboutClass, title.c_str(), kAboutStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
+  presenter_.SetMakerSite(KARVELO_MAKER_HOST, KARVELO_MAKER_URL);
+}
+
+AboutWindow::~AboutWindow() {
+  if (window_) DestroyWindow(window_);
+  for (HFONT font : fonts_) {
+    if (font) DeleteObject(font);
+  }
+  if (banner_) DeleteObject(banner_);
+}
+
+void AboutWindow::Register(HINSTANCE instance) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = Proc;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  type.lpszClassName = kAboutClass;
+  RegisterClassExW(&type);
+}
+
+LRESULT CALLBACK AboutWindow::Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self =
+        static_cast<AboutWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<AboutWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+void AboutWindow::CreateControls() {
+  dpi_ = DpiOf(window_);
+  fonts_[kWindowFont] = MakeFont(dpi_, 11);
+  fonts_[kProductFont] = MakeFont(dpi_, 19);
+  fonts_[kCreditFont] = MakeFont(dpi_, 16);
+  fonts_[kFreewareFont] = MakeFont(dpi_, 16, true);
+  fonts_[kMakerFont] = MakeFont(dpi_, 13);
+  fonts_[kLinkFont] = MakeFont(dpi_, 11, false, true);
+  for (const Control& c : kLayout) {
+    HWND control =
+        CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, dpi_(c.x), dpi_(c.y),
+                        dpi_(c.width), dpi_(c.height), window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[c.font]), FALSE);
+  }
+  for (const int id : {kIdAboutPanel1, kIdAboutPanel3, kIdAboutPanel4})
+    SetWindowPos(Item(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowTextW(Item(kIdAboutLabel8),
+                 ToUtf16(texts::ProductLine(KARVELO_DISPLAY_VERSION)).c_str());
+  banner_ = static_cast<HBITMAP>(
+      LoadImageW(instance_, MAKEINTRESOURCEW(kBannerBitmap), IMAGE_BITMAP, dpi_(259), dpi_(70), 0));
+  SendMessageW(Item(kIdAboutBanner), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
+  RECT frame{0, 0, dpi_(window::kAboutClientWidth), dpi_(window::kAboutClientHeight)};
+  AdjustWindowRectEx(&frame, kAboutStyle, FALSE, kAboutExStyle);
+  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT AboutWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateControls();
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
+      if (id == kIdAboutLink) {
+        SetTextColor(dc, RGB(0, 0, 255));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      if (id == kIdAboutLabel8 || id == kIdAboutLabel10 || id == kIdAboutLabel7 ||
+          id == kIdAboutLabel9) {
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    }
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wparam) == Item(kIdAboutLink)) {
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case IDOK:
+        case IDCANCEL:
+          ShowWindow(window_, SW_HIDE);
+          return 0;
+        case kIdAboutLink:
+          if (HIWORD(wparam) == STN_CLICKED) presenter_.LinkClicked();
+          return 0;
+        case kIdAboutReadme:
+          if (HIWORD(wparam) == BN_CLICKED) {
+            presenter_.ReadmeClicked();
+            FocusOk();
+          }
+          return 0;
+      }
+      break;
+    case WM_CLOSE:
+      ShowWindow(window_, SW_HIDE);
+      return 0;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+void AboutWindow::ShowModal(HWND owner) {
+  SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  EnableWindow(owner, FALSE);
+  presenter_.Shown();
+  ShowWindow(window_, SW_SHOW);
+  MSG message;
+  while (IsWindowVisible(window_) && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!IsDialogMessageW(window_, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));
+  EnableWindow(owner, TRUE);
+  SetActiveWindow(owner);
+}
+
+void AboutWindow::ShowMakerHost(const std::string& host) {
+  HWND link = Item(kIdAboutLink);
+  const std::wstring text = ToUtf16(host);
+  SetWindowTextW(link, text.c_str());
+  HDC dc = GetDC(link);
+  HGDIOBJ old = SelectObject(dc, fonts_[kLinkFont]);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(link, dc);
+  SetWindowPos(link, nullptr, 0, 0, size.cx, dpi_(13), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void AboutWindow::ShowError(const std::string& text) {
+  ShowMessageBox(window_, text, batch::MessageKind::Error, batch::MessageButtons::Ok);
+}
+
+void AboutWindow::CentreOnScreen() {
+  HMONITOR monitor = MonitorFromWindow(GetWindow(window_, GW_OWNER), MONITOR_DEFAULTTOPRIMARY);
+  POINT pointer{};
+  if (GetCursorPos(&pointer)) monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  const RECT& r = info.rcMonitor;
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  const window::Point corner =
+      window::CentredFrameTopLeft({frame.right - frame.left, frame.bottom - frame.top},
+                                  {r.left, r.top, r.right - r.left, r.bottom - r.top});
+  SetWindowPos(window_, nullptr, corner.x, corner.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void AboutWindow::FocusOk() { SetFocus(Item(IDOK)); }
+
+void AboutWindow::Open(const std::string& target, window::ShellVerdict verdict) {
+  const INT_PTR code = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(window_, L"open", ToUtf16(target).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED));
+  verdict(static_cast<int>(code));
+}
+
+}  // namespace win

@@ -1,0 +1,551 @@
+#include "win/MainWindow.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shobjidl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "texts/Texts.h"
+#include "win/AboutWindow.h"
+#include "win/ControlIds.h"
+#include "win/MainForm.h"
+#include "win/MessageBox.h"
+#include "win/PreviewWindow.h"
+#include "win/Utf16.h"
+#include "window/Placement.h"
+
+#ifndef KARVELO_DISPLAY_VERSION
+#define KARVELO_DISPLAY_VERSION "1.1"
+#endif
+#ifndef KARVELO_MAKER_HOST
+#define KARVELO_MAKER_HOST "karvelo.example.org"
+#endif
+
+namespace win {
+
+namespace {
+
+using namespace main_form;
+
+// The controls each group holds: a disabled group takes no input for them.
+const int kGroup1[] = {kIdGroupBox1, kIdBoxFiles, kIdBtnAddItem, kIdBtnRemoveItem};
+const int kGroup2[] = {kIdGroupBox2, kIdCheckFont, kIdCheckAlign};
+const int kGroup3[] = {kIdGroupBox3, kIdCheckBackUp, kIdEdBackUpPrefix, kIdLabel1};
+
+constexpr DWORD kMainStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;
+constexpr DWORD kMainExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
+
+std::wstring WindowText(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// The platform side of one run: message boxes owned by the main window, the
+// hour-glass, event processing, the default error display.
+}  // namespace
+
+class RunPlatform : public batch::Platform {
+ public:
+  explicit RunPlatform(MainWindow& window) : window_(window) {}
+  batch::MessageAnswer ShowMessage(std::string_view text, batch::MessageKind kind,
+                                   batch::MessageButtons buttons) override {
+    return ShowMessageBox(window_.window_, text, kind, buttons);
+  }
+  void SetBusyCursor(bool busy) override {
+    window_.busy_ = busy;
+    SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+  }
+  void ProcessMessages() override { PumpPendingMessages(); }
+  void ShowError(std::string_view message) override {
+    ShowProgramError(window_.window_, batch::ErrorDisplayText(message));
+  }
+
+ private:
+  MainWindow& window_;
+};
+
+MainWindow::MainWindow(HINSTANCE instance, AboutWindow& about)
+    : instance_(instance), about_(about), presenter_(*this) {
+  const std::wstring title =
+      ToUtf16(texts::MainWindowTitle(KARVELO_DISPLAY_VERSION, KARVELO_MAKER_HOST));
+  window_ = CreateWindowExW(kMainExStyle, kMainClass, title.c_str(), kMainStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
+}
+
+MainWindow::~MainWindow() {
+  if (window_) DestroyWindow(window_);
+  if (font_) DeleteObject(font_);
+}
+
+void MainWindow::Register(HINSTANCE instance) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = Proc;
+  type.hInstance = instance;
+  type.hIcon = LoadIconW(instance, L"MAINICON");
+  type.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  type.lpszClassName = kMainClass;
+  RegisterClassExW(&type);
+}
+
+LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+SIZE MainWindow::OuterSize(int width, int height) const {
+  RECT frame{0, 0, dpi_(width), dpi_(height)};
+  AdjustWindowRectEx(&frame, kMainStyle, FALSE, kMainExStyle);
+  // AdjustWindowRectEx measures at the system's DPI; the difference is small
+  // and the frame is measured again once the window exists.
+  if (IsWindow(window_)) {
+    RECT outer, client;
+    GetWindowRect(window_, &outer);
+    GetClientRect(window_, &client);
+    return {dpi_(width) + (outer.right - outer.left) - client.right,
+            dpi_(height) + (outer.bottom - outer.top) - client.bottom};
+  }
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void MainWindow::CreateControls() {
+  for (const Control& c : kLayout) {
+    CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, 0, 0, 0, 0, window_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+  }
+  // The group boxes (and the status panel's frame) lie behind the controls
+  // they hold; they take no focus, so the tab order stays the layout's.
+  for (const int id : {kIdGroupBox1, kIdGroupBox2, kIdGroupBox3, kIdGroupBox4, kIdPanel1})
+    SetWindowPos(Item(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageW(Item(kIdEdBackUpPrefix), EM_SETLIMITTEXT, 0, 0);
+  SendMessageW(Item(kIdEdLinkHref), EM_SETLIMITTEXT, 0, 0);
+  Layout();
+}
+
+void MainWindow::Layout() {
+  dpi_ = DpiOf(window_);
+  HFONT font = MakeFont(dpi_, 11);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  for (const Control& c : kLayout) {
+    HWND control = Item(c.id);
+    SetWindowPos(control, nullptr, dpi_(c.x), dpi_(c.y), dpi_(c.width), dpi_(c.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (font_) DeleteObject(font_);
+  font_ = font;
+}
+
+void MainWindow::Show(int how) {
+  ShowWindow(window_, how);
+  UpdateWindow(window_);
+}
+
+void MainWindow::AddProgramArguments(const std::vector<std::string>& paths) {
+  if (!paths.empty()) presenter_.WarnUnreadable(presenter_.AddPaths(paths));
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateControls();
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // Labels, check boxes and group boxes on the window's own colour.
+      SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_SHOWWINDOW:
+      // Shown by the program (not restored): the presenter collapses the
+      // status panel and, the first time, centres the window.
+      if (wparam && lparam == 0) presenter_.Shown();
+      break;
+    case WM_GETMINMAXINFO: {
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+      const SIZE low = OuterSize(window::kMainClientWidth, window::kMainCollapsedHeight);
+      const SIZE high = OuterSize(window::kMainClientWidth, window::kMainExpandedHeight);
+      limits->ptMinTrackSize = {low.cx, low.cy};
+      limits->ptMaxTrackSize = {high.cx, high.cy};
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      const int height = ClientHeight();
+      Layout();
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+      SetClientHeight(height);
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (busy_) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    case WM_COMMAND:
+      Command(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_VKEYTOITEM:
+      if (reinterpret_cast<HWND>(lparam) == Item(kIdBoxFiles) && LOWORD(wparam) == VK_DELETE) {
+        presenter_.RemoveItemClicked();
+        return -2;
+      }
+      return -1;
+    case WM_CONTEXTMENU: {
+      if (reinterpret_cast<HWND>(wparam) != Item(kIdBoxFiles)) break;
+      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      if (at.x == -1 && at.y == -1) {  // from the keyboard: at the list's corner
+        at = {0, 0};
+        ClientToScreen(Item(kIdBoxFiles), &at);
+      } else if (IsWindowEnabled(Item(kIdBoxFiles))) {
+        // A right click selects the entry under the pointer first, as a
+        // left click would, so that "Vorschau..." takes that entry.
+        POINT in_list = at;
+        ScreenToClient(Item(kIdBoxFiles), &in_list);
+        const LRESULT hit =
+            SendMessageW(Item(kIdBoxFiles), LB_ITEMFROMPOINT, 0, MAKELPARAM(in_list.x, in_list.y));
+        if (HIWORD(hit) == 0) SendMessageW(Item(kIdBoxFiles), LB_SETCURSEL, LOWORD(hit), 0);
+      }
+      const std::vector<window::ListMenuEntry> entries = presenter_.ListMenu();
+      if (entries.empty()) return 0;
+      HMENU menu = CreatePopupMenu();
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        AppendMenuW(menu, MF_STRING | (entries[i].enabled ? 0 : MF_GRAYED), i + 1,
+                    ToUtf16(entries[i].text).c_str());
+      }
+      const int chosen =
+          TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+      DestroyMenu(menu);
+      if (chosen > 0)
+        presenter_.ListActionChosen(entries[static_cast<std::size_t>(chosen - 1)].action);
+      return 0;
+    }
+    case WM_DROPFILES: {
+      HDROP drop = reinterpret_cast<HDROP>(wparam);
+      std::vector<std::string> paths;
+      const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(ToUtf8(path));
+      }
+      DragFinish(drop);
+      presenter_.PathsDropped(paths);
+      return 0;
+    }
+    case WM_CLOSE:
+      if (presenter_.CloseRequested()) DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      window_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+void MainWindow::Command(int id, int code) {
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case kIdBtnAddItem:
+      presenter_.AddItemClicked();
+      break;
+    case kIdBtnRemoveItem:
+      presenter_.RemoveItemClicked();
+      break;
+    case kIdBtnExec:
+      presenter_.ExecClicked();
+      break;
+    case kIdBtnAbout:
+      presenter_.AboutClicked();
+      break;
+    case kIdBtnExit:
+      presenter_.ExitClicked();
+      break;
+  }
+}
+
+// --- window::MainView ---
+
+bool MainWindow::IsChecked(window::Option option) const {
+  int id = kIdCheckFont;
+  switch (option) {
+    case window::Option::kRemoveFont:
+      id = kIdCheckFont;
+      break;
+    case window::Option::kRemoveAlign:
+      id = kIdCheckAlign;
+      break;
+    case window::Option::kBackUp:
+      id = kIdCheckBackUp;
+      break;
+    case window::Option::kDeleteStylesheet:
+      id = kIdCheckDelCss;
+      break;
+    case window::Option::kAddStylesheet:
+      id = kIdCheckAddCss;
+      break;
+  }
+  return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string MainWindow::FieldText(window::Field field) const {
+  return ToUtf8(
+      WindowText(Item(field == window::Field::kBackUpPrefix ? kIdEdBackUpPrefix : kIdEdLinkHref)));
+}
+
+int MainWindow::EntryCount() const {
+  return static_cast<int>(SendMessageW(Item(kIdBoxFiles), LB_GETCOUNT, 0, 0));
+}
+
+std::string MainWindow::EntryAt(int index) const {
+  HWND list = Item(kIdBoxFiles);
+  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == LB_ERR) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                                                    reinterpret_cast<LPARAM>(text.data()))));
+  return ToUtf8(text);
+}
+
+int MainWindow::SelectedEntry() const {
+  const LRESULT selected = SendMessageW(Item(kIdBoxFiles), LB_GETCURSEL, 0, 0);
+  return selected == LB_ERR ? -1 : static_cast<int>(selected);
+}
+
+void MainWindow::AppendEntries(const std::vector<std::string>& paths) {
+  HWND list = Item(kIdBoxFiles);
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  for (const std::string& path : paths)
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(path).c_str()));
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void MainWindow::RemoveEntry(int index) {
+  SendMessageW(Item(kIdBoxFiles), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  UpdateWindow(Item(kIdBoxFiles));
+}
+
+void MainWindow::SelectEntry(int index) {
+  SendMessageW(Item(kIdBoxFiles), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void MainWindow::ClearEntries() { SendMessageW(Item(kIdBoxFiles), LB_RESETCONTENT, 0, 0); }
+
+int MainWindow::ClientHeight() const {
+  RECT client;
+  GetClientRect(window_, &client);
+  return dpi_.Unscale(client.bottom);
+}
+
+void MainWindow::SetClientHeight(int height) {
+  const SIZE outer = OuterSize(window::kMainClientWidth, height);
+  SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::ShowGauge(std::int32_t position, std::int32_t maximum) {
+  SendMessageW(Item(kIdGauge), kGaugeSetValues, static_cast<WPARAM>(position), maximum);
+}
+
+void MainWindow::ShowStatus(const std::string& text, bool) {
+  SetWindowTextW(Item(kIdLblStatus), ToUtf16(text).c_str());
+}
+
+void MainWindow::PaintStatusNow(bool gauge, bool status) {
+  if (gauge) UpdateWindow(Item(kIdGauge));
+  if (status) UpdateWindow(Item(kIdLblStatus));
+}
+
+void MainWindow::ProcessPendingEvents() { PumpPendingMessages(); }
+
+void MainWindow::SetInputsEnabled(bool enabled) {
+  auto enable = [&](const int* first, const int* last) {
+    for (const int* id = first; id != last; ++id) EnableWindow(Item(*id), enabled);
+  };
+  enable(std::begin(kGroup1), std::end(kGroup1));
+  enable(std::begin(kGroup2), std::end(kGroup2));
+  enable(std::begin(kGroup3), std::end(kGroup3));
+  EnableWindow(Item(kIdBtnExec), enabled);
+}
+
+std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
+                                                 const std::string& start_folder) {
+  std::wstring filter = ToUtf16(window::kOpenFilter);
+  for (wchar_t& c : filter) {
+    if (c == L'|') c = L'\0';
+  }
+  filter.push_back(L'\0');
+  std::wstring buffer(1 << 16, L'\0');
+  open_file_.copy(buffer.data(), std::min(open_file_.size(), buffer.size() - 1));
+  const std::wstring title = ToUtf16(texts::kOpenDialogTitle);
+  const std::wstring extension = ToUtf16(window::kOpenDefaultExtension);
+  const std::wstring folder = ToUtf16(start_folder);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = static_cast<DWORD>(filter_index);
+  dialog.lpstrFile = buffer.data();
+  dialog.nMaxFile = static_cast<DWORD>(buffer.size());
+  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrDefExt = extension.c_str();
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
+                 OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&dialog)) return {};
+  // One file: its full path. Several: the folder, then each name, each
+  // ended by a NUL, the last by two.
+  std::vector<std::string> paths;
+  const std::wstring first(buffer.c_str());
+  const wchar_t* name = buffer.c_str() + first.size() + 1;
+  if (*name == L'\0') {
+    paths.push_back(ToUtf8(first));
+  } else {
+    const std::wstring folder_part = first.back() == L'\\' ? first : first + L'\\';
+    for (; *name != L'\0'; name += wcslen(name) + 1) paths.push_back(ToUtf8(folder_part + name));
+  }
+  open_file_ = ToUtf16(paths.front());
+  return paths;
+}
+
+std::vector<std::string> MainWindow::ChooseFolders(const std::string& start_folder) {
+  std::vector<std::string> folders;
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&dialog))))
+    return folders;
+  DWORD options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM);
+  dialog->SetTitle(ToUtf16(texts::kFolderDialogTitle).c_str());
+  if (!start_folder.empty()) {
+    IShellItem* start = nullptr;
+    if (SUCCEEDED(SHCreateItemFromParsingName(ToUtf16(start_folder).c_str(), nullptr,
+                                              IID_PPV_ARGS(&start)))) {
+      dialog->SetFolder(start);
+      start->Release();
+    }
+  }
+  IShellItemArray* chosen = nullptr;
+  if (SUCCEEDED(dialog->Show(window_)) && SUCCEEDED(dialog->GetResults(&chosen))) {
+    DWORD count = 0;
+    chosen->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i) {
+      IShellItem* item = nullptr;
+      PWSTR path = nullptr;
+      if (SUCCEEDED(chosen->GetItemAt(i, &item)) &&
+          SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        folders.push_back(ToUtf8(path));
+        CoTaskMemFree(path);
+      }
+      if (item) item->Release();
+    }
+    chosen->Release();
+  }
+  dialog->Release();
+  return folders;
+}
+
+void MainWindow::ShowWarning(const std::string& text) {
+  ShowMessageBox(window_, text, batch::MessageKind::Warning, batch::MessageButtons::Ok);
+}
+
+void MainWindow::ShowAbout() { about_.ShowModal(window_); }
+
+void MainWindow::ShowPreview(const window::Preview& preview) {
+  ShowPreviewWindow(instance_, window_, preview);
+}
+
+void MainWindow::RequestClose() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+
+void MainWindow::CentreOnScreen() {
+  std::vector<window::Rect> screens;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        GetMonitorInfoW(monitor, &info);
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<window::Rect>*>(data)->push_back(
+            {r.left, r.top, r.right - r.left, r.bottom - r.top});
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&screens));
+  if (screens.empty()) return;
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  const int screen = window::ScreenHolding(screens, {pointer.x, pointer.y}, 0);
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  const window::Point corner =
+      window::CentredFrameTopLeft({frame.right - frame.left, frame.bottom - frame.top},
+                                  screens[static_cast<std::size_t>(screen)]);
+  SetWindowPos(window_, nullptr, corner.x, corner.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::unique_ptr<batch::Platform> MainWindow::MakeRunPlatform() {
+  return std::make_unique<RunPlatform>(*this);
+}
+
+// --- The message loop ---
+
+namespace {
+
+// The dialog-like window that gets Tab, Enter, Esc and Alt+letter.
+bool HandledAsDialog(MSG& message) {
+  HWND top = GetAncestor(message.hwnd, GA_ROOT);
+  return top && IsDialogMessageW(top, &message);
+}
+
+}  // namespace
+
+bool PumpPendingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return false;
+    }
+    if (!HandledAsDialog(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+int RunMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!HandledAsDialog(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace win

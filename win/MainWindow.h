@@ -1,0 +1,96 @@
+// The Win32 view of the main window "Haupt": it creates the controls at their
+// layout places (scaled to the monitor's dots per inch), draws, and turns
+// Windows messages into calls of window::MainPresenter, which decides
+// everything. Control IDs are in win/ControlIds.h.
+//
+//   MainWindow haupt(instance, about);
+//   haupt.Show(SW_SHOWDEFAULT);
+//   haupt.AddProgramArguments(arguments);
+//   RunMessageLoop();
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win/Dpi.h"
+#include "window/MainPresenter.h"
+#include "window/MainView.h"
+
+namespace win {
+
+class AboutWindow;
+
+class MainWindow : private window::MainView {
+ public:
+  MainWindow(HINSTANCE instance, AboutWindow& about);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+  ~MainWindow() override;
+
+  HWND handle() const { return window_; }
+  void Show(int how);
+  // Paths named on the command line, added as drops are.
+  void AddProgramArguments(const std::vector<std::string>& paths);
+
+  static void Register(HINSTANCE instance);
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  void CreateControls();
+  void Layout();
+  void Command(int id, int code);
+  HWND Item(int id) const { return GetDlgItem(window_, id); }
+  // The outer size of a client area of `width` x `height` layout pixels.
+  SIZE OuterSize(int width, int height) const;
+
+  // --- window::MainView ---
+  bool IsChecked(window::Option option) const override;
+  std::string FieldText(window::Field field) const override;
+  int EntryCount() const override;
+  std::string EntryAt(int index) const override;
+  int SelectedEntry() const override;
+  void AppendEntries(const std::vector<std::string>& paths) override;
+  void RemoveEntry(int index) override;
+  void SelectEntry(int index) override;
+  void ClearEntries() override;
+  int ClientHeight() const override;
+  void SetClientHeight(int height) override;
+  void ShowGauge(std::int32_t position, std::int32_t maximum) override;
+  void ShowStatus(const std::string& text, bool painted_now) override;
+  void PaintStatusNow(bool gauge, bool status) override;
+  void ProcessPendingEvents() override;
+  void SetInputsEnabled(bool enabled) override;
+  std::vector<std::string> ChooseFiles(int filter_index, const std::string& start_folder) override;
+  std::vector<std::string> ChooseFolders(const std::string& start_folder) override;
+  void ShowWarning(const std::string& text) override;
+  void ShowAbout() override;
+  void ShowPreview(const window::Preview& preview) override;
+  void RequestClose() override;
+  void CentreOnScreen() override;
+  std::unique_ptr<batch::Platform> MakeRunPlatform() override;
+
+  HINSTANCE instance_;
+  AboutWindow& about_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  Dpi dpi_;
+  bool busy_ = false;
+  std::wstring open_file_;  // the open dialog's file name: the first file of its last choice
+  window::MainPresenter presenter_;
+
+  friend class RunPlatform;
+};
+
+// Runs the thread's message loop until WM_QUIT, letting `dialog_keys` (when
+// set) handle Tab, Enter, Esc and the Alt accelerators.
+int RunMessageLoop();
+
+// Handles the thread's pending messages, then returns; false when WM_QUIT
+// came (it is posted again for the outer loop).
+bool PumpPendingMessages();
+
+}  // namespace win

@@ -1,0 +1,117 @@
+#include "win/PieGauge.h"
+
+#include <cmath>
+#include <string>
+
+#include "win/ControlIds.h"
+#include "window/Gauge.h"
+
+namespace win {
+
+namespace {
+
+struct GaugeState {
+  LONG position = 0;
+  LONG maximum = 100;
+};
+
+GaugeState& StateOf(HWND gauge) {
+  return *reinterpret_cast<GaugeState*>(GetWindowLongPtrW(gauge, GWLP_USERDATA));
+}
+
+void Paint(HWND gauge, HDC target) {
+  RECT area;
+  GetClientRect(gauge, &area);
+  const int width = area.right, height = area.bottom;
+  // Drawn off screen, then copied: no flicker while a run reports.
+  HDC dc = CreateCompatibleDC(target);
+  HBITMAP picture = CreateCompatibleBitmap(target, width, height);
+  HGDIOBJ old_picture = SelectObject(dc, picture);
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+
+  const GaugeState& state = StateOf(gauge);
+  const int share = window::GaugeShare(state.position, state.maximum);
+  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  HGDIOBJ old_brush = SelectObject(dc, GetStockObject(share >= 100 ? BLACK_BRUSH : WHITE_BRUSH));
+  Ellipse(dc, 0, 0, width, height);
+  if (share > 0 && share < 100) {
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    const double centre_x = width / 2.0, centre_y = height / 2.0;
+    const double angle = 2 * 3.14159265358979 * share / 100.0;
+    SetArcDirection(dc, AD_CLOCKWISE);
+    Pie(dc, 0, 0, width, height, static_cast<int>(centre_x), 0,
+        static_cast<int>(std::lround(centre_x + std::sin(angle) * width)),
+        static_cast<int>(std::lround(centre_y - std::cos(angle) * height)));
+  }
+  SelectObject(dc, old_brush);
+  SelectObject(dc, old_pen);
+
+  // The percentage, inverting what lies under it: white text on black in a
+  // mask, XORed onto the picture.
+  HDC mask = CreateCompatibleDC(target);
+  HBITMAP mask_picture = CreateCompatibleBitmap(target, width, height);
+  HGDIOBJ old_mask_picture = SelectObject(mask, mask_picture);
+  FillRect(mask, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HGDIOBJ old_font =
+      SelectObject(mask, reinterpret_cast<HFONT>(SendMessageW(GetParent(gauge), WM_GETFONT, 0, 0)));
+  SetTextColor(mask, RGB(255, 255, 255));
+  SetBkMode(mask, TRANSPARENT);
+  std::wstring text = std::to_wstring(share) + L"%";
+  RECT text_area = area;
+  DrawTextW(mask, text.c_str(), -1, &text_area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(mask, old_font);
+  BitBlt(dc, 0, 0, width, height, mask, 0, 0, SRCINVERT);
+  SelectObject(mask, old_mask_picture);
+  DeleteObject(mask_picture);
+  DeleteDC(mask);
+
+  BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  SelectObject(dc, old_picture);
+  DeleteObject(picture);
+  DeleteDC(dc);
+}
+
+LRESULT CALLBACK GaugeProc(HWND gauge, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_NCCREATE:
+      SetWindowLongPtrW(gauge, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new GaugeState));
+      break;
+    case WM_NCDESTROY:
+      delete &StateOf(gauge);
+      SetWindowLongPtrW(gauge, GWLP_USERDATA, 0);
+      break;
+    case kGaugeSetValues:
+      StateOf(gauge).position = static_cast<LONG>(wparam);
+      StateOf(gauge).maximum = static_cast<LONG>(lparam);
+      InvalidateRect(gauge, nullptr, FALSE);
+      return 0;
+    case kGaugeGetPosition:
+      return StateOf(gauge).position;
+    case kGaugeGetMaximum:
+      return StateOf(gauge).maximum;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(gauge, &paint);
+      Paint(gauge, dc);
+      EndPaint(gauge, &paint);
+      return 0;
+    }
+  }
+  return DefWindowProcW(gauge, message, wparam, lparam);
+}
+
+}  // namespace
+
+void RegisterPieGauge(HINSTANCE instance) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = GaugeProc;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.lpszClassName = kGaugeClass;
+  RegisterClassExW(&type);
+}
+
+}  // namespace win
