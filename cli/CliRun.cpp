@@ -23,6 +23,7 @@
 #include "cli/CliSeams.h"
 #include "cli/Console.h"
 #include "cli/PathList.h"
+#include "cli/ReadAheadFileService.h"
 #include "cli/ReasonFileService.h"
 
 namespace cli {
