@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "batch/SystemCalls.h"
 #include "batch/posix/Descriptor.h"
