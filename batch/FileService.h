@@ -52,6 +52,13 @@ using texts::MetadataNotKeptMessage;
 inline constexpr std::string_view ReadErrorMessage = texts::kStreamReadError;
 inline constexpr std::string_view WriteErrorMessage = texts::kStreamWriteError;
 
+// Each operation reports its own failure through one channel: the copy by
+// its result, which the caller must look at ([[nodiscard]]), every other
+// operation by throwing FileError. Any of them may also throw
+// std::bad_alloc, and a FileError about something else than the call's own
+// file: a held-back replacement that failed when the call committed it
+// first, or a temporary file that could not be removed
+// (LeftoverTemporaryMessage).
 class FileService {
  public:
   virtual ~FileService() = default;
@@ -59,9 +66,10 @@ class FileService {
   // Copies the file at `source` to `target`, never replacing anything: the
   // copy fails when something exists at `target`, also when it appears while
   // the copy is made. The copy appears at `target` whole or not at all.
-  // Returns false on every failure the filesystem reports; may throw for
-  // others (e.g. std::bad_alloc).
-  virtual bool CopyWithoutOverwrite(const std::string& source, const std::string& target) = 0;
+  // Returns false when the copy is not made, for every reason the filesystem
+  // gives; it never throws for the copy itself.
+  [[nodiscard]] virtual bool CopyWithoutOverwrite(const std::string& source,
+                                                  const std::string& target) = 0;
 
   // Reads the whole regular file at `path` (a symbolic link is followed) into
   // one string whose capacity has room for `spare` further bytes, so that an
@@ -70,7 +78,7 @@ class FileService {
   // not a regular file (folder, FIFO, device: never blocks), and
   // FileError(ReadErrorMessage) when fewer or more bytes arrive than the
   // file's size said (it shrank, grew or a read failed).
-  virtual std::string ReadWholeFile(const std::string& path, std::size_t spare) = 0;
+  [[nodiscard]] virtual std::string ReadWholeFile(const std::string& path, std::size_t spare) = 0;
 
   // Replaces the content of the file at `path` by `contents`, so that at
   // every moment, a crash included, the file holds either its old or its new
@@ -100,9 +108,9 @@ class FileService {
   // ReplaceContents), the files before it are replaced, and it and every
   // later pending file keep their old content (a service made with a
   // CommitFailureHandler hands each failure to it instead and commits the
-  // others). A service that commits each
-  // file within ReplaceContents does nothing here. A wrapper of a
-  // FileService must forward this call.
+  // others). A service that commits each file within ReplaceContents does
+  // nothing here. A wrapper of a FileService derives from
+  // ForwardingFileService, which forwards this call.
   virtual void CommitPending() = 0;
 
   // Commits what is pending, then makes durable the folder entries that

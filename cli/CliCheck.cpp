@@ -5,7 +5,7 @@ namespace cli {
 void ListChangedFileService::ReplaceContents(const std::string& path, std::string_view contents) {
   ++count_;
   console_.Out(path);
-  inner_.ReplaceContents(path, contents);
+  inner().ReplaceContents(path, contents);
 }
 
 }  // namespace cli

@@ -14,30 +14,22 @@
 #include <string_view>
 
 #include "batch/FileService.h"
+#include "batch/ForwardingFileService.h"
 #include "cli/Console.h"
 
 namespace cli {
 
-class ListChangedFileService : public batch::FileService {
+class ListChangedFileService : public batch::ForwardingFileService {
  public:
   ListChangedFileService(batch::FileService& inner, Console& console)
-      : inner_(inner), console_(console) {}
+      : ForwardingFileService(inner), console_(console) {}
 
-  bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
-    return inner_.CopyWithoutOverwrite(source, target);
-  }
-  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
-    return inner_.ReadWholeFile(path, spare);
-  }
   // Lists `path`, then passes the replacement on.
   void ReplaceContents(const std::string& path, std::string_view contents) override;
-  void CommitPending() override { inner_.CommitPending(); }
-  void SyncFolders() override { inner_.SyncFolders(); }
 
   int count() const { return count_; }
 
  private:
-  batch::FileService& inner_;
   Console& console_;
   int count_ = 0;
 };

@@ -22,6 +22,7 @@
 #include "cli/CliSystem.h"
 #include "cli/Console.h"
 #include "cli/PathList.h"
+#include "cli/ReadAheadFileService.h"
 #include "cli/ReasonFileService.h"
 
 namespace cli {

@@ -22,23 +22,23 @@ auto WithReasons(Step step) {
 }  // namespace
 
 bool ReasonFileService::CopyWithoutOverwrite(const std::string& source, const std::string& target) {
-  return WithReasons([&] { return inner_.CopyWithoutOverwrite(source, target); });
+  return WithReasons([&] { return inner().CopyWithoutOverwrite(source, target); });
 }
 
 std::string ReasonFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
-  return WithReasons([&] { return inner_.ReadWholeFile(path, spare); });
+  return WithReasons([&] { return inner().ReadWholeFile(path, spare); });
 }
 
 void ReasonFileService::ReplaceContents(const std::string& path, std::string_view contents) {
-  WithReasons([&] { inner_.ReplaceContents(path, contents); });
+  WithReasons([&] { inner().ReplaceContents(path, contents); });
 }
 
 void ReasonFileService::CommitPending() {
-  WithReasons([&] { inner_.CommitPending(); });
+  WithReasons([&] { inner().CommitPending(); });
 }
 
 void ReasonFileService::SyncFolders() {
-  WithReasons([&] { inner_.SyncFolders(); });
+  WithReasons([&] { inner().SyncFolders(); });
 }
 
 }  // namespace cli

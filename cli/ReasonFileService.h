@@ -14,21 +14,19 @@
 #include <string_view>
 
 #include "batch/FileService.h"
+#include "batch/ForwardingFileService.h"
 
 namespace cli {
 
-class ReasonFileService : public batch::FileService {
+class ReasonFileService : public batch::ForwardingFileService {
  public:
-  explicit ReasonFileService(batch::FileService& inner) : inner_(inner) {}
+  explicit ReasonFileService(batch::FileService& inner) : ForwardingFileService(inner) {}
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
   void ReplaceContents(const std::string& path, std::string_view contents) override;
   void CommitPending() override;
   void SyncFolders() override;
-
- private:
-  batch::FileService& inner_;
 };
 
 }  // namespace cli

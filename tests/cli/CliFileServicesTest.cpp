@@ -22,6 +22,7 @@
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
+#include "cli/ReadAheadFileService.h"
 
 #include "RecordingFakes.h"
 

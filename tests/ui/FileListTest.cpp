@@ -408,7 +408,7 @@ void FileListTest::inputsLockedDuringRun() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             List()->viewport()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(List()->viewport(), &event);
-    QTest::qWaitFor([&] { return menuLooked; });
+    static_cast<void>(QTest::qWaitFor([&] { return menuLooked; }));  // checked below
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(List(), &del);
     countDuring = List()->count();
@@ -508,7 +508,7 @@ void FileListTest::hiddenDialogWatchesNothing() {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) return;
         dialog->setDirectory(dir.path());
-        QTest::qWaitFor([&] { return InotifyWatches() > 0; });
+        static_cast<void>(QTest::qWaitFor([&] { return InotifyWatches() > 0; }));
         watchesWhileShown = InotifyWatches();
         ChooseFiles(dialog, dir.path(), {QStringLiteral("a.html")});
       })

@@ -81,7 +81,7 @@ void PlacementTest::messageBoxOnItsOwnScreen() {
     const auto off = [box] {
       return box->frameGeometry().center() - box->screen()->availableGeometry().center();
     };
-    QTest::qWaitFor([&] { return off().manhattanLength() <= 1; }, 2000);
+    static_cast<void>(QTest::qWaitFor([&] { return off().manhattanLength() <= 1; }, 2000));
     offCentre = off();
     box->done(0);
   });
