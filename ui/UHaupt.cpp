@@ -103,8 +103,7 @@ THaupt::THaupt(QWidget* parent)
       presenter_(*this) {
   setFont(KarveloFont());
   ui_->setupUi(this);
-  setWindowTitle(
-      UiText(texts::MainWindowTitle(KARVELO_DISPLAY_VERSION, KARVELO_MAKER_HOST)));
+  setWindowTitle(UiText(texts::MainWindowTitle(KARVELO_DISPLAY_VERSION, KARVELO_MAKER_HOST)));
   setWindowIcon(ProgramIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);

@@ -395,12 +395,11 @@ TEST_P(WindowsRunFailure, EndsTheRunAtThatFileAndLeavesIt) {
   r.Run();
   holds.CloseAll();
 
-  const std::string message = c.at_write ? texts::CannotCreateMessage(failing)
-                                         : texts::CannotOpenMessage(failing);
+  const std::string message =
+      c.at_write ? texts::CannotCreateMessage(failing) : texts::CannotOpenMessage(failing);
   EXPECT_EQ(r.log.back(), "ShowError(" + batch::ErrorDisplayText(message) + ")");
   const std::string name = "b" + kUmlauts + ".html";
-  EXPECT_EQ(r.window.status,
-            c.at_write ? texts::WritingText(name) : texts::LoadingText(name));
+  EXPECT_EQ(r.window.status, c.at_write ? texts::WritingText(name) : texts::LoadingText(name));
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a");
   EXPECT_EQ(ReadFile(failing), before);
   EXPECT_EQ(ReadFile(r.dir / "c.html"), "<HEAD>c");
@@ -442,14 +441,12 @@ TEST(WindowsRun, SecondRunRefusesEveryBackupOfNonAsciiNames) {
 
   r.platform.answers = {batch::MessageAnswer::No};
   r.Run();
-  EXPECT_EQ(
-      r.Count("Message(Error, Ok, " +
-              texts::BackupFailedMessage(r.dir / ("backup_" + kUmlauts + ".html")) + ")"),
-      1);
-  EXPECT_EQ(
-      r.Count("Message(Error, Ok, " +
-              texts::BackupFailedMessage(r.dir / ("backup_" + kTokyo + ".html")) + ")"),
-      1);
+  EXPECT_EQ(r.Count("Message(Error, Ok, " +
+                    texts::BackupFailedMessage(r.dir / ("backup_" + kUmlauts + ".html")) + ")"),
+            1);
+  EXPECT_EQ(r.Count("Message(Error, Ok, " +
+                    texts::BackupFailedMessage(r.dir / ("backup_" + kTokyo + ".html")) + ")"),
+            1);
   EXPECT_EQ(r.Count(std::string(texts::kBackupErrorsContinue)), 1);
   EXPECT_EQ(ReadFile(a), "<HEAD>" + kLink + "a");
   EXPECT_EQ(ReadFile(b), "<HEAD>" + kLink + "b");

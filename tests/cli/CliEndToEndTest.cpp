@@ -128,7 +128,6 @@ TEST_P(CliEndToEnd, TreeOutputAndExitCode) {
   }
 }
 
-
 // Twenty pages s/p00.html ... s/p19.html with `content`, and with
 // `dangling_link`, s/p10k.html in their midst, a link to a missing file.
 Files TwentyPages(const std::string& content, bool fifo = false) {

@@ -116,8 +116,7 @@ TEST(ProgressOnTerminal, LineIsDrawnAndClearedUnlessQuiet) {
   test_support::WriteFile(tree / "a.html", kPage);
   const TerminalRun run = RunOnTerminal({"--remove-font", tree / "a.html"}, "", "");
   EXPECT_EQ(run.exit_code, 0) << run.screen;
-  EXPECT_NE(run.screen.find("\r\x1b[K[1/1] " + texts::LoadingText("a.html")),
-            std::string::npos)
+  EXPECT_NE(run.screen.find("\r\x1b[K[1/1] " + texts::LoadingText("a.html")), std::string::npos)
       << run.screen;
   // The line is cleared before the closing lines, which stand on their own.
   EXPECT_NE(run.screen.find("\r\x1b[K" + std::string(texts::kAllDone)), std::string::npos)
