@@ -21,19 +21,6 @@ namespace {
 // stylesheet line (35 bytes plus the href) edits the buffer in place.
 constexpr std::size_t kLoadSpare = 4096;
 
-// The message of the exception being handled, as the user reads it.
-std::string CurrentErrorMessage() {
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    return std::string(texts::kOutOfMemory);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return std::string(texts::kUnknownError);
-  }
-}
-
 // The file the error being handled is about, when it names one.
 std::string CurrentErrorPath() {
   try {

@@ -1,11 +1,28 @@
 #include "batch/Platform.h"
 
+#include <exception>
+#include <new>
+
+#include "texts/Texts.h"
+
 namespace batch {
 
 std::string ErrorDisplayText(std::string_view message) {
   std::string text(message);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
   return text;
+}
+
+std::string CurrentErrorMessage() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return std::string(texts::kOutOfMemory);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return std::string(texts::kUnknownError);
+  }
 }
 
 }  // namespace batch

@@ -41,4 +41,9 @@ class Platform {
 //   ""                    -> ""
 std::string ErrorDisplayText(std::string_view message);
 
+// The message of the exception being handled, as the user reads it: its
+// what(), "Zu wenig Arbeitsspeicher" for std::bad_alloc, "Unbekannter Fehler"
+// for anything that is not a std::exception. Call it only in a catch block.
+std::string CurrentErrorMessage();
+
 }  // namespace batch

@@ -15,19 +15,6 @@ namespace batch {
 
 namespace {
 
-// The message of the exception being handled, as the user reads it.
-std::string CurrentErrorMessage() {
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    return std::string(texts::kOutOfMemory);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return std::string(texts::kUnknownError);
-  }
-}
-
 // One file's restore: the backup's content in place of the file's.
 void RestoreOne(FileService& files, const RestoreItem& item) {
   const std::string content = files.ReadWholeFile(item.backup, 0);
