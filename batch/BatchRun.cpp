@@ -5,13 +5,13 @@
 #include <new>
 #include <string>
 
-#include "batch/BatchWindow.h"
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
-#include "texts/Texts.h"
+#include "batch/RunHost.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
+#include "texts/Texts.h"
 
 namespace batch {
 
@@ -36,7 +36,7 @@ std::string CurrentErrorPath() {
 enum class Outcome { Completed, StoppedAtQuestion, EndRequested };
 
 // Backup phase.
-Outcome MakeBackups(BatchWindow& window, Platform& platform, FileService& files) {
+Outcome MakeBackups(RunHost& window, Platform& platform, FileService& files) {
   platform.ProcessMessages();
   if (window.EndRequested()) return Outcome::EndRequested;
   const int count = window.FileCount();
@@ -62,7 +62,7 @@ Outcome MakeBackups(BatchWindow& window, Platform& platform, FileService& files)
 }
 
 // Load, edit and replace one entry.
-void ProcessEntry(BatchWindow& window, FileService& files, int index) {
+void ProcessEntry(RunHost& window, FileService& files, int index) {
   const std::string path = window.FileAt(index);
   const std::string name = ExtractFileName(path);
   window.ShowProgress(index, -1, texts::LoadingText(name));
@@ -94,7 +94,7 @@ void ProcessEntry(BatchWindow& window, FileService& files, int index) {
 
 // Everything between disabling the inputs and the clean-up.
 // `current` follows the entry in hand.
-Outcome RunLocked(BatchWindow& window, Platform& platform, FileService& files, int& current) {
+Outcome RunLocked(RunHost& window, Platform& platform, FileService& files, int& current) {
   if (window.BackUpChecked()) {
     const Outcome backups = MakeBackups(window, platform, files);
     if (backups != Outcome::Completed) return backups;
@@ -136,7 +136,7 @@ bool CopyBackup(Platform& platform, FileService& files, const std::string& sourc
   return copied;
 }
 
-void RunBatch(BatchWindow& window, Platform& platform, FileService& files) {
+void RunBatch(RunHost& window, Platform& platform, FileService& files) {
   if (window.FileCount() == 0) return;
   if (!window.RemoveFontChecked() && !window.RemoveAlignChecked() &&
       !window.DeleteStylesheetChecked() && !window.AddStylesheetChecked()) {

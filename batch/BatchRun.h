@@ -25,11 +25,11 @@
 
 namespace batch {
 
-class BatchWindow;
+class RunHost;
 class Platform;
 class FileService;
 
-void RunBatch(BatchWindow& window, Platform& platform, FileService& files);
+void RunBatch(RunHost& window, Platform& platform, FileService& files);
 
 // Copies `source` to `backup_path`, never overwriting an existing file, and
 // reports a failure to the user itself: when the copy throws, the error

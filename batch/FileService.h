@@ -49,8 +49,8 @@ using texts::ForeignLinkMessage;
 using texts::HardLinkedMessage;
 using texts::LeftoverTemporaryMessage;
 using texts::MetadataNotKeptMessage;
-inline constexpr std::string_view ReadErrorMessage = texts::kStreamReadError;
-inline constexpr std::string_view WriteErrorMessage = texts::kStreamWriteError;
+inline constexpr std::string_view kReadErrorMessage = texts::kStreamReadError;
+inline constexpr std::string_view kWriteErrorMessage = texts::kStreamWriteError;
 
 // Each operation reports its own failure through one channel: the copy by
 // its result, which the caller must look at ([[nodiscard]]), every other
@@ -76,7 +76,7 @@ class FileService {
   // edit that inserts up to that much does not reallocate. Throws
   // FileError(CannotOpenMessage(path)) when `path` is missing, unreadable or
   // not a regular file (folder, FIFO, device: never blocks), and
-  // FileError(ReadErrorMessage) when fewer or more bytes arrive than the
+  // FileError(kReadErrorMessage) when fewer or more bytes arrive than the
   // file's size said (it shrank, grew or a read failed).
   [[nodiscard]] virtual std::string ReadWholeFile(const std::string& path, std::size_t spare) = 0;
 
@@ -92,7 +92,7 @@ class FileService {
   // it), nothing is replaced: FileError(ChangedSinceLoadMessage(path)).
   // Throws FileError(CannotCreateMessage(path)) when the file may not be
   // written or the new file cannot be created or put in place,
-  // FileError(WriteErrorMessage) when writing or flushing it fails; then the
+  // FileError(kWriteErrorMessage) when writing or flushing it fails; then the
   // old content is untouched. Every FileError about one file carries its
   // `path`.
   virtual void ReplaceContents(const std::string& path, std::string_view contents) = 0;
@@ -118,7 +118,7 @@ class FileService {
   // names). Until then a crash may undo a finished copy or replacement, never
   // tear one: a file then holds its old content. Syncing each folder once,
   // rather than after every file, saves one disk flush per file. Throws as
-  // CommitPending, and FileError(WriteErrorMessage) when a sync fails.
+  // CommitPending, and FileError(kWriteErrorMessage) when a sync fails.
   virtual void SyncFolders() = 0;
 };
 

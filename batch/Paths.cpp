@@ -29,7 +29,7 @@ std::string ExtractFileName(std::string_view path) {
 
 std::string EnsureTrailingSeparator(std::string_view folder) {
   std::string result(folder);
-  if (!result.empty() && result.back() != PathSeparator) result += PathSeparator;
+  if (!result.empty() && result.back() != kPathSeparator) result += kPathSeparator;
   return result;
 }
 

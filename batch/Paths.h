@@ -11,9 +11,9 @@
 namespace batch {
 
 #ifdef _WIN32
-inline constexpr char PathSeparator = '\\';
+inline constexpr char kPathSeparator = '\\';
 #else
-inline constexpr char PathSeparator = '/';
+inline constexpr char kPathSeparator = '/';
 #endif
 
 // True for the characters that end a folder part ('\\' and ':' on Windows,
@@ -26,8 +26,8 @@ std::string ExtractFileDir(std::string_view path);
 // Everything after the last separator; the whole path when there is none.
 std::string ExtractFileName(std::string_view path);
 
-// The folder text unchanged when it ends with PathSeparator, otherwise the
-// text followed by one PathSeparator. An empty text gives the empty text: it
+// The folder text unchanged when it ends with kPathSeparator, otherwise the
+// text followed by one kPathSeparator. An empty text gives the empty text: it
 // names no folder, and a lone separator would name the filesystem root.
 //   "/home/u/" -> "/home/u/",  "/home/u" -> "/home/u/",  "/" -> "/"
 std::string EnsureTrailingSeparator(std::string_view folder);

@@ -70,7 +70,7 @@ class PosixFileService final : public FileService {
   void SyncFolders() override {
     Reporting([&] {
       commit_.Commit();
-      if (!commit_.SyncChangedFolders()) throw FileError(std::string(WriteErrorMessage));
+      if (!commit_.SyncChangedFolders()) throw FileError(std::string(kWriteErrorMessage));
       return 0;
     });
   }
@@ -134,7 +134,7 @@ class PosixFileService final : public FileService {
     text.resize(size + 1);
     if (posix::ReadFully(calls_, in.get(), text.data(), size + 1, size) !=
         static_cast<ssize_t>(size))
-      throw FileError(std::string(ReadErrorMessage), path);
+      throw FileError(std::string(kReadErrorMessage), path);
     text.resize(size);
     loaded_.emplace(path, Loaded{std::move(where), std::move(in)});
     return text;
@@ -176,7 +176,7 @@ class PosixFileService final : public FileService {
       throw FileError(MetadataNotKeptMessage(path), path);
 
     if (!posix::WriteAll(calls_, fd, contents.data(), contents.size()))
-      throw FileError(std::string(WriteErrorMessage), path, errno);
+      throw FileError(std::string(kWriteErrorMessage), path, errno);
     commit_.Add(std::move(pending), contents.size());
   }
 

@@ -5,10 +5,10 @@
 #include <new>
 #include <system_error>
 
-#include "batch/BatchWindow.h"
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
+#include "batch/RunHost.h"
 #include "texts/Texts.h"
 
 namespace batch {
@@ -60,7 +60,7 @@ std::string RestoreFailureLine(const RestoreFailure& failure) {
   return failure.path + ": " + failure.message;
 }
 
-RestoreResult RestoreFiles(BatchWindow& window, Platform& platform, FileService& files,
+RestoreResult RestoreFiles(RunHost& window, Platform& platform, FileService& files,
                            const std::vector<RestoreItem>& items, const RestoreSettings& settings) {
   RestoreResult result;
   const auto fail = [&](const std::string& path, std::string_view message) {
@@ -99,7 +99,7 @@ RestoreResult RestoreFiles(BatchWindow& window, Platform& platform, FileService&
   return result;
 }
 
-RestoreResult RunRestore(BatchWindow& window, Platform& platform, FileService& files,
+RestoreResult RunRestore(RunHost& window, Platform& platform, FileService& files,
                          const std::vector<std::string>& entries, const FileLookup& exists) {
   if (entries.empty()) return {};
   const std::string prefix = window.BackUpPrefix();

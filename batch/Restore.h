@@ -22,7 +22,7 @@
 
 namespace batch {
 
-class BatchWindow;
+class RunHost;
 class Platform;
 class FileService;
 
@@ -81,7 +81,7 @@ struct RestoreResult {
 // do not stop the others. Errors of files (FileError, out of memory) become
 // failures; a failed sync of the folders at the end is a failure without a
 // path.
-RestoreResult RestoreFiles(BatchWindow& window, Platform& platform, FileService& files,
+RestoreResult RestoreFiles(RunHost& window, Platform& platform, FileService& files,
                            const std::vector<RestoreItem>& items, const RestoreSettings& settings);
 
 // The main window's "Aus Sicherheitskopien wiederherstellen..." over
@@ -98,7 +98,7 @@ RestoreResult RestoreFiles(BatchWindow& window, Platform& platform, FileService&
 //  5. ResetStatus, inputs enabled, cursor back. An end request skips the
 //     closing message and ResetStatus, as in a run.
 // Returns what RestoreFiles gave (empty when it did not start).
-RestoreResult RunRestore(BatchWindow& window, Platform& platform, FileService& files,
+RestoreResult RunRestore(RunHost& window, Platform& platform, FileService& files,
                          const std::vector<std::string>& entries,
                          const FileLookup& exists = IsRegularFile);
 

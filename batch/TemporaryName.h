@@ -11,14 +11,14 @@
 
 namespace batch {
 
-inline constexpr std::string_view TemporaryFileMarker = ".karvelo-tmp-";
-inline constexpr std::size_t TemporaryRandomLength = 6;
+inline constexpr std::string_view kTemporaryFileMarker = ".karvelo-tmp-";
+inline constexpr std::size_t kTemporaryRandomLength = 6;
 
 // The temporary name's path without its random part.
 //   TemporaryNameStem("/d/a.html") -> "/d/.a.html.karvelo-tmp-"
 std::string TemporaryNameStem(std::string_view final_path);
 
-// A fresh candidate: the stem followed by TemporaryRandomLength random
+// A fresh candidate: the stem followed by kTemporaryRandomLength random
 // characters. Callers create it exclusively and draw again on a clash.
 //   TemporaryNameCandidate("/d/a.html") -> "/d/.a.html.karvelo-tmp-Q3xk9Z"
 std::string TemporaryNameCandidate(std::string_view final_path);

@@ -175,7 +175,7 @@ class WindowsFileService final : public FileService {
     char probe;
     if (ReadFully(in.get(), text.data(), bytes, failed) != bytes || failed ||
         ReadFully(in.get(), &probe, 1, failed) != 0 || failed)
-      throw FileError(std::string(ReadErrorMessage));
+      throw FileError(std::string(kReadErrorMessage));
     return text;
   }
 
@@ -188,7 +188,7 @@ class WindowsFileService final : public FileService {
     if (!fresh.created()) throw FileError(CannotCreateMessage(path));
     if (!WriteAll(fresh.handle(), contents.data(), contents.size()) ||
         !FlushFileBuffers(fresh.handle()) || !fresh.Close())
-      throw FileError(std::string(WriteErrorMessage));
+      throw FileError(std::string(kWriteErrorMessage));
     // A hidden or system file stays one.
     if (attributes & kKeptAttributes)
       SetFileAttributesW(fresh.path().c_str(), attributes & kKeptAttributes);

@@ -7,8 +7,8 @@
 #include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "cli/CliSystem.h"
-#include "texts/Texts.h"
 #include "cli/UnifiedDiff.h"
+#include "texts/Texts.h"
 
 namespace cli {
 

@@ -1,16 +1,13 @@
 #include "cli/CliOptions.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <iterator>
 
-#include "batch/FileCollection.h"
-#include "texts/Texts.h"
+#include <CLI/CLI.hpp>
 
-#ifndef KARVELO_VERSION
-#error "KARVELO_VERSION must be defined by the build"
-#endif
+#include "batch/FileCollection.h"
+#include "karvelo/BuildInfo.h"
+#include "texts/Texts.h"
 
 namespace cli {
 
@@ -19,7 +16,7 @@ const std::string& HelpText() {
   return text;
 }
 
-std::string VersionText() { return std::string("karvelo-cli ") + KARVELO_VERSION; }
+std::string VersionText() { return std::string("karvelo-cli ") + build_info::kVersion; }
 
 namespace {
 

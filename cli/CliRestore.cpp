@@ -5,10 +5,10 @@
 #include "batch/FileService.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
-#include "texts/Texts.h"
 #include "cli/CliFileServices.h"
-#include "cli/ReasonFileService.h"
 #include "cli/CliSeams.h"
+#include "cli/ReasonFileService.h"
+#include "texts/Texts.h"
 
 namespace cli {
 
@@ -16,12 +16,12 @@ namespace {
 
 // The command line's window, with the progress line counting the file that
 // the restore reports (it names files by position, not through FileAt).
-class RestoreWindow : public CliWindow {
+class RestoreWindow : public CliRunHost {
  public:
-  using CliWindow::CliWindow;
+  using CliRunHost::CliRunHost;
   void ShowProgress(int position, int maximum, const std::string& text) override {
     if (position >= 0 && position < FileCount()) FileAt(position);
-    CliWindow::ShowProgress(position, maximum, text);
+    CliRunHost::ShowProgress(position, maximum, text);
   }
 };
 

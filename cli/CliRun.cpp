@@ -13,7 +13,6 @@
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
-#include "texts/Texts.h"
 #include "cli/CliCheck.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
@@ -24,6 +23,7 @@
 #include "cli/PathList.h"
 #include "cli/ReadAheadFileService.h"
 #include "cli/ReasonFileService.h"
+#include "texts/Texts.h"
 
 namespace cli {
 
@@ -186,7 +186,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   if (!options.AnyEdit() && !options.restore) {
     // The run's own start check gives the warning; it looks at the edits
     // before any entry, so a stand-in entry is never touched.
-    CliWindow window({"-"}, options, console);
+    CliRunHost window({"-"}, options, console);
     CliPlatform platform(options.on_backup_error, console);
     batch::RunBatch(window, platform, *batch::MakeSystemFileService());
     return kExitUsage;
@@ -204,7 +204,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
                              static_cast<int>(list.unreadable_folders.size()));
   }
 
-  CliWindow window(std::move(list.files), options, console);
+  CliRunHost window(std::move(list.files), options, console);
   // A dry run writes nothing, also not the removal of a killed run's
   // temporary files, and reads ahead while it edits.
   const batch::StaleTemporaries stale =

@@ -1,9 +1,9 @@
 #include "cli/CliSeams.h"
 
-#include "texts/Texts.h"
-
 #include <csignal>
 #include <utility>
+
+#include "texts/Texts.h"
 
 namespace cli {
 
@@ -16,17 +16,17 @@ volatile std::sig_atomic_t end_requested = 0;
 void RequestEnd() { end_requested = 1; }
 void ClearEndRequest() { end_requested = 0; }
 
-CliWindow::CliWindow(std::vector<std::string> files, const CliOptions& options, Console& console)
+CliRunHost::CliRunHost(std::vector<std::string> files, const CliOptions& options, Console& console)
     : files_(std::move(files)), options_(options), console_(console) {}
 
-int CliWindow::FileCount() const { return static_cast<int>(files_.size()); }
+int CliRunHost::FileCount() const { return static_cast<int>(files_.size()); }
 
-std::string CliWindow::FileAt(int index) const {
+std::string CliRunHost::FileAt(int index) const {
   current_ = index;
   return files_.at(static_cast<std::size_t>(index));
 }
 
-void CliWindow::ShowProgress(int, int, const std::string& text) {
+void CliRunHost::ShowProgress(int, int, const std::string& text) {
   // The gauge's values only mirror the entry in hand; the count is clearer.
   // An empty text keeps the status line, as in the window.
   if (!console_.shows_progress()) return;
@@ -41,7 +41,7 @@ void CliWindow::ShowProgress(int, int, const std::string& text) {
       last);
 }
 
-bool CliWindow::EndRequested() const { return end_requested != 0; }
+bool CliRunHost::EndRequested() const { return end_requested != 0; }
 
 batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::MessageKind kind,
                                               batch::MessageButtons buttons) {

@@ -1,6 +1,6 @@
 // The window and platform sides of a batch run for karvelo-cli.
 //
-// CliWindow holds the file list and the choices of the command line (they
+// CliRunHost holds the file list and the choices of the command line (they
 // never change during a run), turns progress reports into the console's
 // progress line ("[3/10] a.html: wird geladen...", at most ten times a second
 // but every report of the last entry) and reports an end request
@@ -11,7 +11,7 @@
 // erledigt.") for the caller to print when nothing failed, and answers the backup question
 // from --on-backup-error, by asking on a terminal, or with "stop".
 //
-//   CliWindow window(files, options, console);
+//   CliRunHost window(files, options, console);
 //   CliPlatform platform(options.on_backup_error, console);
 //   batch::RunBatch(window, platform, file_service);
 //   if (platform.stopped_at_question()) return kExitStoppedAtQuestion;
@@ -20,21 +20,21 @@
 #include <string>
 #include <vector>
 
-#include "batch/BatchWindow.h"
 #include "batch/Platform.h"
+#include "batch/RunHost.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 
 namespace cli {
 
-// Safe in a signal handler: asks every CliWindow to end the run.
+// Safe in a signal handler: asks every CliRunHost to end the run.
 void RequestEnd();
 // Clears a request, for the next run in the same process (tests).
 void ClearEndRequest();
 
-class CliWindow : public batch::BatchWindow {
+class CliRunHost : public batch::RunHost {
  public:
-  CliWindow(std::vector<std::string> files, const CliOptions& options, Console& console);
+  CliRunHost(std::vector<std::string> files, const CliOptions& options, Console& console);
 
   int FileCount() const override;
   std::string FileAt(int index) const override;

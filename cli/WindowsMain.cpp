@@ -3,6 +3,7 @@
 // UTF-8, which the console shows as such once its code page is UTF-8 and a
 // pipe passes on unchanged.
 #include <windows.h>
+
 #include <io.h>
 
 #include <cstdio>

@@ -1,8 +1,7 @@
 // The passes built for processors with AVX2; this unit alone is compiled
 // with -mavx2 and is only called after the processor has been asked.
-#include "markup/KernelsImpl.h"
-
 #include "markup/Kernels.h"
+#include "markup/KernelsImpl.h"
 
 namespace markup::kernels {
 

@@ -1,9 +1,8 @@
 // The passes built for processors with AVX-512 and its byte compression; this
 // unit alone is compiled with those instructions and is only called after
 // the processor has been asked.
-#include "markup/KernelsImpl.h"
-
 #include "markup/Kernels.h"
+#include "markup/KernelsImpl.h"
 
 namespace markup::kernels {
 

@@ -1,15 +1,15 @@
 #include "ui/FileEntries.h"
 
-#include "window/FileList.h"
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include "window/FileList.h"
 
 namespace ui {
 

@@ -1,12 +1,12 @@
 #include "ui/FileListInput.h"
 
-#include "ui/FileEntries.h"
-
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMimeData>
+
+#include "ui/FileEntries.h"
 
 namespace ui {
 

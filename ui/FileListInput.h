@@ -6,12 +6,12 @@
 //   new FileListInput(list, {.dropped = ..., .menu = ..., .deleted = ...});
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPoint>
-
-#include <functional>
 
 class QListWidget;
 

@@ -1,14 +1,13 @@
 #include "ui/MessageDialog.h"
 
-#include "window/MessageBoxRules.h"
-
-#include "ui/Placement.h"
-#include "ui/UiText.h"
-#include "texts/Texts.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "texts/Texts.h"
+#include "ui/Placement.h"
+#include "ui/UiText.h"
+#include "window/MessageBoxRules.h"
 
 namespace ui {
 namespace {

@@ -9,9 +9,9 @@
 // batch::ErrorDisplayText(message) with one "OK" button.
 #pragma once
 
-#include "batch/Platform.h"
-
 #include <QString>
+
+#include "batch/Platform.h"
 
 class QWidget;
 

@@ -1,6 +1,7 @@
 #include "ui/Placement.h"
 
-#include "window/Placement.h"
+#include <algorithm>
+#include <vector>
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -8,8 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
-#include <vector>
+#include "window/Placement.h"
 
 namespace ui {
 namespace {

@@ -1,9 +1,6 @@
 #include "ui/PreviewDialog.h"
 
-#include "texts/Texts.h"
-#include "ui/FileEntries.h"
-#include "ui/UiText.h"
-#include "window/Preview.h"
+#include <algorithm>
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -14,7 +11,10 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include "texts/Texts.h"
+#include "ui/FileEntries.h"
+#include "ui/UiText.h"
+#include "window/Preview.h"
 
 namespace ui {
 namespace {

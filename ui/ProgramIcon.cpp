@@ -1,8 +1,10 @@
 #include "ui/ProgramIcon.h"
 
+#include "karvelo/BuildInfo.h"
+
 namespace ui {
 
-QString DesktopId() { return QStringLiteral(KARVELO_APP_ID); }
+QString DesktopId() { return QString::fromLatin1(build_info::kAppId); }
 
 QIcon ProgramIcon() {
   QIcon compiledIn;

@@ -1,10 +1,10 @@
 #include "ui/QtPlatform.h"
 
-#include "ui/MessageDialog.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QString>
+
+#include "ui/MessageDialog.h"
 
 namespace ui {
 namespace {

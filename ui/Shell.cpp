@@ -11,6 +11,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
 #include <shellapi.h>
 #endif
 
@@ -66,13 +67,13 @@ void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdi
     document = url.toLocalFile();
   }
   if (!document.isNull() && !QFileInfo::exists(document)) {
-    DeliverLater(context, std::move(verdict), ShellFileNotFound);
+    DeliverLater(context, std::move(verdict), kShellFileNotFound);
     return;
   }
 
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (opener.isEmpty()) {
-    DeliverLater(context, std::move(verdict), ShellNoAssociation);
+    DeliverLater(context, std::move(verdict), kShellNoAssociation);
     return;
   }
 
@@ -98,16 +99,16 @@ void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdi
   QObject::connect(
       process, &QProcess::finished, context,
       [verdict](int exitCode, QProcess::ExitStatus status) {
-        if (status != QProcess::NormalExit) verdict(ShellNoAssociation);
-        else if (exitCode == 0) verdict(ShellStarted);
-        else verdict(exitCode == 2 ? ShellFileNotFound : ShellNoAssociation);
+        if (status != QProcess::NormalExit) verdict(kShellNoAssociation);
+        else if (exitCode == 0) verdict(kShellStarted);
+        else verdict(exitCode == 2 ? kShellFileNotFound : kShellNoAssociation);
       },
       Qt::QueuedConnection);
   QObject::connect(
       process, &QProcess::errorOccurred, context,
       [verdict](QProcess::ProcessError error) {
         // A crash also ends in finished(), which gives the verdict.
-        if (error == QProcess::FailedToStart) verdict(ShellNoAssociation);
+        if (error == QProcess::FailedToStart) verdict(kShellNoAssociation);
       },
       Qt::QueuedConnection);
   process->start();

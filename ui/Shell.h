@@ -9,12 +9,12 @@
 //   - Windows: ShellExecuteW with the verb "open", no parameters, no working
 //     folder and SW_SHOWMAXIMIZED; its own result code is the verdict.
 //   - Elsewhere (Linux and other freedesktop systems): a document that does
-//     not exist gives ShellFileNotFound; when no "xdg-open" is found on PATH,
-//     or it cannot be started, the verdict is ShellNoAssociation. Otherwise
+//     not exist gives kShellFileNotFound; when no "xdg-open" is found on PATH,
+//     or it cannot be started, the verdict is kShellNoAssociation. Otherwise
 //     xdg-open is started with the target as its one argument (no shell in
 //     between) and its exit gives the verdict, whenever it comes: exit code
-//     0 gives ShellStarted, 2 ShellFileNotFound, any other or a crash
-//     ShellNoAssociation (no program found for it, or the program failed).
+//     0 gives kShellStarted, 2 kShellFileNotFound, any other or a crash
+//     kShellNoAssociation (no program found for it, or the program failed).
 //     Some desktops run the program in the foreground, so the verdict may
 //     come only when the user closes it. There is no way to ask that program
 //     for a maximised window here; the request is dropped.
@@ -28,21 +28,21 @@
 //   });
 #pragma once
 
-#include "window/ShellOpener.h"
+#include <functional>
 
 #include <QString>
 
-#include <functional>
+#include "window/ShellOpener.h"
 
 class QWidget;
 
 namespace ui {
 
 // The result codes and their rule are the window layer's (window/ShellOpener.h).
-using window::ShellFileNotFound;   // as the Windows shell's SE_ERR_FNF
-using window::ShellNoAssociation;  // as SE_ERR_NOASSOC
-using window::ShellStarted;        // the lowest success code
-using window::ShellSucceeded;      // true for codes above 32
+using window::kShellFileNotFound;   // as the Windows shell's SE_ERR_FNF
+using window::kShellNoAssociation;  // as SE_ERR_NOASSOC
+using window::kShellStarted;        // the lowest success code
+using window::ShellSucceeded;       // true for codes above 32
 
 // True when `target` is a web address (or any URL with a scheme of two or
 // more letters followed by ':'), false for a path. "C:\x" is a path.

@@ -1,13 +1,8 @@
 #include "ui/Startup.h"
 
-#include "ui/ProgramIcon.h"
-#include "ui/UAbout.h"
-#include "ui/UHaupt.h"
-
-#include "ui/FileEntries.h"
-#include "ui/UiText.h"
-#include "texts/Texts.h"
-#include "window/CommandLine.h"
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -15,9 +10,14 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include "karvelo/BuildInfo.h"
+#include "texts/Texts.h"
+#include "ui/FileEntries.h"
+#include "ui/ProgramIcon.h"
+#include "ui/UAbout.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
+#include "window/CommandLine.h"
 
 namespace ui {
 namespace {
@@ -56,7 +56,7 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
   std::vector<std::string> given;
   given.reserve(static_cast<std::size_t>(arguments.size()));
   for (const QByteArray& argument : arguments) given.push_back(argument.toStdString());
-  const window::CommandLine parsed = window::ParseCommandLine(given, KARVELO_VERSION);
+  const window::CommandLine parsed = window::ParseCommandLine(given, build_info::kVersion);
   CommandLine line;
   line.action = parsed.action;
   for (const std::string& path : parsed.paths) line.paths << QByteArray::fromStdString(path);
@@ -66,7 +66,7 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
 
 bool SetUpApplication(QApplication& app) {
   QApplication::setApplicationName(UiText(texts::kProgramName));
-  QApplication::setApplicationVersion(QStringLiteral(KARVELO_VERSION));
+  QApplication::setApplicationVersion(QString::fromLatin1(build_info::kVersion));
   QGuiApplication::setDesktopFileName(DesktopId());
   QApplication::setWindowIcon(ProgramIcon());
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -12,11 +12,11 @@
 //   int main(int argc, char** argv) { return ui::RunKarvelo(argc, argv); }
 #pragma once
 
-#include "window/CommandLine.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include "window/CommandLine.h"
 
 class QApplication;
 

@@ -1,12 +1,12 @@
 #include "ui/StatusLine.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
-
-#include <cmath>
 
 namespace ui {
 namespace {
@@ -147,7 +147,7 @@ void StatusLine::DrawPart(const QString& text, qreal x, QImage::Format format, P
   painter.setPen(palette().color(foregroundRole()));
   layout.draw(&painter, QPointF(x, 0));
   painter.end();
-  InkColumns(part.image, bg, part.firstInk, part.endInk);
+  InkColumns(part.image, bg, part.first_ink, part.end_ink);
 }
 
 bool StatusLine::PaintFromParts(QPainter& painter) {
@@ -203,11 +203,11 @@ bool StatusLine::PaintFromParts(QPainter& painter) {
   if (tail->ascent != head_.ascent) return false;
   // The tail's picture is placed `whole` pixels to the right; the join lies
   // where the head's ink has ended and the tail's has not begun.
-  const int join = whole + tail->firstInk;
-  if (tail->endInk > 0 && head_.endInk > join) return false;
+  const int join = whole + tail->first_ink;
+  if (tail->end_ink > 0 && head_.end_ink > join) return false;
   const int w = width();
   const int h = height();
-  const int left = std::min(tail->endInk > 0 ? join : w, w);
+  const int left = std::min(tail->end_ink > 0 ? join : w, w);
   painter.drawImage(QPoint(0, 0), head_.image, QRect(0, 0, left, h));
   if (left < w)
     painter.drawImage(QPoint(left, 0), tail->image, QRect(left - whole, 0, w - left, h));

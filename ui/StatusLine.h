@@ -44,8 +44,8 @@ class StatusLine : public QLabel {
   // and height above the baseline as laid out.
   struct Part {
     QImage image;
-    int firstInk = 0;
-    int endInk = 0;
+    int first_ink = 0;
+    int end_ink = 0;
     qreal advance = 0;
     qreal ascent = 0;
   };

@@ -1,13 +1,6 @@
 #include "ui/UAbout.h"
 
-#include "texts/Texts.h"
-#include "ui/MessageDialog.h"
-#include "ui/Placement.h"
-#include "ui/Shell.h"
-#include "ui/UiText.h"
-#include "ui/UHaupt.h"
-#include "window/Placement.h"
-#include "ui_UAbout.h"
+#include <string>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +11,15 @@
 #include <QPalette>
 #include <QShortcut>
 
-#include <string>
+#include "karvelo/BuildInfo.h"
+#include "texts/Texts.h"
+#include "ui/KarveloFont.h"
+#include "ui/MessageDialog.h"
+#include "ui/Placement.h"
+#include "ui/Shell.h"
+#include "ui/UiText.h"
+#include "ui_UAbout.h"
+#include "window/Placement.h"
 
 namespace ui {
 namespace {
@@ -48,11 +49,11 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::TfrmAbout>()),
-      systemShell_(std::make_unique<SystemShell>()),
-      shell_(systemShell_.get()),
+      system_shell_(std::make_unique<SystemShell>()),
+      shell_(system_shell_.get()),
       programPath_(ProgramFilePath),
-      shellForPresenter_(*this),
-      presenter_(*this, shellForPresenter_, [this] { return programPath_().toStdString(); }) {
+      shell_for_presenter_(*this),
+      presenter_(*this, shell_for_presenter_, [this] { return programPath_().toStdString(); }) {
   ui_->setupUi(this);
   setFixedSize(window::kAboutClientWidth, window::kAboutClientHeight);
 
@@ -95,8 +96,8 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   ui_->Label6->setFocusPolicy(Qt::TabFocus);
   setTabOrder(ui_->BtnOk, ui_->Label6);
 
-  ui_->Label8->setText(UiText(texts::ProductLine(KARVELO_DISPLAY_VERSION)));
-  SetMakerSite(QStringLiteral(KARVELO_MAKER_HOST), QStringLiteral(KARVELO_MAKER_URL));
+  ui_->Label8->setText(UiText(texts::ProductLine(build_info::kDisplayVersion)));
+  SetMakerSite(QString::fromUtf8(build_info::kMakerHost), QString::fromUtf8(build_info::kMakerUrl));
   ui_->BtnOk->setFocus();
 }
 
@@ -106,7 +107,7 @@ void TfrmAbout::ShellForPresenter::Open(const std::string& target, window::Shell
   about_.shell_->Open(&about_, QString::fromStdString(target), std::move(verdict));
 }
 
-void TfrmAbout::SetShell(Shell* shell) { shell_ = shell ? shell : systemShell_.get(); }
+void TfrmAbout::SetShell(Shell* shell) { shell_ = shell ? shell : system_shell_.get(); }
 
 void TfrmAbout::SetProgramPathSource(std::function<QString()> source) {
   programPath_ = source ? std::move(source) : std::function<QString()>(ProgramFilePath);

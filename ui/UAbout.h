@@ -27,15 +27,15 @@
 //   about.exec();                // modal; the result does not matter
 #pragma once
 
-#include "window/AboutPresenter.h"
-#include "window/AboutView.h"
-#include "window/ShellOpener.h"
+#include <functional>
+#include <memory>
 
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-#include <memory>
+#include "window/AboutPresenter.h"
+#include "window/AboutView.h"
+#include "window/ShellOpener.h"
 
 namespace Ui {
 class TfrmAbout;
@@ -109,10 +109,10 @@ class TfrmAbout : public QDialog, private window::AboutView {
   void FocusOk() override;
 
   std::unique_ptr<Ui::TfrmAbout> ui_;
-  std::unique_ptr<Shell> systemShell_;
+  std::unique_ptr<Shell> system_shell_;
   Shell* shell_;
   std::function<QString()> programPath_;
-  ShellForPresenter shellForPresenter_;
+  ShellForPresenter shell_for_presenter_;
   window::AboutPresenter presenter_;
 };
 

@@ -1,14 +1,31 @@
 #include "ui/UHaupt.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QRegion>
+#include <QShowEvent>
+
 #include "batch/Platform.h"
+#include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 #include "ui/DialogRest.h"
 #include "ui/FileEntries.h"
 #include "ui/FileListInput.h"
-#include "ui/GaugeStatus.h"
+#include "ui/KarveloFont.h"
 #include "ui/KeyboardAccess.h"
-#include "ui/NoStoredSettings.h"
 #include "ui/MessageDialog.h"
+#include "ui/NoStoredSettings.h"
+#include "ui/PieGauge.h"
 #include "ui/Placement.h"
 #include "ui/PreviewDialog.h"
 #include "ui/ProgramIcon.h"
@@ -16,21 +33,6 @@
 #include "ui/StatusLine.h"
 #include "ui/UiText.h"
 #include "ui_UHaupt.h"
-
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDialog>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QIcon>
-#include <QCheckBox>
-#include <QLabel>
-#include <QMenu>
-#include <QPixmap>
-#include <QProxyStyle>
-#include <QRegion>
-#include <QShowEvent>
 
 namespace ui {
 namespace {
@@ -72,18 +74,6 @@ class CheckBoxStyle : public QProxyStyle {
 
 }  // namespace
 
-QFont KarveloFont() {
-  QFont font;
-  // Microsoft Sans Serif, Arial and Liberation Sans share their metrics.
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("DejaVu Sans Condensed")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  font.setWeight(QFont::Normal);
-  return font;
-}
-
 QStringList NameFiltersFromFilterText(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList filters;
@@ -103,7 +93,8 @@ THaupt::THaupt(QWidget* parent)
       presenter_(*this) {
   setFont(KarveloFont());
   ui_->setupUi(this);
-  setWindowTitle(UiText(texts::MainWindowTitle(KARVELO_DISPLAY_VERSION, KARVELO_MAKER_HOST)));
+  setWindowTitle(
+      UiText(texts::MainWindowTitle(build_info::kDisplayVersion, build_info::kMakerHost)));
   setWindowIcon(ProgramIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -274,12 +265,12 @@ std::vector<std::string> THaupt::ChooseFiles(int filter_index, const std::string
 }
 
 std::vector<std::string> THaupt::ChooseFolders(const std::string& start_folder) {
-  WakeDialog(*FolderDlg);
+  WakeDialog(*folder_dialog_);
   if (!start_folder.empty())
-    FolderDlg->setDirectory(DisplayPath(QByteArray::fromStdString(start_folder)));
-  const bool accepted = FolderDlg->exec() == QDialog::Accepted;
-  const QStringList chosen = accepted ? FolderDlg->selectedFiles() : QStringList();
-  PutDialogToRest(*FolderDlg);
+    folder_dialog_->setDirectory(DisplayPath(QByteArray::fromStdString(start_folder)));
+  const bool accepted = folder_dialog_->exec() == QDialog::Accepted;
+  const QStringList chosen = accepted ? folder_dialog_->selectedFiles() : QStringList();
+  PutDialogToRest(*folder_dialog_);
   std::vector<std::string> paths;
   for (const QString& folder : chosen) paths.push_back(PathBytes(folder).toStdString());
   return paths;
@@ -340,13 +331,13 @@ void THaupt::SetUpFileList() {
                            .menu = [this](const QPoint& at) { BoxFilesContextMenu(at); },
                            .deleted = [this] { presenter_.RemoveItemClicked(); }});
 
-  FolderDlg = new QFileDialog(this, UiText(texts::kFolderDialogTitle));
-  FolderDlg->setObjectName(QStringLiteral("FolderDlg"));
-  FolderDlg->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
-  FolderDlg->setFileMode(QFileDialog::Directory);
-  FolderDlg->setAcceptMode(QFileDialog::AcceptOpen);
-  FolderDlg->setSizeGripEnabled(true);
-  PutDialogToRest(*FolderDlg);
+  folder_dialog_ = new QFileDialog(this, UiText(texts::kFolderDialogTitle));
+  folder_dialog_->setObjectName(QStringLiteral("folder_dialog_"));
+  folder_dialog_->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+  folder_dialog_->setFileMode(QFileDialog::Directory);
+  folder_dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+  folder_dialog_->setSizeGripEnabled(true);
+  PutDialogToRest(*folder_dialog_);
 }
 
 QListWidgetItem* THaupt::NewEntry(const QByteArray& path) const {

@@ -7,7 +7,7 @@
 // button, menu entry, drop and key does, runs the batch and sets the status
 // panel (window/MainPresenter.h); THaupt creates the controls, draws them
 // and turns Qt's events into the presenter's calls. The presenter is the
-// run's batch::BatchWindow; the window operations below hand on to it:
+// run's batch::RunHost; the window operations below hand on to it:
 //   ShowProgress(3, 9, "a.html: wird geladen...")  expands, gauge 3 of 9
 //   ResetStatus()                                   collapses, 0, "Bereit."
 //   EnableInputs(false)                             locks GroupBox1..3 and BtnExec
@@ -25,18 +25,18 @@
 // as text (see ui/FileEntries.h).
 #pragma once
 
-#include "window/MainPresenter.h"
-#include "window/MainView.h"
-#include "window/Placement.h"
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "window/MainPresenter.h"
+#include "window/MainView.h"
+#include "window/Placement.h"
 
 class QDialog;
 class QFileDialog;
@@ -62,7 +62,7 @@ class THaupt : public QWidget, private window::MainView {
   // The About window that BtnAboutClick shows modally; none by default.
   void SetAboutWindow(QDialog* about) { about_ = about; }
 
-  // The window's logic, and the run's batch::BatchWindow.
+  // The window's logic, and the run's batch::RunHost.
   window::MainPresenter& Presenter() { return presenter_; }
   const window::MainPresenter& Presenter() const { return presenter_; }
 
@@ -139,15 +139,10 @@ class THaupt : public QWidget, private window::MainView {
 
   std::unique_ptr<Ui::THaupt> ui_;
   QFileDialog* MyOpenDlg;
-  QFileDialog* FolderDlg = nullptr;
+  QFileDialog* folder_dialog_ = nullptr;
   QDialog* about_ = nullptr;
   window::MainPresenter presenter_;
 };
-
-// The font of both windows: a small sans-serif at 11 pixels ("MS Sans Serif"
-// where it exists, else a face of Arial's metrics, which keeps the texts
-// inside their fixed places), text height about 13 pixels.
-QFont KarveloFont();
 
 // The open dialog's name filters for a filter text of the form
 // "description|pattern;pattern|description|pattern". Only the descriptions

@@ -2,9 +2,9 @@
 //   UiText(texts::kReady) -> u"Bereit."
 #pragma once
 
-#include <QString>
-
 #include <string_view>
+
+#include <QString>
 
 namespace ui {
 

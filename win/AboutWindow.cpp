@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 #include "win/AboutForm.h"
 #include "win/ControlIds.h"
@@ -10,16 +11,6 @@
 #include "win/Resources.h"
 #include "win/Utf16.h"
 #include "window/Placement.h"
-
-#ifndef KARVELO_DISPLAY_VERSION
-#define KARVELO_DISPLAY_VERSION "1.1"
-#endif
-#ifndef KARVELO_MAKER_HOST
-#define KARVELO_MAKER_HOST "karvelo.example.org"
-#endif
-#ifndef KARVELO_MAKER_URL
-#define KARVELO_MAKER_URL "https://karvelo.example.org/"
-#endif
 
 namespace win {
 
@@ -43,7 +34,7 @@ AboutWindow::AboutWindow(HINSTANCE instance)
   const std::wstring title = ToUtf16(kTitle);
   window_ = CreateWindowExW(kAboutExStyle, kAboutClass, title.c_str(), kAboutStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
-  presenter_.SetMakerSite(KARVELO_MAKER_HOST, KARVELO_MAKER_URL);
+  presenter_.SetMakerSite(build_info::kMakerHost, build_info::kMakerUrl);
 }
 
 AboutWindow::~AboutWindow() {
@@ -95,7 +86,7 @@ void AboutWindow::CreateControls() {
   for (const int id : {kIdAboutPanel1, kIdAboutPanel3, kIdAboutPanel4})
     SetWindowPos(Item(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetWindowTextW(Item(kIdAboutLabel8),
-                 ToUtf16(texts::ProductLine(KARVELO_DISPLAY_VERSION)).c_str());
+                 ToUtf16(texts::ProductLine(build_info::kDisplayVersion)).c_str());
   banner_ = static_cast<HBITMAP>(
       LoadImageW(instance_, MAKEINTRESOURCEW(kBannerBitmap), IMAGE_BITMAP, dpi_(259), dpi_(70), 0));
   SendMessageW(Item(kIdAboutBanner), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));

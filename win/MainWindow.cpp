@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 #include "win/AboutWindow.h"
 #include "win/ControlIds.h"
@@ -16,13 +17,6 @@
 #include "win/PreviewWindow.h"
 #include "win/Utf16.h"
 #include "window/Placement.h"
-
-#ifndef KARVELO_DISPLAY_VERSION
-#define KARVELO_DISPLAY_VERSION "1.1"
-#endif
-#ifndef KARVELO_MAKER_HOST
-#define KARVELO_MAKER_HOST "karvelo.example.org"
-#endif
 
 namespace win {
 
@@ -73,7 +67,7 @@ class RunPlatform : public batch::Platform {
 MainWindow::MainWindow(HINSTANCE instance, AboutWindow& about)
     : instance_(instance), about_(about), presenter_(*this) {
   const std::wstring title =
-      ToUtf16(texts::MainWindowTitle(KARVELO_DISPLAY_VERSION, KARVELO_MAKER_HOST));
+      ToUtf16(texts::MainWindowTitle(build_info::kDisplayVersion, build_info::kMakerHost));
   window_ = CreateWindowExW(kMainExStyle, kMainClass, title.c_str(), kMainStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
 }

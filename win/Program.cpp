@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "karvelo/BuildInfo.h"
 #include "win/AboutWindow.h"
 #include "win/MainWindow.h"
 #include "win/MessageBox.h"
 #include "win/PieGauge.h"
 #include "win/Utf16.h"
 #include "window/CommandLine.h"
-
-#ifndef KARVELO_VERSION
-#define KARVELO_VERSION "1.1.0"
-#endif
 
 namespace win {
 
@@ -39,7 +36,8 @@ int RunProgram(HINSTANCE instance, int show) {
   InitCommonControlsEx(&controls);
   // A window program has no console to print to: --help, --version and a
   // refused option show their text in a message box.
-  const window::CommandLine line = window::ParseCommandLine(ProgramArguments(), KARVELO_VERSION);
+  const window::CommandLine line =
+      window::ParseCommandLine(ProgramArguments(), build_info::kVersion);
   switch (line.action) {
     case window::CommandLine::Action::Help:
     case window::CommandLine::Action::Version:

@@ -15,11 +15,11 @@
 //   presenter.ReadmeClicked();   // opens "/opt/karvelo/readme.txt"
 #pragma once
 
-#include "window/AboutView.h"
-#include "window/ShellOpener.h"
-
 #include <functional>
 #include <string>
+
+#include "window/AboutView.h"
+#include "window/ShellOpener.h"
 
 namespace window {
 

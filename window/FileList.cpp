@@ -1,8 +1,8 @@
 #include "window/FileList.h"
 
-#include "texts/Texts.h"
-
 #include <cctype>
+
+#include "texts/Texts.h"
 
 namespace window {
 namespace {

@@ -1,5 +1,9 @@
 #include "window/MainPresenter.h"
 
+#include <chrono>
+#include <exception>
+#include <future>
+
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
@@ -10,10 +14,6 @@
 #include "window/FileList.h"
 #include "window/Placement.h"
 #include "window/Preview.h"
-
-#include <chrono>
-#include <exception>
-#include <future>
 
 namespace window {
 
@@ -234,7 +234,7 @@ void MainPresenter::WarnUnreadable(const std::vector<std::string>& folders) {
   view_.ShowWarning(UnreadableFoldersText(folders));
 }
 
-// ---- batch::BatchWindow ----
+// ---- batch::RunHost ----
 
 int MainPresenter::FileCount() const { return view_.EntryCount(); }
 std::string MainPresenter::FileAt(int index) const { return view_.EntryAt(index); }

@@ -3,7 +3,7 @@
 // the batch core, locking the inputs, the status texts, the gauge's values,
 // expanding and collapsing the status panel, and ending while a run lasts.
 // It works a window::MainView, which a toolkit view implements, and is the
-// batch::BatchWindow of the runs it starts.
+// batch::RunHost of the runs it starts.
 //
 // The view turns its events into the calls below (BtnExec's click into
 // ExecClicked, its first and later showings into Shown, its close box into
@@ -13,7 +13,7 @@
 //   void THaupt::showEvent(QShowEvent*) { presenter_.Shown(); }
 //   connect(BtnExec, &QPushButton::clicked, [this] { presenter_.ExecClicked(); });
 //
-// The run side (batch::BatchWindow), as the run calls it:
+// The run side (batch::RunHost), as the run calls it:
 //   ShowProgress(3, 9, "a.html: wird geladen...")  expands, gauge 3 of 9
 //   ShowProgress(-1, -1, "")                        expands, nothing else
 //   ResetStatus()                                   collapses, 0, "Bereit."
@@ -27,14 +27,14 @@
 // a question.
 #pragma once
 
-#include "batch/BatchWindow.h"
-#include "window/Gauge.h"
-#include "window/MainView.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "batch/RunHost.h"
+#include "window/Gauge.h"
+#include "window/MainView.h"
 
 namespace batch {
 class FileService;
@@ -62,7 +62,7 @@ struct ListMenuEntry {
   bool enabled = true;
 };
 
-class MainPresenter : public batch::BatchWindow {
+class MainPresenter : public batch::RunHost {
  public:
   // Makes the file service of one run; by default batch::MakeSystemFileService.
   using FileServiceFactory = std::function<std::unique_ptr<batch::FileService>()>;
@@ -134,7 +134,7 @@ class MainPresenter : public batch::BatchWindow {
   bool InputsEnabled() const { return inputs_enabled_; }
   const GaugeValues& Gauge() const { return gauge_; }
 
-  // --- batch::BatchWindow ---
+  // --- batch::RunHost ---
   int FileCount() const override;
   std::string FileAt(int index) const override;
   bool RemoveFontChecked() const override;

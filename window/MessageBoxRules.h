@@ -9,11 +9,11 @@
 //   box.default_answer -> Yes,  box.escape_answer -> Cancel
 #pragma once
 
-#include "batch/Platform.h"
-
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "batch/Platform.h"
 
 namespace window {
 

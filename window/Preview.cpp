@@ -6,20 +6,20 @@
 #include <new>
 
 #include "batch/BatchRun.h"
-#include "batch/BatchWindow.h"
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
-#include "texts/Texts.h"
+#include "batch/RunHost.h"
 #include "markup/HrefEncoding.h"
 #include "markup/LineDiff.h"
+#include "texts/Texts.h"
 
 namespace window {
 namespace {
 
 // The run's view of one file: the choices as they stand now, no backups,
 // and window operations that show nothing.
-class OneFileWindow : public batch::BatchWindow {
+class OneFileWindow : public batch::RunHost {
  public:
   OneFileWindow(const PreviewChoices& choices, std::string path)
       : path_(std::move(path)),
@@ -303,13 +303,13 @@ Preview Failed(Preview preview, std::string message) {
 
 }  // namespace
 
-PreviewChoices PreviewChoices::Of(const batch::BatchWindow& window) {
+PreviewChoices PreviewChoices::Of(const batch::RunHost& window) {
   return {{window.RemoveFontChecked(), window.RemoveAlignChecked(),
            window.DeleteStylesheetChecked(), window.AddStylesheetChecked()},
           window.LinkHref()};
 }
 
-Preview MakePreview(const batch::BatchWindow& window, const std::string& path,
+Preview MakePreview(const batch::RunHost& window, const std::string& path,
                     batch::FileService& files, const PreviewLimits& limits) {
   return MakePreview(PreviewChoices::Of(window), path, files, limits);
 }

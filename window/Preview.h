@@ -29,7 +29,7 @@
 #include "markup/EditCounts.h"
 
 namespace batch {
-class BatchWindow;
+class RunHost;
 class FileService;
 }  // namespace batch
 
@@ -76,7 +76,7 @@ struct Preview {
 struct PreviewChoices {
   markup::EditChoice edits;
   std::string href;
-  static PreviewChoices Of(const batch::BatchWindow& window);
+  static PreviewChoices Of(const batch::RunHost& window);
 };
 
 // The preview of `path`. The file is read once; the run's edits and the
@@ -86,7 +86,7 @@ struct PreviewChoices {
 Preview MakePreview(const PreviewChoices& choices, const std::string& path,
                     batch::FileService& files, const PreviewLimits& limits = {});
 // The same with the choices `window` holds now.
-Preview MakePreview(const batch::BatchWindow& window, const std::string& path,
+Preview MakePreview(const batch::RunHost& window, const std::string& path,
                     batch::FileService& files, const PreviewLimits& limits = {});
 
 // The diff part of a preview of two texts that differ: lines and note.

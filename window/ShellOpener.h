@@ -18,9 +18,9 @@
 
 namespace window {
 
-inline constexpr int ShellFileNotFound = 2;    // as the Windows shell's SE_ERR_FNF
-inline constexpr int ShellNoAssociation = 31;  // as SE_ERR_NOASSOC
-inline constexpr int ShellStarted = 33;        // the lowest success code
+inline constexpr int kShellFileNotFound = 2;    // as the Windows shell's SE_ERR_FNF
+inline constexpr int kShellNoAssociation = 31;  // as SE_ERR_NOASSOC
+inline constexpr int kShellStarted = 33;        // the lowest success code
 
 // True for codes above 32.
 constexpr bool ShellSucceeded(int code) { return code > 32; }

@@ -124,7 +124,7 @@ void GroupCommit::PutInPlace(std::vector<Pending>& group, const std::vector<char
     Pending& p = group[done];
     std::string error;
     if (!durable[done]) {
-      error = WriteErrorMessage;
+      error = kWriteErrorMessage;
     } else if (!lookup_.StillAsLoaded(p.target)) {
       error = ChangedSinceLoadMessage(p.path);
     } else if (!p.temp.Name() ||
@@ -144,7 +144,7 @@ void GroupCommit::PutInPlace(std::vector<Pending>& group, const std::vector<char
   ReleaseOriginals(std::move(replaced));
   group.clear();  // removes the temporaries not moved into place
   const bool synced = SyncChangedFolders();
-  if (!synced) failures.emplace_back(std::string(WriteErrorMessage));
+  if (!synced) failures.emplace_back(std::string(kWriteErrorMessage));
   if (failures.empty()) return;
   if (!on_commit_failure_) throw failures.front();
   for (const FileError& failure : failures) on_commit_failure_(failure);

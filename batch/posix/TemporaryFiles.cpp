@@ -66,7 +66,7 @@ void StaleTemporaryRemover::Remove(const Folder& folder, const std::string& fina
   }
   const std::string stem = TemporaryNameStem(final_name);
   for (auto it = stale.lower_bound(stem); it != stale.end() && it->starts_with(stem);) {
-    if (it->size() == stem.size() + TemporaryRandomLength) {
+    if (it->size() == stem.size() + kTemporaryRandomLength) {
       Descriptor held(calls_, calls_.OpenReadAt(folder.fd.get(), *it));
       struct stat locked {
       }, named{};

@@ -23,7 +23,6 @@
 // ext4 then spends time in each following file creation skipping recently
 // freed inodes, so whichever benchmark comes later in a fixed order pays for
 // those before it. Interleaved repetitions share that cost out fairly.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -40,10 +39,12 @@
 #include <memory>
 #include <string>
 
-#include "bench/BenchSupport.h"
+#include <benchmark/benchmark.h>
+
+#include "UnattendedRun.h"
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
-#include "UnattendedRun.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 

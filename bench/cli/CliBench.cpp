@@ -29,7 +29,6 @@
 // Run it with --benchmark_repetitions=3 --benchmark_enable_random_interleaving
 // (as `make bench` does): deleting thousands of files slows the creation of
 // files after it, so a fixed order would favour whichever comes first.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -47,9 +46,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchSupport.h"
+#include <benchmark/benchmark.h>
+
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
+#include "bench/BenchSupport.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSeams.h"
@@ -263,7 +264,7 @@ void BM_CoreDryRun(benchmark::State& state) {
         cli::DryRunFileService dry(*system);
         cli::ChangeFilterFileService filter(dry, {.skip_unchanged = true, .dry_run = true}, console,
                                             tally);
-        cli::CliWindow window(files, options, console);
+        cli::CliRunHost window(files, options, console);
         cli::CliPlatform platform(cli::BackupErrorAnswer::Stop, console);
         batch::RunBatch(window, platform, filter);
         if (tally.changed != kFiles) std::abort();

@@ -15,7 +15,6 @@
 // built once under KARVELO_BENCH_DIR (default the temporary folder) and
 // removed at the end.
 //   KARVELO_BENCH_TREE_FILES=1000000 ./cli_scale_bench
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -29,6 +28,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 

@@ -12,7 +12,6 @@
 // times both on the thread's CPU clock; the counter x_memcpy is the ratio of
 // the two sums, which a shared, loaded machine disturbs far less than a
 // comparison with a separate memcpy benchmark run minutes earlier.
-#include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <cstring>
@@ -21,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <benchmark/benchmark.h>
 
 #include "ReferenceEdits.h"
 #include "markup/MarkupEdits.h"

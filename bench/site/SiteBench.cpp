@@ -36,7 +36,6 @@
 // run. Run it with --benchmark_repetitions=2
 // --benchmark_enable_random_interleaving (as `make bench` does); the ratios
 // of the means are printed after the table.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -56,6 +55,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
@@ -347,7 +348,7 @@ void BM_CoreRun(benchmark::State& state) {
     std::vector<std::string> files;
     for (const SiteFile& file : MakeSite().files) files.push_back(root + "/" + file.path);
     cli::Console console(null, null, stdin, {});
-    cli::CliWindow window(std::move(files), options, console);
+    cli::CliRunHost window(std::move(files), options, console);
     cli::CliPlatform platform(cli::BackupErrorAnswer::Stop, console);
     EachFileSynced each_file;
     const auto service = each ? batch::MakePosixFileService(each_file)

@@ -27,20 +27,10 @@
 // temporary folder), removed at the end. Each iteration starts from freshly
 // written files, flushed to disk, and from a window with no events pending.
 // KARVELO_BENCH_ITERATIONS (default 3) sets the pairs per size.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QElapsedTimer>
-#include <QFileDialog>
-#include <QFileSystemModel>
-#include <QListWidget>
-#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -53,13 +43,23 @@
 #include <memory>
 #include <string>
 
-#include "bench/BenchSupport.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListWidget>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
 #include "ModalAnswerer.h"
 #include "UnattendedRun.h"
 #include "WindowTestSupport.h"
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
+#include "bench/BenchSupport.h"
 #include "ui/UHaupt.h"
 
 using test_support::ChooseFiles;

@@ -2,8 +2,6 @@
 // tables: messages, progress texts, the window's state changes, and the order
 // of copies, reads, replacements and syncs. A choice changed mid-run is
 // checked by its outcome on the files.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -11,6 +9,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"

@@ -1,9 +1,6 @@
 // Collecting a folder's files on real files: nested folders, links, byte
 // order. Uses POSIX calls (mkdir, symlink) and the memory filesystem: Linux
 // only; the pattern rules are tested on every system in FileCollectionTest.
-#include "batch/FileCollection.h"
-
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "FileHelpers.h"
+#include "batch/FileCollection.h"
 
 namespace batch {
 namespace {

@@ -5,8 +5,6 @@
 // and then the next run removes it. Runs on the memory
 // filesystem where there is one: this is about the order of the steps, not
 // about the disk.
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "FileHelpers.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
-#include "texts/Texts.h"
 #include "batch/PosixFileService.h"
 #include "batch/SystemCalls.h"
+#include "texts/Texts.h"
 
 namespace {
 

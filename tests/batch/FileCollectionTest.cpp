@@ -1,9 +1,9 @@
-#include "batch/FileCollection.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "batch/FileCollection.h"
 
 namespace batch {
 namespace {

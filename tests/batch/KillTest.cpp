@@ -3,8 +3,6 @@
 // is whole or absent, and at most one named temporary file remains in the
 // folder (the one about to be renamed), which the next run over the same
 // files removes.
-#include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "FileHelpers.h"
 

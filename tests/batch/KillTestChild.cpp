@@ -5,16 +5,16 @@
 // with "&Ja". Exit code 0 after "Alles erledigt.", 2 after an error. With
 // kill-before-rename the process kills itself (SIGKILL) at its first rename
 // of a replaced file: after the first group is durable, before its renames.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <signal.h>
-
+#include "UnattendedRun.h"
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "batch/PosixFileService.h"
-#include "UnattendedRun.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "batch/Paths.h"
-#include "batch/Platform.h"
-#include "texts/Texts.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "batch/Paths.h"
+#include "batch/Platform.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 #endif
 
 TEST(EnsureTrailingSeparator, AddsOneSeparatorOnlyWhenMissing) {
-  const std::string sep(1, batch::PathSeparator);
+  const std::string sep(1, batch::kPathSeparator);
   EXPECT_EQ(batch::EnsureTrailingSeparator("dir" + sep), "dir" + sep);
   EXPECT_EQ(batch::EnsureTrailingSeparator("dir"), "dir" + sep);
   EXPECT_EQ(batch::EnsureTrailingSeparator(sep), sep);

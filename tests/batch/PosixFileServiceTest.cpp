@@ -1,7 +1,5 @@
 // The POSIX file services on real files, with failures that hold for root.
 // A replacement is in place once CommitPending (or SyncFolders) returns.
-#include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -18,6 +16,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "FileHelpers.h"
 #include "batch/FileService.h"
@@ -908,7 +908,7 @@ TEST_F(PosixFiles, TemporaryThatCannotBeRemovedIsReported) {
   } catch (const batch::FileError& e) {
     const auto left = TemporaryFilesIn(dir.path());
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(std::string(e.what()), std::string(batch::WriteErrorMessage) + ". " +
+    EXPECT_EQ(std::string(e.what()), std::string(batch::kWriteErrorMessage) + ". " +
                                          batch::LeftoverTemporaryMessage(dir / left[0]));
   }
   EXPECT_EQ(ReadFile(dir / "a.html"), "alt");

@@ -1,12 +1,12 @@
 // Restoring files from their backups, on the memory file service: what the
 // window's restore asks and shows, and what reaches the files, compared with
 // tables; the restore core alone for stopping at the first failure.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "RecordingFakes.h"
 #include "batch/Paths.h"
@@ -20,7 +20,7 @@ using batch::MessageAnswer;
 using test_support::Log;
 
 // A path in the folder "d" with the system's separator.
-std::string P(const std::string& name) { return std::string("d") + batch::PathSeparator + name; }
+std::string P(const std::string& name) { return std::string("d") + batch::kPathSeparator + name; }
 
 std::string Progress(int position, int maximum, std::string_view text) {
   return "ShowProgress(" + std::to_string(position) + ", " + std::to_string(maximum) + ", " +

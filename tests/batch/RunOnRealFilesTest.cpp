@@ -1,7 +1,5 @@
 // Whole runs with the recording window and platform over real files and the
 // system's file services: what the user sees when the filesystem says no.
-#include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "FileHelpers.h"
 #include "RecordingFakes.h"

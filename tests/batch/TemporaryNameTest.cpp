@@ -1,18 +1,17 @@
 // The names of the temporary files both file services write beside a final
 // name, and the test helper that finds them left behind in a folder.
-#include "batch/TemporaryName.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "PortableFileHelpers.h"
 #include "batch/Paths.h"
+#include "batch/TemporaryName.h"
 
 namespace {
 
-const std::string kDir = std::string("d") + batch::PathSeparator;
+const std::string kDir = std::string("d") + batch::kPathSeparator;
 const std::string kUmlaut = "\xC3\xBC";  // ü in UTF-8
 
 TEST(TemporaryName, StemAndCandidateBesideTheFinalName) {
@@ -32,7 +31,7 @@ TEST(TemporaryName, LongNamesAreCutToFitWithoutSplittingACharacter) {
     EXPECT_GE(file.size(), 255u - unit.size() + 1);
     EXPECT_TRUE(batch::IsTemporaryFileName(file));
     // What is left of the name is whole characters.
-    const std::string kept = file.substr(1, file.rfind(batch::TemporaryFileMarker) - 1);
+    const std::string kept = file.substr(1, file.rfind(batch::kTemporaryFileMarker) - 1);
     EXPECT_EQ(kept.size() % unit.size(), 0u);
     EXPECT_EQ(name.compare(0, kept.size(), kept), 0);
   }

@@ -3,25 +3,25 @@
 // open by another handle, and names that are not ASCII.
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "PortableFileHelpers.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
-#include "texts/Texts.h"
 #include "batch/Paths.h"
+#include "texts/Texts.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <cerrno>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "CliProcess.h"
 #include "FileHelpers.h"
 #include "batch/Platform.h"
+#include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 
 namespace test_support {
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .out_has = {"Aufruf: karvelo-cli"}},
         CliCase{.name = "Version",
                 .args = {"--version"},
-                .out_is = "karvelo-cli " KARVELO_VERSION "\n"},
+                .out_is = std::string("karvelo-cli ") + build_info::kVersion + "\n"},
         CliCase{.name = "QuietPrintsNothing",
                 .files = {{"a.html", kPage}},
                 .args = {"-q", "--remove-font", "{d}/a.html"},

@@ -1,7 +1,5 @@
 // The file-service decorators of karvelo-cli against a recording fake, and
 // the command line's parsing.
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,22 +7,23 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "RecordingFakes.h"
 #include "batch/FileService.h"
 #include "batch/Platform.h"
-#include "texts/Texts.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 #include "cli/ReadAheadFileService.h"
-
-#include "RecordingFakes.h"
+#include "texts/Texts.h"
 
 namespace test_support {
 namespace {

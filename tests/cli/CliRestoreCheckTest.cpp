@@ -3,13 +3,12 @@
 // output and the tree afterwards.
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "CliProcess.h"
 #include "FileHelpers.h"

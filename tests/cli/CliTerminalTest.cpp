@@ -2,16 +2,16 @@
 // and a progress line is drawn on the error stream. The program runs on a
 // pseudo-terminal that the test reads and types into.
 #include <poll.h>
-#include <signal.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "FileHelpers.h"
 #include "texts/Texts.h"

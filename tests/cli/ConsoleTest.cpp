@@ -2,11 +2,11 @@
 // the test moves, also after other output has cleared it; forced drawings and
 // the last entry's reports always show; the line is cleared before any other
 // output and at the end.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "cli/CliOptions.h"
 #include "cli/CliSeams.h"
@@ -87,7 +87,7 @@ TEST_F(ProgressLine, WindowDrawsEveryReportOfTheLastEntry) {
   {
     cli::Console console(out_, err_, stdin, {.progress = true, .now = &FakeNow});
     cli::CliOptions options;
-    cli::CliWindow window({"a.htm", "b.htm", "c.htm"}, options, console);
+    cli::CliRunHost window({"a.htm", "b.htm", "c.htm"}, options, console);
     for (int i = 0; i < 3; ++i) {
       window.FileAt(i);
       window.ShowProgress(0, 0, "geladen");

@@ -1,11 +1,11 @@
 // The real edits against the literal reference (ReferenceEdits.h) on many
 // random texts built from pieces of the patterns, compared byte for byte.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <ostream>
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "RandomMarkup.h"
 #include "ReferenceEdits.h"

@@ -1,10 +1,10 @@
 // The counting pass of the preview: on every text it must leave exactly what
 // the run's edits leave and count what the literal scheme removes, one
 // repetition at a time.
-#include <gtest/gtest.h>
-
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "RandomMarkup.h"
 #include "ReferenceEdits.h"

@@ -1,10 +1,10 @@
 // The href's encoding: characters outside ASCII percent-encoded as UTF-8,
 // every ASCII byte kept as typed.
-#include "markup/HrefEncoding.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "markup/HrefEncoding.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Every build of the scanning passes (baseline, and AVX2 and AVX-512 where
 // the processor has them) against the literal reference, on random texts long enough to cross
 // many vector blocks. The edits themselves use only one of the builds.
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "RandomMarkup.h"
 #include "ReferenceEdits.h"

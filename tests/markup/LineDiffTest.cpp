@@ -1,14 +1,14 @@
 // The line diff: its unified output on fixed cases (as GNU diff -u prints
 // them), names quoted as GNU diff quotes them, and on random texts that its
 // hunks rebuild the new text from the old one with the fewest changed lines.
-#include "markup/LineDiff.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "markup/LineDiff.h"
 
 namespace markup {
 namespace {

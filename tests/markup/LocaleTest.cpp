@@ -1,8 +1,6 @@
 // The edits fold ASCII letters only, whatever the process locale. Under
 // Turkish ISO-8859-9 the C library maps 'i' to 0xDD and 0xFD to 'I', and under
 // Latin-1 it folds 0xE0..0xFE, so an edit that used toupper would go wrong.
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cctype>
@@ -10,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "markup/MarkupEdits.h"
 

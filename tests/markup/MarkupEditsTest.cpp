@@ -1,9 +1,9 @@
 // Edge cases of the four markup edits, as tables of named cases.
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "markup/MarkupEdits.h"
 

@@ -2,9 +2,9 @@
 // portable helpers, plus the memory filesystem and the immutable attribute.
 #pragma once
 
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>

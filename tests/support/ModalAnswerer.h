@@ -8,15 +8,15 @@
 //   QVERIFY(answers.AllAnswered());
 #pragma once
 
+#include <deque>
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-
-#include <deque>
-#include <functional>
 
 namespace test_support {
 

@@ -80,7 +80,7 @@ class TempFolder {
   }
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const {
-    return path_ + batch::PathSeparator + name;
+    return path_ + batch::kPathSeparator + name;
   }
 
  private:

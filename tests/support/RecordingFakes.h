@@ -13,23 +13,23 @@
 #include <functional>
 #include <map>
 #include <new>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "batch/BatchWindow.h"
 #include "batch/FileService.h"
 #include "batch/Platform.h"
+#include "batch/RunHost.h"
 #include "texts/Texts.h"
 
 namespace test_support {
 
 using Log = std::vector<std::string>;
 
-class RecordingWindow : public batch::BatchWindow {
+class RecordingWindow : public batch::RunHost {
  public:
   explicit RecordingWindow(Log& log) : log_(log) {}
 

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <utility>
 
-#include "batch/BatchWindow.h"
 #include "batch/Platform.h"
+#include "batch/RunHost.h"
 
 namespace test_support {
 
-class UnattendedWindow : public batch::BatchWindow {
+class UnattendedWindow : public batch::RunHost {
  public:
   UnattendedWindow(std::function<std::string(int)> entry, int count, bool backups)
       : entry_(std::move(entry)), count_(count), backups_(backups) {}

@@ -8,6 +8,8 @@
 //   QVERIFY(RunPostedEvents());  // then check that nothing more happened
 #pragma once
 
+#include <limits>
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -19,8 +21,6 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
-
-#include <limits>
 
 namespace test_support {
 

@@ -2,12 +2,12 @@
 // of the product, odd spellings included ("ALGIN", "Sicherheiskopie", " ?",
 // two blanks in "Datei(en)  auswählen"). Every other test compares against
 // the catalogue; this table is the one place that writes the texts out.
-#include "texts/Texts.h"
+#include <cerrno>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <string>
+#include "texts/Texts.h"
 
 namespace {
 

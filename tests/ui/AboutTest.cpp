@@ -1,15 +1,6 @@
 // The About window: its layout, how it closes and comes back, the read-me
 // path, the link and read-me buttons against a fake shell, and the real
 // shell layer telling failure from success.
-#include "WindowTestSupport.h"
-
-#include "ui/Shell.h"
-#include "ui/Startup.h"
-#include "ui/UAbout.h"
-#include "ui/UHaupt.h"
-#include "texts/Texts.h"
-#include "ui/UiText.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -24,6 +15,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include "WindowTestSupport.h"
+#include "karvelo/BuildInfo.h"
+#include "texts/Texts.h"
+#include "ui/Shell.h"
+#include "ui/Startup.h"
+#include "ui/UAbout.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -285,7 +285,7 @@ void AboutTest::lookOfControls() {
     QCOMPARE(FindControl(&about, name)->palette().color(QPalette::WindowText), QColor(Qt::black));
 
   auto* link = FindControl<QLabel>(&about, "Label6");
-  QCOMPARE(link->text(), QStringLiteral(KARVELO_MAKER_HOST));
+  QCOMPARE(link->text(), QString::fromUtf8(build_info::kMakerHost));
   QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
   QVERIFY(link->font().underline());
   QCOMPARE(link->font().pixelSize(), 11);
@@ -515,7 +515,7 @@ void AboutTest::shellResult_data() {
   QTest::newRow("link, 0 fails") << "Label6" << 0 << link;
   QTest::newRow("readme, 32 fails") << "BtnReadme" << 32 << readme;
   QTest::newRow("readme, 33 succeeds") << "BtnReadme" << 33 << QString();
-  QTest::newRow("readme, file not found") << "BtnReadme" << ui::ShellFileNotFound << readme;
+  QTest::newRow("readme, file not found") << "BtnReadme" << ui::kShellFileNotFound << readme;
 }
 
 void AboutTest::shellResult() {
@@ -563,33 +563,34 @@ void AboutTest::realShell_data() {
 #ifndef _WIN32
   const QString readme = QStringLiteral("@/readme.txt");
   const QString site = QStringLiteral("https://karvelo.example.org/");
-  QTest::newRow("document, opener succeeds") << readme << QByteArray("exit 0") << ui::ShellStarted;
+  QTest::newRow("document, opener succeeds") << readme << QByteArray("exit 0") << ui::kShellStarted;
   QTest::newRow("document missing")
-      << "@/fehlt.txt" << QByteArray("exit 0") << ui::ShellFileNotFound;
+      << "@/fehlt.txt" << QByteArray("exit 0") << ui::kShellFileNotFound;
   QTest::newRow("file URL of a missing document")
-      << "file://@/fehlt.txt" << QByteArray("exit 0") << ui::ShellFileNotFound;
-  QTest::newRow("document, no xdg-open") << readme << QByteArray() << ui::ShellNoAssociation;
+      << "file://@/fehlt.txt" << QByteArray("exit 0") << ui::kShellFileNotFound;
+  QTest::newRow("document, no xdg-open") << readme << QByteArray() << ui::kShellNoAssociation;
   QTest::newRow("document, xdg-open finds no program")
-      << readme << QByteArray("exit 3") << ui::ShellNoAssociation;
+      << readme << QByteArray("exit 3") << ui::kShellNoAssociation;
   QTest::newRow("document, the program fails")
-      << readme << QByteArray("exit 4") << ui::ShellNoAssociation;
+      << readme << QByteArray("exit 4") << ui::kShellNoAssociation;
   QTest::newRow("document, opener crashes")
-      << readme << QByteArray("kill -SEGV $$") << ui::ShellNoAssociation;
+      << readme << QByteArray("kill -SEGV $$") << ui::kShellNoAssociation;
   QTest::newRow("document, opener fails after 0.1 s")
-      << readme << QByteArray("/bin/sleep 0.1; exit 3") << ui::ShellNoAssociation;
+      << readme << QByteArray("/bin/sleep 0.1; exit 3") << ui::kShellNoAssociation;
   QTest::newRow("document, opener fails after 4 s")
-      << readme << QByteArray("/bin/sleep 4; exit 3") << ui::ShellNoAssociation;
+      << readme << QByteArray("/bin/sleep 4; exit 3") << ui::kShellNoAssociation;
   QTest::newRow("document, opener succeeds after 4 s")
-      << readme << QByteArray("/bin/sleep 4; exit 0") << ui::ShellStarted;
+      << readme << QByteArray("/bin/sleep 4; exit 0") << ui::kShellStarted;
   QTest::newRow("document whose path holds shell characters")
       << QStringLiteral("@/a b;$(exit 3)'\"*/readme.txt") << QByteArray("exit 0")
-      << ui::ShellStarted;
-  QTest::newRow("web address, opener succeeds") << site << QByteArray("exit 0") << ui::ShellStarted;
-  QTest::newRow("web address, no xdg-open") << site << QByteArray() << ui::ShellNoAssociation;
+      << ui::kShellStarted;
+  QTest::newRow("web address, opener succeeds")
+      << site << QByteArray("exit 0") << ui::kShellStarted;
+  QTest::newRow("web address, no xdg-open") << site << QByteArray() << ui::kShellNoAssociation;
   QTest::newRow("web address, no browser")
-      << site << QByteArray("exit 3") << ui::ShellNoAssociation;
+      << site << QByteArray("exit 3") << ui::kShellNoAssociation;
   QTest::newRow("web address with a query, one argument")
-      << "https://karvelo.example.org/?a=1&b=$(x) y" << QByteArray("exit 0") << ui::ShellStarted;
+      << "https://karvelo.example.org/?a=1&b=$(x) y" << QByteArray("exit 0") << ui::kShellStarted;
 #endif
 }
 
@@ -631,7 +632,7 @@ void AboutTest::realShell() {
   QCOMPARE(ui::ShellSucceeded(*result), code > 32);
   QVERIFY(RunPostedEvents());
   QCOMPARE(verdicts, 1);
-  if (code != ui::ShellFileNotFound && !opener.isNull()) {
+  if (code != ui::kShellFileNotFound && !opener.isNull()) {
     // The stand-in was handed the target unchanged, as its one argument.
     QTRY_COMPARE(ReadAll(bin + "/opened"), target);
     QCOMPARE(ReadAll(bin + "/count"), QStringLiteral("1"));

@@ -3,16 +3,8 @@
 // answered as a user would, and the files checked on disk. Writes the
 // screenshots of a run (expanded mid-run, with a message open) into the
 // build tree.
-#include "ModalAnswerer.h"
-#include "WindowTestSupport.h"
-
-#include "markup/MarkupEdits.h"
-#include "ui/GaugeStatus.h"
-#include "ui/Startup.h"
-#include "ui/UHaupt.h"
-#include "batch/Platform.h"
-#include "texts/Texts.h"
-#include "ui/UiText.h"
+#include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,8 +22,15 @@
 #include <QTest>
 #include <QWindow>
 
-#include <memory>
-#include <string>
+#include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
+#include "batch/Platform.h"
+#include "markup/MarkupEdits.h"
+#include "texts/Texts.h"
+#include "ui/PieGauge.h"
+#include "ui/Startup.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
 
 using test_support::ChooseFiles;
 using test_support::FindControl;

@@ -4,14 +4,12 @@
 // the hidden file dialogs watching no folder. The pure rules behind drops and
 // program arguments (window/FileList.h, window/CommandLine.h) are tested in
 // tests/window.
-#include "ModalAnswerer.h"
-#include "WindowTestSupport.h"
+#include <fcntl.h>
+#include <unistd.h>
 
-#include "ui/FileEntries.h"
-#include "ui/Startup.h"
-#include "ui/UHaupt.h"
-#include "texts/Texts.h"
-#include "ui/UiText.h"
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,12 +30,14 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
+#include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
+#include "karvelo/BuildInfo.h"
+#include "texts/Texts.h"
+#include "ui/FileEntries.h"
+#include "ui/Startup.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
 
 using test_support::ChooseFiles;
 using test_support::FindControl;
@@ -462,7 +462,9 @@ void FileListTest::programPrintsHelpAndVersion_data() {
   QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringLiteral("Aufruf: karvelo")
                           << QString();
   QTest::newRow("--version") << QStringList{"x.html", "--version"} << 0
-                             << QStringLiteral("Karvelo " KARVELO_VERSION) << QString();
+                             << QStringLiteral("Karvelo ") +
+                                    QString::fromLatin1(build_info::kVersion)
+                             << QString();
   QTest::newRow("unknown option") << QStringList{"--nein"} << 2 << QString()
                                   << QStringLiteral("karvelo: unbekannte Option --nein");
 }

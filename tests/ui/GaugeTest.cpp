@@ -1,19 +1,19 @@
 // The pie gauge: its share rule, the clamping of its values and a few pixels
 // of its drawing.
-#include "ui/GaugeStatus.h"
-#include "texts/Texts.h"
-#include "ui/UiText.h"
+#include <cstdint>
+#include <limits>
 
 #include <QAccessible>
 #include <QColor>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
-#include <cstdint>
-#include <limits>
+#include "texts/Texts.h"
+#include "ui/PieGauge.h"
+#include "ui/UiText.h"
 
 using ui::UiText;
 

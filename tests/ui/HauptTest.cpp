@@ -1,12 +1,6 @@
 // The main window: layout, heights, tab order, the window operations of a
 // run, the list buttons with the open dialog, the About and exit buttons.
-#include "ModalAnswerer.h"
-#include "WindowTestSupport.h"
-
-#include "ui/GaugeStatus.h"
-#include "ui/UHaupt.h"
-#include "texts/Texts.h"
-#include "ui/UiText.h"
+#include <memory>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -33,7 +27,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
+#include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
+#include "karvelo/BuildInfo.h"
+#include "texts/Texts.h"
+#include "ui/PieGauge.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
 
 using test_support::ChooseFiles;
 using test_support::FindControl;
@@ -287,7 +287,7 @@ void HauptTest::textsFitTheirControls() {
 
 void HauptTest::windowSettings() {
   QCOMPARE(window_->objectName(), QStringLiteral("Haupt"));
-  QCOMPARE(window_->windowTitle(), UiText(texts::MainWindowTitle("1.1", KARVELO_MAKER_HOST)));
+  QCOMPARE(window_->windowTitle(), UiText(texts::MainWindowTitle("1.1", build_info::kMakerHost)));
   const Qt::WindowFlags flags = window_->windowFlags();
   QVERIFY(flags & Qt::WindowMinimizeButtonHint);
   QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -915,7 +915,7 @@ void HauptTest::nothingStoredBetweenLaunches() {
 
 void HauptTest::batchWindowReadsControls() {
   // The run reads each choice from its control at the moment it asks.
-  batch::BatchWindow& run_side = window_->Presenter();
+  batch::RunHost& run_side = window_->Presenter();
   QCOMPARE(run_side.FileCount(), 0);
   QVERIFY(!run_side.RemoveFontChecked() && !run_side.RemoveAlignChecked() &&
           !run_side.DeleteStylesheetChecked() && !run_side.AddStylesheetChecked() &&

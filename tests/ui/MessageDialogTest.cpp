@@ -1,12 +1,5 @@
 // The program's message dialog, its default error display and the Qt
 // platform side of a run, worked through the real dialogs.
-#include "ModalAnswerer.h"
-
-#include "ui/MessageDialog.h"
-#include "ui/QtPlatform.h"
-#include "texts/Texts.h"
-#include "ui/UiText.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,6 +8,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+
+#include "ModalAnswerer.h"
+#include "texts/Texts.h"
+#include "ui/MessageDialog.h"
+#include "ui/QtPlatform.h"
+#include "ui/UiText.h"
 
 using test_support::ModalAnswerer;
 

@@ -7,18 +7,17 @@
 // folder and the dialog did not start in it, as after an earlier session.
 //
 //   no_settings_child <folder> [fresh]
-#include "ModalAnswerer.h"
-#include "WindowTestSupport.h"
-
-#include "ui/Startup.h"
-#include "ui/UHaupt.h"
+#include <cstdio>
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
 
-#include <cstdio>
+#include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
+#include "ui/Startup.h"
+#include "ui/UHaupt.h"
 
 using test_support::ChooseFiles;
 using test_support::ModalAnswerer;

@@ -1,23 +1,22 @@
 // Where windows come up: the main window, the About window and a message box
 // on two offscreen screens side by side with the pointer on the second one.
 // The arithmetic behind it (window/Placement.h) is tested in tests/window.
-#include "batch/Platform.h"
-#include "ui/MessageDialog.h"
-#include "ui/Placement.h"
-#include "ui/UAbout.h"
-#include "ui/UHaupt.h"
-
-#include "ModalAnswerer.h"
-#include "WindowTestSupport.h"
-#include "texts/Texts.h"
-#include "ui/UiText.h"
-
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
+#include "batch/Platform.h"
+#include "texts/Texts.h"
+#include "ui/MessageDialog.h"
+#include "ui/Placement.h"
+#include "ui/UAbout.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
 
 using test_support::ModalAnswerer;
 using test_support::RunPostedEvents;

@@ -5,15 +5,13 @@
 // what the run then writes, that the preview writes nothing, and that a
 // restore after a run gives back every original byte. Writes the preview's
 // screenshot (docs/screenshots/preview.png is taken from it).
-#include "ModalAnswerer.h"
-#include "WindowTestSupport.h"
-
-#include "batch/Platform.h"
-#include "texts/Texts.h"
-#include "ui/PreviewDialog.h"
-#include "ui/UHaupt.h"
-#include "ui/UiText.h"
-#include "window/Preview.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,17 +27,18 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <memory>
+#include "ModalAnswerer.h"
+#include "WindowTestSupport.h"
+#include "batch/Platform.h"
+#include "texts/Texts.h"
+#include "ui/PreviewDialog.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
+#include "window/Preview.h"
 
 using test_support::FindControl;
 using test_support::ModalAnswerer;

@@ -1,11 +1,11 @@
 // Prints the program path the About window uses and the read-me path it
 // forms from it, one per line, so that a test can start this program through
 // symbolic links and see what the window would open.
-#include "ui/UAbout.h"
+#include <cstdio>
 
 #include <QCoreApplication>
 
-#include <cstdio>
+#include "ui/UAbout.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -1,12 +1,6 @@
 // Start-up and end: the application's name, version, desktop file name, icon
 // and German Qt texts; the main window coming up collapsed and centred on its
 // screen; the loop ending when it is closed.
-#include "ui/ProgramIcon.h"
-#include "ui/Startup.h"
-#include "ui/UHaupt.h"
-#include "texts/Texts.h"
-#include "ui/UiText.h"
-
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -19,6 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include "karvelo/BuildInfo.h"
+#include "texts/Texts.h"
+#include "ui/ProgramIcon.h"
+#include "ui/Startup.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
 
 using ui::UiText;
 
@@ -118,7 +119,7 @@ void StartupTest::mainWindowRunsUntilClosed() {
   guard.start(5000);
 
   QCOMPARE(ui::RunMainWindow(), 0);
-  QCOMPARE(title, UiText(texts::MainWindowTitle("1.1", KARVELO_MAKER_HOST)));
+  QCOMPARE(title, UiText(texts::MainWindowTitle("1.1", build_info::kMakerHost)));
   QCOMPARE(size, QSize(413, 310));
   QCOMPARE(offCentre, QPoint(0, 0));
   QCOMPARE(status, UiText(texts::kReady));

@@ -6,13 +6,7 @@
 // user would; "run" and a line end go to standard output right before the
 // click. Exit code 0 once "Alles erledigt." has been shown, 3 when the run
 // ended otherwise.
-#include "ModalAnswerer.h"
-
-#include "ui/FileEntries.h"
-#include "ui/Startup.h"
-#include "ui/UHaupt.h"
-#include "texts/Texts.h"
-#include "ui/UiText.h"
+#include <cstdio>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,7 +15,12 @@
 #include <QLabel>
 #include <QTest>
 
-#include <cstdio>
+#include "ModalAnswerer.h"
+#include "texts/Texts.h"
+#include "ui/FileEntries.h"
+#include "ui/Startup.h"
+#include "ui/UHaupt.h"
+#include "ui/UiText.h"
 
 using test_support::ModalAnswerer;
 

@@ -3,22 +3,22 @@
 // file: its old or its new content, whole, and at most one temporary file
 // beside it. (A temporary file left by a kill is removed by the next run's
 // clean-up in the file service; this test checks the state a kill leaves.)
-#include "batch/TemporaryName.h"
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
-#include <sys/resource.h>
-
-#include <algorithm>
+#include "batch/TemporaryName.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 // The About window's logic against a recording view and shell: the link and
 // the read-me button, their error texts by the shell's result, the read-me
 // path, and what each showing does.
-#include "RecordingViews.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
+#include "RecordingViews.h"
 #include "batch/Paths.h"
 #include "texts/Texts.h"
 #include "window/AboutPresenter.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 namespace test_support {
 namespace {
@@ -59,15 +58,14 @@ TEST_P(ShellVerdictTest, ThirtyTwoOrLessShowsTheErrorAndTheWindowStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShellVerdictTest,
-    ::testing::Values(VerdictCase{"Link32Fails", true, 32, true},
-                      VerdictCase{"Link33Succeeds", true, 33, false},
-                      VerdictCase{"Link0Fails", true, 0, true},
-                      VerdictCase{"LinkNoAssociationFails", true, window::ShellNoAssociation, true},
-                      VerdictCase{"Readme32Fails", false, 32, true},
-                      VerdictCase{"Readme33Succeeds", false, 33, false},
-                      VerdictCase{"ReadmeFileNotFoundFails", false, window::ShellFileNotFound,
-                                  true},
-                      VerdictCase{"ReadmeLargeCodeSucceeds", false, 42, false}),
+    ::testing::Values(
+        VerdictCase{"Link32Fails", true, 32, true}, VerdictCase{"Link33Succeeds", true, 33, false},
+        VerdictCase{"Link0Fails", true, 0, true},
+        VerdictCase{"LinkNoAssociationFails", true, window::kShellNoAssociation, true},
+        VerdictCase{"Readme32Fails", false, 32, true},
+        VerdictCase{"Readme33Succeeds", false, 33, false},
+        VerdictCase{"ReadmeFileNotFoundFails", false, window::kShellFileNotFound, true},
+        VerdictCase{"ReadmeLargeCodeSucceeds", false, 42, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AboutPresenterTest, TheTextsAreTheProgramsOwn) {
@@ -89,7 +87,7 @@ TEST_F(AboutPresenterTest, ReadmePathIsFormedAnewOnEveryClick) {
   presenter.ReadmeClicked();
   program = batch::EnsureTrailingSeparator("woanders") + "karvelo";
   presenter.ReadmeClicked();
-  const std::string sep(1, batch::PathSeparator);
+  const std::string sep(1, batch::kPathSeparator);
   EXPECT_THAT(log, ElementsAre("Open(karvelo" + sep + "readme.txt)",
                                "Open(woanders" + sep + "readme.txt)"));
   EXPECT_EQ(asked, 2);

@@ -1,18 +1,17 @@
 // The main window's logic against a recording view: the status panel's
 // operations, the list's buttons, menu and drops, locking, showing, closing,
 // and the run started by the execute button.
-#include "RecordingViews.h"
-
-#include "PortableFileHelpers.h"
-#include "batch/Paths.h"
-#include "texts/Texts.h"
-#include "window/MainPresenter.h"
+#include <algorithm>
+#include <stdexcept>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <stdexcept>
+#include "PortableFileHelpers.h"
+#include "RecordingViews.h"
+#include "batch/Paths.h"
+#include "texts/Texts.h"
+#include "window/MainPresenter.h"
 
 namespace test_support {
 namespace {
@@ -309,7 +308,7 @@ class AddPathsTest : public MainPresenterTest {
     for (const char* name : {"b.html", "a.HTM", "bild.jpg"})
       test_support::WriteFile(Path(name), "");
     test_support::fs::create_directories(test_support::NativePath(Path("sub")));
-    test_support::WriteFile(Path("sub") + batch::PathSeparator + "c.css", "");
+    test_support::WriteFile(Path("sub") + batch::kPathSeparator + "c.css", "");
   }
   std::string Path(const std::string& name) const {
     return batch::EnsureTrailingSeparator(dir.path()) + name;
@@ -319,7 +318,7 @@ class AddPathsTest : public MainPresenterTest {
 };
 
 TEST_F(AddPathsTest, FolderGivesItsMatchingFilesSortedAndSkipsListedOnes) {
-  const std::string c_css = Path("sub") + batch::PathSeparator + "c.css";
+  const std::string c_css = Path("sub") + batch::kPathSeparator + "c.css";
   view.entries = {Path("b.html")};
   const std::vector<std::string> unreadable =
       presenter.AddPaths({dir.path(), Path("bild.jpg"), c_css, Path("fehlt.html")});

@@ -3,8 +3,6 @@
 // turns the old text into exactly what the run writes, where it stops on a
 // large file, and the list menu's two entries through MainPresenter over a
 // recording view.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -16,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "PortableFileHelpers.h"
 #include "RandomMarkup.h"
 #include "RecordingFakes.h"
-#include "texts/Texts.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
+#include "texts/Texts.h"
 #include "window/MainPresenter.h"
 #include "window/MainView.h"
 #include "window/Preview.h"

@@ -5,13 +5,6 @@
 // control is not logged: when the presenter reads is its own affair.
 #pragma once
 
-#include "RecordingFakes.h"
-#include "window/AboutView.h"
-#include "window/MainView.h"
-#include "window/Placement.h"
-#include "window/Preview.h"
-#include "window/ShellOpener.h"
-
 #include <deque>
 #include <functional>
 #include <map>
@@ -19,6 +12,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "RecordingFakes.h"
+#include "window/AboutView.h"
+#include "window/MainView.h"
+#include "window/Placement.h"
+#include "window/Preview.h"
+#include "window/ShellOpener.h"
 
 namespace test_support {
 

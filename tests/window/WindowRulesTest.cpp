@@ -1,19 +1,19 @@
 // The window logic's pure rules: where windows go, the gauge's values, the
 // paths that drops and program arguments name, what the arguments ask for,
 // and the warning about unreadable folders.
+#include <cstdint>
+#include <limits>
+#include <ostream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "texts/Texts.h"
 #include "window/CommandLine.h"
 #include "window/FileList.h"
 #include "window/Gauge.h"
 #include "window/MessageBoxRules.h"
 #include "window/Placement.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <limits>
-#include <ostream>
 
 namespace window {
 

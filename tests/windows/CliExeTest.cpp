@@ -3,8 +3,6 @@
 // code, the German output byte for byte where it matters, and the files.
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,8 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "PortableFileHelpers.h"
 #include "WinProcess.h"
+#include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -74,7 +75,7 @@ ProcessResult RunCli(const std::vector<std::string>& arguments) {
 TEST(CliExe, VersionAndHelpGoThroughThePipe) {
   const ProcessResult version = RunCli({"--version"});
   EXPECT_EQ(version.exit_code, 0u);
-  EXPECT_EQ(version.out, "karvelo-cli " KARVELO_VERSION "\r\n");
+  EXPECT_EQ(version.out, std::string("karvelo-cli ") + build_info::kVersion + "\r\n");
   const ProcessResult help = RunCli({"--help"});
   EXPECT_EQ(help.exit_code, 0u);
   EXPECT_NE(help.out.find("--remove-font"), std::string::npos);

@@ -5,13 +5,13 @@
 // gauge for its values, and checks the files on disk.
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "PortableFileHelpers.h"
 #include "WinProcess.h"

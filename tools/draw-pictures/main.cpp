@@ -23,6 +23,17 @@
 // with a white highlight one pixel to the lower right, light pixels vanish.
 //
 // Run with QT_QPA_PLATFORM=offscreen; it needs no window system.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -35,17 +46,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QString>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
-#include <numbers>
-#include <string>
-#include <vector>
 
 namespace {
 

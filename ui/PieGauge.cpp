@@ -1,7 +1,6 @@
-#include "ui/GaugeStatus.h"
+#include "ui/PieGauge.h"
 
-#include "texts/Texts.h"
-#include "ui/UiText.h"
+#include <algorithm>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -10,7 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
+#include "texts/Texts.h"
+#include "ui/UiText.h"
 
 namespace ui {
 namespace {

@@ -1,6 +1,7 @@
-// The window side of a batch run: what the run reads from the main window and
-// what it asks the window to do. The main window implements it with Qt; tests
-// implement it with a recording fake.
+// What hosts a batch run: the file list and the choices the run reads, and
+// the progress reports it sends. The main window's presenter is the host of
+// a window's run, karvelo-cli's CliRunHost that of a command's run; tests use
+// a recording fake.
 //
 // Every choice is read at the moment the run needs it, never copied at the
 // start, so a change the user makes while the run processes pending events
@@ -13,9 +14,9 @@
 
 namespace batch {
 
-class BatchWindow {
+class RunHost {
  public:
-  virtual ~BatchWindow() = default;
+  virtual ~RunHost() = default;
 
   // The file list: number of entries and the full path at an index (0-based).
   virtual int FileCount() const = 0;

@@ -19,11 +19,11 @@
 // value is the share (text "50%"); each change of the share is announced.
 #pragma once
 
-#include "window/Gauge.h"
+#include <cstdint>
 
 #include <QWidget>
 
-#include <cstdint>
+#include "window/Gauge.h"
 
 namespace ui {
 
