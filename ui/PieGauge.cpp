@@ -42,8 +42,8 @@ class PieGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInte
   PieGauge* Gauge() const { return static_cast<PieGauge*>(widget()); }
 };
 
-QAccessibleInterface* GaugeAccessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String(PieGauge::staticMetaObject.className()) && object &&
+QAccessibleInterface* GaugeAccessibleFactory(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String(PieGauge::staticMetaObject.className()) && object &&
       object->isWidgetType())
     return new PieGaugeAccessible(static_cast<PieGauge*>(object));
   return nullptr;
@@ -55,11 +55,11 @@ PieGauge::PieGauge(QWidget* parent) : QWidget(parent) {
   // paintEvent covers every pixel with its image, so the panel behind need
   // not be painted first on each progress repaint.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  static const bool factoryInstalled = [] {
+  static const bool factory_installed = [] {
     QAccessible::installFactory(&GaugeAccessibleFactory);
     return true;
   }();
-  (void)factoryInstalled;
+  (void)factory_installed;
 }
 
 void PieGauge::AnnounceShare(int before) {
@@ -82,13 +82,13 @@ void PieGauge::SetPosition(std::int32_t position) {
   AnnounceShare(before);
 }
 
-QFont GaugeTextFont(const QFont& base, int discWidth) {
+QFont GaugeTextFont(const QFont& base, int disc_width) {
   QFont font = base;
   font.setStyleStrategy(QFont::NoAntialias);
   int pixels = QFontInfo(font).pixelSize();
   font.setPixelSize(pixels);
   // Inside the outline, with a pixel to spare on each side.
-  const int room = discWidth - 4;
+  const int room = disc_width - 4;
   const QString widest = QStringLiteral("100%");
   auto width = [&widest](const QFont& f) {
     const QFontMetrics metrics(f);

@@ -31,10 +31,10 @@ using window::GaugeShare;
 
 // The font of the gauge's text: `base` without antialiasing, made smaller
 // pixel by pixel (not below 6 pixels) until "100%" fits inside a disc
-// `discWidth` pixels wide with a pixel free inside each side of its outline.
+// `disc_width` pixels wide with a pixel free inside each side of its outline.
 //   GaugeTextFont(11-pixel Liberation Sans, 25) -> the same face at 8 pixels
 //   GaugeTextFont(11-pixel Liberation Sans, 40) -> unchanged, 11 pixels
-QFont GaugeTextFont(const QFont& base, int discWidth);
+QFont GaugeTextFont(const QFont& base, int disc_width);
 
 class PieGauge : public QWidget {
   Q_OBJECT

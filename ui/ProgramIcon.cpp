@@ -7,10 +7,10 @@ namespace ui {
 QString DesktopId() { return QString::fromLatin1(build_info::kAppId); }
 
 QIcon ProgramIcon() {
-  QIcon compiledIn;
+  QIcon compiled_in;
   for (int size : {16, 24, 32, 48, 64, 128, 256})
-    compiledIn.addFile(QStringLiteral(":/icons/karvelo-%1.png").arg(size), QSize(size, size));
-  return QIcon::fromTheme(DesktopId(), compiledIn);
+    compiled_in.addFile(QStringLiteral(":/icons/karvelo-%1.png").arg(size), QSize(size, size));
+  return QIcon::fromTheme(DesktopId(), compiled_in);
 }
 
 }  // namespace ui

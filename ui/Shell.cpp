@@ -98,10 +98,10 @@ void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdi
   // 4 the program failed.
   QObject::connect(
       process, &QProcess::finished, context,
-      [verdict](int exitCode, QProcess::ExitStatus status) {
+      [verdict](int exit_code, QProcess::ExitStatus status) {
         if (status != QProcess::NormalExit) verdict(kShellNoAssociation);
-        else if (exitCode == 0) verdict(kShellStarted);
-        else verdict(exitCode == 2 ? kShellFileNotFound : kShellNoAssociation);
+        else if (exit_code == 0) verdict(kShellStarted);
+        else verdict(exit_code == 2 ? kShellFileNotFound : kShellNoAssociation);
       },
       Qt::QueuedConnection);
   QObject::connect(

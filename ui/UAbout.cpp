@@ -41,8 +41,8 @@ QString ProgramFilePath() {
   return QDir::toNativeSeparators(real.isEmpty() ? reported : real);
 }
 
-QString ReadmePathFor(const QString& programPath) {
-  return QString::fromStdString(window::ReadmePathFor(programPath.toStdString()));
+QString ReadmePathFor(const QString& program_path) {
+  return QString::fromStdString(window::ReadmePathFor(program_path.toStdString()));
 }
 
 TfrmAbout::TfrmAbout(QWidget* parent)
@@ -51,9 +51,9 @@ TfrmAbout::TfrmAbout(QWidget* parent)
       ui_(std::make_unique<Ui::TfrmAbout>()),
       system_shell_(std::make_unique<SystemShell>()),
       shell_(system_shell_.get()),
-      programPath_(ProgramFilePath),
+      program_path_(ProgramFilePath),
       shell_for_presenter_(*this),
-      presenter_(*this, shell_for_presenter_, [this] { return programPath_().toStdString(); }) {
+      presenter_(*this, shell_for_presenter_, [this] { return program_path_().toStdString(); }) {
   ui_->setupUi(this);
   setFixedSize(window::kAboutClientWidth, window::kAboutClientHeight);
 
@@ -110,7 +110,7 @@ void TfrmAbout::ShellForPresenter::Open(const std::string& target, window::Shell
 void TfrmAbout::SetShell(Shell* shell) { shell_ = shell ? shell : system_shell_.get(); }
 
 void TfrmAbout::SetProgramPathSource(std::function<QString()> source) {
-  programPath_ = source ? std::move(source) : std::function<QString()>(ProgramFilePath);
+  program_path_ = source ? std::move(source) : std::function<QString()>(ProgramFilePath);
 }
 
 void TfrmAbout::SetMakerSite(const QString& host, const QString& url) {

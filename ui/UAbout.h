@@ -53,11 +53,11 @@ using window::ReadmeFileName;
 // is looked for beside the real program, not beside the link.
 QString ProgramFilePath();
 
-// The read-me beside the program whose executable is `programPath`
+// The read-me beside the program whose executable is `program_path`
 // (window::ReadmePathFor on Qt's strings).
 //   "/opt/karvelo/karvelo" -> "/opt/karvelo/readme.txt"
 //   "/karvelo"             -> "/readme.txt"
-QString ReadmePathFor(const QString& programPath);
+QString ReadmePathFor(const QString& program_path);
 
 class TfrmAbout : public QDialog, private window::AboutView {
   Q_OBJECT
@@ -111,7 +111,7 @@ class TfrmAbout : public QDialog, private window::AboutView {
   std::unique_ptr<Ui::TfrmAbout> ui_;
   std::unique_ptr<Shell> system_shell_;
   Shell* shell_;
-  std::function<QString()> programPath_;
+  std::function<QString()> program_path_;
   ShellForPresenter shell_for_presenter_;
   window::AboutPresenter presenter_;
 };

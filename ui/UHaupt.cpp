@@ -103,9 +103,9 @@ THaupt::THaupt(QWidget* parent)
   setMaximumHeight(kExpandedHeight);
   resize(kClientWidth, kExpandedHeight);
 
-  auto* checkBoxStyle = new CheckBoxStyle;
-  checkBoxStyle->setParent(this);
-  for (QCheckBox* check : findChildren<QCheckBox*>()) check->setStyle(checkBoxStyle);
+  auto* check_box_style = new CheckBoxStyle;
+  check_box_style->setParent(this);
+  for (QCheckBox* check : findChildren<QCheckBox*>()) check->setStyle(check_box_style);
   // Labels show their text as it is: a file name such as "<b>x</b>.html" in
   // the status line is a name, not markup.
   for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);

@@ -9,10 +9,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -393,44 +395,119 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Making a group durable ----
 
-// Counts the syncs of files and of whole filesystems; the latter can be
-// made to fail as on a write error.
-class CountingSyncs : public batch::SystemCalls {
+// Follows every temporary file from its creation to its rename and fails
+// the test where a file gets its real name before its content is durable,
+// or where a folder holds an unsynced rename once SyncFolders returns.
+// Syncs of a whole filesystem can be made to fail as on a write error.
+class DurabilityWatch : public batch::SystemCalls {
  public:
-  bool whole_fails = false;
-  std::atomic<int> fsyncs{0}, wholes{0};
+  explicit DurabilityWatch(bool whole_fails) : whole_fails_(whole_fails) {}
+
+  int CreateUnnamedAt(int dir, mode_t mode) override {
+    return Track(SystemCalls::CreateUnnamedAt(dir, mode), "");
+  }
+  int CreateLockedAt(int dir, const std::string& name, mode_t mode) override {
+    return Track(SystemCalls::CreateLockedAt(dir, name, mode), name);
+  }
+  int NameAt(int fd, int dir, const std::string& name) override {
+    const int result = SystemCalls::NameAt(fd, dir, name);
+    const std::lock_guard lock(mutex_);
+    if (result == 0 && file_of_fd_.count(fd)) file_of_name_[name] = file_of_fd_[fd];
+    return result;
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    const ssize_t result = SystemCalls::Write(fd, data, size);
+    const std::lock_guard lock(mutex_);
+    if (file_of_fd_.count(fd)) durable_[file_of_fd_[fd]] = false;
+    return result;
+  }
   int Fsync(int fd) override {
-    ++fsyncs;
-    return SystemCalls::Fsync(fd);
+    const int result = SystemCalls::Fsync(fd);
+    const std::lock_guard lock(mutex_);
+    if (result == 0 && file_of_fd_.count(fd)) durable_[file_of_fd_[fd]] = true;
+    if (result == 0 && folders_.count(fd)) unsynced_renames_ = 0;
+    return result;
   }
   int SyncWholeFilesystem(int fd) override {
-    ++wholes;
-    if (whole_fails) {
+    if (whole_fails_) {
       errno = EIO;
       return -1;
     }
-    return SystemCalls::SyncWholeFilesystem(fd);
+    const int result = SystemCalls::SyncWholeFilesystem(fd);
+    const std::lock_guard lock(mutex_);
+    if (result == 0) {
+      for (auto& [file, durable] : durable_) durable = true;
+      unsynced_renames_ = 0;
+    }
+    return result;
   }
+  int OpenFolder(const std::string& path) override {
+    const int fd = SystemCalls::OpenFolder(path);
+    const std::lock_guard lock(mutex_);
+    if (fd >= 0) folders_.insert(fd);
+    return fd;
+  }
+  int Close(int fd) override {
+    {
+      const std::lock_guard lock(mutex_);
+      file_of_fd_.erase(fd);
+      folders_.erase(fd);
+    }
+    return SystemCalls::Close(fd);
+  }
+  int RenameAt(int dir, const std::string& from, const std::string& to) override {
+    {
+      const std::lock_guard lock(mutex_);
+      const auto file = file_of_name_.find(from);
+      if (file == file_of_name_.end() || !durable_[file->second]) early_names_.push_back(to);
+      ++renames_;
+      ++unsynced_renames_;
+    }
+    return SystemCalls::RenameAt(dir, from, to);
+  }
+
+  std::vector<std::string> early_names() const { return early_names_; }
+  int renames() const { return renames_; }
+  int unsynced_renames() const { return unsynced_renames_; }
+
+ private:
+  int Track(int fd, const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    if (fd < 0) return fd;
+    const int file = next_file_++;
+    file_of_fd_[fd] = file;
+    durable_[file] = false;
+    if (!name.empty()) file_of_name_[name] = file;
+    return fd;
+  }
+
+  const bool whole_fails_;
+  std::mutex mutex_;
+  int next_file_ = 0;
+  std::map<int, int> file_of_fd_;            // open temporaries
+  std::map<std::string, int> file_of_name_;  // named temporaries
+  std::map<int, bool> durable_;              // per temporary
+  std::set<int> folders_;
+  std::vector<std::string> early_names_;  // renamed while not durable
+  int renames_ = 0, unsynced_renames_ = 0;
 };
 
 struct GroupSync {
   const char* name;
   int files;
   bool whole_fails;
-  int wholes;        // syncs of the whole filesystem expected
-  int least_fsyncs;  // at least this many fsyncs (the folder's among them)
 };
 void PrintTo(const GroupSync& c, std::ostream* os) { *os << c.name; }
 
 class GroupDurability : public PosixFiles, public testing::WithParamInterface<GroupSync> {};
 
-// A few files are fsynced one by one; a large group syncs its filesystem
-// once, and falls back to one fsync per file when that fails. Every file is
-// replaced either way.
-TEST_P(GroupDurability, EveryFileReplaced) {
+// Small and large groups, with the whole filesystem's sync working or
+// failing: every file is replaced, each one's new content is durable before
+// the rename gives it the file's name, and the renames are durable once
+// SyncFolders returns.
+TEST_P(GroupDurability, EveryFileDurableBeforeItsRename) {
   const GroupSync& c = GetParam();
-  CountingSyncs calls;
-  calls.whole_fails = c.whole_fails;
+  DurabilityWatch calls(c.whole_fails);
   {
     auto service = batch::MakePosixFileService(calls);
     for (int i = 0; i < c.files; ++i) {
@@ -440,20 +517,20 @@ TEST_P(GroupDurability, EveryFileReplaced) {
       service->ReplaceContents(path, "neu" + std::to_string(i));
     }
     service->SyncFolders();
+    EXPECT_EQ(calls.unsynced_renames(), 0);
   }
   for (int i = 0; i < c.files; ++i)
     EXPECT_EQ(ReadFile(dir / ("f" + std::to_string(i) + ".html")), "neu" + std::to_string(i));
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
-  EXPECT_EQ(calls.wholes, c.wholes);
-  EXPECT_GE(calls.fsyncs, c.least_fsyncs);
+  EXPECT_EQ(calls.renames(), c.files);
+  EXPECT_EQ(calls.early_names(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Posix, GroupDurability,
-                         testing::Values(GroupSync{"OneFileIsFsynced", 1, false, 0, 2},
-                                         GroupSync{"FewFilesAreFsynced", 15, false, 0, 16},
-                                         GroupSync{"LargeGroupSyncsItsFilesystem", 16, false, 1, 1},
-                                         GroupSync{"FailedFilesystemSyncFallsBackToEachFile", 16,
-                                                   true, 1, 17}),
+                         testing::Values(GroupSync{"OneFile", 1, false},
+                                         GroupSync{"FewFiles", 5, false},
+                                         GroupSync{"ManyFiles", 300, false},
+                                         GroupSync{"ManyFilesFilesystemSyncFails", 300, true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Another program at work between loading and replacing ----

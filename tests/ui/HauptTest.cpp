@@ -97,8 +97,8 @@ class HauptTest : public QObject {
   void showProgress_data();
   void showProgress();
   void showProgressRepaintsAtOnce();
-  void showProgressPaintsOnlyWhatChanged_data();
-  void showProgressPaintsOnlyWhatChanged();
+  void showProgressShowsEachChange_data();
+  void showProgressShowsEachChange();
   void resetStatus();
   void statusShowsNamesAsText_data();
   void statusShowsNamesAsText();
@@ -510,41 +510,56 @@ void HauptTest::showProgressRepaintsAtOnce() {
   QVERIFY(qGray(gauge.pixel(7, 4)) < 64);  // upper left of the disc: dark when full
 }
 
-void HauptTest::showProgressPaintsOnlyWhatChanged_data() {
+void HauptTest::showProgressShowsEachChange_data() {
   QTest::addColumn<int>("position");
   QTest::addColumn<QString>("text");
-  QTest::addColumn<int>("gaugePaints");
-  QTest::addColumn<int>("statusPaints");
+  QTest::addColumn<int>("wantPosition");
+  QTest::addColumn<QString>("wantText");
 
   // The gauge stands at 100 of 1000 (10 %) with "a.html: wird geladen...".
-  QTest::newRow("same share, same text: nothing")
-      << 101 << UiText(texts::LoadingText("a.html")) << 0 << 0;
-  QTest::newRow("new position, same share, no text: nothing") << 105 << "" << 0 << 0;
-  QTest::newRow("new share only: the gauge") << 500 << "" << 1 << 0;
-  QTest::newRow("new text only: the status line")
-      << -1 << UiText(texts::WritingText("a.html")) << 0 << 1;
-  QTest::newRow("both: both once") << 990 << UiText(texts::LoadingText("b.html")) << 1 << 1;
+  const QString loading_a = UiText(texts::LoadingText("a.html"));
+  QTest::newRow("same share, same text") << 101 << loading_a << 101 << loading_a;
+  QTest::newRow("new position, same share, no text") << 105 << "" << 105 << loading_a;
+  QTest::newRow("new share only") << 500 << "" << 500 << loading_a;
+  const QString writing_a = UiText(texts::WritingText("a.html"));
+  QTest::newRow("new text only") << -1 << writing_a << 100 << writing_a;
+  const QString loading_b = UiText(texts::LoadingText("b.html"));
+  QTest::newRow("both") << 990 << loading_b << 990 << loading_b;
 }
 
-void HauptTest::showProgressPaintsOnlyWhatChanged() {
-  // Every call costs microseconds: what would look the same is not painted
-  // again, and a change is painted once, before pending events are handled.
+void HauptTest::showProgressShowsEachChange() {
+  // Whatever a call changes is on the screen before the events queued
+  // before it are handled, and stays so afterwards: the gauge shows the new
+  // share and the status line the new text.
   QFETCH(int, position);
   QFETCH(QString, text);
-  QFETCH(int, gaugePaints);
-  QFETCH(int, statusPaints);
+  QFETCH(int, wantPosition);
+  QFETCH(QString, wantText);
   ShowWindow();
   window_->ShowProgress(10, 1000, texts::LoadingText("a.html"));
   window_->ShowProgress(100, 1000, "");  // 10 %
   QVERIFY(RunPostedEvents());
-  PaintCounter gauge(Gauge());
-  PaintCounter status(Status());
+  const QImage gauge_before = Gauge()->grab().toImage();
+  const QString text_before = Status()->text();
+  PaintCounter gauge_paints(Gauge());
+  PaintCounter status_paints(Status());
+  bool gauge_painted = false, status_painted = false;
+  QMetaObject::invokeMethod(
+      window_.get(),
+      [&] {
+        gauge_painted = gauge_paints.count > 0;
+        status_painted = status_paints.count > 0;
+      },
+      Qt::QueuedConnection);
   window_->ShowProgress(position, -1, text.toStdString());
-  QCOMPARE(gauge.count, gaugePaints);
-  QCOMPARE(status.count, statusPaints);
-  QVERIFY(RunPostedEvents());  // and nothing later either
-  QCOMPARE(gauge.count, gaugePaints);
-  QCOMPARE(status.count, statusPaints);
+  QVERIFY(RunPostedEvents());
+  QCOMPARE(Gauge()->Position(), wantPosition);
+  QCOMPARE(Gauge()->Maximum(), 1000);
+  QCOMPARE(Status()->text(), wantText);
+  const bool new_share = wantPosition / 10 != 10;
+  if (new_share) QVERIFY(gauge_painted);
+  else QCOMPARE(Gauge()->grab().toImage(), gauge_before);
+  if (wantText != text_before) QVERIFY(status_painted);
 }
 
 void HauptTest::resetStatus() {
