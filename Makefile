@@ -13,10 +13,11 @@
 #   make test ONLY=Regex   only the CTest tests whose names match Regex
 #   make fuzz              the libFuzzer target of the markup edits
 #   make format            formats every C++ file with the committed .clang-format
+#   make screenshots       the windows' pictures in docs/screenshots/
 # PRESET picks the configure, build and test presets of build and test
 # (dev in build/, or ci in build-ci/ for warnings as errors); FUZZ_SECONDS
 # the fuzzer's time.
-.PHONY: deps build run test test-windows windows-package test-asan format format-check fuzz bench package package-check clean
+.PHONY: deps build run test test-windows windows-package test-asan format format-check fuzz bench screenshots package package-check clean
 
 PRESET ?= dev
 FUZZ_SECONDS ?= 10
@@ -66,6 +67,9 @@ format: deps
 # Fails when clang-format would change a committed C++ file.
 format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+screenshots: build
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/tools/screenshots/screenshots docs/screenshots
 
 bench: build
 	./build/bench/markup/markup_bench

@@ -1,9 +1,8 @@
 // Small helpers of the window tests: a window's control by its objectName,
-// where screenshots go, files chosen in the open dialog as a user does, and
+// files chosen in the open dialog as a user does, and
 // the event loop caught up with everything posted so far.
 //
 //   auto* list = FindControl<QListWidget>(window, "BoxFiles");  // fatal if missing
-//   window->grab().save(ScreenshotPath("haupt-collapsed.png"));
 //   ChooseFiles(dialog, folder, {"a.html", "b.htm"});           // typed, then "Öffnen"
 //   QVERIFY(RunPostedEvents());  // then check that nothing more happened
 #pragma once
@@ -12,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLatin1String>
@@ -31,13 +29,6 @@ T* FindControl(const QWidget* window, const char* name) {
   T* control = window->findChild<T*>(QLatin1String(name));
   if (!control) qFatal("no control %s", name);
   return control;
-}
-
-// <test program's folder>/screenshots/<name>; the folder is made when missing.
-inline QString ScreenshotPath(const QString& name) {
-  QDir dir(QCoreApplication::applicationDirPath());
-  dir.mkpath(QStringLiteral("screenshots"));
-  return dir.filePath(QStringLiteral("screenshots/") + name);
 }
 
 // Types the names (quoted) into the open dialog's file name field while it

@@ -36,7 +36,6 @@
 
 using test_support::FindControl;
 using test_support::RunPostedEvents;
-using test_support::ScreenshotPath;
 
 using ui::UiText;
 
@@ -179,7 +178,6 @@ class AboutTest : public QObject {
   void hostShownAsText();
   void readableUnderAnyTheme_data();
   void readableUnderAnyTheme();
-  void screenshot();
   void pictures_data();
   void pictures();
   void startUpMakesOneHiddenAboutWindow();
@@ -791,8 +789,6 @@ void AboutTest::readableUnderAnyTheme() {
   {
     ui::TfrmAbout about;
     QVERIFY(ShowActive(about));
-    about.grab().save(
-        ScreenshotPath("about-" + QString(QTest::currentDataTag()).replace(' ', '-') + ".png"));
     int texts = 0;
     for (QWidget* w : about.findChildren<QWidget*>()) {
       QColor text, back;
@@ -813,14 +809,6 @@ void AboutTest::readableUnderAnyTheme() {
     QCOMPARE(texts, 8);  // six labels with text, the link among them, and two buttons
   }
   QApplication::setPalette(saved);
-}
-
-void AboutTest::screenshot() {
-  ui::TfrmAbout about;
-  QVERIFY(ShowActive(about));
-  const QString file = ScreenshotPath(QStringLiteral("about-window.png"));
-  QVERIFY(about.grab().save(file));
-  qInfo("About window written to %s", qPrintable(file));
 }
 
 void AboutTest::pictures_data() {

@@ -1,8 +1,6 @@
 // Runs through the real main window on a temporary folder: files listed with
 // the open dialog, options ticked, "&Ausführen" pressed, the run's messages
-// answered as a user would, and the files checked on disk. Writes the
-// screenshots of a run (expanded mid-run, with a message open) into the
-// build tree.
+// answered as a user would, and the files checked on disk.
 #include <memory>
 #include <string>
 
@@ -16,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,7 +32,6 @@
 using test_support::ChooseFiles;
 using test_support::FindControl;
 using test_support::ModalAnswerer;
-using test_support::ScreenshotPath;
 
 using ui::UiText;
 
@@ -58,37 +54,6 @@ QByteArray Edited(const QByteArray& original, bool font, bool align) {
   if (font) markup::RemoveFontTags(text);
   if (align) markup::RemoveAlignAttributes(text);
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The main window with a window over it, as they lie on the screen, each
-// with a plain frame and caption bar drawn around it (the headless platform
-// draws none), so that the captions show.
-QImage Composite(QWidget* below, QWidget* above) {
-  constexpr int kFrame = 3, kCaption = 20;
-  auto outer = [](QWidget* w) {
-    return w->geometry().adjusted(-kFrame, -kFrame - kCaption, kFrame, kFrame);
-  };
-  const QRect all = outer(below).united(outer(above)).adjusted(-10, -10, 10, 10);
-  QImage image(all.size(), QImage::Format_RGB32);
-  image.fill(QColor(0, 128, 128));  // the desktop
-  QPainter painter(&image);
-  for (QWidget* w : {below, above}) {
-    const QRect frame = outer(w).translated(-all.topLeft());
-    painter.fillRect(frame, QColor(192, 192, 192));
-    painter.setPen(Qt::black);
-    painter.drawRect(frame.adjusted(0, 0, -1, -1));
-    const QRect caption(frame.left() + kFrame, frame.top() + kFrame, frame.width() - 2 * kFrame,
-                        kCaption - 2);
-    painter.fillRect(caption, QColor(0, 0, 128));
-    painter.setPen(Qt::white);
-    QFont font = w->font();
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     w->windowTitle());
-    painter.drawPixmap(w->geometry().topLeft() - all.topLeft(), w->grab());
-  }
-  return image;
 }
 
 // A handler that notes a message box's "caption|text" in `seen`, then answers
@@ -172,8 +137,8 @@ void EndToEndTest::runWithBackups() {
   Control<QCheckBox>("CheckALIGN")->setChecked(true);
   Control<QCheckBox>("CheckBackUp")->setChecked(true);
 
-  // Mid-run, while the second file is loaded: a screenshot, and a look at
-  // what the user can work.
+  // Mid-run, while the second file is loaded: a look at what the user can
+  // work.
   bool midRunSeen = false;
   bool lockedMidRun = false;
   int gaugeMidRun = -1;
@@ -186,7 +151,6 @@ void EndToEndTest::runWithBackups() {
     lockedMidRun = !Control("BoxFiles")->isEnabled() && !Control("BtnExec")->isEnabled() &&
                    Control("CheckAddCSS")->isEnabled() && Control("BtnExit")->isEnabled() &&
                    window_->height() == ui::THaupt::kExpandedHeight;
-    window_->grab().save(ScreenshotPath(QStringLiteral("run-expanded-mid-run.png")));
   });
   watch.start();
 
@@ -203,7 +167,6 @@ void EndToEndTest::runWithBackups() {
     lockedWhileOpen = !Control("GroupBox1")->isEnabled() && !Control("BtnExec")->isEnabled();
     busyWhileOpen =
         QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-    Composite(window_.get(), box).save(ScreenshotPath(QStringLiteral("run-message-open.png")));
     QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
   });
 

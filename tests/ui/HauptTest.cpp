@@ -39,7 +39,6 @@ using test_support::ChooseFiles;
 using test_support::FindControl;
 using test_support::ModalAnswerer;
 using test_support::RunPostedEvents;
-using test_support::ScreenshotPath;
 
 using ui::UiText;
 
@@ -118,7 +117,6 @@ class HauptTest : public QObject {
   void exitWhileIdleCloses();
   void buttonPictures_data();
   void buttonPictures();
-  void screenshotCollapsed();
 };
 
 void HauptTest::controlGeometry_data() {
@@ -1009,24 +1007,6 @@ void HauptTest::buttonPictures() {
              strip.copy(16, 0, 16, 16).toImage().convertToFormat(QImage::Format_ARGB32));
   }
   QVERIFY(!window_->windowIcon().isNull());
-}
-
-void HauptTest::screenshotCollapsed() {
-  ShowWindow();
-  List()->addItems(
-      {QStringLiteral("/home/anna/web/index.html"), QStringLiteral("/home/anna/web/kontakt.html")});
-  Control<QCheckBox>("CheckFONT")->setChecked(true);
-  Control<QCheckBox>("CheckBackUp")->setChecked(true);
-  const QString path = ScreenshotPath(QStringLiteral("haupt-collapsed.png"));
-  QVERIFY(window_->grab().save(path));
-  qInfo("screenshot: %s", qPrintable(path));
-
-  // As a run shows it: inputs locked, panel in view, second of three files.
-  window_->EnableInputs(false);
-  window_->ShowProgress(1, 2, texts::RemovingFontText("kontakt.html"));
-  const QString expanded = ScreenshotPath(QStringLiteral("haupt-expanded-locked.png"));
-  QVERIFY(window_->grab().save(expanded));
-  qInfo("screenshot: %s", qPrintable(expanded));
 }
 
 QTEST_MAIN(HauptTest)

@@ -3,8 +3,7 @@
 // worked by the keyboard: the menu key opens the list's menu, Enter picks
 // the entry, Esc closes the preview. Checks that the preview's new side is
 // what the run then writes, that the preview writes nothing, and that a
-// restore after a run gives back every original byte. Writes the preview's
-// screenshot (docs/screenshots/preview.png is taken from it).
+// restore after a run gives back every original byte.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,7 +42,6 @@
 using test_support::FindControl;
 using test_support::ModalAnswerer;
 using test_support::PressKey;
-using test_support::ScreenshotPath;
 
 using ui::UiText;
 
@@ -182,7 +180,6 @@ void PreviewWindowTest::previewShowsWhatTheRunWritesAndWritesNothing() {
     for (QTextBlock block = diffView->document()->begin(); block.isValid(); block = block.next())
       if (block.text().contains(QLatin1String(" - ")) && !removedBackground.isValid())
         removedBackground = block.blockFormat().background().color();
-    dialog->grab().save(ScreenshotPath(QStringLiteral("preview.png")));
     PressKey(dialog, Qt::Key_Escape);
     closedByEsc = !dialog->isVisible();
   });
@@ -392,8 +389,6 @@ void PreviewWindowTest::readableInLightAndDarkThemes() {
   QVERIFY(removed.red() > removed.green() && added.green() > added.red());
   QVERIFY2(Contrast(removed, text) >= 7.0, qPrintable(QString::number(Contrast(removed, text))));
   QVERIFY2(Contrast(added, text) >= 7.0, qPrintable(QString::number(Contrast(added, text))));
-  dialog.grab().save(ScreenshotPath(
-      QStringLiteral("preview-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
   QTest::keyClick(diff, Qt::Key_Escape);
   QVERIFY(!dialog.isVisible());
   QApplication::setPalette(saved);
