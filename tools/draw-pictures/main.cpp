@@ -212,9 +212,9 @@ void DrawList(Grid& g) {
   g.Fill(8, 4, 10, 4, Navy);
 }
 
-// A right-pointing arrow: shaft from x0 to the head's base, tip at tipX.
-void ArrowRight(Grid& g, int x0, int tipX, int cy) {
-  int base = tipX - 4;
+// A right-pointing arrow: shaft from x0 to the head's base, tip at tip_x.
+void ArrowRight(Grid& g, int x0, int tip_x, int cy) {
+  int base = tip_x - 4;
   g.Fill(x0, cy - 1, base - 1, cy + 1, Blue);
   for (int i = 0; i <= 4; ++i) g.Fill(base + i, cy - 4 + i, base + i, cy + 4 - i, Blue);
   // Navy lower edge for depth.
@@ -222,8 +222,8 @@ void ArrowRight(Grid& g, int x0, int tipX, int cy) {
   for (int i = 0; i <= 4; ++i) g.Set(base + i, cy + 5 - i, Navy);
 }
 
-void ArrowLeft(Grid& g, int tipX, int x1, int cy) {
-  int base = tipX + 4;
+void ArrowLeft(Grid& g, int tip_x, int x1, int cy) {
+  int base = tip_x + 4;
   g.Fill(base + 1, cy - 1, x1, cy + 1, Blue);
   for (int i = 0; i <= 4; ++i) g.Fill(base - i, cy - 4 + i, base - i, cy + 4 - i, Blue);
   g.Fill(base + 1, cy + 2, x1, cy + 2, Navy);
@@ -263,7 +263,7 @@ void DrawCog(Grid& g, double cx, double cy, double body, double tip, double hole
     }
     return false;
   };
-  auto inHole = [&](int x, int y) { return std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= hole; };
+  auto in_hole = [&](int x, int y) { return std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= hole; };
   for (int y = 0; y < g.h; ++y)
     for (int x = 0; x < g.w; ++x) {
       bool in = shape(x, y);
@@ -273,10 +273,10 @@ void DrawCog(Grid& g, double cx, double cy, double body, double tip, double hole
         continue;
       }
       uint8_t c = Silver;
-      if (inHole(x, y)) c = Black;
+      if (in_hole(x, y)) c = Black;
       else if (!shape(x - 1, y) || !shape(x, y - 1)) c = White;
       else if (!shape(x + 1, y) || !shape(x, y + 1)) c = Grey;
-      else if (inHole(x + 1, y) || inHole(x, y + 1)) c = Grey;
+      else if (in_hole(x + 1, y) || in_hole(x, y + 1)) c = Grey;
       g.Set(x, y, c);
     }
 }
@@ -399,8 +399,8 @@ void PutLE32(QByteArray& b, uint32_t v) {
 // both stored bottom-up as in a Windows DIB.
 bool SaveIco(const Grid& g, const QString& path) {
   const int w = g.w, h = g.h;
-  const int xorStride = ((w * 4 + 31) / 32) * 4;
-  const int andStride = ((w + 31) / 32) * 4;
+  const int xor_stride = ((w * 4 + 31) / 32) * 4;
+  const int and_stride = ((w + 31) / 32) * 4;
   QByteArray dib;
   PutLE32(dib, 40);
   PutLE32(dib, w);
@@ -408,7 +408,7 @@ bool SaveIco(const Grid& g, const QString& path) {
   PutLE16(dib, 1);
   PutLE16(dib, 4);
   PutLE32(dib, 0);  // no compression
-  PutLE32(dib, (xorStride + andStride) * h);
+  PutLE32(dib, (xor_stride + and_stride) * h);
   PutLE32(dib, 0);
   PutLE32(dib, 0);
   PutLE32(dib, 16);
@@ -420,7 +420,7 @@ bool SaveIco(const Grid& g, const QString& path) {
     dib.append(char(0));
   }
   for (int y = h - 1; y >= 0; --y) {
-    QByteArray row(xorStride, 0);
+    QByteArray row(xor_stride, 0);
     for (int x = 0; x < w; ++x) {
       uint8_t c = g.At(x, y);
       if (c == Clear) c = Black;  // masked pixels are black in the colour part
@@ -429,7 +429,7 @@ bool SaveIco(const Grid& g, const QString& path) {
     dib.append(row);
   }
   for (int y = h - 1; y >= 0; --y) {
-    QByteArray row(andStride, 0);
+    QByteArray row(and_stride, 0);
     for (int x = 0; x < w; ++x)
       if (g.At(x, y) == Clear) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
     dib.append(row);
@@ -572,11 +572,11 @@ QImage Banner() {
   name.setBold(true);
   name.setItalic(true);
   p.setFont(name);
-  QRect nameBox(58, 2, 198, 50);
+  QRect name_box(58, 2, 198, 50);
   p.setPen(QColor(0, 10, 40, 170));
-  p.drawText(nameBox.translated(2, 2), Qt::AlignCenter, "Karvelo");
+  p.drawText(name_box.translated(2, 2), Qt::AlignCenter, "Karvelo");
   p.setPen(QColor(255, 255, 255));
-  p.drawText(nameBox, Qt::AlignCenter, "Karvelo");
+  p.drawText(name_box, Qt::AlignCenter, "Karvelo");
   QFont small("DejaVu Sans");
   small.setPixelSize(10);
   p.setFont(small);
@@ -645,15 +645,15 @@ int main(int argc, char** argv) {
     }
   bool ok = true;
 
-  Grid add = AddGlyph(), remove = RemoveGlyph(), okTick = OkGlyph();
+  Grid add = AddGlyph(), remove = RemoveGlyph(), ok_tick = OkGlyph();
   ok &= SavePng(Strip(add, Disabled(add)), dir, "add.png");
   ok &= SavePng(Strip(remove, Disabled(remove)), dir, "remove.png");
   ok &= SavePng(ExecGlyph(), dir, "exec.png");
   ok &= SavePng(AboutGlyph(), dir, "about.png");
   ok &= SavePng(ExitGlyph(), dir, "exit.png");
   ok &= SavePng(ReadmeGlyph(), dir, "readme.png");
-  ok &= SavePng(okTick, dir, "ok.png");
-  ok &= SavePng(Disabled(okTick), dir, "ok_disabled.png");
+  ok &= SavePng(ok_tick, dir, "ok.png");
+  ok &= SavePng(Disabled(ok_tick), dir, "ok_disabled.png");
   ok &= SaveIco(IconGrid(), dir + "/karvelo.ico");
   ok &= SaveIconPngs(IconGrid(), icons);
   ok &= SaveIconSvg(IconGrid(), icons + "/karvelo.svg");
