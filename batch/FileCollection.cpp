@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "batch/Paths.h"
+
 namespace batch {
 
 namespace fs = std::filesystem;
@@ -11,24 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Paths cross into the core as bytes: native bytes on POSIX, UTF-8 on Windows.
-fs::path ToPath(const std::string& text) {
-#ifdef _WIN32
-  return fs::path(std::u8string(text.begin(), text.end()));
-#else
-  return fs::path(text);
-#endif
-}
-
-std::string FromPath(const fs::path& path) {
-#ifdef _WIN32
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-#else
-  return path.native();
-#endif
-}
 
 }  // namespace
 
@@ -83,7 +67,7 @@ std::vector<std::string> SplitPatterns(std::string_view list) {
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
-  return fs::is_directory(ToPath(path), error);
+  return fs::is_directory(ToFilesystemPath(path), error);
 }
 
 CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns,
@@ -94,15 +78,15 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
     return result;
   }
   // Depth first over an explicit stack of folders still to read.
-  std::vector<fs::path> folders{ToPath(path)};
+  std::vector<fs::path> folders{ToFilesystemPath(path)};
   while (!folders.empty()) {
     const fs::path folder = std::move(folders.back());
     folders.pop_back();
-    if (enter && !enter(FromPath(folder))) continue;
+    if (enter && !enter(FromFilesystemPath(folder))) continue;
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {
-      result.unreadable.push_back(FromPath(folder));
+      result.unreadable.push_back(FromFilesystemPath(folder));
       result.unreadable_errors.push_back(error.value());
       continue;
     }
@@ -114,30 +98,30 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
       // entered nor listed; a link to a file is listed like the file.
       if (entry.is_symlink(type_error)) {
         if (fs::is_directory(entry.path(), type_error) ||
-            !MatchesAnyPattern(FromPath(entry.path().filename()), patterns))
+            !MatchesAnyPattern(FromFilesystemPath(entry.path().filename()), patterns))
           continue;
         if (links == LinkTargets::Check) {
           std::error_code target_error;
           const fs::path target = fs::canonical(entry.path(), target_error);
           if (target_error) {
-            result.dangling_links.push_back(FromPath(entry.path()));
+            result.dangling_links.push_back(FromFilesystemPath(entry.path()));
             continue;
           }
-          if (!MatchesAnyPattern(FromPath(target.filename()), patterns)) {
-            result.links_to_other_files.push_back(FromPath(entry.path()));
+          if (!MatchesAnyPattern(FromFilesystemPath(target.filename()), patterns)) {
+            result.links_to_other_files.push_back(FromFilesystemPath(entry.path()));
             continue;
           }
         }
-        result.files.push_back(FromPath(entry.path()));
+        result.files.push_back(FromFilesystemPath(entry.path()));
         result.links.push_back(result.files.back());
       } else if (entry.is_directory(type_error)) {
         folders.push_back(entry.path());
-      } else if (MatchesAnyPattern(FromPath(entry.path().filename()), patterns)) {
-        result.files.push_back(FromPath(entry.path()));
+      } else if (MatchesAnyPattern(FromFilesystemPath(entry.path().filename()), patterns)) {
+        result.files.push_back(FromFilesystemPath(entry.path()));
       }
     }
     if (error) {
-      result.unreadable.push_back(FromPath(folder));
+      result.unreadable.push_back(FromFilesystemPath(folder));
       result.unreadable_errors.push_back(error.value());
     }
   }

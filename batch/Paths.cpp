@@ -33,4 +33,21 @@ std::string EnsureTrailingSeparator(std::string_view folder) {
   return result;
 }
 
+std::filesystem::path ToFilesystemPath(const std::string& path) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+  return std::filesystem::path(path);
+#endif
+}
+
+std::string FromFilesystemPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+#else
+  return path.native();
+#endif
+}
+
 }  // namespace batch

@@ -5,6 +5,7 @@
 //   ExtractFileDir("a.html")          -> ""
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,11 @@ std::string ExtractFileName(std::string_view path);
 // names no folder, and a lone separator would name the filesystem root.
 //   "/home/u/" -> "/home/u/",  "/home/u" -> "/home/u/",  "/" -> "/"
 std::string EnsureTrailingSeparator(std::string_view folder);
+
+// A core path (bytes: native bytes on POSIX, UTF-8 on Windows) as a
+// std::filesystem path, and back; FromFilesystemPath(ToFilesystemPath(p))
+// == p for every core path.
+std::filesystem::path ToFilesystemPath(const std::string& path);
+std::string FromFilesystemPath(const std::filesystem::path& path);
 
 }  // namespace batch

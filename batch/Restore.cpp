@@ -34,12 +34,7 @@ std::string BackupPathOf(std::string_view entry, std::string_view prefix) {
 
 bool IsRegularFile(const std::string& path) {
   std::error_code error;
-#ifdef _WIN32
-  const std::filesystem::path native(std::u8string(path.begin(), path.end()));
-#else
-  const std::filesystem::path native(path);
-#endif
-  return std::filesystem::is_regular_file(native, error);
+  return std::filesystem::is_regular_file(ToFilesystemPath(path), error);
 }
 
 std::vector<RestoreItem> FindBackups(const std::vector<std::string>& entries,

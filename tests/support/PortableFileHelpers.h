@@ -28,22 +28,8 @@ namespace test_support {
 namespace fs = std::filesystem;
 
 // A core path as a filesystem path, and back.
-inline fs::path NativePath(const std::string& path) {
-#ifdef _WIN32
-  return fs::path(std::u8string(path.begin(), path.end()));
-#else
-  return fs::path(path);
-#endif
-}
-
-inline std::string CorePath(const fs::path& path) {
-#ifdef _WIN32
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-#else
-  return path.native();
-#endif
-}
+inline fs::path NativePath(const std::string& path) { return batch::ToFilesystemPath(path); }
+inline std::string CorePath(const fs::path& path) { return batch::FromFilesystemPath(path); }
 
 // A fresh folder under `base` (default: the system's temporary folder).
 class TempFolder {
