@@ -8,6 +8,7 @@
 #include "win/AboutForm.h"
 #include "win/ControlIds.h"
 #include "win/MessageBox.h"
+#include "win/ModalLoop.h"
 #include "win/Resources.h"
 #include "win/Utf16.h"
 #include "window/Placement.h"
@@ -152,16 +153,7 @@ void AboutWindow::ShowModal(HWND owner) {
   EnableWindow(owner, FALSE);
   presenter_.Shown();
   ShowWindow(window_, SW_SHOW);
-  MSG message;
-  while (IsWindowVisible(window_) && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (!IsDialogMessageW(window_, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));
-  EnableWindow(owner, TRUE);
-  SetActiveWindow(owner);
+  RunModalLoop(window_, owner, [this] { return IsWindowVisible(window_) != FALSE; });
 }
 
 void AboutWindow::ShowMakerHost(const std::string& host) {

@@ -7,6 +7,7 @@
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Dpi.h"
+#include "win/ModalLoop.h"
 #include "win/Utf16.h"
 #include "window/Preview.h"
 
@@ -186,16 +187,7 @@ void ShowPreviewWindow(HINSTANCE instance, HWND owner, const window::Preview& pr
   EnableWindow(owner, FALSE);
   ShowWindow(window, SW_SHOW);
   SetFocus(lines);
-  MSG message{};
-  while (!state.closed && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (!IsDialogMessageW(window, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));
-  EnableWindow(owner, TRUE);
-  SetActiveWindow(owner);
+  RunModalLoop(window, owner, [&state] { return !state.closed; });
   DestroyWindow(window);
   for (HFONT font : {state.font, state.bold, state.fixed}) {
     if (font) DeleteObject(font);
