@@ -9,6 +9,7 @@
 #include "win/ControlIds.h"
 #include "win/MessageBox.h"
 #include "win/ModalLoop.h"
+#include "win/Pictures.h"
 #include "win/Resources.h"
 #include "win/Utf16.h"
 #include "window/Placement.h"
@@ -44,6 +45,10 @@ AboutWindow::~AboutWindow() {
     if (font) DeleteObject(font);
   }
   if (banner_) DeleteObject(banner_);
+  if (logo_) DeleteObject(logo_);
+  for (HIMAGELIST pictures : {ok_pictures_, readme_pictures_}) {
+    if (pictures) ImageList_Destroy(pictures);
+  }
 }
 
 void AboutWindow::Register(HINSTANCE instance) {
@@ -91,6 +96,12 @@ void AboutWindow::CreateControls() {
   banner_ = static_cast<HBITMAP>(
       LoadImageW(instance_, MAKEINTRESOURCEW(kBannerBitmap), IMAGE_BITMAP, dpi_(259), dpi_(70), 0));
   SendMessageW(Item(kIdAboutBanner), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
+  logo_ = LoadPicture(instance_, kLogoPicture, dpi_(131), dpi_(65));
+  SendMessageW(Item(kIdAboutLogo), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+  ok_pictures_ = ButtonPictures(instance_, kOkPicture, 1, dpi_(18));
+  SetButtonPictures(Item(IDOK), ok_pictures_);
+  readme_pictures_ = ButtonPictures(instance_, kReadmePicture, 1, dpi_(16));
+  SetButtonPictures(Item(kIdAboutReadme), readme_pictures_);
   RECT frame{0, 0, dpi_(window::kAboutClientWidth), dpi_(window::kAboutClientHeight)};
   AdjustWindowRectEx(&frame, kAboutStyle, FALSE, kAboutExStyle);
   SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,

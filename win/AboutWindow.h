@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "win/Dpi.h"
@@ -52,6 +54,8 @@ class AboutWindow : private window::AboutView, private window::ShellOpener {
   HFONT fonts_[6] =
       {};  // window, product line, credit lines, Freeware, "Eine Entwicklung von", link
   HBITMAP banner_ = nullptr;
+  HBITMAP logo_ = nullptr;
+  HIMAGELIST ok_pictures_ = nullptr, readme_pictures_ = nullptr;
   bool shown_ = false;
   window::AboutPresenter presenter_;
 };

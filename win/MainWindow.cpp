@@ -14,7 +14,9 @@
 #include "win/ControlIds.h"
 #include "win/MainForm.h"
 #include "win/MessageBox.h"
+#include "win/Pictures.h"
 #include "win/PreviewWindow.h"
+#include "win/Resources.h"
 #include "win/Utf16.h"
 #include "window/Placement.h"
 
@@ -75,6 +77,9 @@ MainWindow::MainWindow(HINSTANCE instance, AboutWindow& about)
 MainWindow::~MainWindow() {
   if (window_) DestroyWindow(window_);
   if (font_) DeleteObject(font_);
+  for (HIMAGELIST pictures : button_pictures_) {
+    if (pictures) ImageList_Destroy(pictures);
+  }
 }
 
 void MainWindow::Register(HINSTANCE instance) {
@@ -144,6 +149,25 @@ void MainWindow::Layout() {
   }
   if (font_) DeleteObject(font_);
   font_ = font;
+  ShowButtonPictures();
+}
+
+void MainWindow::ShowButtonPictures() {
+  struct Glyph {
+    int button, picture, images;
+  };
+  static constexpr Glyph kGlyphs[] = {{kIdBtnAddItem, kAddPicture, 2},
+                                      {kIdBtnRemoveItem, kRemovePicture, 2},
+                                      {kIdBtnExec, kExecPicture, 1},
+                                      {kIdBtnAbout, kAboutPicture, 1},
+                                      {kIdBtnExit, kExitPicture, 1}};
+  for (std::size_t i = 0; i < button_pictures_.size(); ++i) {
+    HIMAGELIST pictures =
+        ButtonPictures(instance_, kGlyphs[i].picture, kGlyphs[i].images, dpi_(16));
+    SetButtonPictures(Item(kGlyphs[i].button), pictures);
+    if (button_pictures_[i]) ImageList_Destroy(button_pictures_[i]);
+    button_pictures_[i] = pictures;
+  }
 }
 
 void MainWindow::Show(int how) {

@@ -11,6 +11,9 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,7 @@ class MainWindow : private window::MainView {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
   void Layout();
+  void ShowButtonPictures();
   void Command(int id, int code);
   HWND Item(int id) const { return GetDlgItem(window_, id); }
   // The outer size of a client area of `width` x `height` layout pixels.
@@ -77,6 +81,7 @@ class MainWindow : private window::MainView {
   AboutWindow& about_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
+  std::array<HIMAGELIST, 5> button_pictures_{};  // the five buttons' glyphs, at dpi_
   Dpi dpi_;
   bool busy_ = false;
   std::wstring open_file_;  // the open dialog's file name: the first file of its last choice

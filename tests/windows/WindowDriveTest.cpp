@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,18 @@ HWND WaitFor(const std::function<HWND()>& found) {
   HWND window = nullptr;
   WaitUntil([&] { return (window = found()) != nullptr; });
   return window;
+}
+
+// The colours the screen shows inside `control`, as COLORREFs.
+std::set<COLORREF> ColoursOf(HWND control) {
+  RECT box{};
+  GetWindowRect(control, &box);
+  HDC screen = GetDC(nullptr);
+  std::set<COLORREF> colours;
+  for (LONG y = box.top; y < box.bottom; ++y)
+    for (LONG x = box.left; x < box.right; ++x) colours.insert(GetPixel(screen, x, y));
+  ReleaseDC(nullptr, screen);
+  return colours;
 }
 
 // A visible top-level window of `process` with the class `type`.
@@ -165,6 +178,8 @@ TEST(KarveloExe, RunsWithBackupsAsksOnTheSecondRunAndShowsAbout) {
   EXPECT_EQ(SendMessageW(karvelo.Item(win::kIdBoxFiles), LB_GETCOUNT, 0, 0), 2);
   EXPECT_EQ(karvelo.Status(), texts::kReady);
   const int collapsed = karvelo.ClientHeight();
+  // The buttons show their glyphs: the add glyph's red arrow.
+  EXPECT_TRUE(ColoursOf(karvelo.Item(win::kIdBtnAddItem)).count(RGB(255, 0, 0)));
 
   // First run: backups made, files edited, the closing message.
   karvelo.Check(win::kIdCheckFont, true);
@@ -211,6 +226,9 @@ TEST(KarveloExe, RunsWithBackupsAsksOnTheSecondRunAndShowsAbout) {
             "\xC3\x9C"
             "ber Karvelo");
   EXPECT_FALSE(IsWindowEnabled(karvelo.main())) << "the About window is modal";
+  // The logo is drawn: a picture, not an empty frame.
+  EXPECT_TRUE(
+      WaitUntil([&] { return ColoursOf(GetDlgItem(about, win::kIdAboutLogo)).size() > 20; }));
   PostMessageW(about, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(about); }));
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(karvelo.main()) != FALSE; }));
