@@ -17,7 +17,7 @@
 // page, hold no FONT tag and link "neu.css"), and the folder must hold the
 // pages alone: no temporary file, no backup. A difference ends the program
 // with exit code 1. The table gives the median and the least seconds of each
-// side and their ratios, and the processor seconds of each side's process.
+// side and their ratios.
 //
 // KARVELO_BENCH_FILES (default 2000), KARVELO_BENCH_BYTES (default 4096, the
 // size of a page), KARVELO_BENCH_REPETITIONS (default 5), KARVELO_BENCH_DIR
@@ -49,7 +49,6 @@ using Clock = std::chrono::steady_clock;
 
 // How often the window is looked at for its closing box.
 constexpr DWORD kPollMilliseconds = 5;
-
 long EnvNumber(const char* name, long fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::max(1L, std::atol(value)) : fallback;
@@ -110,34 +109,17 @@ void CheckFiles(const test_support::TempFolder& folder, const std::vector<std::s
          std::to_string(names.size()) + " files");
 }
 
-// Processor seconds (user and kernel) of `process` so far.
-double CpuSeconds(HANDLE process) {
-  FILETIME created, ended, kernel, user;
-  if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return 0;
-  auto seconds = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
-           1e7;
-  };
-  return seconds(kernel) + seconds(user);
-}
-
-struct Timing {
-  double seconds = 0;
-  double cpu_seconds = 0;
-};
-
-Timing CoreRun(const test_support::TempFolder& folder) {
+// Seconds of the core's run over the files.
+double CoreRun(const test_support::TempFolder& folder) {
   test_support::UnattendedWindow window([&folder](int i) { return folder / EntryName(i); },
                                         static_cast<int>(kFiles), false);
   test_support::UnattendedPlatform platform;
   const auto service = batch::MakeSystemFileService();
-  const double cpu = CpuSeconds(GetCurrentProcess());
   const Clock::time_point start = Clock::now();
   batch::RunBatch(window, platform, *service);
-  const Timing timing{std::chrono::duration<double>(Clock::now() - start).count(),
-                      CpuSeconds(GetCurrentProcess()) - cpu};
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (!platform.error.empty()) Fail("the core's run failed: " + platform.error);
-  return timing;
+  return seconds;
 }
 
 // --- Karvelo.exe through window messages ---
@@ -201,7 +183,8 @@ std::string BoxText(HWND box) {
   return text;
 }
 
-Timing WindowRun(const test_support::TempFolder& folder) {
+// Seconds of Karvelo.exe's run over the files, from the click to the closing box.
+double WindowRun(const test_support::TempFolder& folder) {
   win_test::Process karvelo(win_test::ProgramFolder() / L"Karvelo.exe", {folder.path()});
   if (!karvelo.started()) Fail("Karvelo.exe did not start");
   const DWORD id = GetProcessId(karvelo.handle());
@@ -218,12 +201,10 @@ Timing WindowRun(const test_support::TempFolder& folder) {
   SendMessageW(item(win::kIdEdLinkHref), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"neu.css"));
   if (TextOf(item(win::kIdLblStatus)) != texts::kReady) Fail("Karvelo.exe is not ready");
 
-  const double cpu = CpuSeconds(karvelo.handle());
   const Clock::time_point start = Clock::now();
   PostMessageW(item(win::kIdBtnExec), BM_CLICK, 0, 0);
   HWND box = WaitFor([&] { return FindTopWindow(id, L"#32770"); }, 3600);
-  const Timing timing{std::chrono::duration<double>(Clock::now() - start).count(),
-                      CpuSeconds(karvelo.handle()) - cpu};
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (!box) Fail("Karvelo.exe's run showed no closing box");
   const std::string caption = TextOf(box), text = BoxText(box);
   if (caption != texts::kInformationCaption || text != texts::kAllDone)
@@ -236,12 +217,8 @@ Timing WindowRun(const test_support::TempFolder& folder) {
     TerminateProcess(karvelo.handle(), 1);
     Fail("Karvelo.exe did not end after its exit button");
   }
-  return timing;
+  return seconds;
 }
-
-struct Figures {
-  double median = 0, least = 0, cpu_median = 0;
-};
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -249,13 +226,8 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-Figures FiguresOf(const std::vector<Timing>& timings) {
-  std::vector<double> seconds, cpu;
-  for (const Timing& t : timings) {
-    seconds.push_back(t.seconds);
-    cpu.push_back(t.cpu_seconds);
-  }
-  return {Median(seconds), *std::min_element(seconds.begin(), seconds.end()), Median(cpu)};
+double Least(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
 }
 
 }  // namespace
@@ -286,37 +258,37 @@ int main() {
   WindowRun(folder);
   CheckFiles(folder, expected, "window");
 
-  std::vector<Timing> core, window;
-  std::printf("\n%-10s %10s %10s %10s %10s\n", "round", "core s", "window s", "core cpu",
-              "window cpu");
+  std::vector<double> core, window;
+  std::printf("\n%-10s %10s %10s\n", "round", "core s", "window s");
   for (long round = 0; round < kRepetitions; ++round) {
-    Timing core_timing, window_timing;
+    double core_seconds = 0, window_seconds = 0;
     for (int turn = 0; turn < 2; ++turn) {
       PrepareFiles(folder);
       Sleep(200);
       if ((turn == 0) == (round % 2 == 0)) {
-        core_timing = CoreRun(folder);
+        core_seconds = CoreRun(folder);
         CheckFiles(folder, expected, "core");
       } else {
-        window_timing = WindowRun(folder);
+        window_seconds = WindowRun(folder);
         CheckFiles(folder, expected, "window");
       }
     }
-    core.push_back(core_timing);
-    window.push_back(window_timing);
-    std::printf("%-10s %10.3f %10.3f %10.3f %10.3f\n",
+    core.push_back(core_seconds);
+    window.push_back(window_seconds);
+    std::printf("%-10s %10.3f %10.3f\n",
                 (std::to_string(round + 1) + (round % 2 == 0 ? " c,w" : " w,c")).c_str(),
-                core_timing.seconds, window_timing.seconds, core_timing.cpu_seconds,
-                window_timing.cpu_seconds);
+                core_seconds, window_seconds);
     std::fflush(stdout);
   }
 
-  const Figures c = FiguresOf(core), w = FiguresOf(window);
-  std::printf("\n%-14s %10s %10s %12s\n", "", "median s", "min s", "median cpu s");
-  std::printf("%-14s %10.3f %10.3f %12.3f\n", "core", c.median, c.least, c.cpu_median);
-  std::printf("%-14s %10.3f %10.3f %12.3f\n", "window", w.median, w.least, w.cpu_median);
-  std::printf("%-14s %10.2f %10.2f\n", "window / core", w.median / c.median, w.least / c.least);
-  std::printf("\n%ld repetitions after one unclocked round; every file checked after each run.\n",
-              kRepetitions);
+  std::printf("\n%-14s %10s %10s\n", "", "median s", "min s");
+  std::printf("%-14s %10.3f %10.3f\n", "core", Median(core), Least(core));
+  std::printf("%-14s %10.3f %10.3f\n", "window", Median(window), Least(window));
+  std::printf("%-14s %10.2f %10.2f\n", "window / core", Median(window) / Median(core),
+              Least(window) / Least(core));
+  std::printf(
+      "\n%ld repetitions (c,w: core first) after one unclocked round of each; every file\n"
+      "checked after each run.\n",
+      kRepetitions);
   return 0;
 }
