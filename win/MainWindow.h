@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win/Dpi.h"
@@ -43,7 +44,10 @@ class MainWindow : private window::MainView {
   void CreateControls();
   void Layout();
   void Command(int id, int code);
-  HWND Item(int id) const { return GetDlgItem(window_, id); }
+  // A control of the main window by its ID, as CreateControls made it.
+  // Looked up once: under Wine each GetDlgItem asks the server for the
+  // window's children, and a run reads the controls many times per file.
+  HWND Item(int id) const;
   // The outer size of a client area of `width` x `height` layout pixels.
   SIZE OuterSize(int width, int height) const;
 
@@ -76,6 +80,7 @@ class MainWindow : private window::MainView {
   HINSTANCE instance_;
   AboutWindow& about_;
   HWND window_ = nullptr;
+  std::vector<std::pair<int, HWND>> controls_;  // by ID, in the layout's order
   HFONT font_ = nullptr;
   Dpi dpi_;
   bool busy_ = false;
