@@ -4,6 +4,7 @@
 # and the Windows programs (karvelo-cli.exe), tested under Wine, and their
 # zip and installer:
 #   make test-windows
+#   make bench-windows     Karvelo.exe's run beside the core's run, under Wine
 #   make windows-package   build-windows/karvelo-<version>-windows-x64.zip
 #                          and build-windows/karvelo-<version>-setup.exe
 # and the Debian package:
@@ -17,7 +18,7 @@
 # PRESET picks the configure, build and test presets of build and test
 # (dev in build/, or ci in build-ci/ for warnings as errors); FUZZ_SECONDS
 # the fuzzer's time.
-.PHONY: deps build run test test-windows windows-package test-asan format format-check fuzz bench screenshots package package-check clean
+.PHONY: deps build run test test-windows bench-windows windows-package test-asan format format-check fuzz bench screenshots package package-check clean
 
 PRESET ?= dev
 FUZZ_SECONDS ?= 10
@@ -43,6 +44,21 @@ test-windows:
 	cmake --preset windows
 	cmake --build --preset windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+
+# Karvelo.exe's run timed beside the core's run, under Wine on Xvfb, with the
+# Wine prefix the Windows tests use (made as CTest makes it); its server is
+# stopped afterwards. Never part of CTest: it prints figures, asserts none.
+WINE = /usr/lib/wine/wine64
+WINESERVER = /usr/lib/wine/wineserver
+WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+
+bench-windows:
+	@scripts/install-deps.sh windows
+	cmake --preset windows
+	cmake --build --preset windows
+	env $(WINE_ENV) xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
+	  'sh cmake/wine-prefix.sh $(WINE) $(WINESERVER) >/dev/null && \
+	   $(WINE) build-windows/window_run_bench.exe; status=$$?; $(WINESERVER) -k; exit $$status'
 
 windows-package:
 	@scripts/install-deps.sh windows

@@ -123,10 +123,18 @@ SIZE MainWindow::OuterSize(int width, int height) const {
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+HWND MainWindow::Item(int id) const {
+  for (const auto& [control_id, control] : controls_)
+    if (control_id == id) return control;
+  return nullptr;
+}
+
 void MainWindow::CreateControls() {
   for (const Control& c : kLayout) {
-    CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, 0, 0, 0, 0, window_,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    HWND control =
+        CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    controls_.emplace_back(c.id, control);
   }
   // The group boxes (and the status panel's frame) lie behind the controls
   // they hold; they take no focus, so the tab order stays the layout's.
@@ -275,6 +283,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_DESTROY:
       window_ = nullptr;
+      controls_.clear();
       PostQuitMessage(0);
       return 0;
   }

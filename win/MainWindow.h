@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win/Dpi.h"
@@ -47,7 +48,10 @@ class MainWindow : private window::MainView {
   void Layout();
   void ShowButtonPictures();
   void Command(int id, int code);
-  HWND Item(int id) const { return GetDlgItem(window_, id); }
+  // A control of the main window by its ID, as CreateControls made it.
+  // Looked up once: under Wine each GetDlgItem asks the server for the
+  // window's children, and a run reads the controls many times per file.
+  HWND Item(int id) const;
   // The outer size of a client area of `width` x `height` layout pixels.
   SIZE OuterSize(int width, int height) const;
 
@@ -80,6 +84,7 @@ class MainWindow : private window::MainView {
   HINSTANCE instance_;
   AboutWindow& about_;
   HWND window_ = nullptr;
+  std::vector<std::pair<int, HWND>> controls_;  // by ID, in the layout's order
   HFONT font_ = nullptr;
   std::array<HIMAGELIST, 5> button_pictures_{};  // the five buttons' glyphs, at dpi_
   Dpi dpi_;

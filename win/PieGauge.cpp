@@ -80,11 +80,18 @@ LRESULT CALLBACK GaugeProc(HWND gauge, UINT message, WPARAM wparam, LPARAM lpara
       delete &StateOf(gauge);
       SetWindowLongPtrW(gauge, GWLP_USERDATA, 0);
       break;
-    case kGaugeSetValues:
-      StateOf(gauge).position = static_cast<LONG>(wparam);
-      StateOf(gauge).maximum = static_cast<LONG>(lparam);
-      InvalidateRect(gauge, nullptr, FALSE);
+    case kGaugeSetValues: {
+      // The picture shows the share alone: new values with the same share
+      // leave it as it is, so a run that moves on by one file of thousands
+      // does not repaint it each time.
+      GaugeState& state = StateOf(gauge);
+      const int share = window::GaugeShare(state.position, state.maximum);
+      state.position = static_cast<LONG>(wparam);
+      state.maximum = static_cast<LONG>(lparam);
+      if (window::GaugeShare(state.position, state.maximum) != share)
+        InvalidateRect(gauge, nullptr, FALSE);
       return 0;
+    }
     case kGaugeGetPosition:
       return StateOf(gauge).position;
     case kGaugeGetMaximum:

@@ -1,0 +1,294 @@
+// Karvelo.exe's run beside the core's run on the same files, under Wine (or
+// on Windows), in one program run. Repetitions alternate which one goes
+// first; before each one the files are written afresh and flushed to disk.
+//
+//   core    batch::RunBatch with the Windows file service and a window side
+//           that shows nothing (test_support::UnattendedWindow), all four
+//           edits, href "neu.css", no backups;
+//   window  Karvelo.exe started with the files' folder as its argument (it
+//           lists every page in it), the same choices ticked and typed
+//           through window messages; the clock runs from the posted click on
+//           "&Ausführen" until the closing box "Alles erledigt." is shown
+//           (polled every few milliseconds). Starting and ending the program
+//           are outside the clock.
+//
+// After every run each file is compared with what the edits make of it (the
+// core's output of an unclocked first round, which must differ from the
+// page, hold no FONT tag and link "neu.css"), and the folder must hold the
+// pages alone: no temporary file, no backup. A difference ends the program
+// with exit code 1. The table gives the median and the least seconds of each
+// side and their ratios.
+//
+// KARVELO_BENCH_FILES (default 2000), KARVELO_BENCH_BYTES (default 4096, the
+// size of a page), KARVELO_BENCH_REPETITIONS (default 5), KARVELO_BENCH_DIR
+// (default the temporary folder) where the files' folder is made.
+//   make bench-windows
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PortableFileHelpers.h"
+#include "UnattendedRun.h"
+#include "batch/BatchRun.h"
+#include "batch/FileService.h"
+#include "batch/TemporaryName.h"
+#include "tests/windows/WinProcess.h"
+#include "texts/Texts.h"
+#include "win/ControlIds.h"
+#include "win/Utf16.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the window is looked at for its closing box.
+constexpr DWORD kPollMilliseconds = 5;
+long EnvNumber(const char* name, long fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::max(1L, std::atol(value)) : fallback;
+}
+
+const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 2000);
+const long kBytes = EnvNumber("KARVELO_BENCH_BYTES", 4096);
+const long kRepetitions = EnvNumber("KARVELO_BENCH_REPETITIONS", 5);
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "window_run_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// A legacy page of about `bytes` bytes in which every edit finds something.
+std::string Page(long index, long bytes) {
+  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>Seite " +
+                     std::to_string(index) +
+                     "</TITLE></HEAD>\r\n<BODY>\r\n<P ALIGN=center><FONT size=5>Kopf " +
+                     std::to_string(index) + "</FONT></P>\r\n<TABLE>\r\n";
+  for (int row = 0; static_cast<long>(text.size()) < bytes - 40; ++row)
+    text += "<TR><TD ALIGN=left><FONT face=\"Arial\" size=2>Zeile " + std::to_string(row) +
+            " mit etwas Text</FONT></TD></TR>\r\n";
+  return text + "</TABLE>\r\n</BODY></HTML>\r\n";
+}
+
+std::string EntryName(long index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "seite%05ld.html", index);
+  return name;
+}
+
+// Writes every page afresh and flushes each to disk, so that no write-back
+// of the preparation falls into the clocked run.
+void PrepareFiles(const test_support::TempFolder& folder) {
+  for (long i = 0; i < kFiles; ++i) {
+    const std::string text = Page(i, kBytes);
+    HANDLE file = CreateFileW(win::ToUtf16(folder / EntryName(i)).c_str(), GENERIC_WRITE, 0,
+                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (file == INVALID_HANDLE_VALUE ||
+        !WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written != text.size() || !FlushFileBuffers(file) || !CloseHandle(file))
+      Fail("cannot write " + folder / EntryName(i));
+  }
+}
+
+// Each file holds `expected`, and the folder nothing else.
+void CheckFiles(const test_support::TempFolder& folder, const std::vector<std::string>& expected,
+                const char* side) {
+  for (long i = 0; i < kFiles; ++i) {
+    if (test_support::ReadFile(folder / EntryName(i)) != expected[static_cast<std::size_t>(i)])
+      Fail(std::string("after the ") + side + "'s run " + EntryName(i) + " is not as edited");
+  }
+  const std::vector<std::string> names = test_support::NamesIn(folder.path());
+  if (static_cast<long>(names.size()) != kFiles)
+    Fail(std::string("after the ") + side + "'s run the folder holds " +
+         std::to_string(names.size()) + " files");
+}
+
+// Seconds of the core's run over the files.
+double CoreRun(const test_support::TempFolder& folder) {
+  test_support::UnattendedWindow window([&folder](int i) { return folder / EntryName(i); },
+                                        static_cast<int>(kFiles), false);
+  test_support::UnattendedPlatform platform;
+  const auto service = batch::MakeSystemFileService();
+  const Clock::time_point start = Clock::now();
+  batch::RunBatch(window, platform, *service);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (!platform.error.empty()) Fail("the core's run failed: " + platform.error);
+  return seconds;
+}
+
+// --- Karvelo.exe through window messages ---
+
+std::string TextOf(HWND window) {
+  wchar_t text[4096] = {};
+  SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
+  return win::ToUtf8(text);
+}
+
+// A visible top-level window of `process` with the class `type`, or null.
+HWND FindTopWindow(DWORD process, const wchar_t* type) {
+  struct Search {
+    DWORD process;
+    const wchar_t* type;
+    HWND found = nullptr;
+  } search{process, type};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t window_type[64] = {};
+        GetClassNameW(window, window_type, 64);
+        if (owner == s.process && IsWindowVisible(window) && wcscmp(window_type, s.type) == 0) {
+          s.found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Polls `found` until it gives a window or `seconds` have passed.
+template <typename Find>
+HWND WaitFor(Find found, double seconds) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    if (HWND window = found()) return window;
+    if (Clock::now() > end) return nullptr;
+    Sleep(kPollMilliseconds);
+  }
+}
+
+// The largest static text of a message box: its message.
+std::string BoxText(HWND box) {
+  std::string text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM data) -> BOOL {
+        wchar_t type[64] = {};
+        GetClassNameW(child, type, 64);
+        const std::string child_text = TextOf(child);
+        auto& longest = *reinterpret_cast<std::string*>(data);
+        if (wcscmp(type, L"Static") == 0 && child_text.size() > longest.size())
+          longest = child_text;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+// Seconds of Karvelo.exe's run over the files, from the click to the closing box.
+double WindowRun(const test_support::TempFolder& folder) {
+  win_test::Process karvelo(win_test::ProgramFolder() / L"Karvelo.exe", {folder.path()});
+  if (!karvelo.started()) Fail("Karvelo.exe did not start");
+  const DWORD id = GetProcessId(karvelo.handle());
+  HWND main = WaitFor([&] { return FindTopWindow(id, win::kMainClass); }, 120);
+  if (!main) Fail("Karvelo.exe showed no main window");
+  auto item = [&](int control) { return GetDlgItem(main, control); };
+  WaitForInputIdle(karvelo.handle(), 30000);
+  if (SendMessageW(item(win::kIdBoxFiles), LB_GETCOUNT, 0, 0) != kFiles)
+    Fail("Karvelo.exe did not list every file of the folder");
+  for (const int check :
+       {win::kIdCheckFont, win::kIdCheckAlign, win::kIdCheckDelCss, win::kIdCheckAddCss})
+    SendMessageW(item(check), BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(item(win::kIdCheckBackUp), BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageW(item(win::kIdEdLinkHref), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"neu.css"));
+  if (TextOf(item(win::kIdLblStatus)) != texts::kReady) Fail("Karvelo.exe is not ready");
+
+  const Clock::time_point start = Clock::now();
+  PostMessageW(item(win::kIdBtnExec), BM_CLICK, 0, 0);
+  HWND box = WaitFor([&] { return FindTopWindow(id, L"#32770"); }, 3600);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (!box) Fail("Karvelo.exe's run showed no closing box");
+  const std::string caption = TextOf(box), text = BoxText(box);
+  if (caption != texts::kInformationCaption || text != texts::kAllDone)
+    Fail("Karvelo.exe's run ended with \"" + caption + "\": " + text);
+
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  WaitFor([&] { return TextOf(item(win::kIdLblStatus)) == texts::kReady ? main : nullptr; }, 30);
+  PostMessageW(item(win::kIdBtnExit), BM_CLICK, 0, 0);
+  if (WaitForSingleObject(karvelo.handle(), 30000) != WAIT_OBJECT_0) {
+    TerminateProcess(karvelo.handle(), 1);
+    Fail("Karvelo.exe did not end after its exit button");
+  }
+  return seconds;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Least(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
+}  // namespace
+
+int main() {
+  const char* base = std::getenv("KARVELO_BENCH_DIR");
+  const test_support::TempFolder folder(
+      base && *base ? std::string(base)
+                    : test_support::CorePath(std::filesystem::temp_directory_path()));
+  std::printf("Karvelo.exe's run beside the core's run: %ld files of about %ld B in %s\n", kFiles,
+              kBytes, folder.path().c_str());
+
+  // The reference: what the core's run makes of the pages, unclocked.
+  PrepareFiles(folder);
+  CoreRun(folder);
+  std::vector<std::string> expected;
+  for (long i = 0; i < kFiles; ++i) {
+    std::string edited = test_support::ReadFile(folder / EntryName(i));
+    if (edited == Page(i, kBytes) || edited.find("<FONT") != std::string::npos ||
+        edited.find("ALIGN=") != std::string::npos ||
+        edited.find("href=\"neu.css\"") == std::string::npos)
+      Fail("the core's run did not edit " + EntryName(i));
+    expected.push_back(std::move(edited));
+  }
+  CheckFiles(folder, expected, "core");
+  // The window's first start under Wine loads more than later ones do.
+  PrepareFiles(folder);
+  WindowRun(folder);
+  CheckFiles(folder, expected, "window");
+
+  std::vector<double> core, window;
+  std::printf("\n%-10s %10s %10s\n", "round", "core s", "window s");
+  for (long round = 0; round < kRepetitions; ++round) {
+    double core_seconds = 0, window_seconds = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      PrepareFiles(folder);
+      Sleep(200);
+      if ((turn == 0) == (round % 2 == 0)) {
+        core_seconds = CoreRun(folder);
+        CheckFiles(folder, expected, "core");
+      } else {
+        window_seconds = WindowRun(folder);
+        CheckFiles(folder, expected, "window");
+      }
+    }
+    core.push_back(core_seconds);
+    window.push_back(window_seconds);
+    std::printf("%-10s %10.3f %10.3f\n",
+                (std::to_string(round + 1) + (round % 2 == 0 ? " c,w" : " w,c")).c_str(),
+                core_seconds, window_seconds);
+    std::fflush(stdout);
+  }
+
+  std::printf("\n%-14s %10s %10s\n", "", "median s", "min s");
+  std::printf("%-14s %10.3f %10.3f\n", "core", Median(core), Least(core));
+  std::printf("%-14s %10.3f %10.3f\n", "window", Median(window), Least(window));
+  std::printf("%-14s %10.2f %10.2f\n", "window / core", Median(window) / Median(core),
+              Least(window) / Least(core));
+  std::printf(
+      "\n%ld repetitions (c,w: core first) after one unclocked round of each; every file\n"
+      "checked after each run.\n",
+      kRepetitions);
+  return 0;
+}
