@@ -35,10 +35,10 @@
 
 #include "PortableFileHelpers.h"
 #include "UnattendedRun.h"
+#include "WinProcess.h"
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
 #include "batch/TemporaryName.h"
-#include "tests/windows/WinProcess.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Utf16.h"
@@ -46,6 +46,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test_support::FindTopWindow;
+using test_support::TextOf;
 
 // How often the window is looked at for its closing box.
 constexpr DWORD kPollMilliseconds = 5;
@@ -124,36 +126,6 @@ double CoreRun(const test_support::TempFolder& folder) {
 
 // --- Karvelo.exe through window messages ---
 
-std::string TextOf(HWND window) {
-  wchar_t text[4096] = {};
-  SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
-  return win::ToUtf8(text);
-}
-
-// A visible top-level window of `process` with the class `type`, or null.
-HWND FindTopWindow(DWORD process, const wchar_t* type) {
-  struct Search {
-    DWORD process;
-    const wchar_t* type;
-    HWND found = nullptr;
-  } search{process, type};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t window_type[64] = {};
-        GetClassNameW(window, window_type, 64);
-        if (owner == s.process && IsWindowVisible(window) && wcscmp(window_type, s.type) == 0) {
-          s.found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // Polls `found` until it gives a window or `seconds` have passed.
 template <typename Find>
 HWND WaitFor(Find found, double seconds) {
@@ -185,7 +157,7 @@ std::string BoxText(HWND box) {
 
 // Seconds of Karvelo.exe's run over the files, from the click to the closing box.
 double WindowRun(const test_support::TempFolder& folder) {
-  win_test::Process karvelo(win_test::ProgramFolder() / L"Karvelo.exe", {folder.path()});
+  test_support::Process karvelo(test_support::ProgramFolder() / L"Karvelo.exe", {folder.path()});
   if (!karvelo.started()) Fail("Karvelo.exe did not start");
   const DWORD id = GetProcessId(karvelo.handle());
   HWND main = WaitFor([&] { return FindTopWindow(id, win::kMainClass); }, 120);

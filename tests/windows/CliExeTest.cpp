@@ -21,9 +21,9 @@
 namespace {
 
 using test_support::NativePath;
+using test_support::ProcessResult;
 using test_support::ReadFile;
 using test_support::TempFolder;
-using win_test::ProcessResult;
 
 const std::string kHead = "<HTML><HEAD><TITLE>T</TITLE></HEAD>\r\n";
 const std::string kPage =
@@ -69,7 +69,7 @@ class HeldOpen {
 std::unique_ptr<HeldOpen> held_open;
 
 ProcessResult RunCli(const std::vector<std::string>& arguments) {
-  return win_test::RunBesideMe(L"karvelo-cli.exe", arguments);
+  return test_support::RunBesideMe(L"karvelo-cli.exe", arguments);
 }
 
 TEST(CliExe, VersionAndHelpGoThroughThePipe) {
@@ -225,8 +225,8 @@ TEST(CliExeKilled, EveryFileIsOldOrNew) {
   constexpr int kFiles = 300;
   for (int i = 0; i < kFiles; ++i) Write(dir / ("p" + std::to_string(i) + ".html"), page);
 
-  win_test::Process run(win_test::ProgramFolder() / L"karvelo-cli.exe",
-                        {"--remove-font", dir.path()});
+  test_support::Process run(test_support::ProgramFolder() / L"karvelo-cli.exe",
+                            {"--remove-font", dir.path()});
   ASSERT_TRUE(run.started());
   // Kill it once a file is done, unless it has finished already.
   for (int i = 0; WaitForSingleObject(run.handle(), 0) == WAIT_TIMEOUT; i = (i + 1) % kFiles) {
@@ -247,7 +247,7 @@ TEST(CliExeKilled, EveryFileIsOldOrNew) {
   EXPECT_LE(left_by_kill.size(), 1u);
 
   const ProcessResult again =
-      win_test::RunBesideMe(L"karvelo-cli.exe", {"--remove-font", dir.path()});
+      test_support::RunBesideMe(L"karvelo-cli.exe", {"--remove-font", dir.path()});
   EXPECT_EQ(again.exit_code, 0u) << again.err;
   EXPECT_EQ(ReadFile(dir / "p0.html"), edited);
   EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(kFiles - 1) + ".html")), edited);

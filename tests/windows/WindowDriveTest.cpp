@@ -22,8 +22,10 @@
 
 namespace {
 
+using test_support::FindTopWindow;
 using test_support::ReadFile;
 using test_support::TempFolder;
+using test_support::TextOf;
 
 const std::string kPage =
     "<P><FONT face=\"Arial\">Gr\xC3\xBC\xC3\x9F"
@@ -31,12 +33,6 @@ const std::string kPage =
 const std::string kPageNoFont =
     "<P>Gr\xC3\xBC\xC3\x9F"
     "e</P>\r\n";
-
-std::string TextOf(HWND window) {
-  wchar_t text[4096] = {};
-  SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
-  return win::ToUtf8(text);
-}
 
 // Waits up to 30 s for `holds` to turn true; whether it did.
 bool WaitUntil(const std::function<bool()>& holds) {
@@ -67,30 +63,6 @@ std::set<COLORREF> ColoursOf(HWND control) {
   return colours;
 }
 
-// A visible top-level window of `process` with the class `type`.
-HWND FindTopWindow(DWORD process, const wchar_t* type) {
-  struct Search {
-    DWORD process;
-    const wchar_t* type;
-    HWND found = nullptr;
-  } search{process, type};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t window_type[64] = {};
-        GetClassNameW(window, window_type, 64);
-        if (owner == s.process && IsWindowVisible(window) && wcscmp(window_type, s.type) == 0) {
-          s.found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // A message box as the user sees it.
 struct Box {
   std::string caption, text;
@@ -100,7 +72,7 @@ struct Box {
 class KarveloWindow {
  public:
   explicit KarveloWindow(const std::vector<std::string>& arguments)
-      : process_(win_test::ProgramFolder() / L"Karvelo.exe", arguments) {
+      : process_(test_support::ProgramFolder() / L"Karvelo.exe", arguments) {
     process_id_ = GetProcessId(process_.handle());
     main_ = WaitFor([&] { return FindTopWindow(process_id_, win::kMainClass); });
   }
@@ -160,7 +132,7 @@ class KarveloWindow {
   }
 
  private:
-  win_test::Process process_;
+  test_support::Process process_;
   DWORD process_id_ = 0;
   HWND main_ = nullptr;
 };

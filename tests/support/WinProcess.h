@@ -1,14 +1,18 @@
-// Starting a Windows program beside the test program and collecting what it
-// printed: the arguments quoted for CommandLineToArgvW, standard input from
+// Windows only. Starting a Windows program beside the test program and
+// collecting what it printed: the arguments quoted for CommandLineToArgvW, standard input from
 // NUL, standard output through a pipe (as in `karvelo-cli ... | more`) and
 // standard error into a file.
 //
 //   ProcessResult r = RunBesideMe(L"karvelo-cli.exe", {"--version"});
 //   r.exit_code == 0, r.out == "karvelo-cli 1.1.0\r\n"
+// and finding and reading the windows of a program so started:
+//   HWND main = FindTopWindow(process_id, win::kMainClass);  // null until it shows
+//   TextOf(main) == "Karvelo v1.1 ..."
 #pragma once
 
 #include <windows.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,7 +21,7 @@
 
 #include "win/Utf16.h"
 
-namespace win_test {
+namespace test_support {
 
 struct ProcessResult {
   DWORD exit_code = 0xFFFFFFFF;  // also: did not start
@@ -106,7 +110,7 @@ class Process {
     ProcessResult result;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(out_read_, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (::ReadFile(out_read_, buffer, sizeof buffer, &got, nullptr) && got > 0)
       result.out.append(buffer, got);
     if (!process_) return result;
     WaitForSingleObject(process_, INFINITE);
@@ -128,4 +132,35 @@ inline ProcessResult RunBesideMe(const std::wstring& program,
   return process.Finish();
 }
 
-}  // namespace win_test
+// A window's text (WM_GETTEXT), as UTF-8.
+inline std::string TextOf(HWND window) {
+  wchar_t text[4096] = {};
+  SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
+  return win::ToUtf8(text);
+}
+
+// A visible top-level window of `process` with the class `type`, or null.
+inline HWND FindTopWindow(DWORD process, const wchar_t* type) {
+  struct Search {
+    DWORD process;
+    const wchar_t* type;
+    HWND found = nullptr;
+  } search{process, type};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t window_type[64] = {};
+        GetClassNameW(window, window_type, 64);
+        if (owner == s.process && IsWindowVisible(window) && wcscmp(window_type, s.type) == 0) {
+          s.found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace test_support
