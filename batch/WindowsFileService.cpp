@@ -4,12 +4,15 @@
 // old or its new content. Paths are UTF-8 and converted for the wide API; a
 // path that is not valid UTF-8 names no file, so every call on it fails.
 // Loading opens with no sharing: it fails while anyone holds the file open.
-// Symbolic links are not followed specially here.
+// Loading a file or copying onto a name first removes the temporary files a
+// killed run left beside it. Symbolic links are not followed specially here.
 #ifdef _WIN32
 
 #include <windows.h>
 
 #include <climits>
+#include <map>
+#include <set>
 #include <string>
 
 #include "batch/FileService.h"
@@ -34,6 +37,16 @@ std::wstring Wide(const std::string& text) {
       size)
     return std::wstring();
   return wide;
+}
+
+// The UTF-8 form of a name the system gave; empty when it has none.
+std::string Narrow(const wchar_t* name) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow.data(), size, nullptr, nullptr);
+  narrow.resize(static_cast<std::size_t>(size) - 1);
+  return narrow;
 }
 
 // The attributes a rewritten file or a copy takes over from the original.
@@ -125,9 +138,52 @@ std::size_t ReadFully(HANDLE handle, char* buffer, std::size_t size, bool& faile
   return done;
 }
 
+// Removes the temporary files a killed run left beside a file: the names
+// TemporaryNameCandidate gives it. Each folder is listed once, the first time
+// a file in it is touched. A temporary that a running program is writing is
+// open without sharing, so DeleteFileW leaves it alone.
+class StaleTemporaryRemover {
+ public:
+  explicit StaleTemporaryRemover(bool enabled) : enabled_(enabled) {}
+
+  void Remove(const std::string& final_path) {
+    if (!enabled_) return;
+    const std::string folder = ExtractFileDir(final_path);
+    auto [found, first] = stale_.try_emplace(folder);
+    std::set<std::string>& names = found->second;
+    if (first) List(folder, names);
+    const std::string stem = ExtractFileName(TemporaryNameStem(final_path));
+    for (auto it = names.lower_bound(stem); it != names.end() && it->starts_with(stem);) {
+      if (it->size() == stem.size() + kTemporaryRandomLength)
+        DeleteFileW(Wide(folder + *it).c_str());
+      it = names.erase(it);
+    }
+  }
+
+ private:
+  static void List(const std::string& folder, std::set<std::string>& names) {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoBasic, &entry,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      std::string name = Narrow(entry.cFileName);
+      if (IsTemporaryFileName(name)) names.insert(std::move(name));
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+  }
+
+  const bool enabled_;
+  std::map<std::string, std::set<std::string>> stale_;  // by folder
+};
+
 class WindowsFileService final : public FileService {
  public:
+  explicit WindowsFileService(StaleTemporaries stale) : stale_(stale == StaleTemporaries::Remove) {}
+
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
+    stale_.Remove(target);
     if (GetFileAttributesW(Wide(target).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     Handle in(CreateFileW(Wide(source).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -162,6 +218,7 @@ class WindowsFileService final : public FileService {
   }
 
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    stale_.Remove(path);
     Handle in(CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
@@ -204,14 +261,16 @@ class WindowsFileService final : public FileService {
 
   // Every move above is already written through.
   void SyncFolders() override {}
+
+ private:
+  StaleTemporaryRemover stale_;
 };
 
 }  // namespace
 
-// Windows runs leave no temporary file behind a kill to look for.
-std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries, CommitFailureHandler) {
+std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries stale, CommitFailureHandler) {
   // Every file is committed within ReplaceContents, so its error is thrown there.
-  return std::make_unique<WindowsFileService>();
+  return std::make_unique<WindowsFileService>(stale);
 }
 
 }  // namespace batch

@@ -213,9 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return row.param.name; });
 
 // Killed in the middle of a run, the program leaves every file with its old
-// or its new content, never a mix; the next run finishes the job and leaves
-// no temporary file of its own. (The Windows file service does not remove a
-// killed run's temporary files yet.)
+// or its new content, never a mix, and at most one temporary file; the next
+// run finishes the job and removes the temporaries left beside the files,
+// except one that another program holds open, as a running Karvelo holds
+// the temporary it writes.
 TEST(CliExeKilled, EveryFileIsOldOrNew) {
   TempFolder dir;
   std::string page;
@@ -246,12 +247,20 @@ TEST(CliExeKilled, EveryFileIsOldOrNew) {
   const std::vector<std::string> left_by_kill = test_support::TemporaryFilesIn(dir.path());
   EXPECT_LE(left_by_kill.size(), 1u);
 
+  Write(dir / ".p7.html.karvelo-tmp-Stale1", page);
+  const std::string held_name = ".p8.html.karvelo-tmp-Held01";
+  Write(dir / held_name, page);
+  HANDLE held = CreateFileW(test_support::NativePath(dir / held_name).c_str(), GENERIC_READ, 0,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
   const ProcessResult again =
       test_support::RunBesideMe(L"karvelo-cli.exe", {"--remove-font", dir.path()});
+  CloseHandle(held);
   EXPECT_EQ(again.exit_code, 0u) << again.err;
   EXPECT_EQ(ReadFile(dir / "p0.html"), edited);
   EXPECT_EQ(ReadFile(dir / ("p" + std::to_string(kFiles - 1) + ".html")), edited);
-  EXPECT_EQ(test_support::TemporaryFilesIn(dir.path()), left_by_kill);
+  EXPECT_EQ(test_support::TemporaryFilesIn(dir.path()), std::vector<std::string>{held_name});
 }
 
 }  // namespace
