@@ -269,7 +269,8 @@ void PreviewWindowTest::previewMessages() {
 void PreviewWindowTest::restoreAfterRunGivesBackEveryByte() {
   // CRLF, NUL bytes, Latin-1 text, a name that is not UTF-8, an empty file.
   const QByteArray crlf = "<HEAD>\r\n<FONT SIZE=2>a</FONT>\r\n<P ALIGN=left>b</P>\r\n";
-  const QByteArray nul("<P ALIGN=x>\0\0eins\0</P>", 24);
+  static constexpr char kNul[] = "<P ALIGN=x>\0\0eins\0</P>";
+  const QByteArray nul(kNul, sizeof kNul - 1);  // every byte but the terminator
   const QByteArray latin1 = "<font>caf\xe9 \xfc</font>";
   QVERIFY(Write(Path("crlf.html"), crlf));
   QVERIFY(Write(Path("nul.htm"), nul));
