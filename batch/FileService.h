@@ -120,6 +120,17 @@ class FileService {
   // rather than after every file, saves one disk flush per file. Throws as
   // CommitPending, and FileError(kWriteErrorMessage) when a sync fails.
   virtual void SyncFolders() = 0;
+
+  // Whether the file at `path` (a link itself, not followed) carries the mark
+  // that the system services give every backup copy they make, where the
+  // filesystem can hold one (an extended attribute on Linux, an alternate
+  // data stream on NTFS). A marked file is a backup whatever its name or its
+  // neighbours. False when there is no such file, no mark, or no way to
+  // keep marks; never throws for the lookup itself.
+  [[nodiscard]] virtual bool IsMarkedBackup(const std::string& path) {
+    (void)path;
+    return false;
+  }
 };
 
 // Whether loading a file also removes the temporary files that a killed run

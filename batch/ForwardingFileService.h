@@ -39,6 +39,9 @@ class ForwardingFileService : public FileService {
   }
   void CommitPending() override { inner_.CommitPending(); }
   void SyncFolders() override { inner_.SyncFolders(); }
+  [[nodiscard]] bool IsMarkedBackup(const std::string& path) override {
+    return inner_.IsMarkedBackup(path);
+  }
 
  protected:
   FileService& inner() const { return inner_; }
