@@ -1,0 +1,68 @@
+// Where the markup edits touch something that is not plain markup: the
+// places in a page where removing a FONT tag or an ALIGN attribute, or the
+// stylesheet edits, may break a script, server code or the text a reader
+// sees. The edits themselves stay exactly as they are (MarkupEdits.h): this
+// is a read-only scan of the text before it is edited, for the preview and
+// the command to warn about.
+//
+// FindEditWarnings walks the text once and follows a small HTML context:
+// running text, tags, quoted attribute values (in double quotes or
+// apostrophes), comments (<!-- ... -->), the content of <script> and
+// <style> elements, and server code (<? ... ?> and <% ... %>, also inside
+// any of the others). At each match that a chosen edit acts on it reports a
+// warning when the match stands
+//   - inside a script, a style element, server code or a comment;
+//   - in running text (outside any tag) or inside a quoted attribute value;
+//   - as the end of a longer attribute name ("VALIGN=" leaves "V");
+//   - as an "ALIGN=" whose quoted value the edit cuts at a space
+//     (ALIGN="top left" leaves left").
+// A match in plain markup gives no warning. The matches are those of the
+// text as it stands: a match that only a removal joins together is not
+// reported, and an ALIGN= inside a FONT tag that the FONT edit removes whole
+// is not reported for the ALIGN edit. Only the first "<LINK" (when it is a
+// stylesheet link) and the first "<HEAD>" count, as for the edits.
+//
+// Lines and columns are 1-based; a column counts bytes; a line ends at LF.
+//
+//   FindEditWarnings("<script>el.align=\"x\";</script>", {.remove_align = true})
+//     -> {{kAlign, kScript, offset 11, line 1, column 12}}
+//   FindEditWarnings("<TD VALIGN=top>", {.remove_align = true})
+//     -> {{kAlign, kLongerName, offset 5, line 1, column 6}}
+// Linear time, no copy of the text.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "markup/EditCounts.h"
+
+namespace markup {
+
+enum class WarnedEdit { kRemoveFont, kRemoveAlign, kRemoveStylesheet, kInsertStylesheet };
+
+enum class WarningPlace {
+  kScript,          // inside <script> ... </script>
+  kStyle,           // inside <style> ... </style>
+  kServerCode,      // inside <? ... ?> or <% ... %>
+  kComment,         // inside <!-- ... -->
+  kText,            // in running text, outside any tag
+  kAttributeValue,  // inside a quoted attribute value
+  kLongerName,      // "ALIGN=" as the end of a longer attribute name
+  kCutValue,        // an ALIGN value in quotes cut at a space
+};
+inline constexpr int kWarningPlaceCount = 8;
+
+struct EditWarning {
+  WarnedEdit edit = WarnedEdit::kRemoveFont;
+  WarningPlace place = WarningPlace::kText;
+  std::size_t offset = 0;  // of the match's first byte, 0-based
+  std::size_t line = 0;    // 1-based
+  std::size_t column = 0;  // 1-based, in bytes
+  bool operator==(const EditWarning&) const = default;
+};
+
+// The warnings of the chosen edits on `text`, in the order of their offsets.
+std::vector<EditWarning> FindEditWarnings(std::string_view text, const EditChoice& choice);
+
+}  // namespace markup

@@ -1,0 +1,197 @@
+// Where the edits touch code or text: which matches are warned about, with
+// which place, line and column; and that every warning stands on a match of
+// its edit's pattern.
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RandomMarkup.h"
+#include "markup/EditWarnings.h"
+
+namespace {
+
+using markup::EditChoice;
+using markup::EditWarning;
+using markup::WarnedEdit;
+using markup::WarningPlace;
+using namespace std::string_literals;
+
+constexpr EditChoice kFont{.remove_font = true};
+constexpr EditChoice kAlign{.remove_align = true};
+constexpr EditChoice kAll{true, true, true, true};
+
+struct Expected {
+  WarnedEdit edit;
+  WarningPlace place;
+  std::size_t line, column;
+};
+
+struct Case {
+  const char* name;
+  std::string text;
+  EditChoice choice;
+  std::vector<Expected> expected;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class EditWarningsTest : public testing::TestWithParam<Case> {};
+
+TEST_P(EditWarningsTest, FindsThePlaces) {
+  const auto warnings = markup::FindEditWarnings(GetParam().text, GetParam().choice);
+  ASSERT_EQ(warnings.size(), GetParam().expected.size());
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    const Expected& e = GetParam().expected[i];
+    EXPECT_EQ(warnings[i].edit, e.edit) << i;
+    EXPECT_EQ(warnings[i].place, e.place) << i;
+    EXPECT_EQ(warnings[i].line, e.line) << i;
+    EXPECT_EQ(warnings[i].column, e.column) << i;
+  }
+}
+
+constexpr auto F = WarnedEdit::kRemoveFont;
+constexpr auto A = WarnedEdit::kRemoveAlign;
+constexpr auto L = WarnedEdit::kRemoveStylesheet;
+constexpr auto H = WarnedEdit::kInsertStylesheet;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditWarningsTest,
+    testing::Values(
+        Case{"PlainMarkupGivesNone",
+             "<HTML><HEAD><LINK rel=\"stylesheet\" href=a.css></HEAD>\r\n"
+             "<P ALIGN=center><FONT face=\"Arial\">x</FONT></P>",
+             kAll,
+             {}},
+        Case{"PhpComparison",
+             "<?php if ($align==\"left\") { ?>\n<P ALIGN=left>",
+             kAlign,
+             {{A, WarningPlace::kServerCode, 1, 12}}},
+        Case{"AspBlock", "<% x.align=\"left\" %>", kAlign, {{A, WarningPlace::kServerCode, 1, 6}}},
+        Case{"JavaScriptAssignment",
+             "<script>\nel.align=\"center\";\n</script><P align=x>",
+             kAlign,
+             {{A, WarningPlace::kScript, 2, 4}}},
+        Case{"FontInScriptString",
+             "<SCRIPT type=x>document.write('<font>');</SCRIPT>",
+             kFont,
+             {{F, WarningPlace::kScript, 1, 32}}},
+        Case{"ClosingTagEndsScript", "<script></script><font>", kFont, {}},
+        Case{"StyleSheetRule",
+             "<style>td[align=right] { }</style>",
+             kAlign,
+             {{A, WarningPlace::kStyle, 1, 11}}},
+        Case{"Comment",
+             "<!-- <font> ALIGN=x -->",
+             kAll,
+             {{F, WarningPlace::kComment, 1, 6}, {A, WarningPlace::kComment, 1, 13}}},
+        Case{
+            "RunningText", "<P>Set ALIGN=links here</P>", kAlign, {{A, WarningPlace::kText, 1, 8}}},
+        Case{
+            "FontInTitleValue",
+            "<A TITLE=\"<font>x</font>\">",
+            kFont,
+            {{F, WarningPlace::kAttributeValue, 1, 11}, {F, WarningPlace::kAttributeValue, 1, 18}}},
+        Case{"AlignInApostropheValue",
+             "<A TITLE='align=x'>",
+             kAlign,
+             {{A, WarningPlace::kAttributeValue, 1, 11}}},
+        Case{"ValignLeavesV",
+             "<TD VALIGN=top>\n<TD valign=top>",
+             kAlign,
+             {{A, WarningPlace::kLongerName, 1, 6}, {A, WarningPlace::kLongerName, 2, 6}}},
+        Case{"QuotedValueCutAtSpace",
+             "<TD ALIGN=\"top left\"><TD ALIGN=\"left\">",
+             kAlign,
+             {{A, WarningPlace::kCutValue, 1, 5}}},
+        Case{"AlignInsideRemovedFontTagIsTheFontEdits", "<FONT title=\"align=x\">", kAll, {}},
+        Case{"AlignInsideFontTagWithoutFontEdit",
+             "<FONT title=\"align=x\">",
+             kAlign,
+             {{A, WarningPlace::kAttributeValue, 1, 14}}},
+        Case{"FirstLinkInComment",
+             "<!-- <link rel=\"stylesheet\" href=old.css> -->",
+             EditChoice{.remove_stylesheet = true},
+             {{L, WarningPlace::kComment, 1, 6}}},
+        Case{"FirstLinkNotStylesheetIsNoMatch",
+             "<!-- <link rel=icon> -->",
+             EditChoice{.remove_stylesheet = true},
+             {}},
+        Case{"FirstHeadInComment",
+             "<!-- <head> --><HEAD>",
+             EditChoice{.add_stylesheet = true},
+             {{H, WarningPlace::kComment, 1, 6}}},
+        Case{"OnlyTheFirstHeadCounts",
+             "<HEAD><!-- <head> -->",
+             EditChoice{.add_stylesheet = true},
+             {}},
+        Case{"UnticketEditsGiveNone", "<script>x.align=1; '<font>'</script>", EditChoice{}, {}},
+        Case{"ColumnsCountBytesAfterCrLf",
+             "<P>\r\n\xE4 ALIGN=x",
+             kAlign,
+             {{A, WarningPlace::kText, 2, 3}}},
+        Case{"ServerCodeInsideAttributeValue",
+             "<A HREF=\"<?= $x ?>\" ALIGN=left><?= '<font>' ?>",
+             kAll,
+             {{F, WarningPlace::kServerCode, 1, 37}}},
+        Case{"UnclosedCommentRunsToTheEnd",
+             "<!-- <font>\n\nALIGN=x",
+             kAll,
+             {{F, WarningPlace::kComment, 1, 6}, {A, WarningPlace::kComment, 3, 1}}},
+        Case{"UnclosedScriptRunsToTheEnd",
+             "<script>a.align=1",
+             kAlign,
+             {{A, WarningPlace::kScript, 1, 11}}},
+        Case{"ScriptInsideCommentIsComment",
+             "<!-- <script> --> ALIGN=x",
+             kAlign,
+             {{A, WarningPlace::kText, 1, 19}}},
+        Case{"PhpEndInsideStringEndsServerCode",
+             "<?php $s = \"?>\"; ?> ALIGN=x",
+             kAlign,
+             {{A, WarningPlace::kText, 1, 21}}},
+        Case{"NulBytes",
+             "\0<script>\0a.align=\0</script>"s,
+             kAlign,
+             {{A, WarningPlace::kScript, 1, 13}}}),
+    [](const testing::TestParamInfo<Case>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+// Every warning stands at a match of its edit's pattern, the warnings come in
+// the order of their offsets, and their lines and columns agree with the
+// offsets.
+TEST(EditWarningsRandomTest, EveryWarningStandsOnAMatch) {
+  std::mt19937 rng(20270101);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = test_support::RandomMarkup(rng, 40) + "<script>" +
+                             test_support::RandomMarkup(rng, 20) + "<!--" +
+                             test_support::RandomMarkup(rng, 20);
+    const auto warnings = markup::FindEditWarnings(text, kAll);
+    std::size_t previous = 0;
+    for (const EditWarning& w : warnings) {
+      ASSERT_LE(previous, w.offset);
+      previous = w.offset;
+      std::string upper = text.substr(w.offset, 7);
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const bool match = w.edit == WarnedEdit::kRemoveFont
+                             ? upper.starts_with("<FONT") || upper.starts_with("</FONT>")
+                         : w.edit == WarnedEdit::kRemoveAlign      ? upper.starts_with("ALIGN=")
+                         : w.edit == WarnedEdit::kRemoveStylesheet ? upper.starts_with("<LINK")
+                                                                   : upper.starts_with("<HEAD>");
+      ASSERT_TRUE(match) << round << " at " << w.offset;
+      const std::size_t line_start = text.rfind('\n', w.offset == 0 ? 0 : w.offset - 1);
+      const std::size_t column =
+          line_start == std::string::npos || w.offset == 0 ? w.offset + 1 : w.offset - line_start;
+      ASSERT_EQ(w.column, column) << round;
+      ASSERT_EQ(w.line, 1 + static_cast<std::size_t>(
+                                std::count(text.begin(), text.begin() + w.offset, '\n')));
+    }
+  }
+}
+
+}  // namespace
