@@ -224,6 +224,63 @@ std::string PreviewCounts(std::optional<std::size_t> font_tags,
   return text;
 }
 
+std::string EditWarningText(int edit, int place) {
+  static constexpr std::string_view kThings[] = {
+      "FONT-Tag", "ALIGN-Attribut", "Stylesheet-Verknüpfung", "Stylesheet-Verknüpfung"};
+  static constexpr std::string_view kPlaces[] = {"in einem Skript",
+                                                 "in einem style-Element",
+                                                 "in Servercode (<? ?> oder <% %>)",
+                                                 "in einem Kommentar",
+                                                 "im Fließtext außerhalb eines Tags",
+                                                 "in einem Attributwert in Anführungszeichen"};
+  const std::string_view verb = edit == 3 ? " wird eingefügt" : " wird entfernt";
+  if (place == 6)
+    return "ALIGN= am Ende eines längeren Attributnamens wird entfernt (aus VALIGN= wird V)";
+  if (place == 7)
+    return "ALIGN-Wert in Anführungszeichen wird am Leerzeichen abgeschnitten "
+           "(aus ALIGN=\"top left\" bleibt left\")";
+  std::string text(kThings[edit]);
+  if (edit == 3) {
+    // The line goes in after a <HEAD> that stands in code or text.
+    return text + " wird nach einem <HEAD> " + std::string(kPlaces[place]) + " eingefügt";
+  }
+  return text + " " + std::string(kPlaces[place]) + std::string(verb);
+}
+
+std::string WarningCounts(const std::array<std::size_t, 8>& per_place) {
+  static constexpr std::string_view kOne[] = {"in einem Skript",
+                                              "in einem style-Element",
+                                              "in Servercode",
+                                              "in einem Kommentar",
+                                              "im Fließtext",
+                                              "in einem Attributwert",
+                                              "in einem längeren Attributnamen",
+                                              "mit abgeschnittenem Wert"};
+  static constexpr std::string_view kMany[] = {"in Skripten",
+                                               "in style-Elementen",
+                                               "in Servercode",
+                                               "in Kommentaren",
+                                               "im Fließtext",
+                                               "in Attributwerten",
+                                               "in längeren Attributnamen",
+                                               "mit abgeschnittenem Wert"};
+  std::size_t total = 0;
+  std::string parts;
+  for (std::size_t i = 0; i < per_place.size(); ++i) {
+    if (per_place[i] == 0) continue;
+    total += per_place[i];
+    if (!parts.empty()) parts += ", ";
+    parts +=
+        std::to_string(per_place[i]) + " " + std::string(per_place[i] == 1 ? kOne[i] : kMany[i]);
+  }
+  return std::to_string(total) + (total == 1 ? " Warnung: " : " Warnungen: ") + parts;
+}
+
+std::string PreviewWarningLine(std::size_t line, std::size_t column, std::string_view text) {
+  return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column) + ": " +
+         std::string(text);
+}
+
 std::string PreviewUnchangedMessage(std::string_view path) {
   return "Die gewählten Aktionen ändern die Datei " + std::string(path) + " nicht.";
 }

@@ -16,6 +16,7 @@
 //   texts::BackupFailedMessage("/d/b_a")  -> "Fehler beim Erstellen der Sicherheiskopie '/d/b_a'."
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -128,6 +129,25 @@ std::string PreviewUnchangedMessage(std::string_view path);
 std::string PreviewLimitNote(std::size_t shown_lines, std::size_t old_line);
 // Below a line that ends the file without a line end.
 inline constexpr std::string_view kPreviewNoNewline = "\\ Kein Zeilenende am Dateiende";
+// --- Warnings where an edit touches code or text ---
+
+// One warning: the edit (0 FONT tags, 1 ALIGN attributes, 2 the removed
+// stylesheet link, 3 the inserted one, the run's order) and the kind of
+// place (in the order of markup::WarningPlace: 0 script, 1 style element,
+// 2 server code, 3 comment, 4 running text, 5 quoted attribute value,
+// 6 end of a longer attribute name, 7 quoted value cut at a space):
+//   EditWarningText(1, 0) -> "ALIGN-Attribut in einem Skript wird entfernt"
+//   EditWarningText(1, 6) -> "ALIGN= am Ende eines längeren Attributnamens wird entfernt (aus
+//   VALIGN= wird V)"
+std::string EditWarningText(int edit, int place);
+// The warnings counted by kind of place, the kinds without any left out:
+//   WarningCounts({2, 0, 0, 0, 1, 0, 0, 0}) -> "3 Warnungen: 2 in Skripten, 1 im Fließtext"
+std::string WarningCounts(const std::array<std::size_t, 8>& per_place);
+// One warning in the preview's list: "Zeile 3, Spalte 12: ..."
+std::string PreviewWarningLine(std::size_t line, std::size_t column, std::string_view text);
+inline constexpr std::string_view kPreviewWarningsAccessibleName =
+    "Warnungen: wo die Aktionen Code oder Text treffen";
+
 // Names read out by screen readers.
 inline constexpr std::string_view kPreviewDiffAccessibleName = "Änderungen an der Datei";
 inline constexpr std::string_view kPreviewCountsAccessibleName = "Anzahl der Änderungen je Aktion";

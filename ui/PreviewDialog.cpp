@@ -1,10 +1,13 @@
 #include "ui/PreviewDialog.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -60,6 +63,24 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
   counts->setFont(bold);
   layout->addWidget(counts);
 
+  // Where the edits touch code or text: a count per kind and one entry per
+  // place; picking an entry shows its line in the diff below.
+  QListWidget* warnings = nullptr;
+  if (!preview.warnings.empty()) {
+    auto* warning_counts = new QLabel(UiText(preview.warning_counts), this);
+    warning_counts->setObjectName(QStringLiteral("PreviewWarningCounts"));
+    warning_counts->setTextFormat(Qt::PlainText);
+    warning_counts->setWordWrap(true);
+    layout->addWidget(warning_counts);
+    warnings = new QListWidget(this);
+    warnings->setObjectName(QStringLiteral("PreviewWarnings"));
+    warnings->setAccessibleName(UiText(texts::kPreviewWarningsAccessibleName));
+    for (const window::PreviewWarning& warning : preview.warnings)
+      warnings->addItem(UiText(warning.text));
+    warnings->setMaximumHeight(warnings->sizeHintForRow(0) * 5 + 2 * warnings->frameWidth());
+    layout->addWidget(warnings);
+  }
+
   auto* diff = new QPlainTextEdit(this);
   diff->setObjectName(QStringLiteral("PreviewDiff"));
   diff->setReadOnly(true);
@@ -112,6 +133,20 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
   }
   cursor.endEditBlock();
   diff->moveCursor(QTextCursor::Start);
+
+  if (warnings != nullptr) {
+    std::vector<std::size_t> targets;
+    targets.reserve(preview.warnings.size());
+    for (const window::PreviewWarning& warning : preview.warnings)
+      targets.push_back(window::LineIndexOf(preview, warning.line));
+    connect(warnings, &QListWidget::currentRowChanged, this, [diff, targets](int row) {
+      if (row < 0 || targets[static_cast<std::size_t>(row)] == std::string::npos) return;
+      QTextCursor at(diff->document()->findBlockByNumber(
+          static_cast<int>(targets[static_cast<std::size_t>(row)])));
+      diff->setTextCursor(at);
+      diff->centerCursor();
+    });
+  }
 
   if (!preview.limit_note.empty()) {
     auto* note = new QLabel(UiText(preview.limit_note), this);

@@ -1,6 +1,7 @@
 #include "window/Preview.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <future>
 #include <new>
@@ -301,7 +302,29 @@ Preview Failed(Preview preview, std::string message) {
   return failed;
 }
 
+void AddWarnings(const std::vector<markup::EditWarning>& found, Preview& preview) {
+  if (found.empty()) return;
+  std::array<std::size_t, markup::kWarningPlaceCount> per_place{};
+  preview.warnings.reserve(found.size());
+  for (const markup::EditWarning& w : found) {
+    ++per_place[static_cast<std::size_t>(w.place)];
+    const std::string text =
+        texts::EditWarningText(static_cast<int>(w.edit), static_cast<int>(w.place));
+    preview.warnings.push_back(
+        {w.line, w.column, texts::PreviewWarningLine(w.line, w.column, text)});
+  }
+  preview.warning_counts = texts::WarningCounts(per_place);
+}
+
 }  // namespace
+
+std::size_t LineIndexOf(const Preview& preview, std::size_t old_line) {
+  for (std::size_t i = 0; i < preview.lines.size(); ++i) {
+    const PreviewLine& line = preview.lines[i];
+    if (line.old_number >= old_line) return i;
+  }
+  return std::string::npos;
+}
 
 PreviewChoices PreviewChoices::Of(const batch::RunHost& window) {
   return {{window.RemoveFontChecked(), window.RemoveAlignChecked(),
@@ -328,8 +351,10 @@ Preview MakePreview(const PreviewChoices& choices, const std::string& path,
   }
   try {
     const std::string old_text = files.ReadWholeFile(path, 0);
-    // The counts, beside the run's edits.
+    // The counts and the warnings, beside the run's edits.
+    std::vector<markup::EditWarning> found;
     std::future<markup::EditCounts> counting = std::async(std::launch::async, [&] {
+      found = markup::FindEditWarnings(old_text, choice);
       std::string counted = old_text;
       return markup::CountEdits(counted, choice, markup::PercentEncodeNonAscii(choices.href));
     });
@@ -360,6 +385,7 @@ Preview MakePreview(const PreviewChoices& choices, const std::string& path,
                                           ticked(choice.remove_stylesheet, c.stylesheet_removed),
                                           ticked(choice.add_stylesheet, c.stylesheet_inserted));
     DiffPreview(old_text, new_text, limits, preview);
+    AddWarnings(found, preview);
   } catch (const std::bad_alloc&) {
     return Failed(std::move(preview), std::string(texts::kOutOfMemory));
   } catch (const std::exception& error) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "markup/EditCounts.h"
+#include "markup/EditWarnings.h"
 
 namespace batch {
 class RunHost;
@@ -52,6 +53,14 @@ struct PreviewLine {
   std::string text;
 };
 
+// A place where an edit touches code or text (markup/EditWarnings.h), as
+// the preview lists it above the diff.
+struct PreviewWarning {
+  std::size_t line = 0;    // 1-based, in the file as it is now
+  std::size_t column = 0;  // 1-based, in bytes
+  std::string text;        // "Zeile 3, Spalte 12: ALIGN-Attribut in einem Skript wird entfernt"
+};
+
 struct Preview {
   enum class Outcome {
     kShown,       // lines, counts and maybe a note to show
@@ -68,7 +77,18 @@ struct Preview {
   markup::EditCounts edit_counts;
   std::vector<PreviewLine> lines;
   std::string limit_note;  // empty when the whole diff is shown
+  // Where the ticked edits touch scripts, server code, comments, running
+  // text or attribute values, in the order of the file; and their count per
+  // kind ("3 Warnungen: 2 in Skripten, 1 im Fließtext"), empty without any.
+  std::vector<PreviewWarning> warnings;
+  std::string warning_counts;
 };
+
+// The index in `preview.lines` of the first line that shows the file's
+// line `old_line` (1-based), or else of the first line after it; npos when
+// the diff shows no line from there on. A view scrolls there when the user
+// picks a warning.
+std::size_t LineIndexOf(const Preview& preview, std::size_t old_line);
 
 // The choices a preview reads from the main window: the edit flags and the
 // href as typed. Taken on the window's thread; a preview may then be made

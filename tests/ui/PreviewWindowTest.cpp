@@ -151,6 +151,7 @@ class PreviewWindowTest : public QObject {
   void restoreAfterRunGivesBackEveryByte();
   void readableInLightAndDarkThemes_data();
   void readableInLightAndDarkThemes();
+  void warningsLeadToTheirLines();
 };
 
 void PreviewWindowTest::previewShowsWhatTheRunWritesAndWritesNothing() {
@@ -393,6 +394,45 @@ void PreviewWindowTest::readableInLightAndDarkThemes() {
   QTest::keyClick(diff, Qt::Key_Escape);
   QVERIFY(!dialog.isVisible());
   QApplication::setPalette(saved);
+}
+
+// The warnings stand above the diff only when there are any; picking one
+// puts the diff's cursor on the line it names.
+void PreviewWindowTest::warningsLeadToTheirLines() {
+  window::Preview preview;
+  preview.title = "Vorschau: a.html";
+  preview.path = "/site/a.html";
+  preview.counts = "2 ALIGN-Attribute";
+  using Kind = window::PreviewLine::Kind;
+  preview.lines = {{Kind::kHunk, 0, 0, "@@ -1,40 +1,40 @@"}};
+  for (std::size_t line = 1; line <= 40; ++line) {
+    if (line == 30) {
+      preview.lines.push_back({Kind::kRemoved, 30, 0, "<script>a.align=1</script>"});
+      preview.lines.push_back({Kind::kAdded, 0, 30, "<script>a.1</script>"});
+    } else {
+      preview.lines.push_back({Kind::kSame, line, line, "x"});
+    }
+  }
+  {
+    ui::PreviewDialog plain(nullptr, preview);
+    QVERIFY(plain.findChild<QListWidget*>(QStringLiteral("PreviewWarnings")) == nullptr);
+  }
+  preview.warnings = {
+      {30, 11, "Zeile 30, Spalte 11: ALIGN-Attribut in einem Skript wird entfernt"}};
+  preview.warning_counts = "1 Warnung: 1 in einem Skript";
+  ui::PreviewDialog dialog(nullptr, preview);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* list = FindControl<QListWidget>(&dialog, "PreviewWarnings");
+  QCOMPARE(list->count(), 1);
+  QCOMPARE(list->item(0)->text(), QString::fromUtf8(preview.warnings[0].text));
+  QCOMPARE(FindControl<QLabel>(&dialog, "PreviewWarningCounts")->text(),
+           QStringLiteral("1 Warnung: 1 in einem Skript"));
+  auto* diff = FindControl<QPlainTextEdit>(&dialog, "PreviewDiff");
+  QCOMPARE(diff->textCursor().blockNumber(), 0);
+  list->setCurrentRow(0);
+  QVERIFY(
+      diff->textCursor().block().text().endsWith(QLatin1String("- <script>a.align=1</script>")));
 }
 
 QTEST_MAIN(PreviewWindowTest)

@@ -238,6 +238,46 @@ std::string RandomPage(std::mt19937& rng, int pieces) {
   return clean;
 }
 
+// A page with code: the preview lists each place an edit touches, in the
+// file's order, with its line and column, and counts them by kind; picking
+// one leads to the diff line that shows it.
+TEST(PreviewWarnings, ListsWhereTheEditsTouchCodeOrText) {
+  Log log;
+  Choices choices;
+  choices.font = choices.align = true;
+  const Preview preview = PreviewOf(
+      "<HTML>\n<?php if ($align==\"left\") { ?>\n<P ALIGN=center>x</P>\n"
+      "<script>el.align=\"center\";</script>\n<TD VALIGN=top>\n",
+      true, choices, log);
+  ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
+  std::vector<std::string> texts;
+  for (const window::PreviewWarning& w : preview.warnings) texts.push_back(w.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Zeile 2, Spalte 12: ALIGN-Attribut in Servercode (<? ?> oder <% %>) wird "
+                       "entfernt",
+                       "Zeile 4, Spalte 12: ALIGN-Attribut in einem Skript wird entfernt",
+                       "Zeile 5, Spalte 6: ALIGN= am Ende eines längeren Attributnamens wird "
+                       "entfernt (aus VALIGN= wird V)"}));
+  EXPECT_EQ(preview.warning_counts,
+            "3 Warnungen: 1 in einem Skript, 1 in Servercode, 1 in einem längeren Attributnamen");
+  const std::size_t index = window::LineIndexOf(preview, preview.warnings[1].line);
+  ASSERT_LT(index, preview.lines.size());
+  EXPECT_EQ(preview.lines[index].old_number, 4u);
+  EXPECT_EQ(preview.lines[index].kind, PreviewLine::Kind::kRemoved);
+}
+
+// Plain markup gives no warning at all.
+TEST(PreviewWarnings, NoneForPlainMarkup) {
+  Log log;
+  Choices choices;
+  choices.font = choices.align = true;
+  const Preview preview =
+      PreviewOf("<P ALIGN=center><FONT size=2>x</FONT></P>\n", true, choices, log);
+  ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
+  EXPECT_TRUE(preview.warnings.empty());
+  EXPECT_TRUE(preview.warning_counts.empty());
+}
+
 TEST(PreviewDiff, TurnsTheOldTextIntoWhatTheRunWrites) {
   std::mt19937 rng(21);
   const Choices all{.font = true, .align = true, .del_css = true, .add_css = true};
