@@ -159,6 +159,56 @@ std::size_t LineCount(std::string_view text) {
          (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
+// Lines of a diff line as the preview shows it: the line, and a note when
+// it ends the file without a line end.
+std::size_t ShownCost(const markup::DiffLine& line) {
+  return line.text.empty() || line.text.back() != '\n' ? 2 : 1;
+}
+
+// The lines of `hunk` to show in at most `budget` preview lines, in order:
+// all when they fit. Otherwise the lines before the first change block that
+// does not fit, and of that block its first removed and its first added
+// lines, about half of what is left each, so that the hunk never shows one
+// side of a change without the other; `cut` is then set.
+std::vector<const markup::DiffLine*> LinesWithin(const markup::DiffHunk& hunk, std::size_t budget,
+                                                 bool& cut) {
+  using Kind = markup::DiffLine::Kind;
+  std::vector<const markup::DiffLine*> out;
+  const std::vector<markup::DiffLine>& all = hunk.lines;
+  std::size_t i = 0;
+  while (i < all.size()) {
+    if (all[i].kind == Kind::Same) {
+      if (ShownCost(all[i]) > budget) break;
+      budget -= ShownCost(all[i]);
+      out.push_back(&all[i++]);
+      continue;
+    }
+    std::size_t end = i, cost = 0;
+    for (; end < all.size() && all[end].kind != Kind::Same; ++end) cost += ShownCost(all[end]);
+    if (cost <= budget) {
+      budget -= cost;
+      for (; i < end; ++i) out.push_back(&all[i]);
+      continue;
+    }
+    std::vector<const markup::DiffLine*> removed, added;
+    for (std::size_t k = i; k < end; ++k)
+      (all[k].kind == Kind::Removed ? removed : added).push_back(&all[k]);
+    // Room for a note after each side's last line, so that both fit.
+    const std::size_t room = budget >= 4 ? budget - 2 : 0;
+    const bool both = !removed.empty() && !added.empty();
+    if (both && room < 2) break;
+    std::size_t take_removed = std::min(removed.size(), both ? room / 2 : room);
+    const std::size_t take_added = std::min(added.size(), room - take_removed);
+    take_removed = std::min(removed.size(), room - take_added);
+    out.insert(out.end(), removed.begin(),
+               removed.begin() + static_cast<std::ptrdiff_t>(take_removed));
+    out.insert(out.end(), added.begin(), added.begin() + static_cast<std::ptrdiff_t>(take_added));
+    break;
+  }
+  if (out.size() < all.size()) cut = true;
+  return out;
+}
+
 }  // namespace
 
 std::string DisplayText(std::string_view line, bool latin1, std::size_t max_chars) {
@@ -226,12 +276,14 @@ void DiffPreview(std::string_view old_text, std::string_view new_text, const Pre
   for (const markup::DiffHunk& hunk : hunks) {
     std::vector<PreviewLine> lines;
     std::size_t old_count = 0, new_count = 0;
-    for (const markup::DiffLine& line : hunk.lines) {
+    const std::size_t budget = limits.max_lines > shown + 1 ? limits.max_lines - shown - 1 : 0;
+    const std::vector<const markup::DiffLine*> selected = LinesWithin(hunk, budget, stopped);
+    for (const markup::DiffLine* shown_diff_line : selected) {
+      const markup::DiffLine& line = *shown_diff_line;
       const bool has_old = line.kind != markup::DiffLine::Kind::Added;
       const bool has_new = line.kind != markup::DiffLine::Kind::Removed;
       const bool no_newline = line.text.empty() || line.text.back() != '\n';
-      if (shown + lines.size() + 1 + (no_newline ? 1 : 0) >= limits.max_lines ||
-          (has_old && line.old_number > old_stop) || (has_new && line.new_number > new_stop)) {
+      if ((has_old && line.old_number > old_stop) || (has_new && line.new_number > new_stop)) {
         stopped = true;
         break;
       }

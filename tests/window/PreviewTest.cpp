@@ -317,6 +317,33 @@ std::string FontPage(int lines, int every) {
   return text;
 }
 
+// A page whose every line changes is one hunk of removed lines followed by
+// added ones; cut short, it still shows both sides, about half each.
+TEST(PreviewLimitWithinAHunk, KeepsBothSidesOfTheChange) {
+  Log log;
+  const Preview preview =
+      PreviewOf(FontPage(20000, 1), true, {.font = true}, log, {.max_lines = 200});
+  ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
+  EXPECT_LE(preview.lines.size(), 200u);
+  std::size_t removed = 0, added = 0;
+  for (const PreviewLine& line : preview.lines) {
+    removed += line.kind == PreviewLine::Kind::kRemoved;
+    added += line.kind == PreviewLine::Kind::kAdded;
+  }
+  EXPECT_GE(removed, 90u);
+  EXPECT_GE(added, 90u);
+  EXPECT_EQ(preview.lines.front().text,
+            "@@ -1," + std::to_string(removed) + " +1," + std::to_string(added) + " @@");
+  // The first added line is the first removed line without its tags.
+  const auto first_added =
+      std::find_if(preview.lines.begin(), preview.lines.end(),
+                   [](const PreviewLine& l) { return l.kind == PreviewLine::Kind::kAdded; });
+  ASSERT_NE(first_added, preview.lines.end());
+  EXPECT_EQ(first_added->text, "Zeile 0");
+  EXPECT_EQ(first_added->new_number, 1u);
+  EXPECT_FALSE(preview.limit_note.empty());
+}
+
 struct LimitCase {
   const char* name;
   std::string text;
