@@ -145,6 +145,9 @@ std::string EditWarningText(int edit, int place);
 std::string WarningCounts(const std::array<std::size_t, 8>& per_place);
 // One warning in the preview's list: "Zeile 3, Spalte 12: ..."
 std::string PreviewWarningLine(std::size_t line, std::size_t column, std::string_view text);
+// The preview's search field (Ctrl+F).
+inline constexpr std::string_view kPreviewFindPlaceholder =
+    "Suchen (Eingabetaste: nächster Treffer)";
 inline constexpr std::string_view kPreviewWarningsAccessibleName =
     "Warnungen: wo die Aktionen Code oder Text treffen";
 

@@ -1,15 +1,23 @@
 #include "ui/PreviewDialog.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -29,6 +37,29 @@ QString Number(std::size_t number, int width) {
       .rightJustified(width, QLatin1Char(' '));
 }
 
+// Enter in the search field finds the next match rather than pressing the
+// dialog's default button.
+class ReturnFinds : public QObject {
+ public:
+  ReturnFinds(QObject* parent, std::function<void()> find_next)
+      : QObject(parent), find_next_(std::move(find_next)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        find_next_();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> find_next_;
+};
+
 }  // namespace
 
 QColor PreviewDialog::RemovedBackground(const QColor& base) {
@@ -41,13 +72,19 @@ QColor PreviewDialog::AddedBackground(const QColor& base) {
 
 PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : QDialog(parent) {
   setObjectName(QStringLiteral("PreviewDialog"));
-  setWindowTitle(UiText(preview.title));
+  // The file's name as the list shows it, also when it is not UTF-8.
+  const QString shown_path = DisplayPath(QByteArray::fromStdString(preview.path));
+  setWindowTitle(UiText(texts::PreviewTitle("")) + QFileInfo(shown_path).fileName());
   setModal(true);
   setSizeGripEnabled(true);
-  resize(720, 480);
+  // 720x480, or less where the screen it opens on is smaller at its scale.
+  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  const QSize room =
+      screen != nullptr ? screen->availableGeometry().size() * 9 / 10 : QSize(720, 480);
+  resize(QSize(720, 480).boundedTo(room));
 
   auto* layout = new QVBoxLayout(this);
-  auto* path = new QLabel(DisplayPath(QByteArray::fromStdString(preview.path)), this);
+  auto* path = new QLabel(shown_path, this);
   path->setObjectName(QStringLiteral("PreviewPath"));
   path->setTextFormat(Qt::PlainText);
   path->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -147,6 +184,37 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
       diff->centerCursor();
     });
   }
+
+  // Ctrl+F opens a search field below the diff; Enter finds the next match,
+  // from the top again after the last one.
+  auto* find = new QLineEdit(this);
+  find->setObjectName(QStringLiteral("PreviewFind"));
+  find->setPlaceholderText(UiText(texts::kPreviewFindPlaceholder));
+  find->setAccessibleName(UiText(texts::kPreviewFindPlaceholder));
+  find->setClearButtonEnabled(true);
+  find->hide();
+  layout->addWidget(find);
+  auto* find_shortcut = new QShortcut(QKeySequence::Find, this);
+  connect(find_shortcut, &QShortcut::activated, this, [find] {
+    find->show();
+    find->setFocus();
+    find->selectAll();
+  });
+  const auto find_next = [diff, find] {
+    if (find->text().isEmpty()) return;
+    if (!diff->find(find->text())) {
+      diff->moveCursor(QTextCursor::Start);
+      diff->find(find->text());
+    }
+  };
+  find->installEventFilter(new ReturnFinds(find, find_next));
+  connect(find, &QLineEdit::textEdited, this, [diff, find_next] {
+    // Searching again from the start of the current match as the text grows.
+    QTextCursor from = diff->textCursor();
+    from.setPosition(from.selectionStart());
+    diff->setTextCursor(from);
+    find_next();
+  });
 
   if (!preview.limit_note.empty()) {
     auto* note = new QLabel(UiText(preview.limit_note), this);

@@ -2,7 +2,10 @@
 // file list's menu), in Qt: the file, the line that counts the changes of
 // each ticked edit, the unified diff with old and new line numbers (removed
 // lines on red, added lines on green, each also marked '-' or '+'), the note
-// when the diff is cut short, and "Schließen". Esc closes it too. It shows
+// when the diff is cut short, and "Schließen". Esc closes it too. Above the
+// diff, when there are any, the places where the edits touch code or text;
+// picking one shows its line. Ctrl+F searches the diff. The window fits on
+// the screen it opens on. It shows
 // what window::MakePreview decided and decides nothing itself.
 //
 //   PreviewDialog dialog(main_window, preview);

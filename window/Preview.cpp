@@ -133,6 +133,16 @@ void AppendCodePoint(std::string& out, unsigned code) {
   }
 }
 
+// The character of byte `c` (0x80 or above) in Windows-1252, the code page
+// of the legacy pages that are not UTF-8; its five unused bytes as U+FFFD.
+unsigned Windows1252(unsigned char c) {
+  static constexpr unsigned kC1[32] = {
+      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+  return c < 0xA0 ? kC1[c - 0x80] : c;
+}
+
 // Where the line holding byte `at` starts.
 std::size_t LineStart(std::string_view text, std::size_t at) {
   if (at == 0) return 0;
@@ -229,7 +239,7 @@ std::string DisplayText(std::string_view line, bool latin1, std::size_t max_char
     if ((c < 0x20 && c != '\t') || c == 0x7F) {
       AppendCodePoint(out, c == 0x7F ? 0x2421u : 0x2400u + c);  // the control pictures
     } else if (c >= 0x80 && latin1) {
-      AppendCodePoint(out, c);
+      AppendCodePoint(out, Windows1252(c));
     } else {
       out += ch;
     }

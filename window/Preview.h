@@ -49,7 +49,7 @@ struct PreviewLine {
   std::size_t new_number = 0;  // 1-based; 0 for a removed line, a hunk or a note
   // UTF-8 to show: without its line end; control characters as their
   // pictures (NUL as U+2400, a CR as U+240D); a text that is not UTF-8 read
-  // as Latin-1.
+  // as Windows-1252.
   std::string text;
 };
 
@@ -114,7 +114,8 @@ void DiffPreview(std::string_view old_text, std::string_view new_text, const Pre
                  Preview& preview);
 
 // A line's bytes as a preview shows them (PreviewLine::text); `latin1` when
-// the file is not UTF-8.
+// the file is not UTF-8: its bytes are then read as Windows-1252, the
+// superset of Latin-1 that legacy pages use ("\x80" is the euro sign).
 std::string DisplayText(std::string_view line, bool latin1, std::size_t max_chars);
 
 }  // namespace window

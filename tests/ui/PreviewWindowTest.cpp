@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -152,6 +153,7 @@ class PreviewWindowTest : public QObject {
   void readableInLightAndDarkThemes_data();
   void readableInLightAndDarkThemes();
   void warningsLeadToTheirLines();
+  void ctrlFFindsTextInTheDiff();
 };
 
 void PreviewWindowTest::previewShowsWhatTheRunWritesAndWritesNothing() {
@@ -433,6 +435,36 @@ void PreviewWindowTest::warningsLeadToTheirLines() {
   list->setCurrentRow(0);
   QVERIFY(
       diff->textCursor().block().text().endsWith(QLatin1String("- <script>a.align=1</script>")));
+}
+
+// Ctrl+F opens the search field; typing finds the first match, Enter the
+// next, and after the last one the first again.
+void PreviewWindowTest::ctrlFFindsTextInTheDiff() {
+  window::Preview preview;
+  preview.title = "Vorschau: a.html";
+  preview.path = "/site/a.html";
+  using Kind = window::PreviewLine::Kind;
+  preview.lines = {{Kind::kHunk, 0, 0, "@@ -1,3 +1,3 @@"},
+                   {Kind::kSame, 1, 1, "eins"},
+                   {Kind::kRemoved, 2, 0, "<font>zwei</font>"},
+                   {Kind::kAdded, 0, 2, "zwei"}};
+  ui::PreviewDialog dialog(nullptr, preview);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* find = FindControl<QLineEdit>(&dialog, "PreviewFind");
+  auto* diff = FindControl<QPlainTextEdit>(&dialog, "PreviewDiff");
+  QVERIFY(!find->isVisible());
+  QTest::keyClick(diff, Qt::Key_F, Qt::ControlModifier);
+  QVERIFY(find->isVisible());
+  QVERIFY(find->hasFocus());
+  QTest::keyClicks(find, QStringLiteral("zwei"));
+  QCOMPARE(diff->textCursor().selectedText(), QStringLiteral("zwei"));
+  QVERIFY(diff->textCursor().block().text().contains(QLatin1String("<font>")));
+  QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(diff->textCursor().block().text().endsWith(QLatin1String("+ zwei")));
+  QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(diff->textCursor().block().text().contains(QLatin1String("<font>")));
+  QVERIFY(dialog.isVisible());
 }
 
 QTEST_MAIN(PreviewWindowTest)

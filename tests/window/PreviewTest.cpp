@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "+ 0 3 ", "  2 4 <TITLE>",
                                  "\\ 0 0 " + std::string(texts::kPreviewNoNewline)}},
                     // CRLF ends are not shown; a NUL shows as its picture; a file that is
-                    // not UTF-8 is read as Latin-1.
+                    // not UTF-8 is read as Windows-1252.
                     PreviewCase{"Latin1NulAndCrlf",
                                 true,
                                 std::string("caf\xe9\r\n<P ALIGN=left>\0x\r\n", 24),
@@ -402,6 +402,16 @@ TEST(PreviewDisplay, CutsLongLinesAtACharacter) {
   EXPECT_EQ(window::DisplayText("\xC3\xA4\xC3\xA4\xC3\xA4\n", false, 3), "\xC3\xA4\xE2\x80\xA6");
   EXPECT_EQ(window::DisplayText("abc\r\n", false, 3), "abc");
   EXPECT_EQ(window::DisplayText("\xe4\x7f\t", true, 10), "\xC3\xA4\xE2\x90\xA1\t");
+}
+
+// A page that is not UTF-8 reads as Windows-1252: the dash, the euro sign
+// and the German quotes, not boxes; its unused bytes as U+FFFD.
+TEST(PreviewDisplay, ReadsPagesThatAreNotUtf8AsWindows1252) {
+  EXPECT_EQ(window::DisplayText("\x96 \x80 \x84Gr\xfc\xdf"
+                                "e\x93 \x81",
+                                true, 100),
+            "\xE2\x80\x93 \xE2\x82\xAC \xE2\x80\x9EGr\xC3\xBC\xC3\x9F"
+            "e\xE2\x80\x9C \xEF\xBF\xBD");
 }
 
 // ---- The list menu's entries through the presenter ----
