@@ -351,4 +351,96 @@ void AppendUnifiedDiff(std::string& out, std::string_view old_name, std::string_
   }
 }
 
+namespace {
+
+void AddRange(std::vector<ByteRange>& ranges, std::size_t at) {
+  if (!ranges.empty() && ranges.back().start + ranges.back().length == at) {
+    ++ranges.back().length;
+  } else {
+    ranges.push_back({at, 1});
+  }
+}
+
+}  // namespace
+
+ChangedRanges ChangedBytes(std::string_view old_line, std::string_view new_line,
+                           std::size_t max_changes) {
+  ChangedRanges out;
+  // The common first and last bytes are never part of a change.
+  std::size_t head = 0;
+  while (head < old_line.size() && head < new_line.size() && old_line[head] == new_line[head])
+    ++head;
+  std::size_t tail = 0;
+  while (tail < old_line.size() - head && tail < new_line.size() - head &&
+         old_line[old_line.size() - 1 - tail] == new_line[new_line.size() - 1 - tail])
+    ++tail;
+  const std::string_view a = old_line.substr(head, old_line.size() - head - tail);
+  const std::string_view b = new_line.substr(head, new_line.size() - head - tail);
+  const auto n = static_cast<std::ptrdiff_t>(a.size()), m = static_cast<std::ptrdiff_t>(b.size());
+  if (n == 0 && m == 0) return out;
+  const auto whole = [&] {
+    out = {};
+    if (n > 0) out.removed.push_back({head, a.size()});
+    if (m > 0) out.added.push_back({head, b.size()});
+    out.whole = true;
+    return out;
+  };
+  if (n == 0 || m == 0) {
+    whole();
+    out.whole = false;
+    return out;
+  }
+  // Myers' greedy forward search, keeping each round's furthest points for
+  // the way back.
+  const auto max_d =
+      static_cast<std::ptrdiff_t>(std::min<std::size_t>(max_changes, a.size() + b.size()));
+  const std::ptrdiff_t offset = max_d + 1;
+  std::vector<std::ptrdiff_t> v(static_cast<std::size_t>(2 * offset + 1), 0);
+  // Round d reads the diagonals -d-1 .. d+1 of the round before.
+  std::vector<std::vector<std::ptrdiff_t>> trace;
+  std::ptrdiff_t found = -1;
+  for (std::ptrdiff_t d = 0; d <= max_d && found < 0; ++d) {
+    trace.emplace_back(v.begin() + (offset - d - 1), v.begin() + (offset + d + 2));
+    for (std::ptrdiff_t k = -d; k <= d; k += 2) {
+      const auto at = [&](std::ptrdiff_t kk) -> std::ptrdiff_t& {
+        return v[static_cast<std::size_t>(kk + offset)];
+      };
+      std::ptrdiff_t x = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? at(k + 1) : at(k - 1) + 1;
+      std::ptrdiff_t y = x - k;
+      while (x < n && y < m && a[static_cast<std::size_t>(x)] == b[static_cast<std::size_t>(y)]) {
+        ++x;
+        ++y;
+      }
+      at(k) = x;
+      if (x >= n && y >= m) {
+        found = d;
+        break;
+      }
+    }
+  }
+  if (found < 0) return whole();
+  // Back from the end: each round removed one byte of `a` or added one of `b`.
+  std::vector<std::pair<bool, std::size_t>> steps;  // (removed?, index)
+  std::ptrdiff_t x = n, y = m;
+  for (std::ptrdiff_t d = found; d > 0; --d) {
+    const std::vector<std::ptrdiff_t>& pv = trace[static_cast<std::size_t>(d)];
+    const auto before = [&](std::ptrdiff_t kk) { return pv[static_cast<std::size_t>(kk + d + 1)]; };
+    const std::ptrdiff_t k = x - y;
+    const bool down = k == -d || (k != d && before(k - 1) < before(k + 1));
+    const std::ptrdiff_t prev_k = down ? k + 1 : k - 1;
+    const std::ptrdiff_t prev_x = before(prev_k);
+    const std::ptrdiff_t prev_y = prev_x - prev_k;
+    if (down) {
+      steps.push_back({false, static_cast<std::size_t>(prev_y)});
+    } else {
+      steps.push_back({true, static_cast<std::size_t>(prev_x)});
+    }
+    x = prev_x;
+    y = prev_y;
+  }
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    AddRange(it->first ? out.removed : out.added, head + it->second);
+  return out;
+}
+
 }  // namespace markup

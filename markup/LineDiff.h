@@ -63,4 +63,23 @@ std::string QuoteFileName(std::string_view name);
 void AppendUnifiedDiff(std::string& out, std::string_view old_name, std::string_view new_name,
                        const std::vector<DiffHunk>& hunks);
 
+// The bytes that differ between two versions of one line, as ranges of
+// each: a shortest byte-level edit script (Myers), so that a long line shows
+// exactly where its changes are. When the two differ in more than
+// `max_changes` bytes the script is not looked for and each line is one
+// range whole (`whole` is then true).
+//   ChangedBytes("<p><font>a</font>", "<p>a")
+//     -> removed {{3, 6}, {10, 7}}, added {}
+struct ByteRange {
+  std::size_t start = 0, length = 0;
+  bool operator==(const ByteRange&) const = default;
+};
+struct ChangedRanges {
+  std::vector<ByteRange> removed;  // in the old line
+  std::vector<ByteRange> added;    // in the new line
+  bool whole = false;
+};
+ChangedRanges ChangedBytes(std::string_view old_line, std::string_view new_line,
+                           std::size_t max_changes = 500);
+
 }  // namespace markup

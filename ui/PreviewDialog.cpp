@@ -70,6 +70,14 @@ QColor PreviewDialog::AddedBackground(const QColor& base) {
   return IsDark(base) ? QColor(0x1a, 0x4a, 0x1f) : QColor(0xd8, 0xf5, 0xd8);
 }
 
+QColor PreviewDialog::RemovedMark(const QColor& base) {
+  return IsDark(base) ? QColor(0x8a, 0x1f, 0x1f) : QColor(0xff, 0xa8, 0xa8);
+}
+
+QColor PreviewDialog::AddedMark(const QColor& base) {
+  return IsDark(base) ? QColor(0x14, 0x5a, 0x1a) : QColor(0x9c, 0xe6, 0x9c);
+}
+
 PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : QDialog(parent) {
   setObjectName(QStringLiteral("PreviewDialog"));
   // The file's name as the list shows it, also when it is not UTF-8.
@@ -138,6 +146,9 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
   removed.setBackground(RemovedBackground(base));
   added.setBackground(AddedBackground(base));
   hunk.setBackground(diff->palette().color(QPalette::AlternateBase));
+  QTextCharFormat removed_mark, added_mark;
+  removed_mark.setBackground(RemovedMark(base));
+  added_mark.setBackground(AddedMark(base));
   QTextCharFormat hunk_text;
   hunk_text.setFontItalic(true);
   QTextCursor cursor(diff->document());
@@ -164,8 +175,19 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
       cursor.insertText(text, hunk_text);
     } else {
       text = Number(line.old_number, width) + QLatin1Char(' ') + Number(line.new_number, width) +
-             QLatin1Char(' ') + mark + QLatin1Char(' ') + UiText(line.text);
+             QLatin1Char(' ') + mark + QLatin1Char(' ');
       cursor.insertText(text, QTextCharFormat());
+      // The bytes that differ from the paired line, on a stronger colour.
+      const QTextCharFormat& marked = line.kind == Kind::kRemoved ? removed_mark : added_mark;
+      std::size_t at = 0;
+      for (const markup::ByteRange& range : line.marks) {
+        cursor.insertText(UiText(std::string_view(line.text).substr(at, range.start - at)),
+                          QTextCharFormat());
+        cursor.insertText(UiText(std::string_view(line.text).substr(range.start, range.length)),
+                          marked);
+        at = range.start + range.length;
+      }
+      cursor.insertText(UiText(std::string_view(line.text).substr(at)), QTextCharFormat());
     }
   }
   cursor.endEditBlock();

@@ -35,6 +35,9 @@ class PreviewDialog : public QDialog {
   // The backgrounds of removed and added lines over a base colour.
   static QColor RemovedBackground(const QColor& base);
   static QColor AddedBackground(const QColor& base);
+  // The stronger backgrounds of the bytes that changed within such lines.
+  static QColor RemovedMark(const QColor& base);
+  static QColor AddedMark(const QColor& base);
 };
 
 }  // namespace ui

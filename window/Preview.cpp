@@ -169,6 +169,42 @@ std::size_t LineCount(std::string_view text) {
          (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
+// Pairs the removed and added lines of each change in `lines` (the first
+// removed with the first added, and so on) and marks the bytes in which
+// each pair differs.
+void MarkChangesWithinLines(std::vector<PreviewLine>& lines,
+                            const std::vector<std::string_view>& raw, bool latin1,
+                            std::size_t max_chars) {
+  using Kind = PreviewLine::Kind;
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    if (lines[i].kind != Kind::kRemoved) {
+      ++i;
+      continue;
+    }
+    std::vector<std::size_t> removed, added;
+    std::size_t j = i;
+    for (;
+         j < lines.size() && (lines[j].kind == Kind::kRemoved || lines[j].kind == Kind::kNoNewline);
+         ++j)
+      if (lines[j].kind == Kind::kRemoved) removed.push_back(j);
+    for (; j < lines.size() && (lines[j].kind == Kind::kAdded || lines[j].kind == Kind::kNoNewline);
+         ++j)
+      if (lines[j].kind == Kind::kAdded) added.push_back(j);
+    for (std::size_t k = 0; k < removed.size() && k < added.size(); ++k) {
+      PreviewLine& old_line = lines[removed[k]];
+      PreviewLine& new_line = lines[added[k]];
+      markup::ChangedRanges changes = markup::ChangedBytes(raw[removed[k]], raw[added[k]]);
+      if (changes.whole) continue;  // the lines' own colours say it all
+      old_line.text = DisplayText(raw[removed[k]], latin1, max_chars, changes.removed);
+      old_line.marks = std::move(changes.removed);
+      new_line.text = DisplayText(raw[added[k]], latin1, max_chars, changes.added);
+      new_line.marks = std::move(changes.added);
+    }
+    i = j;
+  }
+}
+
 // Lines of a diff line as the preview shows it: the line, and a note when
 // it ends the file without a line end.
 std::size_t ShownCost(const markup::DiffLine& line) {
@@ -222,6 +258,12 @@ std::vector<const markup::DiffLine*> LinesWithin(const markup::DiffHunk& hunk, s
 }  // namespace
 
 std::string DisplayText(std::string_view line, bool latin1, std::size_t max_chars) {
+  std::vector<markup::ByteRange> none;
+  return DisplayText(line, latin1, max_chars, none);
+}
+
+std::string DisplayText(std::string_view line, bool latin1, std::size_t max_chars,
+                        std::vector<markup::ByteRange>& ranges) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   bool cut = false;
@@ -234,7 +276,29 @@ std::string DisplayText(std::string_view line, bool latin1, std::size_t max_char
   }
   std::string out;
   out.reserve(line.size() + 8);
-  for (const char ch : line) {
+  // Each range's ends, moved from the line's bytes to the text's.
+  std::vector<markup::ByteRange> shown;
+  std::size_t next = 0;  // the range whose start or end comes next
+  bool in_range = false;
+  const auto move_ranges = [&](std::size_t at) {
+    while (next < ranges.size()) {
+      const markup::ByteRange& r = ranges[next];
+      if (!in_range && r.start == at) {
+        shown.push_back({out.size(), 0});
+        in_range = true;
+      }
+      if (in_range && r.start + r.length == at) {
+        shown.back().length = out.size() - shown.back().start;
+        in_range = false;
+        ++next;
+        continue;
+      }
+      break;
+    }
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    move_ranges(i);
+    const char ch = line[i];
     const auto c = static_cast<unsigned char>(ch);
     if ((c < 0x20 && c != '\t') || c == 0x7F) {
       AppendCodePoint(out, c == 0x7F ? 0x2421u : 0x2400u + c);  // the control pictures
@@ -244,6 +308,10 @@ std::string DisplayText(std::string_view line, bool latin1, std::size_t max_char
       out += ch;
     }
   }
+  move_ranges(line.size());
+  if (in_range) shown.back().length = out.size() - shown.back().start;
+  std::erase_if(shown, [](const markup::ByteRange& r) { return r.length == 0; });
+  ranges = std::move(shown);
   if (cut) out += "\xE2\x80\xA6";  // "…"
   return out;
 }
@@ -285,6 +353,7 @@ void DiffPreview(std::string_view old_text, std::string_view new_text, const Pre
   bool stopped = false;
   for (const markup::DiffHunk& hunk : hunks) {
     std::vector<PreviewLine> lines;
+    std::vector<std::string_view> raw;  // each line's bytes; empty for a note
     std::size_t old_count = 0, new_count = 0;
     const std::size_t budget = limits.max_lines > shown + 1 ? limits.max_lines - shown - 1 : 0;
     const std::vector<const markup::DiffLine*> selected = LinesWithin(hunk, budget, stopped);
@@ -321,11 +390,15 @@ void DiffPreview(std::string_view old_text, std::string_view new_text, const Pre
         new_next = line.new_number + 1;
       }
       shown_line.text = DisplayText(line.text, latin1, limits.max_line_chars);
+      raw.resize(lines.size());
+      raw.push_back(line.text);
       lines.push_back(std::move(shown_line));
       if (no_newline)
         lines.push_back(
             {PreviewLine::Kind::kNoNewline, 0, 0, std::string(texts::kPreviewNoNewline)});
     }
+    raw.resize(lines.size());
+    MarkChangesWithinLines(lines, raw, latin1, limits.max_line_chars);
     if (!lines.empty()) {
       // The hunk's line as GNU diff writes it, for the lines shown: the
       // first line's number, or for a side without lines the one before.

@@ -28,6 +28,7 @@
 
 #include "markup/EditCounts.h"
 #include "markup/EditWarnings.h"
+#include "markup/LineDiff.h"
 
 namespace batch {
 class RunHost;
@@ -51,6 +52,10 @@ struct PreviewLine {
   // pictures (NUL as U+2400, a CR as U+240D); a text that is not UTF-8 read
   // as Windows-1252.
   std::string text;
+  // Within a removed line and the added line paired with it (the first
+  // removed line of a change with its first added line, and so on): the
+  // bytes of `text` that differ, for the view to mark. Empty for other lines.
+  std::vector<markup::ByteRange> marks;
 };
 
 // A place where an edit touches code or text (markup/EditWarnings.h), as
@@ -117,5 +122,9 @@ void DiffPreview(std::string_view old_text, std::string_view new_text, const Pre
 // the file is not UTF-8: its bytes are then read as Windows-1252, the
 // superset of Latin-1 that legacy pages use ("\x80" is the euro sign).
 std::string DisplayText(std::string_view line, bool latin1, std::size_t max_chars);
+// The same, and `ranges` of the line's bytes turned into ranges of the text
+// shown (cut where the shown text ends).
+std::string DisplayText(std::string_view line, bool latin1, std::size_t max_chars,
+                        std::vector<markup::ByteRange>& ranges);
 
 }  // namespace window

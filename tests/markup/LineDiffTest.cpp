@@ -175,3 +175,88 @@ TEST(LineDiffProperty, VeryDifferentLongTextsStayCorrect) {
 
 }  // namespace
 }  // namespace markup
+
+// --- ChangedBytes: where one line's changes are --------------------------
+
+namespace {
+
+std::string Without(std::string_view text, const std::vector<markup::ByteRange>& ranges) {
+  std::string out;
+  std::size_t at = 0;
+  for (const markup::ByteRange& r : ranges) {
+    out.append(text.substr(at, r.start - at));
+    at = r.start + r.length;
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+std::size_t Length(const std::vector<markup::ByteRange>& ranges) {
+  std::size_t n = 0;
+  for (const markup::ByteRange& r : ranges) n += r.length;
+  return n;
+}
+
+// The length of a longest common subsequence, the slow way.
+std::size_t LcsLength(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1, 0);
+  for (char ca : a) {
+    std::size_t diagonal = 0;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      row[j] = ca == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+TEST(ChangedBytes, MarksEachRemovedTagOfALongLine) {
+  std::string old_line, new_line;
+  for (int i = 0; i < 12; ++i) {
+    old_line += "<td align=left><font size=2>Zelle " + std::to_string(i) + "</font></td>";
+    new_line += "<td ><font size=2>Zelle " + std::to_string(i) + "</font></td>";
+  }
+  const markup::ChangedRanges changes = markup::ChangedBytes(old_line, new_line);
+  EXPECT_FALSE(changes.whole);
+  ASSERT_EQ(changes.removed.size(), 12u);
+  EXPECT_TRUE(changes.added.empty());
+  for (const markup::ByteRange& r : changes.removed)
+    EXPECT_EQ(old_line.substr(r.start, r.length), "align=left");
+}
+
+TEST(ChangedBytes, EqualLinesAndOneSidedChanges) {
+  EXPECT_TRUE(markup::ChangedBytes("abc", "abc").removed.empty());
+  const markup::ChangedRanges inserted = markup::ChangedBytes("<HEAD>x", "<HEAD><link>x");
+  EXPECT_EQ(inserted.added, (std::vector<markup::ByteRange>{{6, 6}}));
+  EXPECT_TRUE(inserted.removed.empty());
+  const markup::ChangedRanges emptied = markup::ChangedBytes("<font>", "");
+  EXPECT_EQ(emptied.removed, (std::vector<markup::ByteRange>{{0, 6}}));
+}
+
+TEST(ChangedBytes, TooManyChangesMarkEachLineWhole) {
+  const markup::ChangedRanges changes = markup::ChangedBytes("abcdefgh", "ABCDEFGH", 4);
+  EXPECT_TRUE(changes.whole);
+  EXPECT_EQ(changes.removed, (std::vector<markup::ByteRange>{{0, 8}}));
+  EXPECT_EQ(changes.added, (std::vector<markup::ByteRange>{{0, 8}}));
+}
+
+// On random pairs the marks leave the same bytes on both sides, and as few
+// are marked as a longest common subsequence allows.
+TEST(ChangedBytes, ShortestScriptOnRandomLines) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> length(0, 30), letter(0, 3);
+  for (int round = 0; round < 2000; ++round) {
+    std::string a, b;
+    for (int i = length(rng); i > 0; --i) a += static_cast<char>('a' + letter(rng));
+    for (int i = length(rng); i > 0; --i) b += static_cast<char>('a' + letter(rng));
+    const markup::ChangedRanges changes = markup::ChangedBytes(a, b);
+    ASSERT_FALSE(changes.whole);
+    ASSERT_EQ(Without(a, changes.removed), Without(b, changes.added)) << a << " / " << b;
+    const std::size_t common = LcsLength(a, b);
+    ASSERT_EQ(Length(changes.removed), a.size() - common) << a << " / " << b;
+    ASSERT_EQ(Length(changes.added), b.size() - common) << a << " / " << b;
+  }
+}

@@ -154,6 +154,7 @@ class PreviewWindowTest : public QObject {
   void readableInLightAndDarkThemes();
   void warningsLeadToTheirLines();
   void ctrlFFindsTextInTheDiff();
+  void changedBytesAreMarkedWithinTheirLines();
 };
 
 void PreviewWindowTest::previewShowsWhatTheRunWritesAndWritesNothing() {
@@ -391,6 +392,13 @@ void PreviewWindowTest::readableInLightAndDarkThemes() {
       added = block.blockFormat().background().color();
   }
   QVERIFY(removed.red() > removed.green() && added.green() > added.red());
+  // The changed bytes within the pair on a stronger colour, still readable.
+  for (const QColor& mark :
+       {ui::PreviewDialog::RemovedMark(base), ui::PreviewDialog::AddedMark(base)}) {
+    QVERIFY2(Contrast(mark, text) >= 7.0, qPrintable(QString::number(Contrast(mark, text))));
+  }
+  QVERIFY(ui::PreviewDialog::RemovedMark(base) != removed);
+  QVERIFY(ui::PreviewDialog::AddedMark(base) != added);
   QVERIFY2(Contrast(removed, text) >= 7.0, qPrintable(QString::number(Contrast(removed, text))));
   QVERIFY2(Contrast(added, text) >= 7.0, qPrintable(QString::number(Contrast(added, text))));
   QTest::keyClick(diff, Qt::Key_Escape);
@@ -465,6 +473,28 @@ void PreviewWindowTest::ctrlFFindsTextInTheDiff() {
   QTest::keyClick(find, Qt::Key_Return);
   QVERIFY(diff->textCursor().block().text().contains(QLatin1String("<font>")));
   QVERIFY(dialog.isVisible());
+}
+
+// The bytes a pair of lines differs in carry the stronger background; the
+// rest of the line its line's colour only.
+void PreviewWindowTest::changedBytesAreMarkedWithinTheirLines() {
+  window::Preview preview;
+  preview.title = "Vorschau: a.html";
+  preview.path = "/site/a.html";
+  using Kind = window::PreviewLine::Kind;
+  preview.lines = {{Kind::kHunk, 0, 0, "@@ -1 +1 @@"},
+                   {Kind::kRemoved, 1, 0, "<p align=x>ä</p>", {{3, 7}}},
+                   {Kind::kAdded, 0, 1, "<p >ä</p>", {}}};
+  ui::PreviewDialog dialog(nullptr, preview);
+  auto* diff = FindControl<QPlainTextEdit>(&dialog, "PreviewDiff");
+  const QColor mark = ui::PreviewDialog::RemovedMark(diff->palette().color(QPalette::Base));
+  const QTextBlock block = diff->document()->findBlockByNumber(1);
+  QString marked;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (fragment.charFormat().background().color() == mark) marked += fragment.text();
+  }
+  QCOMPARE(marked, QStringLiteral("align=x"));
 }
 
 QTEST_MAIN(PreviewWindowTest)

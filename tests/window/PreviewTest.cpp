@@ -344,6 +344,24 @@ TEST(PreviewLimitWithinAHunk, KeepsBothSidesOfTheChange) {
   EXPECT_FALSE(preview.limit_note.empty());
 }
 
+// A long line with twelve changes: the removed line marks the twelve
+// removed attributes, and its added line has nothing to mark; a Latin-1 line
+// keeps its marks on the characters shown.
+TEST(PreviewMarks, ShowWhereALongLineChanged) {
+  Log log;
+  std::string line;
+  for (int i = 0; i < 12; ++i) line += "<td align=left>Zelle \xe4 " + std::to_string(i) + "</td>";
+  const Preview preview = PreviewOf(line + "\n", true, {.align = true}, log);
+  ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
+  ASSERT_EQ(preview.lines.size(), 3u);
+  const PreviewLine& removed = preview.lines[1];
+  ASSERT_EQ(removed.kind, PreviewLine::Kind::kRemoved);
+  ASSERT_EQ(removed.marks.size(), 12u);
+  for (const markup::ByteRange& r : removed.marks)
+    EXPECT_EQ(removed.text.substr(r.start, r.length), "align=left");
+  EXPECT_TRUE(preview.lines[2].marks.empty());
+}
+
 struct LimitCase {
   const char* name;
   std::string text;
