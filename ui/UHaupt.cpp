@@ -343,6 +343,8 @@ void THaupt::SetUpFileList() {
 QListWidgetItem* THaupt::NewEntry(const QByteArray& path) const {
   auto* item = new QListWidgetItem(DisplayPath(path));
   item->setData(kPathRole, path);
+  // The whole path on hover: the list is narrower than most paths.
+  item->setToolTip(item->text());
   return item;
 }
 

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +183,7 @@ class FileListTest : public QObject {
   void programPrintsHelpAndVersion_data();
   void programPrintsHelpAndVersion();
   void hiddenDialogWatchesNothing();
+  void longEntriesShowTheirPathAndScroll();
 };
 
 void FileListTest::drop_data() {
@@ -539,6 +541,26 @@ void FileListTest::hiddenDialogWatchesNothing() {
   QVERIFY(listsNewFile);
   QCOMPARE(InotifyWatches(), 0);
   QCOMPARE(Entries(*window_), QList<QByteArray>{folder + "/a.html"});
+}
+
+// A path wider than the list: its entry's tooltip is the whole path and the
+// list scrolls sideways to it; short entries need no scroll bar.
+void FileListTest::longEntriesShowTheirPathAndScroll() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QByteArray short_path = QFile::encodeName(dir.path()) + "/a.html";
+  const QByteArray long_path =
+      QFile::encodeName(dir.path()) + "/mysite/archiv/2003/unterseiten/preise/preise.htm";
+  MakeFile(short_path, "x");
+  MakeFile(long_path, "x");
+  ShowWindow();
+  QVERIFY(Drop(List(), {short_path}));
+  QCoreApplication::processEvents();
+  QCOMPARE(List()->horizontalScrollBar()->maximum(), 0);
+  QVERIFY(Drop(List(), {long_path}));
+  QCoreApplication::processEvents();
+  QCOMPARE(List()->item(1)->toolTip(), QFile::decodeName(long_path));
+  QVERIFY(List()->horizontalScrollBar()->maximum() > 0);
 }
 
 QTEST_MAIN(FileListTest)
