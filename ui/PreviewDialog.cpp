@@ -32,10 +32,7 @@ namespace {
 
 bool IsDark(const QColor& base) { return base.lightness() < 128; }
 
-QString Number(std::size_t number, int width) {
-  return (number == 0 ? QString() : QString::number(number))
-      .rightJustified(width, QLatin1Char(' '));
-}
+QColor Colour(const window::PreviewRgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 // Enter in the search field finds the next match rather than pressing the
 // dialog's default button.
@@ -63,19 +60,19 @@ class ReturnFinds : public QObject {
 }  // namespace
 
 QColor PreviewDialog::RemovedBackground(const QColor& base) {
-  return IsDark(base) ? QColor(0x5c, 0x1a, 0x1a) : QColor(0xff, 0xdc, 0xdc);
+  return Colour(window::PreviewColoursFor(IsDark(base)).removed);
 }
 
 QColor PreviewDialog::AddedBackground(const QColor& base) {
-  return IsDark(base) ? QColor(0x1a, 0x4a, 0x1f) : QColor(0xd8, 0xf5, 0xd8);
+  return Colour(window::PreviewColoursFor(IsDark(base)).added);
 }
 
 QColor PreviewDialog::RemovedMark(const QColor& base) {
-  return IsDark(base) ? QColor(0x8a, 0x1f, 0x1f) : QColor(0xff, 0xa8, 0xa8);
+  return Colour(window::PreviewColoursFor(IsDark(base)).removed_mark);
 }
 
 QColor PreviewDialog::AddedMark(const QColor& base) {
-  return IsDark(base) ? QColor(0x14, 0x5a, 0x1a) : QColor(0x9c, 0xe6, 0x9c);
+  return Colour(window::PreviewColoursFor(IsDark(base)).added_mark);
 }
 
 PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : QDialog(parent) {
@@ -136,11 +133,8 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
   diff->setUndoRedoEnabled(false);
   layout->addWidget(diff, 1);
 
-  // Columns: old number, new number, the mark, the text.
-  std::size_t largest = 0;
-  for (const window::PreviewLine& line : preview.lines)
-    largest = std::max({largest, line.old_number, line.new_number});
-  const int width = static_cast<int>(QString::number(largest).size());
+  // Columns: old number, new number, the mark, the text (window::PreviewRow).
+  const std::size_t width = window::NumberWidth(preview);
   const QColor base = diff->palette().color(QPalette::Base);
   QTextBlockFormat removed, added, hunk, plain;
   removed.setBackground(RemovedBackground(base));
@@ -166,29 +160,22 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
     } else {
       cursor.insertBlock(format);
     }
-    const QChar mark = line.kind == Kind::kRemoved ? QLatin1Char('-')
-                       : line.kind == Kind::kAdded ? QLatin1Char('+')
-                                                   : QLatin1Char(' ');
-    QString text;
+    const std::string row = window::PreviewRow(line, width);
     if (line.kind == Kind::kHunk || line.kind == Kind::kNoNewline) {
-      text = QString(2 * width + 3, QLatin1Char(' ')) + UiText(line.text);
-      cursor.insertText(text, hunk_text);
-    } else {
-      text = Number(line.old_number, width) + QLatin1Char(' ') + Number(line.new_number, width) +
-             QLatin1Char(' ') + mark + QLatin1Char(' ');
-      cursor.insertText(text, QTextCharFormat());
-      // The bytes that differ from the paired line, on a stronger colour.
-      const QTextCharFormat& marked = line.kind == Kind::kRemoved ? removed_mark : added_mark;
-      std::size_t at = 0;
-      for (const markup::ByteRange& range : line.marks) {
-        cursor.insertText(UiText(std::string_view(line.text).substr(at, range.start - at)),
-                          QTextCharFormat());
-        cursor.insertText(UiText(std::string_view(line.text).substr(range.start, range.length)),
-                          marked);
-        at = range.start + range.length;
-      }
-      cursor.insertText(UiText(std::string_view(line.text).substr(at)), QTextCharFormat());
+      cursor.insertText(UiText(row), hunk_text);
+      continue;
     }
+    // The bytes that differ from the paired line, on a stronger colour.
+    const QTextCharFormat& marked = line.kind == Kind::kRemoved ? removed_mark : added_mark;
+    const std::string_view rest(row);
+    std::size_t at = 0;
+    for (const markup::ByteRange& range : line.marks) {
+      const std::size_t start = window::PreviewTextColumn(width) + range.start;
+      cursor.insertText(UiText(rest.substr(at, start - at)), QTextCharFormat());
+      cursor.insertText(UiText(rest.substr(start, range.length)), marked);
+      at = start + range.length;
+    }
+    cursor.insertText(UiText(rest.substr(at)), QTextCharFormat());
   }
   cursor.endEditBlock();
   diff->moveCursor(QTextCursor::Start);

@@ -60,6 +60,8 @@ inline constexpr int kIdAboutLogo = 212;
 inline constexpr int kIdPreviewCounts = 301;
 inline constexpr int kIdPreviewLines = 302;
 inline constexpr int kIdPreviewNote = 303;
+inline constexpr int kIdPreviewWarningCounts = 304;
+inline constexpr int kIdPreviewWarnings = 305;
 
 // Sent to the gauge: its position, its maximum.
 inline constexpr UINT kGaugeGetPosition = WM_APP + 1;

@@ -310,7 +310,24 @@ std::string DisplayText(std::string_view line, bool latin1, std::size_t max_char
   }
   move_ranges(line.size());
   if (in_range) shown.back().length = out.size() - shown.back().start;
-  std::erase_if(shown, [](const markup::ByteRange& r) { return r.length == 0; });
+  // Whole characters only: a byte-level change may split a UTF-8 sequence.
+  const auto continuation = [&out](std::size_t at) {
+    return at < out.size() && (static_cast<unsigned char>(out[at]) & 0xC0) == 0x80;
+  };
+  std::vector<markup::ByteRange> whole;
+  for (const markup::ByteRange& r : shown) {
+    std::size_t start = r.start, end = r.start + r.length;
+    while (start > 0 && continuation(start)) --start;
+    while (continuation(end)) ++end;
+    if (end == start) continue;
+    if (!whole.empty() && whole.back().start + whole.back().length >= start) {
+      whole.back().length =
+          std::max(whole.back().start + whole.back().length, end) - whole.back().start;
+    } else {
+      whole.push_back({start, end - start});
+    }
+  }
+  shown = std::move(whole);
   ranges = std::move(shown);
   if (cut) out += "\xE2\x80\xA6";  // "…"
   return out;
@@ -452,6 +469,43 @@ void AddWarnings(const std::vector<markup::EditWarning>& found, Preview& preview
 }
 
 }  // namespace
+
+PreviewColours PreviewColoursFor(bool dark_base) {
+  if (dark_base)
+    return {{0x5c, 0x1a, 0x1a}, {0x1a, 0x4a, 0x1f}, {0x8a, 0x1f, 0x1f}, {0x14, 0x5a, 0x1a}};
+  return {{0xff, 0xdc, 0xdc}, {0xd8, 0xf5, 0xd8}, {0xff, 0xa8, 0xa8}, {0x9c, 0xe6, 0x9c}};
+}
+
+std::size_t NumberWidth(const Preview& preview) {
+  std::size_t largest = 0;
+  for (const PreviewLine& line : preview.lines)
+    largest = std::max({largest, line.old_number, line.new_number});
+  return std::to_string(largest).size();
+}
+
+std::string PreviewRow(const PreviewLine& line, std::size_t width) {
+  using Kind = PreviewLine::Kind;
+  std::string row;
+  row.reserve(PreviewTextColumn(width) + line.text.size());
+  if (line.kind == Kind::kHunk || line.kind == Kind::kNoNewline) {
+    row.assign(PreviewTextColumn(width), ' ');
+    row += line.text;
+    return row;
+  }
+  const auto number = [&](std::size_t n) {
+    const std::string digits = n == 0 ? std::string() : std::to_string(n);
+    row.append(width - std::min(width, digits.size()), ' ');
+    row += digits;
+  };
+  number(line.old_number);
+  row += ' ';
+  number(line.new_number);
+  row += ' ';
+  row += line.kind == Kind::kRemoved ? '-' : line.kind == Kind::kAdded ? '+' : ' ';
+  row += ' ';
+  row += line.text;
+  return row;
+}
 
 std::size_t LineIndexOf(const Preview& preview, std::size_t old_line) {
   for (std::size_t i = 0; i < preview.lines.size(); ++i) {

@@ -89,6 +89,34 @@ struct Preview {
   std::string warning_counts;
 };
 
+// The backgrounds of the diff's rows, the same in every view: a light and a
+// dark set, picked by the lightness of the view's base colour, each keeping
+// the theme's text readable (contrast of 7:1 or more with black, or with
+// near-white text on the dark set). A mark is the stronger colour of the
+// bytes that changed within a removed or added row.
+struct PreviewRgb {
+  unsigned char red = 0, green = 0, blue = 0;
+  bool operator==(const PreviewRgb&) const = default;
+};
+struct PreviewColours {
+  PreviewRgb removed, added, removed_mark, added_mark;
+};
+PreviewColours PreviewColoursFor(bool dark_base);
+
+// The width of the line-number columns of `preview`'s rows: the digits of
+// its largest line number.
+std::size_t NumberWidth(const Preview& preview);
+
+// One row of the diff as every view shows it: the old and the new line
+// number right-aligned in `width` columns (blank where a side has none), a
+// space, the mark ('-' removed, '+' added, ' ' same), a space and the text;
+// a hunk header or a note is its text alone, indented to the text column.
+//   PreviewRow({kRemoved, 10, 0, "<font>a</font>"}, 2) -> "10    - <font>a</font>"
+//   PreviewRow({kHunk, 0, 0, "@@ -9,3 +9,2 @@"}, 2)     -> "        @@ -9,3 +9,2 @@"
+std::string PreviewRow(const PreviewLine& line, std::size_t width);
+// Where the line's text, and so its marks, starts in its row: 2 * width + 4.
+inline std::size_t PreviewTextColumn(std::size_t width) { return 2 * width + 4; }
+
 // The index in `preview.lines` of the first line that shows the file's
 // line `old_line` (1-based), or else of the first line after it; npos when
 // the diff shows no line from there on. A view scrolls there when the user

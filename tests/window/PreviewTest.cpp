@@ -362,6 +362,33 @@ TEST(PreviewMarks, ShowWhereALongLineChanged) {
   EXPECT_TRUE(preview.lines[2].marks.empty());
 }
 
+// Marks cover whole characters: "ä" and "ö" share their first UTF-8 byte.
+TEST(PreviewMarks, CoverWholeCharacters) {
+  std::vector<markup::ByteRange> ranges{{1, 1}};  // the second byte of "ä"
+  EXPECT_EQ(window::DisplayText("\xC3\xA4x\n", false, 100, ranges), "\xC3\xA4x");
+  EXPECT_EQ(ranges, (std::vector<markup::ByteRange>{{0, 2}}));
+}
+
+// The rows both views show: numbers in columns as wide as the largest, the
+// mark, the text; headers and notes indented to the text.
+TEST(PreviewRows, NumbersInColumnsThenMarkAndText) {
+  using Kind = PreviewLine::Kind;
+  Preview preview;
+  preview.lines = {{Kind::kHunk, 0, 0, "@@ -9,3 +9,2 @@"},
+                   {Kind::kSame, 9, 9, "<p>"},
+                   {Kind::kRemoved, 10, 0, "<font>a</font>"},
+                   {Kind::kAdded, 0, 10, "a"},
+                   {Kind::kNoNewline, 0, 0, "\\ Kein Zeilenende am Dateiende"}};
+  const std::size_t width = window::NumberWidth(preview);
+  ASSERT_EQ(width, 2u);
+  std::vector<std::string> rows;
+  for (const PreviewLine& line : preview.lines) rows.push_back(window::PreviewRow(line, width));
+  EXPECT_EQ(rows, (std::vector<std::string>{"        @@ -9,3 +9,2 @@", " 9  9   <p>",
+                                            "10    - <font>a</font>", "   10 + a",
+                                            "        \\ Kein Zeilenende am Dateiende"}));
+  EXPECT_EQ(rows[2].substr(window::PreviewTextColumn(width)), "<font>a</font>");
+}
+
 struct LimitCase {
   const char* name;
   std::string text;
