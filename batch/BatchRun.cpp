@@ -11,6 +11,7 @@
 #include "batch/RunHost.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
+#include "markup/MarkupOnlyEdits.h"
 #include "texts/Texts.h"
 
 namespace batch {
@@ -68,13 +69,14 @@ void ProcessEntry(RunHost& window, FileService& files, int index) {
   window.ShowProgress(index, -1, texts::LoadingText(name));
   std::string text = files.ReadWholeFile(path, kLoadSpare);
 
+  const bool markup_only = window.MarkupOnlyChecked();
   if (window.RemoveFontChecked()) {
     window.ShowProgress(-1, -1, texts::RemovingFontText(name));
-    markup::RemoveFontTags(text);
+    markup_only ? markup::RemoveFontTagsInMarkup(text) : markup::RemoveFontTags(text);
   }
   if (window.RemoveAlignChecked()) {
     window.ShowProgress(-1, -1, texts::RemovingAlignText(name));
-    markup::RemoveAlignAttributes(text);
+    markup_only ? markup::RemoveAlignAttributesInMarkup(text) : markup::RemoveAlignAttributes(text);
   }
   if (window.DeleteStylesheetChecked()) {
     window.ShowProgress(-1, -1, texts::RemovingStylesheetText(name));

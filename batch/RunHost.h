@@ -44,6 +44,12 @@ class RunHost {
   // box) while the run lasts. The run then finishes the step in hand, starts
   // nothing further and returns.
   virtual bool EndRequested() const = 0;
+
+  // Whether the FONT and ALIGN edits act on markup only, leaving scripts,
+  // server code, comments, attribute values and text alone
+  // (markup/MarkupOnlyEdits.h; karvelo-cli --markup-only). The windows keep
+  // the plain edits.
+  virtual bool MarkupOnlyChecked() const { return false; }
 };
 
 }  // namespace batch
