@@ -36,9 +36,9 @@ void CliRunHost::ShowProgress(int, int, const std::string& text) {
   // final state; the others only when the console would draw them.
   const bool last = static_cast<std::size_t>(current_) + 1 == files_.size();
   if (!last && !console_.ProgressDue()) return;
-  console_.Progress(
-      "[" + std::to_string(current_ + 1) + "/" + std::to_string(files_.size()) + "] " + status_,
-      last);
+  console_.Progress("[" + texts::Number(current_ + 1) + "/" +
+                        texts::Number(static_cast<long long>(files_.size())) + "] " + status_,
+                    last);
 }
 
 bool CliRunHost::EndRequested() const { return end_requested != 0; }
