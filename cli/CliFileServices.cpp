@@ -7,6 +7,7 @@
 #include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "cli/CliSystem.h"
+#include "cli/ReasonFileService.h"
 #include "cli/UnifiedDiff.h"
 #include "texts/Texts.h"
 
@@ -31,8 +32,10 @@ void KeepGoingFileService::Fail(Console& console, RunTally& tally, const std::st
 
 batch::CommitFailureHandler KeepGoingFileService::CommitFailureReporter(Console& console,
                                                                         RunTally& tally) {
+  // These errors come from the system's service directly, not through the
+  // command's ReasonFileService: name the file and the reason here.
   return [&console, &tally](const batch::FileError& error) {
-    Fail(console, tally, error.path(), error.what());
+    Fail(console, tally, error.path(), FileErrorText(error, {}));
   };
 }
 
@@ -43,7 +46,7 @@ std::string KeepGoingFileService::ReadWholeFile(const std::string& path, std::si
   } catch (const batch::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {
-    Fail(path, texts::kOutOfMemory);
+    Fail(path, texts::FileStepError(path, texts::kOutOfMemory));
   }
   skip_replace_ = path;
   return {};
@@ -59,7 +62,7 @@ void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_
   } catch (const batch::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {
-    Fail(path, texts::kOutOfMemory);
+    Fail(path, texts::FileStepError(path, texts::kOutOfMemory));
   }
 }
 
@@ -68,9 +71,23 @@ void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_
 std::string ChangeFilterFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
   loaded_path_.reset();
   std::string text = inner().ReadWholeFile(path, spare);
-  if (Compares()) loaded_.assign(text);
+  // The diff needs the old text line by line; everything else needs only
+  // its size (see ReplaceContents).
+  if (settings_.diff) loaded_.assign(text);
+  loaded_size_ = text.size();
   loaded_path_ = path;
   return text;
+}
+
+bool ChangeFilterFileService::Changed(const std::string& path, std::string_view contents) const {
+  // Every edit that changes a text changes its length (a FONT tag removed
+  // takes at least one byte, an ALIGN attribute or the link tag at least
+  // six, the inserted link adds at least 35), so a text of another length
+  // has changed. One of the same length either is unchanged or had edits
+  // whose lengths net out: the file on disk tells, read in blocks.
+  if (contents.size() != loaded_size_) return true;
+  if (settings_.diff) return std::string_view(loaded_) != contents;
+  return !holds_(path, contents);
 }
 
 void ChangeFilterFileService::ReplaceContents(const std::string& path, std::string_view contents) {
@@ -82,12 +99,12 @@ void ChangeFilterFileService::ReplaceContents(const std::string& path, std::stri
     return;
   }
   loaded_path_.reset();
-  const bool changed = std::string_view(loaded_) != contents;
+  const bool changed = Changed(path, contents);
   if (changed || !settings_.skip_unchanged) inner().ReplaceContents(path, contents);
   if (changed) {
     ++tally_.changed;
     if (settings_.dry_run) {
-      console_.Out(texts::WouldChangeLine(path, loaded_.size(), contents.size()));
+      console_.Out(texts::WouldChangeLine(path, loaded_size_, contents.size()));
     }
     if (settings_.diff) {
       const std::string problem = WriteUnifiedDiff(console_.OutForChild(), path, loaded_, contents);

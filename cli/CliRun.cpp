@@ -235,7 +235,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   batch::FileService& service =
       options.keep_going ? static_cast<batch::FileService&>(keep_going) : filter;
 
-  CliPlatform platform(options.on_backup_error, console);
+  CliPlatform platform(options.on_backup_error, console, &window);
   batch::RunBatch(window, platform, service);
 
   if (platform.stopped_at_question()) return kExitStoppedAtQuestion;

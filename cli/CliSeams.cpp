@@ -41,6 +41,10 @@ void CliRunHost::ShowProgress(int, int, const std::string& text) {
                     last);
 }
 
+std::string CliRunHost::CurrentFile() const {
+  return current_ >= 0 ? files_.at(static_cast<std::size_t>(current_)) : std::string();
+}
+
 bool CliRunHost::EndRequested() const { return end_requested != 0; }
 
 batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::MessageKind kind,
@@ -83,7 +87,12 @@ batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::Mess
 }
 
 void CliPlatform::ShowError(std::string_view message) {
-  error_ = batch::ErrorDisplayText(message);
+  const std::string file = host_ != nullptr ? host_->CurrentFile() : std::string();
+  const bool names_no_file = message == texts::kOutOfMemory || message == texts::kUnknownError ||
+                             message == texts::kStreamReadError ||
+                             message == texts::kStreamWriteError;
+  error_ = batch::ErrorDisplayText(
+      names_no_file && !file.empty() ? texts::FileStepError(file, message) : std::string(message));
   console_.Error(texts::ErrorLine(error_));
 }
 

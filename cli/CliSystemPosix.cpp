@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "batch/Paths.h"
 #include "cli/CliSystem.h"
@@ -42,6 +45,33 @@ std::size_t TerminalColumns(std::FILE* stream) {
   winsize size{};
   if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   return 80;
+}
+
+bool FileHoldsContents(const std::string& path, std::string_view contents) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<std::uint64_t>(info.st_size) == contents.size();
+  std::vector<char> block(same ? std::size_t{1} << 20 : 0);
+  std::size_t done = 0;
+  while (same) {
+    const ssize_t got = ::read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      same = false;
+    } else if (got == 0) {
+      same = done == contents.size();
+      break;
+    } else {
+      const auto size = static_cast<std::size_t>(got);
+      same = size <= contents.size() - done &&
+             std::memcmp(block.data(), contents.data() + done, size) == 0;
+      done += size;
+    }
+  }
+  ::close(fd);
+  return same;
 }
 
 }  // namespace cli

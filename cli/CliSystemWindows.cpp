@@ -2,6 +2,9 @@
 
 #include <io.h>
 
+#include <cstring>
+#include <vector>
+
 #include "batch/Paths.h"
 #include "cli/CliSystem.h"
 #include "win/Utf16.h"
@@ -62,6 +65,35 @@ std::size_t TerminalColumns(std::FILE* stream) {
     if (columns > 0) return static_cast<std::size_t>(columns);
   }
   return 80;
+}
+
+bool FileHoldsContents(const std::string& path, std::string_view contents) {
+  const std::wstring wide = win::ToUtf16(path);
+  if (wide.empty()) return false;
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size{};
+  bool same = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) != 0 &&
+              static_cast<std::uint64_t>(size.QuadPart) == contents.size();
+  std::vector<char> block(same ? std::size_t{1} << 20 : 0);
+  std::size_t done = 0;
+  while (same) {
+    DWORD got = 0;
+    if (!ReadFile(handle, block.data(), static_cast<DWORD>(block.size()), &got, nullptr)) {
+      same = false;
+    } else if (got == 0) {
+      same = done == contents.size();
+      break;
+    } else {
+      same = got <= contents.size() - done &&
+             std::memcmp(block.data(), contents.data() + done, got) == 0;
+      done += got;
+    }
+  }
+  CloseHandle(handle);
+  return same;
 }
 
 }  // namespace cli

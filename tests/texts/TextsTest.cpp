@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "wurde geschrieben."},
         TextCase{"FailedHeader", texts::FailedHeader(2), "Fehlgeschlagen (2):"},
         TextCase{"WouldChange", texts::WouldChangeLine("a.html", 10240, 9876),
-                 "würde geändert: a.html (10240 -> 9876 Bytes)"},
+                 "würde geändert: a.html (10.240 -> 9.876 Bytes)"},
         TextCase{"WindowUnknownOption", texts::WindowUnknownOptionMessage("-x"),
                  "karvelo: unbekannte Option -x\n(karvelo --help zeigt die Aufrufform)\n"}),
     [](const auto& row) { return std::string(row.param.name); });
