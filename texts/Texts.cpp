@@ -508,16 +508,40 @@ std::string WindowUnknownOptionMessage(std::string_view option) {
 const std::string_view kCliHelp =
     R"(Aufruf: karvelo-cli [OPTIONEN] PFAD...
        karvelo-cli --restore [OPTIONEN] PFAD...
+Bereinigt HTML-Dateien an Ort und Stelle; ein Ordner liefert seine Seiten
+(*.htm, *.html, *.php3) in jeder Tiefe.
 
-Bereinigt HTML-Dateien an Ort und Stelle: mit denselben Bearbeitungen,
-Sicherheitskopien und Meldungen wie das Fenster von Karvelo. Jede Datei wird
-ganz gelesen, bearbeitet, neben sich neu geschrieben und erst dann über das
-Original umbenannt; eine Datei geht so nie verloren.
+Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
+      --remove-font            FONT-Tags entfernen
+      --remove-align           ALIGN-Attribute entfernen
+      --remove-stylesheet      die erste LINK-Verknüpfung entfernen, wenn sie
+                               ein Stylesheet einbindet
+      --add-stylesheet HREF    eine Stylesheet-Verknüpfung auf HREF nach dem
+                               ersten <HEAD> einfügen
+
+Häufige Optionen:
+      --backup                 vorher jede Datei als backup_NAME kopieren
+      --dry-run                nur zeigen, was sich ändern würde
+      --diff                   die Änderungen als Unified-Diff ausgeben
+      --check                  nur prüfen; Exit-Code 1, wenn sich etwas ändert
+      --keep-going             nach einem Fehler weitermachen
+      --restore                Dateien aus ihren Sicherheitskopien zurückholen
+  -q, --quiet                  keine Fortschrittszeile und keine Summe
+  -h, --help                   diese Hilfe anzeigen
+
+Beispiel: karvelo-cli --backup --remove-font --remove-align site/
+Alle Optionen im Einzelnen folgen; das Handbuch unter Linux: man karvelo-cli.
+
+Wie Karvelo arbeitet: mit denselben Bearbeitungen, Sicherheitskopien und
+Meldungen wie das Fenster von Karvelo. Jede Datei wird ganz gelesen,
+bearbeitet, neben sich neu geschrieben und erst dann über das Original
+umbenannt; eine Datei geht so nie verloren.
 
 Ein PFAD, der ein Ordner ist, liefert alle passenden Dateien darunter, in jeder
 Tiefe, nach Namen sortiert (Vorgabe: Seiten, *.htm,*.html,*.php3; Stylesheets
 *.css nur mit --include). Jeder andere PFAD ist eine Datei. Eine Datei, die
-mehrfach genannt wird, wird nur einmal bearbeitet.
+mehrfach genannt wird, wird nur einmal bearbeitet. Ein leerer PFAD ist ein
+falscher Aufruf.
 
 Verknüpfungen in Ordnern: zu Ordnern werden nie verfolgt. Eine Verknüpfung zu
 einer Datei zählt nur, wenn auch die Datei, zu der sie führt, zu den Mustern
@@ -529,6 +553,12 @@ Sicherheitskopien in Ordnern: eine Datei PRÄFIX+NAME gilt nur dann als Kopie
 eines früheren Laufs, wenn NAME daneben liegt; dann wird sie ausgelassen und
 mit einem Hinweis je Zeile genannt (mit --quiet nur ihre Zahl). Ohne NAME
 daneben ist sie eine Seite wie jede andere (etwa backup_finish.html).
+
+Werte: --OPTION=WERT und --OPTION WERT gelten gleich; --OPTION= gibt einen
+leeren Wert und nimmt nie das nächste Argument. Leer darf nur --backup-prefix
+sein (ohne --backup).
+
+Alle Optionen:
 
 Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
       --remove-font            FONT-Tags entfernen
@@ -547,9 +577,11 @@ Auswahl in Ordnern:
                                für eines; Groß- und Kleinschreibung zählt nicht
       --files-from LISTE       weitere PFADe aus der Datei LISTE lesen, einen
                                je Zeile (- liest die Standardeingabe); die
-                               Bytes jedes Namens gelten genau so
+                               Bytes jedes Namens gelten genau so; eine Zeile
+                               darf mit LF oder CR LF enden
   -0, --null                   die PFADe in LISTE sind durch NUL-Bytes
-                               getrennt (find -print0, git ls-files -z)
+                               getrennt (find -print0, git ls-files -z); gilt
+                               nur für die Liste, nicht für die Ausgabe
 
 Sicherheitskopien:
       --backup                 vor dem Bearbeiten jede Datei in ihren Ordner
@@ -592,6 +624,9 @@ Ablauf:
                                Standardfehlerausgabe; Exit-Code 1, wenn sich
                                eine ändern würde, sonst 0. Für CI und
                                Pre-commit-Hooks.
+      --print0                 mit --check: jeden Namen, wie er ist, mit einem
+                               NUL-Byte statt eines Zeilenendes ausgeben (für
+                               xargs -0)
 Wiederherstellen:
       --restore                jede Datei aus ihrer Sicherheitskopie (PRÄFIX
                                und Name im selben Ordner, --backup-prefix)
@@ -612,8 +647,10 @@ Wiederherstellen:
       --version                die Version anzeigen
 
 Ausgabe: Ergebnisse, Diffs und die Summe auf der Standardausgabe; Fehler (mit
-dem Grund, den das System nennt), Warnungen, Hinweise und, wenn sie ein
-Terminal ist, eine Fortschrittszeile auf der Standardfehlerausgabe.
+der Datei und dem Grund, den das System nennt), Warnungen, Hinweise und, wenn
+sie ein Terminal ist, eine Fortschrittszeile auf der Standardfehlerausgabe.
+Steuerzeichen in Namen erscheinen maskiert (\n, \r, \t, \xHH), so dass ein
+Name immer eine Zeile ist; nur --print0 gibt Namen, wie sie sind.
 
 Exit-Codes:
   0  alles erledigt
