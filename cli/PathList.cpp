@@ -12,8 +12,8 @@ void SplitPathList(std::string_view text, bool null_separated, std::vector<std::
     const std::size_t end = text.find(separator);
     std::string_view entry = text.substr(0, end);
     // A list written on Windows ends its lines in CR LF: the CR is the line
-    // end's, never the name's.
-    if (!null_separated && !entry.empty() && entry.back() == '\r') entry.remove_suffix(1);
+    // end's, and no name on a list of lines ends in CR.
+    while (!null_separated && !entry.empty() && entry.back() == '\r') entry.remove_suffix(1);
     if (!entry.empty()) paths.emplace_back(entry);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);

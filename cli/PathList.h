@@ -1,8 +1,9 @@
 // Reading the paths of --files-from: one a line, or separated by NUL bytes
 // (-0, for `find -print0` and `git ls-files -z`). Each path keeps its exact
 // bytes; empty entries are skipped. A line may end in LF or CR LF (a list
-// written on Windows): a carriage return before the line feed is the line
-// end's, never part of the name; with -0 every byte but NUL is the name's.
+// written on Windows): carriage returns before the line feed are the line
+// end's, so no name on such a list ends in CR; with -0 every byte but NUL is
+// the name's.
 //
 //   std::vector<std::string> paths;
 //   std::string error = ReadPathList("-", stdin, true, paths);  // "a.html\0b/c.htm\0"
