@@ -308,11 +308,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return parsed;
   }
 
-  // An empty value names nothing, except an empty backup prefix (no backups
-  // to leave out in folders) and an empty pattern list, refused below with
-  // its own text.
+  // An empty value is a value (an empty href, as in the window; an empty
+  // backup prefix: no backups to leave out), except for an option whose
+  // value names a file. An empty pattern list is refused below.
   for (const std::string& name : empty_values) {
-    if (name == "--backup-prefix" || name == "--include") continue;
+    if (name != "--files-from") continue;
     parsed.error = texts::OptionEmptyValueMessage(name);
     return parsed;
   }

@@ -8,8 +8,9 @@
 // Every fault of the line is a German usage error, with a suggestion for a
 // misspelt option ("unbekannte Option --remove-fonts. Meinten Sie
 // --remove-font?"). "--opt=" gives the option an empty value and never takes
-// the next word; an empty value is refused for every option but
-// --backup-prefix, and an empty PFAD is refused. New options need nothing
+// the next word; an empty value is refused only where it would name a file
+// (--files-from) or has no meaning (--include, --on-backup-error, a backup
+// prefix with --backup or --restore), and an empty PFAD is refused. New options need nothing
 // more than their add_flag/add_option line (and a type_name from the
 // catalogue for a value): the checks read the options from the app.
 #pragma once

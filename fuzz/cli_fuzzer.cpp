@@ -125,8 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (parsed.action == cli::CommandLineAction::Help && !help) Fail("help nobody asked for");
   if (parsed.action == cli::CommandLineAction::Run) {
     for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
-      if (IsValueOf(arguments[i], "--add-stylesheet") || IsValueOf(arguments[i], "--files-from"))
-        Fail("an empty value was taken");
+      if (IsValueOf(arguments[i], "--files-from")) Fail("an empty list name was taken");
+      if (IsValueOf(arguments[i], "--add-stylesheet") && !parsed.options.href.empty())
+        Fail("an empty href took another value");
       if (IsValueOf(arguments[i], "--backup-prefix") && !parsed.options.backup_prefix.empty())
         Fail("an empty prefix took another value");
     }

@@ -555,8 +555,9 @@ mit einem Hinweis je Zeile genannt (mit --quiet nur ihre Zahl). Ohne NAME
 daneben ist sie eine Seite wie jede andere (etwa backup_finish.html).
 
 Werte: --OPTION=WERT und --OPTION WERT gelten gleich; --OPTION= gibt einen
-leeren Wert und nimmt nie das nächste Argument. Leer darf nur --backup-prefix
-sein (ohne --backup).
+leeren Wert und nimmt nie das nächste Argument. Ein leerer Wert ist ein
+falscher Aufruf, wo er nichts bedeutet: bei --files-from, --include,
+--on-backup-error und bei --backup-prefix mit --backup oder --restore.
 
 Alle Optionen:
 
