@@ -18,14 +18,15 @@ std::string FileErrorText(const batch::FileError& error, std::string_view fallba
 namespace {
 
 // Calls `step`; a FileError it throws comes out again as FileErrorText
-// says, and running out of memory as a FileError that names `path`.
+// says, with `path` where it had none, and running out of memory as a
+// FileError that names `path`.
 template <typename Step>
 auto WithReasons(std::string_view path, Step step) {
   try {
     return step();
   } catch (const batch::FileError& error) {
     const std::string text = FileErrorText(error, path);
-    if (text == error.what()) throw;
+    if (text == error.what() && (!error.path().empty() || path.empty())) throw;
     throw batch::FileError(text, error.path().empty() ? std::string(path) : error.path(),
                            error.error_number());
   } catch (const std::bad_alloc&) {

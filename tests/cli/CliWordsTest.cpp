@@ -10,9 +10,11 @@
 
 #include "CliProcess.h"
 #include "FileHelpers.h"
+#include "RecordingFakes.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 #include "cli/PathList.h"
+#include "cli/ReasonFileService.h"
 #include "texts/Texts.h"
 
 namespace test_support {
@@ -235,6 +237,53 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"a\r\n.html", "b\r"}}),
     [](const testing::TestParamInfo<ListCase>& row) { return row.param.name; });
+
+// ---- file errors name their file ----
+
+struct FileErrorCase {
+  std::string name;
+  std::string read_fault;  // what() of the failing read, "<bad_alloc>" for no memory
+  std::string shown;
+};
+
+class FileErrors : public testing::TestWithParam<FileErrorCase> {};
+
+TEST_P(FileErrors, NameTheFile) {
+  Log log;
+  MemoryFileService fake(log);
+  fake.read_throws = {{"/d/a.html", GetParam().read_fault}};
+  cli::ReasonFileService reasons(fake);
+  try {
+    (void)reasons.ReadWholeFile("/d/a.html", 0);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& error) {
+    EXPECT_EQ(std::string(error.what()), GetParam().shown);
+    EXPECT_EQ(error.path(), "/d/a.html");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileErrors,
+    testing::Values(FileErrorCase{"ReadError", std::string(texts::kStreamReadError),
+                                  "Datei /d/a.html: Stream-Read-Fehler"},
+                    FileErrorCase{"OutOfMemory", "<bad_alloc>",
+                                  "Datei /d/a.html: Zu wenig Arbeitsspeicher"},
+                    FileErrorCase{"MessageThatNamesItStays", texts::CannotOpenMessage("/d/a.html"),
+                                  "Datei /d/a.html kann nicht geöffnet werden"}),
+    [](const testing::TestParamInfo<FileErrorCase>& row) { return row.param.name; });
+
+TEST(FileErrors, HeldBackWriteErrorGetsFileAndReason) {
+  // As a held-back replacement's error arrives from the system's service.
+  const batch::FileError error(std::string(texts::kStreamWriteError), "/d/b.html", ENOSPC);
+  EXPECT_EQ(cli::FileErrorText(error, ""),
+            "Datei /d/b.html: Stream-Write-Fehler: Auf dem Gerät ist kein Speicherplatz mehr "
+            "verfügbar");
+  // Without a path of its own the call's path stands in.
+  const batch::FileError bare(std::string(texts::kStreamWriteError), "", ENOSPC);
+  EXPECT_EQ(cli::FileErrorText(bare, "/d/c.html"),
+            "Datei /d/c.html: Stream-Write-Fehler: Auf dem Gerät ist kein Speicherplatz mehr "
+            "verfügbar");
+}
 
 // ---- the whole command ----
 
