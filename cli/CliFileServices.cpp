@@ -19,6 +19,11 @@ namespace {
 // big file does not hold its copy's memory for the rest of the run.
 constexpr std::size_t kKeepCapacity = 64u << 20;
 
+// A loaded text up to this size is kept for the comparison (a memcpy, a
+// fixed amount of memory); a larger one is compared with the file on disk,
+// so that the largest file is held only once.
+constexpr std::size_t kCopyLimit = 4u << 20;
+
 }  // namespace
 
 // ---- KeepGoingFileService ----
@@ -71,9 +76,11 @@ void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_
 std::string ChangeFilterFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
   loaded_path_.reset();
   std::string text = inner().ReadWholeFile(path, spare);
-  // The diff needs the old text line by line; everything else needs only
-  // its size (see ReplaceContents).
-  if (settings_.diff) loaded_.assign(text);
+  // The diff needs the old text line by line; a small text is kept as it is
+  // cheaper to compare than to read again; a large one is known by its size
+  // (see Changed).
+  kept_ = settings_.diff || (Compares() && text.size() <= kCopyLimit);
+  if (kept_) loaded_.assign(text);
   loaded_size_ = text.size();
   loaded_path_ = path;
   return text;
@@ -86,7 +93,7 @@ bool ChangeFilterFileService::Changed(const std::string& path, std::string_view 
   // has changed. One of the same length either is unchanged or had edits
   // whose lengths net out: the file on disk tells, read in blocks.
   if (contents.size() != loaded_size_) return true;
-  if (settings_.diff) return std::string_view(loaded_) != contents;
+  if (kept_) return std::string_view(loaded_) != contents;
   return !holds_(path, contents);
 }
 

@@ -81,12 +81,13 @@ class KeepGoingFileService : public batch::ForwardingFileService {
 // skip_unchanged), so an unchanged file keeps its content and its time
 // stamps. Changed files are counted, listed on the console in a dry run
 // ("würde geändert: PATH (10.240 -> 9.876 Bytes)"), and shown as a unified
-// diff (WriteUnifiedDiff). No copy of the loaded text is kept, so a file
-// needs its size in memory once: every edit that changes a text changes its
-// length, so a text of another length has changed, and one of the same
+// diff (WriteUnifiedDiff). No copy of a large loaded text is kept, so such a
+// file needs its size in memory once: every edit that changes a text changes
+// its length, so a text of another length has changed, and one of the same
 // length is compared with the file on disk, read in blocks
-// (FileHoldsContents). Only --diff keeps the loaded text, in one reused
-// buffer, since the diff needs both texts.
+// (FileHoldsContents). A text of up to 4 MiB is kept in one reused buffer,
+// as a memcpy is cheaper than reading it again; --diff keeps every loaded
+// text, since the diff needs both.
 class ChangeFilterFileService : public batch::ForwardingFileService {
  public:
   struct Settings {
@@ -118,7 +119,8 @@ class ChangeFilterFileService : public batch::ForwardingFileService {
   ContentsCheck holds_;
   std::optional<std::string> loaded_path_;  // the file loaded last, until it is replaced
   std::size_t loaded_size_ = 0;             // its size as loaded
-  std::string loaded_;                      // its text as loaded, for --diff
+  bool kept_ = false;                       // loaded_ holds its text
+  std::string loaded_;                      // its text as loaded, when kept
 };
 
 // Reads through `inner` and writes nothing at all: replacements and folder

@@ -3,9 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "batch/Paths.h"
 #include "cli/CliSystem.h"
@@ -53,10 +54,12 @@ bool FileHoldsContents(const std::string& path, std::string_view contents) {
   struct stat info {};
   bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
               static_cast<std::uint64_t>(info.st_size) == contents.size();
-  std::vector<char> block(same ? std::size_t{1} << 20 : 0);
+  // One block of at most 1 MiB, not zeroed: a small page needs a small one.
+  const std::size_t block_size = same ? std::min(contents.size() + 1, std::size_t{1} << 20) : 0;
+  const std::unique_ptr<char[]> block(new char[block_size]);
   std::size_t done = 0;
   while (same) {
-    const ssize_t got = ::read(fd, block.data(), block.size());
+    const ssize_t got = ::read(fd, block.get(), block_size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       same = false;
@@ -66,7 +69,7 @@ bool FileHoldsContents(const std::string& path, std::string_view contents) {
     } else {
       const auto size = static_cast<std::size_t>(got);
       same = size <= contents.size() - done &&
-             std::memcmp(block.data(), contents.data() + done, size) == 0;
+             std::memcmp(block.get(), contents.data() + done, size) == 0;
       done += size;
     }
   }

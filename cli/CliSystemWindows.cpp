@@ -2,8 +2,9 @@
 
 #include <io.h>
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "batch/Paths.h"
 #include "cli/CliSystem.h"
@@ -77,18 +78,20 @@ bool FileHoldsContents(const std::string& path, std::string_view contents) {
   LARGE_INTEGER size{};
   bool same = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) != 0 &&
               static_cast<std::uint64_t>(size.QuadPart) == contents.size();
-  std::vector<char> block(same ? std::size_t{1} << 20 : 0);
+  // One block of at most 1 MiB, not zeroed: a small page needs a small one.
+  const std::size_t block_size = same ? std::min(contents.size() + 1, std::size_t{1} << 20) : 0;
+  const std::unique_ptr<char[]> block(new char[block_size]);
   std::size_t done = 0;
   while (same) {
     DWORD got = 0;
-    if (!ReadFile(handle, block.data(), static_cast<DWORD>(block.size()), &got, nullptr)) {
+    if (!ReadFile(handle, block.get(), static_cast<DWORD>(block_size), &got, nullptr)) {
       same = false;
     } else if (got == 0) {
       same = done == contents.size();
       break;
     } else {
       same = got <= contents.size() - done &&
-             std::memcmp(block.data(), contents.data() + done, got) == 0;
+             std::memcmp(block.get(), contents.data() + done, got) == 0;
       done += got;
     }
   }

@@ -156,6 +156,32 @@ TEST_F(ChangeFilter, UnchangedTextIsNotWrittenChangedTextIs) {
   EXPECT_EQ(Out(), "");
 }
 
+// A large text is not kept: a new length says changed, an equal one is
+// looked up on "disk" (here the fake's file), so the file is held only once.
+TEST_F(ChangeFilter, LargeTextOfEqualLengthIsComparedWithTheFile) {
+  const std::string big(5u << 20, 'a');
+  std::string other = big;
+  other.back() = 'b';
+  fake_.files = {{"/same", big}, {"/other", big}, {"/shorter", big}};
+  int lookups = 0;
+  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_,
+                                  [&](const std::string& path, std::string_view contents) {
+                                    ++lookups;
+                                    return holds_(path, contents);
+                                  });
+  service.ReadWholeFile("/same", 0);
+  service.ReplaceContents("/same", big);
+  service.ReadWholeFile("/other", 0);
+  service.ReplaceContents("/other", other);
+  service.ReadWholeFile("/shorter", 0);
+  service.ReplaceContents("/shorter", std::string_view(big).substr(1));
+  EXPECT_EQ(lookups, 2);  // the shorter text needs none
+  EXPECT_EQ(log_, (Log{"Read(/same)", "Read(/other)", "Replace(/other)", "Read(/shorter)",
+                       "Replace(/shorter)"}));
+  EXPECT_EQ(tally_.changed, 2);
+  EXPECT_EQ(tally_.unchanged, 1);
+}
+
 TEST_F(ChangeFilter, RewriteAllWritesEveryFile) {
   fake_.files = {{"/a", "abc"}};
   ChangeFilterFileService service(fake_, {.skip_unchanged = false}, console_, tally_, holds_);
