@@ -12,6 +12,7 @@
 #include "FileHelpers.h"
 #include "RecordingFakes.h"
 #include "cli/CliOptions.h"
+#include "cli/CliSeams.h"
 #include "cli/Console.h"
 #include "cli/PathList.h"
 #include "cli/ReasonFileService.h"
@@ -283,6 +284,21 @@ TEST(FileErrors, HeldBackWriteErrorGetsFileAndReason) {
   EXPECT_EQ(cli::FileErrorText(bare, "/d/c.html"),
             "Datei /d/c.html: Stream-Write-Fehler: Auf dem Gerät ist kein Speicherplatz mehr "
             "verfügbar");
+}
+
+TEST(FileErrors, OutOfMemoryInAnEditNamesTheEntryInHand) {
+  std::FILE* null = std::fopen("/dev/null", "w");
+  ASSERT_NE(null, nullptr);
+  {
+    cli::Console console(null, null, stdin, {});
+    cli::CliOptions options;
+    cli::CliRunHost window({"/d/a.html", "/d/b.html"}, options, console);
+    cli::CliPlatform platform(cli::BackupErrorAnswer::Stop, console, &window);
+    (void)window.FileAt(1);
+    platform.ShowError(texts::kOutOfMemory);
+    EXPECT_EQ(platform.error(), "Datei /d/b.html: Zu wenig Arbeitsspeicher.");
+  }
+  std::fclose(null);
 }
 
 // ---- the whole command ----
