@@ -12,16 +12,20 @@
 #   make package-check   checks, installs, starts and removes that package
 # and, for developers:
 #   make test ONLY=Regex   only the CTest tests whose names match Regex
-#   make fuzz              the libFuzzer target of the markup edits
+#   make fuzz              the libFuzzer targets of the markup edits and of
+#                          karvelo-cli's command line, FUZZ_SECONDS in all
 #   make format            formats every C++ file with the committed .clang-format
 #   make screenshots       the windows' pictures in docs/screenshots/
 # PRESET picks the configure, build and test presets of build and test
 # (dev in build/, or ci in build-ci/ for warnings as errors); FUZZ_SECONDS
-# the fuzzer's time.
+# the fuzzers' time together.
 .PHONY: deps build run test test-windows bench-windows windows-package test-asan format format-check fuzz bench screenshots package package-check clean
 
 PRESET ?= dev
 FUZZ_SECONDS ?= 10
+# The markup fuzzer gets two thirds of the time, the command line's one third.
+MARKUP_FUZZ_SECONDS = $(shell expr \( $(FUZZ_SECONDS) \* 2 + 2 \) / 3)
+CLI_FUZZ_SECONDS = $(shell expr $(FUZZ_SECONDS) - $(MARKUP_FUZZ_SECONDS) + 0 \| 1)
 ONLY ?=
 BUILD_DIR = $(if $(filter ci,$(PRESET)),build-ci,build)
 CTEST_ONLY = $(if $(ONLY),-R '$(ONLY)')
@@ -68,8 +72,9 @@ windows-package:
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	cmake -E make_directory build-fuzz/corpus
-	./build-fuzz/fuzz/markup_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus
+	cmake -E make_directory build-fuzz/corpus build-fuzz/cli-corpus
+	./build-fuzz/fuzz/markup_fuzzer -max_total_time=$(MARKUP_FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus
+	./build-fuzz/fuzz/cli_fuzzer -max_total_time=$(CLI_FUZZ_SECONDS) -print_final_stats=1 -dict=fuzz/cli.dict build-fuzz/cli-corpus fuzz/cli-seeds
 
 # The program's tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

@@ -4,7 +4,11 @@ namespace cli {
 
 void ListChangedFileService::ReplaceContents(const std::string& path, std::string_view contents) {
   ++count_;
-  console_.Out(path);
+  if (nul_terminated_) {
+    console_.OutNulTerminated(path);
+  } else {
+    console_.Out(path);
+  }
   inner().ReplaceContents(path, contents);
 }
 

@@ -1,7 +1,7 @@
 // --check: the files a run would change, listed on the output stream, one
-// path a line, with nothing written. ListChangedFileService sits below
-// ChangeFilterFileService, which passes on only the replacements that change
-// a file, and above DryRunFileService, which writes nothing:
+// path a line (or NUL-terminated with --print0), with nothing written. ListChangedFileService sits
+// below ChangeFilterFileService, which passes on only the replacements that change a file, and
+// above DryRunFileService, which writes nothing:
 //   RunBatch -> ChangeFilterFileService -> ListChangedFileService -> DryRunFileService
 //
 //   ListChangedFileService listed(dry_run, console);
@@ -21,8 +21,10 @@ namespace cli {
 
 class ListChangedFileService : public batch::ForwardingFileService {
  public:
-  ListChangedFileService(batch::FileService& inner, Console& console)
-      : ForwardingFileService(inner), console_(console) {}
+  // `nul_terminated` (--print0): each path as it is, followed by a NUL byte;
+  // else one a line, control characters escaped.
+  ListChangedFileService(batch::FileService& inner, Console& console, bool nul_terminated = false)
+      : ForwardingFileService(inner), console_(console), nul_terminated_(nul_terminated) {}
 
   // Lists `path`, then passes the replacement on.
   void ReplaceContents(const std::string& path, std::string_view contents) override;
@@ -31,6 +33,7 @@ class ListChangedFileService : public batch::ForwardingFileService {
 
  private:
   Console& console_;
+  bool nul_terminated_;
   int count_ = 0;
 };
 

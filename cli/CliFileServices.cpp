@@ -7,6 +7,7 @@
 #include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "cli/CliSystem.h"
+#include "cli/ReasonFileService.h"
 #include "cli/UnifiedDiff.h"
 #include "texts/Texts.h"
 
@@ -17,6 +18,11 @@ namespace {
 // A kept text larger than this is given back after its comparison, so one
 // big file does not hold its copy's memory for the rest of the run.
 constexpr std::size_t kKeepCapacity = 64u << 20;
+
+// A loaded text up to this size is kept for the comparison (a memcpy, a
+// fixed amount of memory); a larger one is compared with the file on disk,
+// so that the largest file is held only once.
+constexpr std::size_t kCopyLimit = 4u << 20;
 
 }  // namespace
 
@@ -31,8 +37,10 @@ void KeepGoingFileService::Fail(Console& console, RunTally& tally, const std::st
 
 batch::CommitFailureHandler KeepGoingFileService::CommitFailureReporter(Console& console,
                                                                         RunTally& tally) {
+  // These errors come from the system's service directly, not through the
+  // command's ReasonFileService: name the file and the reason here.
   return [&console, &tally](const batch::FileError& error) {
-    Fail(console, tally, error.path(), error.what());
+    Fail(console, tally, error.path(), FileErrorText(error, {}));
   };
 }
 
@@ -43,7 +51,7 @@ std::string KeepGoingFileService::ReadWholeFile(const std::string& path, std::si
   } catch (const batch::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {
-    Fail(path, texts::kOutOfMemory);
+    Fail(path, texts::FileStepError(path, texts::kOutOfMemory));
   }
   skip_replace_ = path;
   return {};
@@ -59,7 +67,7 @@ void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_
   } catch (const batch::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {
-    Fail(path, texts::kOutOfMemory);
+    Fail(path, texts::FileStepError(path, texts::kOutOfMemory));
   }
 }
 
@@ -68,9 +76,25 @@ void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_
 std::string ChangeFilterFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
   loaded_path_.reset();
   std::string text = inner().ReadWholeFile(path, spare);
-  if (Compares()) loaded_.assign(text);
+  // The diff needs the old text line by line; a small text is kept as it is
+  // cheaper to compare than to read again; a large one is known by its size
+  // (see Changed).
+  kept_ = settings_.diff || (Compares() && text.size() <= kCopyLimit);
+  if (kept_) loaded_.assign(text);
+  loaded_size_ = text.size();
   loaded_path_ = path;
   return text;
+}
+
+bool ChangeFilterFileService::Changed(const std::string& path, std::string_view contents) const {
+  // Every edit that changes a text changes its length (a FONT tag removed
+  // takes at least one byte, an ALIGN attribute or the link tag at least
+  // six, the inserted link adds at least 35), so a text of another length
+  // has changed. One of the same length either is unchanged or had edits
+  // whose lengths net out: the file on disk tells, read in blocks.
+  if (contents.size() != loaded_size_) return true;
+  if (kept_) return std::string_view(loaded_) != contents;
+  return !holds_(path, contents);
 }
 
 void ChangeFilterFileService::ReplaceContents(const std::string& path, std::string_view contents) {
@@ -82,12 +106,12 @@ void ChangeFilterFileService::ReplaceContents(const std::string& path, std::stri
     return;
   }
   loaded_path_.reset();
-  const bool changed = std::string_view(loaded_) != contents;
+  const bool changed = Changed(path, contents);
   if (changed || !settings_.skip_unchanged) inner().ReplaceContents(path, contents);
   if (changed) {
     ++tally_.changed;
     if (settings_.dry_run) {
-      console_.Out(texts::WouldChangeLine(path, loaded_.size(), contents.size()));
+      console_.Out(texts::WouldChangeLine(path, loaded_size_, contents.size()));
     }
     if (settings_.diff) {
       const std::string problem = WriteUnifiedDiff(console_.OutForChild(), path, loaded_, contents);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 #include "batch/FileService.h"
 #include "batch/ForwardingFileService.h"
+#include "cli/CliSystem.h"
 #include "cli/Console.h"
 
 namespace cli {
@@ -78,10 +80,14 @@ class KeepGoingFileService : public batch::ForwardingFileService {
 // the replacement on only when they differ (or always, without
 // skip_unchanged), so an unchanged file keeps its content and its time
 // stamps. Changed files are counted, listed on the console in a dry run
-// ("würde geändert: PATH (10240 -> 9876 Bytes)"), and shown as a unified diff
-// (WriteUnifiedDiff). For the comparison the loaded text is kept in one reused
-// buffer (a memcpy per file, cheaper than hashing it); nothing is kept when
-// nothing is compared.
+// ("würde geändert: PATH (10.240 -> 9.876 Bytes)"), and shown as a unified
+// diff (WriteUnifiedDiff). No copy of a large loaded text is kept, so such a
+// file needs its size in memory once: every edit that changes a text changes
+// its length, so a text of another length has changed, and one of the same
+// length is compared with the file on disk, read in blocks
+// (FileHoldsContents). A text of up to 4 MiB is kept in one reused buffer,
+// as a memcpy is cheaper than reading it again; --diff keeps every loaded
+// text, since the diff needs both.
 class ChangeFilterFileService : public batch::ForwardingFileService {
  public:
   struct Settings {
@@ -89,21 +95,32 @@ class ChangeFilterFileService : public batch::ForwardingFileService {
     bool dry_run = false;
     bool diff = false;
   };
+  // Whether the file at a path holds a text now; FileHoldsContents reads the
+  // disk, tests over a fake service give their own.
+  using ContentsCheck = std::function<bool(const std::string&, std::string_view)>;
   ChangeFilterFileService(batch::FileService& inner, Settings settings, Console& console,
-                          RunTally& tally)
-      : ForwardingFileService(inner), settings_(settings), console_(console), tally_(tally) {}
+                          RunTally& tally, ContentsCheck holds = &FileHoldsContents)
+      : ForwardingFileService(inner),
+        settings_(settings),
+        console_(console),
+        tally_(tally),
+        holds_(std::move(holds)) {}
 
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
   void ReplaceContents(const std::string& path, std::string_view contents) override;
 
  private:
   bool Compares() const { return settings_.skip_unchanged || settings_.dry_run || settings_.diff; }
+  bool Changed(const std::string& path, std::string_view contents) const;
 
   Settings settings_;
   Console& console_;
   RunTally& tally_;
+  ContentsCheck holds_;
   std::optional<std::string> loaded_path_;  // the file loaded last, until it is replaced
-  std::string loaded_;                      // its text as loaded, when comparing
+  std::size_t loaded_size_ = 0;             // its size as loaded
+  bool kept_ = false;                       // loaded_ holds its text
+  std::string loaded_;                      // its text as loaded, when kept
 };
 
 // Reads through `inner` and writes nothing at all: replacements and folder

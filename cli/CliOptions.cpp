@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <set>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -20,19 +23,194 @@ std::string VersionText() { return std::string("karvelo-cli ") + build_info::kVe
 
 namespace {
 
-// A German line for the errors CLI11 reports; its own English text follows
-// in brackets for the details (the option's name, the value).
+// CLI11's own names for values; an option that has none of ours shows none.
+bool IsOwnValueName(const std::string& name) {
+  static const std::set<std::string> kLibraryNames = {
+      "",     "TEXT", "INT",  "UINT", "FLOAT", "NUMBER", "BOOLEAN", "VALUE",
+      "ENUM", "CHAR", "FILE", "DIR",  "PATH",  "[TEXT]", "TEXT ..."};
+  return kLibraryNames.count(name) == 0;
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The long option nearest to `word` (dashes and any "=value" left off):
+// the one word starts, when it starts only one, else the nearest within a
+// few typos. Empty when none is near.
+std::string Suggestion(const CLI::App& app, std::string_view word) {
+  while (!word.empty() && word.front() == '-') word.remove_prefix(1);
+  word = word.substr(0, word.find('='));
+  if (word.empty()) return {};
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options())
+    for (const std::string& name : option->get_lnames()) names.push_back(name);
+  std::string started;
+  int starts = 0;
+  for (const std::string& name : names) {
+    if (name.starts_with(word)) {
+      started = name;
+      ++starts;
+    }
+  }
+  if (starts == 1) return "--" + started;
+  const std::size_t limit = std::clamp<std::size_t>(word.size() / 3, 1, 3);
+  std::string nearest;
+  std::size_t best = limit + 1;
+  for (const std::string& name : names) {
+    const std::size_t distance = EditDistance(word, name);
+    if (distance < best) {
+      best = distance;
+      nearest = name;
+    }
+  }
+  return nearest.empty() ? std::string() : "--" + nearest;
+}
+
+bool TakesValue(const CLI::Option& option) { return option.get_items_expected_max() > 0; }
+
+// Whether `word` names one of the app's options (a long name, possibly with
+// "=value", or a cluster of short names).
+bool NamesOption(const CLI::App& app, std::string_view word) {
+  if (word.size() > 2 && word.starts_with("--")) {
+    return app.get_option_no_throw(std::string(word.substr(0, word.find('=')))) != nullptr;
+  }
+  return word.size() == 2 && word[0] == '-' &&
+         app.get_option_no_throw(std::string(word)) != nullptr;
+}
+
+// Checks the words of the command line against the app's options before
+// CLI11 sees them, and writes them out in a form CLI11 reads the same way
+// every time: an option that takes a value becomes "--name=value", also
+// when the value begins with a dash, and "--name" followed by an empty word
+// when its value is empty ("--backup-prefix=" is an empty prefix, never the
+// next word). Returns the first fault as a German usage error; empty when
+// the line is fine. `empty_values` gets the options given an empty value.
+std::string NormalizeArguments(const CLI::App& app, const std::vector<std::string>& arguments,
+                               std::vector<std::string>& normalized,
+                               std::set<std::string>& empty_values) {
+  std::map<std::string, int> given;  // how often each value option came
+  const auto take_value = [&](const CLI::Option& option, const std::string& name,
+                              std::string value) -> std::string {
+    if (option.get_items_expected_max() == 1 && ++given[option.get_name()] > 1)
+      return texts::OptionRepeatedMessage(name);
+    if (value.empty()) {
+      empty_values.insert(option.get_name());
+      normalized.push_back(name);
+      normalized.emplace_back();
+    } else {
+      normalized.push_back(name + "=" + value);
+    }
+    return {};
+  };
+  const auto value_name = [](const CLI::Option& option) {
+    const std::string name = option.get_type_name();
+    return IsOwnValueName(name) ? name : std::string();
+  };
+  bool only_paths = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (only_paths || word == "-" || word.empty() || word[0] != '-') {
+      if (word.empty()) return std::string(texts::kUsageEmptyPath);
+      normalized.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      only_paths = true;
+      normalized.push_back(word);
+      continue;
+    }
+    if (word.starts_with("--")) {
+      const std::size_t equals = word.find('=');
+      const std::string name = word.substr(0, equals);
+      const CLI::Option* option = app.get_option_no_throw(name);
+      if (option == nullptr || option->get_positional())
+        return texts::UnknownOptionMessage(name, Suggestion(app, name));
+      if (!TakesValue(*option)) {
+        if (equals != std::string::npos) return texts::OptionTakesNoValueMessage(name, word);
+        normalized.push_back(word);
+        continue;
+      }
+      std::string value;
+      if (equals != std::string::npos) {
+        value = word.substr(equals + 1);
+      } else if (i + 1 < arguments.size() && !NamesOption(app, arguments[i + 1])) {
+        value = arguments[++i];
+      } else {
+        return texts::OptionNeedsValueMessage(name, value_name(*option));
+      }
+      const std::string fault = take_value(*option, name, std::move(value));
+      if (!fault.empty()) return fault;
+      continue;
+    }
+    // A cluster of short names ("-qv"); one that takes a value takes the
+    // rest of the word or the next word.
+    for (std::size_t j = 1; j < word.size(); ++j) {
+      const std::string name = {'-', word[j]};
+      const CLI::Option* option = app.get_option_no_throw(name);
+      if (option == nullptr) {
+        // "-remove-font": a long option with one dash.
+        const std::string suggestion = word.size() > 2 ? Suggestion(app, word) : std::string();
+        return texts::UnknownOptionMessage(j == 1 && word.size() > 2 ? word : name, suggestion);
+      }
+      if (!TakesValue(*option)) {
+        normalized.push_back(name);
+        continue;
+      }
+      std::string value = word.substr(j + 1);
+      if (value.empty()) {
+        if (i + 1 >= arguments.size() || NamesOption(app, arguments[i + 1]))
+          return texts::OptionNeedsValueMessage(name, value_name(*option));
+        value = arguments[++i];
+      }
+      normalized.push_back(name);
+      normalized.push_back(std::move(value));
+      break;
+    }
+  }
+  return {};
+}
+
+// The German usage error for what CLI11 still finds after the words were
+// checked: options that need or exclude one another, a value a check
+// refuses. CLI11 names the options in its messages ("--null requires
+// --files-from"); those names are taken over, its English is not.
 std::string GermanUsageError(const CLI::ParseError& error) {
   const std::string detail = error.what();
-  std::string_view lead = texts::kUsageWrong;
-  if (dynamic_cast<const CLI::ExtrasError*>(&error)) lead = texts::kUsageUnknown;
-  else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) lead = texts::kUsageValueCount;
-  else if (dynamic_cast<const CLI::ValidationError*>(&error) ||
-           dynamic_cast<const CLI::ConversionError*>(&error))
-    lead = texts::kUsageBadValue;
-  else if (dynamic_cast<const CLI::RequiresError*>(&error)) lead = texts::kUsageRequires;
-  else if (dynamic_cast<const CLI::ExcludesError*>(&error)) lead = texts::kUsageExcludes;
-  return std::string(lead) + " (" + detail + ")";
+  const auto around = [&detail](std::string_view middle) -> std::pair<std::string, std::string> {
+    const std::size_t at = detail.find(middle);
+    if (at == std::string::npos) return {};
+    return {detail.substr(0, at), detail.substr(at + middle.size())};
+  };
+  if (dynamic_cast<const CLI::RequiresError*>(&error)) {
+    const auto [option, needed] = around(" requires ");
+    if (!option.empty()) return texts::OptionRequiresMessage(option, needed);
+  }
+  if (dynamic_cast<const CLI::ExcludesError*>(&error)) {
+    const auto [option, other] = around(" excludes ");
+    if (!option.empty()) return texts::OptionsExcludeMessage(option, other);
+    return std::string(texts::kUsageExcludes);
+  }
+  if (dynamic_cast<const CLI::ValidationError*>(&error) ||
+      dynamic_cast<const CLI::ConversionError*>(&error)) {
+    const std::size_t colon = detail.find(':');
+    if (colon != std::string::npos && detail.starts_with("-"))
+      return texts::OptionBadValueMessage(detail.substr(0, colon), "");
+    return std::string(texts::kUsageBadValue);
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&error)) return std::string(texts::kUsageUnknown);
+  return std::string(texts::kUsageWrong);
 }
 
 // The options that --check and --restore cannot go with, as a German usage
@@ -46,6 +224,7 @@ std::string ExclusiveOptionsError(const CliOptions& o) {
   if (o.restore && o.AnyEdit()) return excludes(texts::kUsageRestoreWithEdit);
   if (o.restore && (o.backup || o.rewrite_all)) return excludes(texts::kUsageRestoreWrites);
   if (o.restore && o.backup_prefix.empty()) return std::string(texts::kUsageRestoreNoPrefix);
+  if (o.backup && o.backup_prefix.empty()) return std::string(texts::kUsageBackupNoPrefix);
   return {};
 }
 
@@ -65,15 +244,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("--remove-font", o.remove_font);
   app.add_flag("--remove-align", o.remove_align);
   app.add_flag("--remove-stylesheet", o.remove_stylesheet);
-  CLI::Option* add = app.add_option("--add-stylesheet", o.href);
+  CLI::Option* add =
+      app.add_option("--add-stylesheet", o.href)->type_name(std::string(texts::kValueHref));
   std::string include;
-  CLI::Option* include_option = app.add_option("--include", include);
+  CLI::Option* include_option =
+      app.add_option("--include", include)->type_name(std::string(texts::kValuePatterns));
   CLI::Option* backup = app.add_flag("--backup", o.backup);
-  app.add_option("--backup-prefix", o.backup_prefix);
+  app.add_option("--backup-prefix", o.backup_prefix)->type_name(std::string(texts::kValuePrefix));
   std::string on_backup_error;
-  app.add_option("--on-backup-error", on_backup_error)
-      ->check(CLI::IsMember({"stop", "continue"}))
-      ->needs(backup);
+  CLI::Option* on_backup_error_option = app.add_option("--on-backup-error", on_backup_error)
+                                            ->type_name("stop|continue")
+                                            ->needs(backup);
   CLI::Option* dry_run = app.add_flag("--dry-run", o.dry_run);
   app.add_flag("--diff", o.diff);
   app.add_flag("--rewrite-all", o.rewrite_all)->excludes(dry_run);
@@ -83,17 +264,35 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("PFAD", o.paths);
   app.add_flag("--check", o.check);
   app.add_flag("--restore", o.restore);
-  CLI::Option* files_from = app.add_option("--files-from", o.files_from);
+  CLI::Option* files_from =
+      app.add_option("--files-from", o.files_from)->type_name(std::string(texts::kValueList));
   app.add_flag("-0,--null", o.null_separated)->needs(files_from);
+  CLI::Option* check = app.get_option("--check");
+  app.add_flag("--print0", o.print0)->needs(check);
 
+  // Help wins over every other fault of the line.
+  const auto help_asked = [&arguments] {
+    const auto end = std::find(arguments.begin(), arguments.end(), "--");
+    return std::find(arguments.begin(), end, "--help") != end ||
+           std::find(arguments.begin(), end, "-h") != end;
+  };
+  std::vector<std::string> normalized;
+  std::set<std::string> empty_values;
+  const std::string fault = NormalizeArguments(app, arguments, normalized, empty_values);
+  if (!fault.empty()) {
+    if (help_asked()) {
+      parsed.action = CommandLineAction::Help;
+    } else {
+      parsed.error = fault;
+    }
+    return parsed;
+  }
   // CLI11 wants the arguments last first.
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  std::vector<std::string> reversed(normalized.rbegin(), normalized.rend());
   try {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
-    // Help and version win over every other fault of the line.
-    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end() ||
-        std::find(arguments.begin(), arguments.end(), "-h") != arguments.end()) {
+    if (help_asked()) {
       parsed.action = CommandLineAction::Help;
       return parsed;
     }
@@ -109,6 +308,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return parsed;
   }
 
+  // An empty value is a value (an empty href, as in the window; an empty
+  // backup prefix: no backups to leave out), except for an option whose
+  // value names a file. An empty pattern list is refused below.
+  for (const std::string& name : empty_values) {
+    if (name != "--files-from") continue;
+    parsed.error = texts::OptionEmptyValueMessage(name);
+    return parsed;
+  }
+  if (on_backup_error_option->count() > 0 && on_backup_error != "stop" &&
+      on_backup_error != "continue") {
+    parsed.error = texts::OptionBadValueMessage("--on-backup-error", "stop, continue");
+    return parsed;
+  }
   o.add_stylesheet = add->count() > 0;
   o.patterns = include_option->count() > 0 ? batch::SplitPatterns(include) : batch::PagePatterns();
   if (on_backup_error == "stop") o.on_backup_error = BackupErrorAnswer::Stop;

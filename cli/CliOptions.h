@@ -4,6 +4,15 @@
 //   ParsedCommandLine parsed = ParseCommandLine({"--remove-font", "site/"});
 //   parsed.action == CommandLineAction::Run, parsed.options.paths == {"site/"}
 //   ParseCommandLine({"--bogus"}).action == CommandLineAction::UsageError
+//
+// Every fault of the line is a German usage error, with a suggestion for a
+// misspelt option ("unbekannte Option --remove-fonts. Meinten Sie
+// --remove-font?"). "--opt=" gives the option an empty value and never takes
+// the next word; an empty value is refused only where it would name a file
+// (--files-from) or has no meaning (--include, --on-backup-error, a backup
+// prefix with --backup or --restore), and an empty PFAD is refused. New options need nothing
+// more than their add_flag/add_option line (and a type_name from the
+// catalogue for a value): the checks read the options from the app.
 #pragma once
 
 #include <string>
@@ -47,6 +56,10 @@ struct CliOptions {
   // line, or NUL-separated with -0/--null.
   std::string files_from;
   bool null_separated = false;
+  // --print0: --check ends each name it lists with a NUL byte instead of a
+  // line end, and writes it as it is (without it, control characters in a
+  // name are shown escaped, so that one name is one line).
+  bool print0 = false;
 
   bool AnyEdit() const {
     return remove_font || remove_align || remove_stylesheet || add_stylesheet;

@@ -161,8 +161,9 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
       std::fprintf(streams.out, "%s\n", VersionText().c_str());
       return kExitDone;
     case CommandLineAction::UsageError:
-      std::fprintf(streams.err, "karvelo-cli: %s\nHilfe: karvelo-cli --help\n",
-                   parsed.error.c_str());
+      std::fprintf(streams.err, "karvelo-cli: %s\n%s\n",
+                   EscapeControlCharacters(parsed.error).c_str(),
+                   std::string(texts::kUsageHelpHint).c_str());
       return kExitUsage;
     case CommandLineAction::Run:
       break;
@@ -189,6 +190,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     CliRunHost window({"-"}, options, console);
     CliPlatform platform(options.on_backup_error, console);
     batch::RunBatch(window, platform, *batch::MakeSystemFileService());
+    console.Error(texts::NoteLine(texts::kChooseAnEdit));
     return kExitUsage;
   }
 
@@ -218,7 +220,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   DryRunFileService dry_run(read_ahead);
   // --check lists the changed files below the filter instead of its
   // dry-run lines.
-  ListChangedFileService listed(dry_run, console);
+  ListChangedFileService listed(dry_run, console, options.print0);
   batch::FileService& below_reasons = options.check     ? static_cast<batch::FileService&>(listed)
                                       : options.dry_run ? dry_run
                                                         : *system;
@@ -233,7 +235,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   batch::FileService& service =
       options.keep_going ? static_cast<batch::FileService&>(keep_going) : filter;
 
-  CliPlatform platform(options.on_backup_error, console);
+  CliPlatform platform(options.on_backup_error, console, &window);
   batch::RunBatch(window, platform, service);
 
   if (platform.stopped_at_question()) return kExitStoppedAtQuestion;

@@ -36,9 +36,13 @@ void CliRunHost::ShowProgress(int, int, const std::string& text) {
   // final state; the others only when the console would draw them.
   const bool last = static_cast<std::size_t>(current_) + 1 == files_.size();
   if (!last && !console_.ProgressDue()) return;
-  console_.Progress(
-      "[" + std::to_string(current_ + 1) + "/" + std::to_string(files_.size()) + "] " + status_,
-      last);
+  console_.Progress("[" + texts::Number(current_ + 1) + "/" +
+                        texts::Number(static_cast<long long>(files_.size())) + "] " + status_,
+                    last);
+}
+
+std::string CliRunHost::CurrentFile() const {
+  return current_ >= 0 ? files_.at(static_cast<std::size_t>(current_)) : std::string();
 }
 
 bool CliRunHost::EndRequested() const { return end_requested != 0; }
@@ -83,7 +87,12 @@ batch::MessageAnswer CliPlatform::ShowMessage(std::string_view text, batch::Mess
 }
 
 void CliPlatform::ShowError(std::string_view message) {
-  error_ = batch::ErrorDisplayText(message);
+  const std::string file = host_ != nullptr ? host_->CurrentFile() : std::string();
+  const bool names_no_file = message == texts::kOutOfMemory || message == texts::kUnknownError ||
+                             message == texts::kStreamReadError ||
+                             message == texts::kStreamWriteError;
+  error_ = batch::ErrorDisplayText(
+      names_no_file && !file.empty() ? texts::FileStepError(file, message) : std::string(message));
   console_.Error(texts::ErrorLine(error_));
 }
 

@@ -39,6 +39,8 @@ class CliRunHost : public batch::RunHost {
   int FileCount() const override;
   std::string FileAt(int index) const override;
   const std::vector<std::string>& files() const { return files_; }
+  // The entry the run asked for last; empty before the first.
+  std::string CurrentFile() const;
   bool RemoveFontChecked() const override { return options_.remove_font; }
   bool RemoveAlignChecked() const override { return options_.remove_align; }
   bool DeleteStylesheetChecked() const override { return options_.remove_stylesheet; }
@@ -61,7 +63,11 @@ class CliRunHost : public batch::RunHost {
 
 class CliPlatform : public batch::Platform {
  public:
-  CliPlatform(BackupErrorAnswer answer, Console& console) : answer_(answer), console_(console) {}
+  // With `host`, an error that names no file (running out of memory in an
+  // edit) is shown with the entry in hand: "Datei a.html: Zu wenig
+  // Arbeitsspeicher".
+  CliPlatform(BackupErrorAnswer answer, Console& console, const CliRunHost* host = nullptr)
+      : answer_(answer), console_(console), host_(host) {}
 
   batch::MessageAnswer ShowMessage(std::string_view text, batch::MessageKind kind,
                                    batch::MessageButtons buttons) override;
@@ -78,6 +84,7 @@ class CliPlatform : public batch::Platform {
  private:
   BackupErrorAnswer answer_;
   Console& console_;
+  const CliRunHost* host_;
   bool stopped_at_question_ = false;
   std::string error_;
   std::string closing_message_;

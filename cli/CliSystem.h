@@ -7,12 +7,14 @@
 //   CopyWouldSucceed("a.html", "backup_a.html")         // a dry run's backup
 //   TerminalColumns(stderr)                              // 80 when unknown
 //   IsMissing("gone/")                                   // true
+//   FileHoldsContents("a.html", text)                    // unchanged by the edits
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace cli {
@@ -36,6 +38,12 @@ bool IsMissing(const std::string& path);
 // `target` looks possible without writing anything: `target` does not exist
 // and its folder exists and is writable.
 bool CopyWouldSucceed(const std::string& source, const std::string& target);
+
+// Whether the regular file at `path` (links followed) holds exactly
+// `contents` now, read in blocks, so that no second copy of a large file is
+// needed to see that an edit left it as it was. False when it differs or
+// cannot be read.
+bool FileHoldsContents(const std::string& path, std::string_view contents);
 
 // Columns of the terminal or console behind `stream`; 80 when it does not say.
 std::size_t TerminalColumns(std::FILE* stream);

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "batch/Paths.h"
 #include "cli/CliSystem.h"
@@ -42,6 +46,35 @@ std::size_t TerminalColumns(std::FILE* stream) {
   winsize size{};
   if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   return 80;
+}
+
+bool FileHoldsContents(const std::string& path, std::string_view contents) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<std::uint64_t>(info.st_size) == contents.size();
+  // One block of at most 1 MiB, not zeroed: a small page needs a small one.
+  const std::size_t block_size = same ? std::min(contents.size() + 1, std::size_t{1} << 20) : 0;
+  const std::unique_ptr<char[]> block(new char[block_size]);
+  std::size_t done = 0;
+  while (same) {
+    const ssize_t got = ::read(fd, block.get(), block_size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      same = false;
+    } else if (got == 0) {
+      same = done == contents.size();
+      break;
+    } else {
+      const auto size = static_cast<std::size_t>(got);
+      same = size <= contents.size() - done &&
+             std::memcmp(block.get(), contents.data() + done, size) == 0;
+      done += size;
+    }
+  }
+  ::close(fd);
+  return same;
 }
 
 }  // namespace cli

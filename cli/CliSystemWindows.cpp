@@ -2,6 +2,10 @@
 
 #include <io.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include "batch/Paths.h"
 #include "cli/CliSystem.h"
 #include "win/Utf16.h"
@@ -62,6 +66,37 @@ std::size_t TerminalColumns(std::FILE* stream) {
     if (columns > 0) return static_cast<std::size_t>(columns);
   }
   return 80;
+}
+
+bool FileHoldsContents(const std::string& path, std::string_view contents) {
+  const std::wstring wide = win::ToUtf16(path);
+  if (wide.empty()) return false;
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size{};
+  bool same = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) != 0 &&
+              static_cast<std::uint64_t>(size.QuadPart) == contents.size();
+  // One block of at most 1 MiB, not zeroed: a small page needs a small one.
+  const std::size_t block_size = same ? std::min(contents.size() + 1, std::size_t{1} << 20) : 0;
+  const std::unique_ptr<char[]> block(new char[block_size]);
+  std::size_t done = 0;
+  while (same) {
+    DWORD got = 0;
+    if (!ReadFile(handle, block.get(), static_cast<DWORD>(block_size), &got, nullptr)) {
+      same = false;
+    } else if (got == 0) {
+      same = done == contents.size();
+      break;
+    } else {
+      same = got <= contents.size() - done &&
+             std::memcmp(block.get(), contents.data() + done, got) == 0;
+      done += got;
+    }
+  }
+  CloseHandle(handle);
+  return same;
 }
 
 }  // namespace cli

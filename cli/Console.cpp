@@ -19,6 +19,44 @@ std::string_view FitToColumns(std::string_view text, std::size_t columns) {
 
 }  // namespace
 
+std::string EscapeControlCharacters(std::string_view text) {
+  const auto is_control = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
+  const auto is_c1 = [&](std::size_t i) {
+    return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+           static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+  };
+  std::size_t first = 0;
+  while (first < text.size() && !is_control(static_cast<unsigned char>(text[first])) &&
+         !is_c1(first))
+    ++first;
+  if (first == text.size()) return std::string(text);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string escaped(text.substr(0, first));
+  for (std::size_t i = first; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (is_c1(i)) {
+      const auto code = static_cast<unsigned char>(text[++i]);
+      escaped += "\\u00";
+      escaped += kHex[code >> 4];
+      escaped += kHex[code & 0xF];
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else if (is_control(c)) {
+      escaped += "\\x";
+      escaped += kHex[c >> 4];
+      escaped += kHex[c & 0xF];
+    } else {
+      escaped += static_cast<char>(c);
+    }
+  }
+  return escaped;
+}
+
 Console::Console(std::FILE* out, std::FILE* err, std::FILE* in, ConsoleSettings settings)
     : out_(out), err_(err), in_(in), settings_(settings) {}
 
@@ -38,7 +76,8 @@ void Console::Progress(std::string_view text, bool force) {
   last_draw_ = now;
   progress_drawn_ = true;
   // Leave the last column free, so the line never wraps.
-  const std::string_view shown = FitToColumns(text, TerminalColumns(err_) - 1);
+  const std::string escaped = EscapeControlCharacters(text);
+  const std::string_view shown = FitToColumns(escaped, TerminalColumns(err_) - 1);
   std::fputs("\r\x1b[K", err_);
   std::fwrite(shown.data(), 1, shown.size(), err_);
   std::fflush(err_);
@@ -54,17 +93,25 @@ void Console::ClearProgress() {
 
 void Console::Out(std::string_view line) {
   ClearProgress();
-  std::fwrite(line.data(), 1, line.size(), out_);
+  const std::string shown = EscapeControlCharacters(line);
+  std::fwrite(shown.data(), 1, shown.size(), out_);
   std::fputc('\n', out_);
   // Not flushed here: a terminal's stream is line-buffered anyway, and a
   // dry run's list into a file or pipe is written in blocks. The error
   // stream and a child's output flush it first.
 }
 
+void Console::OutNulTerminated(std::string_view record) {
+  ClearProgress();
+  std::fwrite(record.data(), 1, record.size(), out_);
+  std::fputc('\0', out_);
+}
+
 void Console::Error(std::string_view line) {
   ClearProgress();
   std::fflush(out_);
-  std::fwrite(line.data(), 1, line.size(), err_);
+  const std::string shown = EscapeControlCharacters(line);
+  std::fwrite(shown.data(), 1, shown.size(), err_);
   std::fputc('\n', err_);
   std::fflush(err_);
 }
@@ -73,7 +120,8 @@ bool Console::AskYes(std::string_view question) {
   if (!settings_.interactive) return false;
   ClearProgress();
   std::fflush(out_);
-  std::fwrite(question.data(), 1, question.size(), err_);
+  const std::string shown = EscapeControlCharacters(question);
+  std::fwrite(shown.data(), 1, shown.size(), err_);
   std::fputs(" [j/n] ", err_);
   std::fflush(err_);
   char line[64];

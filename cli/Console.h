@@ -27,6 +27,14 @@ struct ConsoleSettings {
   std::chrono::steady_clock::time_point (*now)() = &std::chrono::steady_clock::now;
 };
 
+// `text` with every control character written as an escape, so that a name
+// can neither break a line nor move the cursor or change colours on a
+// terminal: line feed, carriage return and tab as \n, \r, \t, the other C0
+// characters and DEL as \xHH, the C1 characters of UTF-8 (U+0080 to U+009F)
+// as \u00HH. Everything else, backslashes and other UTF-8 included, stays.
+//   EscapeControlCharacters("a\nb\x1b[31m.html") -> "a\\nb\\x1b[31m.html"
+std::string EscapeControlCharacters(std::string_view text);
+
 // The least time between two drawings of the progress line.
 inline constexpr std::chrono::milliseconds kProgressInterval{100};
 
@@ -44,8 +52,12 @@ class Console {
   void Progress(std::string_view text, bool force = false);
   bool ProgressDue() const;
 
-  // One line on the output stream, or on the error stream.
+  // One line on the output stream, or on the error stream, with its control
+  // characters escaped (EscapeControlCharacters): one line is one message.
   void Out(std::string_view line);
+  // `record` as it is, followed by a NUL byte, on the output stream
+  // (--print0: names for xargs -0).
+  void OutNulTerminated(std::string_view record);
   void Error(std::string_view line);
 
   // Asks `question` with the answers j(a)/n(ein) and returns true for yes.

@@ -1,7 +1,10 @@
-// A FileService decorator for karvelo-cli that adds the system's reason to
-// the message of every file error that has one, so that the command says
-// why a file failed. The window's messages stay without it: only the
-// command stacks this decorator.
+// A FileService decorator for karvelo-cli that makes every file error say
+// which file and why: the file (the error's path, else the path of the call)
+// before a message that does not name it ("Datei a.html: Stream-Write-Fehler"),
+// and the system's reason after it. Running out of memory while loading or
+// replacing a file becomes a FileError that names the file ("Datei a.html:
+// Zu wenig Arbeitsspeicher"). The window's messages stay as they are: only
+// the command stacks this decorator.
 //
 //   ReasonFileService reasons(*system);
 //   reasons.ReadWholeFile("/d/a.html", 0);
@@ -17,6 +20,13 @@
 #include "batch/ForwardingFileService.h"
 
 namespace cli {
+
+// The text of `error` as the command shows it: the file named (error.path(),
+// else `fallback_path`) when the message does not name it, then the reason.
+//   FileErrorText(FileError("Stream-Write-Fehler", "/d/a.html", ENOSPC), "")
+//     -> "Datei /d/a.html: Stream-Write-Fehler: Auf dem Gerät ist kein Speicherplatz mehr
+//     verfügbar"
+std::string FileErrorText(const batch::FileError& error, std::string_view fallback_path);
 
 class ReasonFileService : public batch::ForwardingFileService {
  public:

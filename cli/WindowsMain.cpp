@@ -4,6 +4,7 @@
 // pipe passes on unchanged.
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
@@ -47,6 +48,9 @@ int wmain(int argc, wchar_t** argv) {
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
   EnableTerminalSequences(STD_ERROR_HANDLE);
+  // A --files-from list on standard input is read byte for byte: text mode
+  // would end it at the first Ctrl+Z byte.
+  _setmode(_fileno(stdin), _O_BINARY);
 
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(win::ToUtf8(argv[i]));

@@ -64,6 +64,10 @@ echo "== the installed program"
   fail "/usr/bin/karvelo points at $(readlink /usr/bin/karvelo)"
 [ -x /usr/lib/karvelo/karvelo ] || fail "no program in /usr/lib/karvelo"
 [ -f /usr/lib/karvelo/readme.txt ] || fail "no readme.txt beside the program"
+# UTF-8 with a byte-order mark, so that every editor, Notepad included, reads
+# its umlauts right.
+[ "$(head -c 3 /usr/lib/karvelo/readme.txt | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+  fail "readme.txt does not begin with the UTF-8 byte-order mark"
 ! ldd /usr/lib/karvelo/karvelo | grep "not found" || fail "libraries missing"
 # Started as a user starts it, through the link; after 3 s the main window
 # is up and the program is still running: it would have ended had it failed

@@ -93,6 +93,162 @@ std::string SystemReason(int error_number) {
     case ESTALE:
       return "Veraltete Dateizugriffsnummer (file handle)";
 #endif
+    case ENXIO:
+      return "Kein solches Gerät oder keine solche Adresse";
+    case ENODEV:
+      return "Kein passendes Gerät gefunden";
+    case EAGAIN:
+      return "Die Ressource ist zur Zeit nicht verfügbar";
+    case EINTR:
+      return "Unterbrechung während des Betriebssystemaufrufs";
+    case EBADF:
+      return "Ungültiger Dateideskriptor";
+    case EFAULT:
+      return "Ungültige Adresse";
+    case EXDEV:
+      return "Ungültiger Link über Gerätegrenzen hinweg";
+    case ENOTEMPTY:
+      return "Das Verzeichnis ist nicht leer";
+    case EMLINK:
+      return "Zu viele Links";
+    case ESPIPE:
+      return "Nicht erlaubter Suchvorgang";
+    case EPIPE:
+      return "Datenübergabe unterbrochen (broken pipe)";
+    case EDEADLK:
+      return "Verklemmung (deadlock) bei Ressource vermieden";
+    case ENOLCK:
+      return "Keine Sperren verfügbar";
+    case ENOSYS:
+      return "Die Funktion ist nicht implementiert";
+    case EILSEQ:
+      return "Ungültiges oder unvollständiges Multibyte- oder Wide-Zeichen";
+    case ERANGE:
+      return "Das numerische Ergebnis ist außerhalb des gültigen Bereiches";
+    case E2BIG:
+      return "Die Argumentliste ist zu lang";
+    case ENOEXEC:
+      return "Fehler im Format der ausführbaren Datei";
+    case ECHILD:
+      return "Keine Kindprozesse";
+    case ESRCH:
+      return "Kein passender Prozess gefunden";
+    case ENOTTY:
+      return "Unpassender IOCTL (I/O-Control) für das Gerät";
+    case EDOM:
+      return "Das numerische Argument ist außerhalb des Definitionsbereiches";
+#ifdef ENOTSUP
+    case ENOTSUP:
+      return "Die Operation wird nicht unterstützt";
+#endif
+#ifdef EOVERFLOW
+    case EOVERFLOW:
+      return "Der Wert ist für den definierten Datentyp zu groß";
+#endif
+#ifdef ETIMEDOUT
+    case ETIMEDOUT:
+      return "Die Wartezeit für die Verbindung ist abgelaufen";
+#endif
+#ifdef ECONNREFUSED
+    case ECONNREFUSED:
+      return "Verbindungsaufbau abgelehnt";
+#endif
+#ifdef ECONNRESET
+    case ECONNRESET:
+      return "Die Verbindung wurde vom Kommunikationspartner zurückgesetzt";
+#endif
+#ifdef ENOTCONN
+    case ENOTCONN:
+      return "Der Transportendpunkt ist nicht verbunden";
+#endif
+#ifdef ENOTSOCK
+    case ENOTSOCK:
+      return "Socket-Operation mit einem Nicht-Socket";
+#endif
+#ifdef ENOBUFS
+    case ENOBUFS:
+      return "Es ist kein Puffer-Speicherplatz verfügbar";
+#endif
+#ifdef ECANCELED
+    case ECANCELED:
+      return "Die Operation wurde abgebrochen";
+#endif
+#ifdef ENOLINK
+    case ENOLINK:
+      return "Die Verbindung wurde getrennt";
+#endif
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+      return "Kein Medium gefunden";
+#endif
+#ifdef EMEDIUMTYPE
+    case EMEDIUMTYPE:
+      return "Falscher Medientyp";
+#endif
+#ifdef EUCLEAN
+    case EUCLEAN:
+      return "Die Struktur muss bereinigt werden";
+#endif
+#ifdef EREMOTEIO
+    case EREMOTEIO:
+      return "Eingabe-/Ausgabefehler des entfernten Rechners";
+#endif
+#ifdef ENODATA
+    case ENODATA:
+      return "Keine Daten verfügbar";
+#endif
+#ifdef ENOKEY
+    case ENOKEY:
+      return "Der benötigte Schlüssel ist nicht verfügbar";
+#endif
+#ifdef EKEYEXPIRED
+    case EKEYEXPIRED:
+      return "Der Schlüssel ist abgelaufen";
+#endif
+#ifdef EBADMSG
+    case EBADMSG:
+      return "Ungültige Nachricht";
+#endif
+#ifdef EHOSTDOWN
+    case EHOSTDOWN:
+      return "Der Rechner ist ausgefallen";
+#endif
+#ifdef EHOSTUNREACH
+    case EHOSTUNREACH:
+      return "Keine Route zum Zielrechner";
+#endif
+#ifdef ENETDOWN
+    case ENETDOWN:
+      return "Das Netzwerk ist nicht erreichbar (ausgefallen)";
+#endif
+#ifdef ENETUNREACH
+    case ENETUNREACH:
+      return "Das Netzwerk ist nicht erreichbar";
+#endif
+#ifdef EPROTO
+    case EPROTO:
+      return "Protokollfehler";
+#endif
+#ifdef EOWNERDEAD
+    case EOWNERDEAD:
+      return "Der Besitzer ist verstorben";
+#endif
+#ifdef ENOTRECOVERABLE
+    case ENOTRECOVERABLE:
+      return "Der Zustand ist nicht wiederherstellbar";
+#endif
+#ifdef ESHUTDOWN
+    case ESHUTDOWN:
+      return "Senden nach dem Schließen des Transportendpunktes ist nicht möglich";
+#endif
+#if defined(EOPNOTSUPP) && defined(ENOTSUP) && EOPNOTSUPP != ENOTSUP
+    case EOPNOTSUPP:
+      return "Die Operation wird nicht unterstützt";
+#endif
+#if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+      return "Die Ressource ist zur Zeit nicht verfügbar";
+#endif
     default:
       return "Systemfehler " + std::to_string(error_number);
   }
@@ -101,6 +257,69 @@ std::string SystemReason(int error_number) {
 std::string WithReason(std::string_view message, int error_number) {
   if (error_number == 0) return std::string(message);
   return std::string(message) + ": " + SystemReason(error_number);
+}
+
+std::string Number(long long count) {
+  const bool negative = count < 0;
+  std::string digits = std::to_string(count);
+  if (negative) digits.erase(0, 1);
+  std::string text;
+  if (digits.size() < 4) {
+    text = digits;
+  } else {
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) text += '.';
+      text += digits[i];
+    }
+  }
+  return negative ? "-" + text : text;
+}
+
+std::string FileStepError(std::string_view path, std::string_view message) {
+  return "Datei " + std::string(path) + ": " + std::string(message);
+}
+
+std::string PathListUnreadableMessage(std::string_view path) {
+  return "Liste " + std::string(path) + " (--files-from) kann nicht gelesen werden";
+}
+
+std::string UnknownOptionMessage(std::string_view option, std::string_view suggestion) {
+  std::string text = "unbekannte Option " + std::string(option);
+  if (!suggestion.empty()) text += ". Meinten Sie " + std::string(suggestion) + "?";
+  return text;
+}
+
+std::string OptionNeedsValueMessage(std::string_view option, std::string_view value_name) {
+  std::string text = "Option " + std::string(option) + " braucht einen Wert";
+  if (!value_name.empty()) text += " (" + std::string(value_name) + ")";
+  return text;
+}
+
+std::string OptionTakesNoValueMessage(std::string_view option, std::string_view given) {
+  return "Option " + std::string(option) + " nimmt keinen Wert an (" + std::string(given) + ")";
+}
+
+std::string OptionEmptyValueMessage(std::string_view option) {
+  return "Option " + std::string(option) + " braucht einen Wert, der nicht leer ist";
+}
+
+std::string OptionBadValueMessage(std::string_view option, std::string_view allowed) {
+  std::string text = "Option " + std::string(option) + " hat einen ungültigen Wert";
+  if (!allowed.empty()) text += " (erlaubt: " + std::string(allowed) + ")";
+  return text;
+}
+
+std::string OptionRequiresMessage(std::string_view option, std::string_view needed) {
+  return "Option " + std::string(option) + " gilt nur zusammen mit " + std::string(needed);
+}
+
+std::string OptionsExcludeMessage(std::string_view option, std::string_view other) {
+  return "Optionen " + std::string(option) + " und " + std::string(other) +
+         " schließen einander aus";
+}
+
+std::string OptionRepeatedMessage(std::string_view option) {
+  return "Option " + std::string(option) + " ist mehrfach angegeben";
 }
 
 std::string FolderUnreadableMessage(std::string_view path) {
@@ -123,8 +342,8 @@ std::string BackupLeftOutNote(std::string_view path) {
 }
 
 std::string BackupsLeftOutCount(int count, std::string_view prefix) {
-  return std::to_string(count) + " Sicherheitskopien (" + std::string(prefix) +
-         "...) in Ordnern ausgelassen.";
+  return Number(count) + (count == 1 ? " Sicherheitskopie (" : " Sicherheitskopien (") +
+         std::string(prefix) + "...) in Ordnern ausgelassen.";
 }
 
 std::string WarningLine(std::string_view text) {
@@ -175,9 +394,7 @@ std::string RestoringText(std::string_view name) { return Joined(name, kRestorin
 
 namespace {
 // "1 Datei", "2 Dateien"
-std::string Files(int count) {
-  return std::to_string(count) + (count == 1 ? " Datei" : " Dateien");
-}
+std::string Files(int count) { return Number(count) + (count == 1 ? " Datei" : " Dateien"); }
 }  // namespace
 
 std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix) {
@@ -290,45 +507,50 @@ std::string PreviewLimitNote(std::size_t shown_lines, std::size_t old_line) {
          std::to_string(old_line) + " der Datei); die weiteren Änderungen sind nicht gezeigt.";
 }
 
+namespace {
+// "3 würden geändert", "1 würde geändert"
+std::string Would(int count, std::string_view done) {
+  return Number(count) + (count == 1 ? " würde " : " würden ") + std::string(done);
+}
+}  // namespace
+
 std::string RunSummary(int changed, int unchanged, int failed) {
-  return "Ergebnis: " + std::to_string(changed) + " geändert, " + std::to_string(unchanged) +
-         " unverändert (nicht neu geschrieben), " + std::to_string(failed) + " fehlgeschlagen.";
+  return "Ergebnis: " + Number(changed) + " geändert, " + Number(unchanged) +
+         " unverändert (nicht neu geschrieben), " + Number(failed) + " fehlgeschlagen.";
 }
 
 std::string RewrittenSummary(int rewritten, int failed) {
-  return "Ergebnis: " + std::to_string(rewritten) + " neu geschrieben, " + std::to_string(failed) +
+  return "Ergebnis: " + Number(rewritten) + " neu geschrieben, " + Number(failed) +
          " fehlgeschlagen.";
 }
 
 std::string DryRunSummary(int changed, int unchanged, int failed) {
-  return "Probelauf: " + std::to_string(changed) + " würden geändert, " +
-         std::to_string(unchanged) + " unverändert, " + std::to_string(failed) +
-         " fehlgeschlagen; nichts wurde geschrieben.";
+  return "Probelauf: " + Would(changed, "geändert") + ", " + Number(unchanged) + " unverändert, " +
+         Number(failed) + " fehlgeschlagen; nichts wurde geschrieben.";
 }
 
 std::string CheckSummary(int changed, int unchanged, int failed) {
-  return "Prüfung: " + std::to_string(changed) + " würden geändert, " + std::to_string(unchanged) +
-         " unverändert, " + std::to_string(failed) + " fehlgeschlagen; nichts wurde geschrieben.";
+  return "Prüfung: " + Would(changed, "geändert") + ", " + Number(unchanged) + " unverändert, " +
+         Number(failed) + " fehlgeschlagen; nichts wurde geschrieben.";
 }
 
 std::string RestoreSummary(int restored, int unchanged, int failed) {
-  return "Ergebnis: " + std::to_string(restored) + " wiederhergestellt, " +
-         std::to_string(unchanged) + " unverändert, " + std::to_string(failed) + " fehlgeschlagen.";
+  return "Ergebnis: " + Number(restored) + " wiederhergestellt, " + Number(unchanged) +
+         " unverändert, " + Number(failed) + " fehlgeschlagen.";
 }
 
 std::string RestoreDryRunSummary(int restored, int unchanged, int failed) {
-  return "Probelauf: " + std::to_string(restored) + " würden wiederhergestellt, " +
-         std::to_string(unchanged) + " unverändert, " + std::to_string(failed) +
-         " fehlgeschlagen; nichts wurde geschrieben.";
+  return "Probelauf: " + Would(restored, "wiederhergestellt") + ", " + Number(unchanged) +
+         " unverändert, " + Number(failed) + " fehlgeschlagen; nichts wurde geschrieben.";
 }
 
 std::string FailedHeader(std::size_t count) {
-  return "Fehlgeschlagen (" + std::to_string(count) + "):";
+  return "Fehlgeschlagen (" + Number(static_cast<long long>(count)) + "):";
 }
 
 std::string WouldChangeLine(std::string_view path, std::size_t old_size, std::size_t new_size) {
-  return "würde geändert: " + std::string(path) + " (" + std::to_string(old_size) + " -> " +
-         std::to_string(new_size) + " Bytes)";
+  return "würde geändert: " + std::string(path) + " (" + Number(static_cast<long long>(old_size)) +
+         " -> " + Number(static_cast<long long>(new_size)) + (new_size == 1 ? " Byte)" : " Bytes)");
 }
 
 std::string DiffNotWrittenMessage(std::string_view reason) {
@@ -343,16 +565,40 @@ std::string WindowUnknownOptionMessage(std::string_view option) {
 const std::string_view kCliHelp =
     R"(Aufruf: karvelo-cli [OPTIONEN] PFAD...
        karvelo-cli --restore [OPTIONEN] PFAD...
+Bereinigt HTML-Dateien an Ort und Stelle; ein Ordner liefert seine Seiten
+(*.htm, *.html, *.php3) in jeder Tiefe.
 
-Bereinigt HTML-Dateien an Ort und Stelle: mit denselben Bearbeitungen,
-Sicherheitskopien und Meldungen wie das Fenster von Karvelo. Jede Datei wird
-ganz gelesen, bearbeitet, neben sich neu geschrieben und erst dann über das
-Original umbenannt; eine Datei geht so nie verloren.
+Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
+      --remove-font            FONT-Tags entfernen
+      --remove-align           ALIGN-Attribute entfernen
+      --remove-stylesheet      die erste LINK-Verknüpfung entfernen, wenn sie
+                               ein Stylesheet einbindet
+      --add-stylesheet HREF    eine Stylesheet-Verknüpfung auf HREF nach dem
+                               ersten <HEAD> einfügen
+
+Häufige Optionen:
+      --backup                 vorher jede Datei als backup_NAME kopieren
+      --dry-run                nur zeigen, was sich ändern würde
+      --diff                   die Änderungen als Unified-Diff ausgeben
+      --check                  nur prüfen; Exit-Code 1, wenn sich etwas ändert
+      --keep-going             nach einem Fehler weitermachen
+      --restore                Dateien aus ihren Sicherheitskopien zurückholen
+  -q, --quiet                  keine Fortschrittszeile und keine Summe
+  -h, --help                   diese Hilfe anzeigen
+
+Beispiel: karvelo-cli --backup --remove-font --remove-align site/
+Alle Optionen im Einzelnen folgen; das Handbuch unter Linux: man karvelo-cli.
+
+Wie Karvelo arbeitet: mit denselben Bearbeitungen, Sicherheitskopien und
+Meldungen wie das Fenster von Karvelo. Jede Datei wird ganz gelesen,
+bearbeitet, neben sich neu geschrieben und erst dann über das Original
+umbenannt; eine Datei geht so nie verloren.
 
 Ein PFAD, der ein Ordner ist, liefert alle passenden Dateien darunter, in jeder
 Tiefe, nach Namen sortiert (Vorgabe: Seiten, *.htm,*.html,*.php3; Stylesheets
 *.css nur mit --include). Jeder andere PFAD ist eine Datei. Eine Datei, die
-mehrfach genannt wird, wird nur einmal bearbeitet.
+mehrfach genannt wird, wird nur einmal bearbeitet. Ein leerer PFAD ist ein
+falscher Aufruf.
 
 Verknüpfungen in Ordnern: zu Ordnern werden nie verfolgt. Eine Verknüpfung zu
 einer Datei zählt nur, wenn auch die Datei, zu der sie führt, zu den Mustern
@@ -364,6 +610,13 @@ Sicherheitskopien in Ordnern: eine Datei PRÄFIX+NAME gilt nur dann als Kopie
 eines früheren Laufs, wenn NAME daneben liegt; dann wird sie ausgelassen und
 mit einem Hinweis je Zeile genannt (mit --quiet nur ihre Zahl). Ohne NAME
 daneben ist sie eine Seite wie jede andere (etwa backup_finish.html).
+
+Werte: --OPTION=WERT und --OPTION WERT gelten gleich; --OPTION= gibt einen
+leeren Wert und nimmt nie das nächste Argument. Ein leerer Wert ist ein
+falscher Aufruf, wo er nichts bedeutet: bei --files-from, --include,
+--on-backup-error und bei --backup-prefix mit --backup oder --restore.
+
+Alle Optionen:
 
 Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
       --remove-font            FONT-Tags entfernen
@@ -382,9 +635,11 @@ Auswahl in Ordnern:
                                für eines; Groß- und Kleinschreibung zählt nicht
       --files-from LISTE       weitere PFADe aus der Datei LISTE lesen, einen
                                je Zeile (- liest die Standardeingabe); die
-                               Bytes jedes Namens gelten genau so
+                               Bytes jedes Namens gelten genau so; eine Zeile
+                               darf mit LF oder CR LF enden
   -0, --null                   die PFADe in LISTE sind durch NUL-Bytes
-                               getrennt (find -print0, git ls-files -z)
+                               getrennt (find -print0, git ls-files -z); gilt
+                               nur für die Liste, nicht für die Ausgabe
 
 Sicherheitskopien:
       --backup                 vor dem Bearbeiten jede Datei in ihren Ordner
@@ -427,6 +682,9 @@ Ablauf:
                                Standardfehlerausgabe; Exit-Code 1, wenn sich
                                eine ändern würde, sonst 0. Für CI und
                                Pre-commit-Hooks.
+      --print0                 mit --check: jeden Namen, wie er ist, mit einem
+                               NUL-Byte statt eines Zeilenendes ausgeben (für
+                               xargs -0)
 Wiederherstellen:
       --restore                jede Datei aus ihrer Sicherheitskopie (PRÄFIX
                                und Name im selben Ordner, --backup-prefix)
@@ -447,8 +705,10 @@ Wiederherstellen:
       --version                die Version anzeigen
 
 Ausgabe: Ergebnisse, Diffs und die Summe auf der Standardausgabe; Fehler (mit
-dem Grund, den das System nennt), Warnungen, Hinweise und, wenn sie ein
-Terminal ist, eine Fortschrittszeile auf der Standardfehlerausgabe.
+der Datei und dem Grund, den das System nennt), Warnungen, Hinweise und, wenn
+sie ein Terminal ist, eine Fortschrittszeile auf der Standardfehlerausgabe.
+Steuerzeichen in Namen erscheinen maskiert (\n, \r, \t, \xHH), so dass ein
+Name immer eine Zeile ist; nur --print0 gibt Namen, wie sie sind.
 
 Exit-Codes:
   0  alles erledigt

@@ -184,7 +184,21 @@ std::string WithReason(std::string_view message, int error_number);
 // regular file, which the system reports as no error of its own.
 inline constexpr int kNotRegularFile = -1;
 
+// --- Counts ---
+
+// A count as German writes it: groups of three digits separated by full
+// stops from four digits on.
+//   Number(7) -> "7", Number(10728) -> "10.728", Number(1234567) -> "1.234.567"
+std::string Number(long long count);
+
 // --- karvelo-cli: the command's own lines ---
+
+// A file's error whose message does not name the file ("Stream-Write-Fehler",
+// kOutOfMemory): "Datei %s: " before the message.
+//   FileStepError("a.html", "Stream-Write-Fehler") -> "Datei a.html: Stream-Write-Fehler"
+std::string FileStepError(std::string_view path, std::string_view message);
+// "Liste %s (--files-from) kann nicht gelesen werden"
+std::string PathListUnreadableMessage(std::string_view path);
 
 // "Ordner %s kann nicht gelesen werden": a folder named or met in a folder
 // walk that is missing or cannot be read.
@@ -199,12 +213,14 @@ std::string LinkToOtherFileNote(std::string_view path);
 // "Sicherheitskopie übergangen: %s"
 std::string BackupLeftOutNote(std::string_view path);
 // "<count> Sicherheitskopien (<prefix>...) in Ordnern ausgelassen."
+// ("1 Sicherheitskopie" for one).
 std::string BackupsLeftOutCount(int count, std::string_view prefix);
 // The last line of a run: "Ergebnis: 3 geändert, 1 unverändert (nicht neu
 // geschrieben), 0 fehlgeschlagen.", with --rewrite-all "Ergebnis: 4 neu
 // geschrieben, 0 fehlgeschlagen.", of a dry run "Probelauf: 3 würden
 // geändert, 1 unverändert, 0 fehlgeschlagen; nichts wurde geschrieben.", of
-// --check the same after "Prüfung: ".
+// --check the same after "Prüfung: "; "1 würde geändert" for one, counts
+// written with Number.
 std::string RunSummary(int changed, int unchanged, int failed);
 std::string RewrittenSummary(int rewritten, int failed);
 std::string DryRunSummary(int changed, int unchanged, int failed);
@@ -218,7 +234,7 @@ std::string FailedHeader(std::size_t count);
 inline constexpr std::string_view kInterrupted = "Abgebrochen: der Lauf wurde unterbrochen.";
 inline constexpr std::string_view kNothingRestored =
     "Nichts wurde wiederhergestellt (--keep-going stellt die übrigen wieder her).";
-// A dry run's line for a file: "würde geändert: a.html (10240 -> 9876 Bytes)".
+// A dry run's line for a file: "würde geändert: a.html (10.240 -> 9.876 Bytes)".
 std::string WouldChangeLine(std::string_view path, std::size_t old_size, std::size_t new_size);
 // The answers to the backup question, after the question itself.
 inline constexpr std::string_view kAnswerContinue = " Ja (--on-backup-error=continue).";
@@ -227,15 +243,32 @@ inline constexpr std::string_view kAnswerNoTerminal =
     " Nein (kein Terminal zum Fragen; --on-backup-error=continue fährt fort).";
 // "Diff nicht ausgegeben: " and the reason.
 std::string DiffNotWrittenMessage(std::string_view reason);
-// Usage errors, each followed by CLI11's own English detail in brackets.
+// Usage errors. Each is printed after "karvelo-cli: " and followed by
+// kUsageHelpHint on a line of its own.
+inline constexpr std::string_view kUsageHelpHint = "Hilfe: karvelo-cli --help";
 inline constexpr std::string_view kUsageWrong = "falscher Aufruf";
 inline constexpr std::string_view kUsageUnknown = "unbekannte Option oder überzähliges Argument";
-inline constexpr std::string_view kUsageValueCount =
-    "einer Option fehlt ihr Wert, oder sie hat einen zu viel";
 inline constexpr std::string_view kUsageBadValue = "ungültiger Wert";
-inline constexpr std::string_view kUsageRequires =
-    "eine Option gilt nur zusammen mit einer anderen";
 inline constexpr std::string_view kUsageExcludes = "Optionen schließen einander aus";
+// "unbekannte Option --remove-fonts. Meinten Sie --remove-font?"; without a
+// suggestion "unbekannte Option -x".
+std::string UnknownOptionMessage(std::string_view option, std::string_view suggestion);
+// "Option --add-stylesheet braucht einen Wert (HREF)"; without a value name
+// "Option --x braucht einen Wert".
+std::string OptionNeedsValueMessage(std::string_view option, std::string_view value_name);
+// "Option --backup nimmt keinen Wert an (--backup=no)"
+std::string OptionTakesNoValueMessage(std::string_view option, std::string_view given);
+// "Option --add-stylesheet braucht einen Wert, der nicht leer ist"
+std::string OptionEmptyValueMessage(std::string_view option);
+// "Option --on-backup-error hat einen ungültigen Wert"; with the allowed
+// values "Option --on-backup-error hat einen ungültigen Wert (erlaubt: stop, continue)".
+std::string OptionBadValueMessage(std::string_view option, std::string_view allowed);
+// "Option --null gilt nur zusammen mit --files-from"
+std::string OptionRequiresMessage(std::string_view option, std::string_view needed);
+// "Optionen --quiet und --verbose schließen einander aus"
+std::string OptionsExcludeMessage(std::string_view option, std::string_view other);
+// "Option --x ist mehrfach angegeben"
+std::string OptionRepeatedMessage(std::string_view option);
 inline constexpr std::string_view kUsageCheckAndRestore = "--check, --restore";
 inline constexpr std::string_view kUsageCheckWrites =
     "--check schreibt nichts: kein --backup, kein --rewrite-all";
@@ -244,8 +277,21 @@ inline constexpr std::string_view kUsageRestoreWithEdit =
 inline constexpr std::string_view kUsageRestoreWrites = "--restore, --backup und --rewrite-all";
 inline constexpr std::string_view kUsageRestoreNoPrefix =
     "--restore braucht ein --backup-prefix, das nicht leer ist";
+inline constexpr std::string_view kUsageBackupNoPrefix =
+    "--backup braucht ein --backup-prefix, das nicht leer ist";
 inline constexpr std::string_view kUsageNoPath = "kein PFAD angegeben";
+inline constexpr std::string_view kUsageEmptyPath =
+    "ein PFAD ist leer (\"\"); leere Namen bezeichnen keine Datei";
 inline constexpr std::string_view kUsageNoPattern = "--include ohne ein Muster";
+// The names of the options' values, as --help and the usage errors show them.
+inline constexpr std::string_view kValueHref = "HREF";
+inline constexpr std::string_view kValuePatterns = "MUSTER";
+inline constexpr std::string_view kValuePrefix = "PRÄFIX";
+inline constexpr std::string_view kValueList = "LISTE";
+// After "Keine Aktion ausgewählt." from the command: the edit options.
+inline constexpr std::string_view kChooseAnEdit =
+    "mindestens eine Bearbeitung angeben: --remove-font, --remove-align, --remove-stylesheet "
+    "oder --add-stylesheet HREF";
 // karvelo-cli --help.
 extern const std::string_view kCliHelp;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -57,15 +58,8 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   ui_->setupUi(this);
   setFixedSize(window::kAboutClientWidth, window::kAboutClientHeight);
 
-  // Fixed colours, every background together with the text on it, so that
-  // the window reads the same under any theme, a dark one included: black
-  // texts on a light button face, the blue link, the white banner strip.
-  QPalette face(QColor(0xF0, 0xF0, 0xF0));  // derives black texts, white fields
-  face.setColor(QPalette::Link, Qt::blue);
-  setPalette(face);
-  QPalette strip = ui_->Panel1->palette();
-  strip.setColor(QPalette::WindowText, Qt::black);
-  ui_->Panel1->setPalette(strip);
+  ApplyThemeColours();
+  QCoreApplication::instance()->installEventFilter(this);
 
   // The main window's font; the labels take it at their own sizes.
   const QFont base = KarveloFont();
@@ -130,12 +124,45 @@ void TfrmAbout::CentreOnScreen() { CentreWhenShown(*this, CentreArea::PointerScr
 
 void TfrmAbout::FocusOk() { ui_->BtnOk->setFocus(); }
 
+void TfrmAbout::ApplyThemeColours() {
+  const QPalette theme = QApplication::palette();
+  const bool dark = theme.color(QPalette::Window).lightness() < 128;
+  // Light: fixed colours, every background together with the text on it:
+  // black texts on a light button face, the blue link. Dark: the theme's
+  // face, texts and link, as the main window and the preview take them.
+  QPalette face = dark ? theme : QPalette(QColor(0xF0, 0xF0, 0xF0));  // black texts, white fields
+  if (!dark) face.setColor(QPalette::Link, Qt::blue);
+  setPalette(face);
+  const QColor text = face.color(QPalette::WindowText);
+  for (QLabel* label : {ui_->Label7, ui_->Label8, ui_->Label9, ui_->Label10}) {
+    QPalette own = label->palette();
+    own.setColor(QPalette::WindowText, text);
+    label->setPalette(own);
+  }
+  QPalette link = ui_->Label6->palette();
+  link.setColor(QPalette::WindowText, face.color(QPalette::Link));
+  ui_->Label6->setPalette(link);
+  // The banner is drawn on white: its strip stays white with black texts
+  // under every theme.
+  QPalette strip = ui_->Panel1->palette();
+  strip.setColor(QPalette::Window, Qt::white);
+  strip.setColor(QPalette::WindowText, Qt::black);
+  ui_->Panel1->setPalette(strip);
+}
+
 void TfrmAbout::showEvent(QShowEvent* event) {
   presenter_.Shown();
   QDialog::showEvent(event);
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
+  // A new theme: the application tells itself; this window's own palette
+  // would hide the change from it otherwise.
+  if (watched == QCoreApplication::instance() &&
+      event->type() == QEvent::ApplicationPaletteChange) {
+    ApplyThemeColours();
+    return false;
+  }
   QLabel* link = ui_->Label6;
   if (watched == link && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     // Focused, the link shows in the selection's colours; its place and size

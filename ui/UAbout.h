@@ -11,9 +11,12 @@
 // one instance serves every showing: it is centred on the screen that holds
 // the mouse pointer the first time it is shown and keeps its place after that.
 //
-// Its colours are fixed, backgrounds and texts together (black on a light
-// button face, the blue link, the white banner strip), so that it reads the
-// same under every theme.
+// In a light theme its colours are fixed, backgrounds and texts together
+// (black on a light button face, the blue link, the white banner strip). In
+// a dark theme (the theme's window colour darker than mid-grey) it follows
+// the theme as the main window and the preview do: the theme's face, texts
+// and link colour; the banner's strip stays white, as the banner is drawn on
+// white. A change of theme while it is open is followed too.
 //
 // TfrmAbout is the Qt view of window::AboutPresenter, which decides what the
 // link and the read-me button do (window/AboutPresenter.h): Label6Click hands
@@ -101,6 +104,10 @@ class TfrmAbout : public QDialog, private window::AboutView {
    private:
     TfrmAbout& about_;
   };
+
+  // The face, texts and link in the light theme's fixed colours or the dark
+  // theme's own.
+  void ApplyThemeColours();
 
   // window::AboutView
   void ShowMakerHost(const std::string& host) override;

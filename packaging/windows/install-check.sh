@@ -29,6 +29,9 @@ for file in karvelo-cli.exe readme.txt LICENSE.txt Uninstall.exe; do
   [ -f "$program_unix/$file" ] || fail "$file is not installed"
 done
 ls "$program_unix"/*.dll >/dev/null 2>&1 && fail "a DLL was installed beside the programs"
+# Notepad on every Windows reads UTF-8 right only after a byte-order mark.
+[ "$(head -c 3 "$program_unix/readme.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+  fail "readme.txt does not begin with the UTF-8 byte-order mark"
 [ -f "$menu_unix/Liesmich.lnk" ] || fail "no Start-menu entry"
 "$wine" reg query "$key" >/dev/null || fail "no uninstall entry"
 

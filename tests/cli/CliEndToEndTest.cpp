@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .files = {{"a.html", kPage}},
                 .args = {"--backup", "--on-backup-error=maybe", "--remove-font", "{d}/a.html"},
                 .exit_code = 2,
-                .err_has = {"ungültiger Wert"},
+                .err_has = {texts::OptionBadValueMessage("--on-backup-error", "stop, continue")},
                 .untouched = true},
         // ---- dry run, diff, unchanged files ----
         // A killed run's temporary file stays too: only a real run clears it.
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "--add-stylesheet", "neu.css", "{d}/s"},
                 .out_has = {"würde geändert: {d}/s/a.html (" + std::to_string(kPage.size()) +
                                 " -> " + std::to_string(kPageAll.size()) + " Bytes)\n",
-                            "Probelauf: 1 würden geändert, 1 unverändert, 0 fehlgeschlagen; "
+                            "Probelauf: 1 würde geändert, 1 unverändert, 0 fehlgeschlagen; "
                             "nichts wurde geschrieben.\n"},
                 .out_lacks = {std::string(texts::kAllDone)},
                 .untouched = true},

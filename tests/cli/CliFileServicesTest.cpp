@@ -57,6 +57,13 @@ class ConsoleFixture : public testing::Test {
   Log log_;
   MemoryFileService fake_{log_};
   RunTally tally_;
+  // What the change filter reads back from "disk" for a text of unchanged
+  // length: the fake's file.
+  ChangeFilterFileService::ContentsCheck holds_ = [this](const std::string& path,
+                                                         std::string_view contents) {
+    const auto file = fake_.files.find(path);
+    return file != fake_.files.end() && file->second == contents;
+  };
 };
 
 using KeepGoing = ConsoleFixture;
@@ -114,7 +121,9 @@ TEST_F(KeepGoing, HeldBackReplacementFailsAloneAndTheRestOfTheGroupIsWritten) {
   EXPECT_EQ(fake_.files.at("/c"), "y");
   ASSERT_EQ(tally_.failures.size(), 1u);
   EXPECT_EQ(tally_.failures[0].first, "/b");
-  const std::string shown = batch::ErrorDisplayText(texts::kStreamWriteError);
+  // The system's error names no file; the line does.
+  const std::string shown =
+      batch::ErrorDisplayText(texts::FileStepError("/b", texts::kStreamWriteError));
   EXPECT_EQ(tally_.failures[0].second, shown);
   EXPECT_EQ(Err(), texts::ErrorLine(shown) + "\n");
 }
@@ -132,7 +141,7 @@ using ChangeFilter = ConsoleFixture;
 
 TEST_F(ChangeFilter, UnchangedTextIsNotWrittenChangedTextIs) {
   fake_.files = {{"/a", "abc"}, {"/b", "abc"}, {"/c", "abc"}};
-  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_);
+  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_, holds_);
   service.ReadWholeFile("/a", 0);
   service.ReplaceContents("/a", "abc");
   service.ReadWholeFile("/b", 0);
@@ -147,9 +156,35 @@ TEST_F(ChangeFilter, UnchangedTextIsNotWrittenChangedTextIs) {
   EXPECT_EQ(Out(), "");
 }
 
+// A large text is not kept: a new length says changed, an equal one is
+// looked up on "disk" (here the fake's file), so the file is held only once.
+TEST_F(ChangeFilter, LargeTextOfEqualLengthIsComparedWithTheFile) {
+  const std::string big(5u << 20, 'a');
+  std::string other = big;
+  other.back() = 'b';
+  fake_.files = {{"/same", big}, {"/other", big}, {"/shorter", big}};
+  int lookups = 0;
+  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_,
+                                  [&](const std::string& path, std::string_view contents) {
+                                    ++lookups;
+                                    return holds_(path, contents);
+                                  });
+  service.ReadWholeFile("/same", 0);
+  service.ReplaceContents("/same", big);
+  service.ReadWholeFile("/other", 0);
+  service.ReplaceContents("/other", other);
+  service.ReadWholeFile("/shorter", 0);
+  service.ReplaceContents("/shorter", std::string_view(big).substr(1));
+  EXPECT_EQ(lookups, 2);  // the shorter text needs none
+  EXPECT_EQ(log_, (Log{"Read(/same)", "Read(/other)", "Replace(/other)", "Read(/shorter)",
+                       "Replace(/shorter)"}));
+  EXPECT_EQ(tally_.changed, 2);
+  EXPECT_EQ(tally_.unchanged, 1);
+}
+
 TEST_F(ChangeFilter, RewriteAllWritesEveryFile) {
   fake_.files = {{"/a", "abc"}};
-  ChangeFilterFileService service(fake_, {.skip_unchanged = false}, console_, tally_);
+  ChangeFilterFileService service(fake_, {.skip_unchanged = false}, console_, tally_, holds_);
   service.ReadWholeFile("/a", 0);
   service.ReplaceContents("/a", "abc");
   EXPECT_EQ(log_, (Log{"Read(/a)", "Replace(/a)"}));
@@ -158,7 +193,7 @@ TEST_F(ChangeFilter, RewriteAllWritesEveryFile) {
 
 TEST_F(ChangeFilter, ReplacementOfAnotherPathThanTheLoadedOneIsWritten) {
   fake_.files = {{"/a", "abc"}};
-  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_);
+  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_, holds_);
   service.ReadWholeFile("/a", 0);
   service.ReplaceContents("/z", "abc");
   service.ReplaceContents("/a", "abc");  // the load was used up by the other path
@@ -169,7 +204,7 @@ TEST_F(ChangeFilter, ReplacementOfAnotherPathThanTheLoadedOneIsWritten) {
 TEST_F(ChangeFilter, FailedLoadLeavesNothingToCompareWith) {
   fake_.files = {{"/a", "abc"}};
   fake_.read_throws = {{"/b", texts::CannotOpenMessage("/b")}};
-  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_);
+  ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_, holds_);
   service.ReadWholeFile("/a", 0);
   EXPECT_THROW(service.ReadWholeFile("/b", 0), batch::FileError);
   service.ReplaceContents("/a", "abc");  // not compared against a stale load: written
@@ -179,7 +214,7 @@ TEST_F(ChangeFilter, FailedLoadLeavesNothingToCompareWith) {
 TEST_F(ChangeFilter, DryRunListsChangedFilesWithTheirSizes) {
   fake_.files = {{"/a", "abcdef"}, {"/b", "x"}};
   ChangeFilterFileService service(fake_, {.skip_unchanged = true, .dry_run = true}, console_,
-                                  tally_);
+                                  tally_, holds_);
   service.ReadWholeFile("/a", 0);
   service.ReplaceContents("/a", "abc");
   service.ReadWholeFile("/b", 0);

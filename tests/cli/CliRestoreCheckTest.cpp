@@ -256,7 +256,10 @@ TEST(CliFilesFrom, LineListFromAFileWithCheck) {
   EXPECT_EQ(r.out, Joined({root / "latin1.html", root / "crlf.html"}));
   const CliResult missing = RunKarveloCli({"--remove-font", "--files-from", root / "fehlt"});
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_NE(missing.err.find(texts::CannotOpenMessage(root / "fehlt")), std::string::npos);
+  EXPECT_NE(
+      missing.err.find(texts::WithReason(texts::PathListUnreadableMessage(root / "fehlt"), ENOENT)),
+      std::string::npos)
+      << missing.err;
 }
 
 }  // namespace

@@ -178,6 +178,8 @@ class AboutTest : public QObject {
   void hostShownAsText();
   void readableUnderAnyTheme_data();
   void readableUnderAnyTheme();
+  void followsTheTheme_data();
+  void followsTheTheme();
   void pictures_data();
   void pictures();
   void startUpMakesOneHiddenAboutWindow();
@@ -807,6 +809,46 @@ void AboutTest::readableUnderAnyTheme() {
                    QStringLiteral("%1: %2 on %3").arg(w->objectName(), text.name(), back.name())));
     }
     QCOMPARE(texts, 8);  // six labels with text, the link among them, and two buttons
+  }
+  QApplication::setPalette(saved);
+}
+
+void AboutTest::followsTheTheme_data() {
+  QTest::addColumn<QColor>("face");   // the theme's window colour
+  QTest::addColumn<QColor>("shown");  // the About window's face
+  QTest::addColumn<QColor>("text");   // its labels' text
+  QTest::addColumn<QColor>("link");   // Label6
+  QTest::addColumn<bool>("later");    // the theme changes while the window exists
+  const QColor dark(0x35, 0x35, 0x35), link(0x8A, 0xB4, 0xF8);
+  QTest::newRow("light theme keeps the fixed colours")
+      << QColor(0xFA, 0xFA, 0xFA) << QColor(0xF0, 0xF0, 0xF0) << QColor(Qt::black)
+      << QColor(Qt::blue) << false;
+  QTest::newRow("dark theme") << dark << dark << QPalette(dark).color(QPalette::WindowText) << link
+                              << false;
+  QTest::newRow("dark theme chosen while open")
+      << dark << dark << QPalette(dark).color(QPalette::WindowText) << link << true;
+}
+
+void AboutTest::followsTheTheme() {
+  QFETCH(QColor, face);
+  QFETCH(QColor, shown);
+  QFETCH(QColor, text);
+  QFETCH(QColor, link);
+  QFETCH(bool, later);
+  const QPalette saved = QApplication::palette();
+  QPalette theme(face);
+  if (face.lightness() < 128) theme.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+  if (!later) QApplication::setPalette(theme);
+  {
+    ui::TfrmAbout about;
+    if (later) QApplication::setPalette(theme);
+    QCOMPARE(about.palette().color(QPalette::Window), shown);
+    for (const char* name : {"Label7", "Label8", "Label9", "Label10"})
+      QCOMPARE(FindControl(&about, name)->palette().color(QPalette::WindowText), text);
+    QCOMPARE(FindControl(&about, "Label6")->palette().color(QPalette::WindowText), link);
+    // The banner's strip stays white under every theme.
+    QCOMPARE(FindControl<QFrame>(&about, "Panel1")->palette().color(QPalette::Window),
+             QColor(Qt::white));
   }
   QApplication::setPalette(saved);
 }
