@@ -35,7 +35,7 @@ std::string GermanUsageError(const CLI::ParseError& error) {
   return std::string(lead) + " (" + detail + ")";
 }
 
-// The options that --check and --restore cannot go with, as a German usage
+// The options that --check, --restore and --delete-backups cannot go with, as a German usage
 // error; empty when the line is fine.
 std::string ExclusiveOptionsError(const CliOptions& o) {
   const auto excludes = [](std::string_view which) {
@@ -46,6 +46,9 @@ std::string ExclusiveOptionsError(const CliOptions& o) {
   if (o.restore && o.AnyEdit()) return excludes(texts::kUsageRestoreWithEdit);
   if (o.restore && (o.backup || o.rewrite_all)) return excludes(texts::kUsageRestoreWrites);
   if (o.restore && o.backup_prefix.empty()) return std::string(texts::kUsageRestoreNoPrefix);
+  if (o.delete_backups && (o.restore || o.check || o.AnyEdit() || o.backup || o.rewrite_all))
+    return excludes(texts::kUsageDeleteBackupsAlone);
+  if (o.delete_backups && o.backup_prefix.empty()) return std::string(texts::kUsageDeleteNoPrefix);
   return {};
 }
 
@@ -82,7 +85,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("-v,--verbose", o.verbose)->excludes(quiet);
   app.add_option("PFAD", o.paths);
   app.add_flag("--check", o.check);
-  app.add_flag("--restore", o.restore);
+  CLI::Option* restore = app.add_flag("--restore", o.restore);
+  app.add_flag("--force", o.force)->needs(restore);
+  app.add_flag("--delete-backups", o.delete_backups);
   CLI::Option* files_from = app.add_option("--files-from", o.files_from);
   app.add_flag("-0,--null", o.null_separated)->needs(files_from);
 

@@ -41,4 +41,13 @@ void ReasonFileService::SyncFolders() {
   WithReasons([&] { inner().SyncFolders(); });
 }
 
+void ReasonFileService::CreateWithoutOverwrite(const std::string& path, std::string_view contents,
+                                               const std::string& model) {
+  WithReasons([&] { inner().CreateWithoutOverwrite(path, contents, model); });
+}
+
+void ReasonFileService::RemoveFile(const std::string& path) {
+  WithReasons([&] { inner().RemoveFile(path); });
+}
+
 }  // namespace cli

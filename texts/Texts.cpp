@@ -39,6 +39,10 @@ std::string CannotCreateMessage(std::string_view path) {
   return "Datei " + std::string(path) + " kann nicht erstellt werden";
 }
 
+std::string CannotDeleteMessage(std::string_view path) {
+  return "Datei " + std::string(path) + " kann nicht gelöscht werden";
+}
+
 std::string SystemReason(int error_number) {
   // The texts of glibc's German messages, so that the reason reads the same
   // whatever locales the system has installed.
@@ -180,7 +184,8 @@ std::string Files(int count) {
 }
 }  // namespace
 
-std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix) {
+std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix,
+                            int changed_otherwise) {
   std::string text = Files(with_backup) + " aus " + (with_backup == 1 ? "ihrer" : "ihren") +
                      " Sicherheitskopie" + (with_backup == 1 ? "" : "n") + " (" +
                      std::string(prefix) + "...) wiederherstellen?";
@@ -189,7 +194,75 @@ std::string RestoreQuestion(int with_backup, int without_backup, std::string_vie
             (without_backup == 1 ? " hat keine Sicherheitskopie und bleibt, wie sie ist."
                                  : " haben keine Sicherheitskopie und bleiben, wie sie sind.");
   }
+  if (changed_otherwise > 0) {
+    text += " " + Files(changed_otherwise) +
+            (changed_otherwise == 1
+                 ? " wurde seit ihrer Sicherheitskopie anders geändert und bleibt, wie sie ist."
+                 : " wurden seit ihren Sicherheitskopien anders geändert und bleiben, wie sie "
+                   "sind.");
+  }
   return text;
+}
+
+std::string ChangedOtherwiseMessage(std::string_view path, std::string_view backup_path) {
+  return "Datei " + std::string(path) + " wurde seit ihrer Sicherheitskopie " +
+         std::string(backup_path) + " anders geändert und bleibt, wie sie ist";
+}
+
+std::string ForceRestoreQuestion(int count) {
+  if (count == 1)
+    return "1 Datei wurde seit ihrer Sicherheitskopie anders geändert. Trotzdem aus der "
+           "Sicherheitskopie wiederherstellen? Was seitdem an ihr geändert wurde, geht verloren.";
+  return Files(count) +
+         " wurden seit ihren Sicherheitskopien anders geändert. Trotzdem aus den "
+         "Sicherheitskopien wiederherstellen? Was seitdem an ihnen geändert wurde, geht verloren.";
+}
+
+std::string BackupIsFolderMessage(std::string_view backup_path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " ist ein Ordner";
+}
+
+std::string BackupIsLinkMessage(std::string_view backup_path) {
+  return "Sicherheitskopie " + std::string(backup_path) +
+         " ist eine Verknüpfung und wird nicht verfolgt";
+}
+
+std::string BackupNotRegularMessage(std::string_view backup_path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " ist keine gewöhnliche Datei";
+}
+
+std::string BackupTooLargeMessage(std::string_view backup_path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " ist zu groß für den Arbeitsspeicher";
+}
+
+std::string PageMissingUnmarkedMessage(std::string_view path, std::string_view backup_path) {
+  return "Datei " + std::string(path) + " fehlt, und " + std::string(backup_path) +
+         " ist nicht als Sicherheitskopie markiert; die Datei wird nicht neu angelegt";
+}
+
+std::string DeletingText(std::string_view name) { return Joined(name, kDeletingSuffix); }
+
+std::string DeleteBackupsQuestion(int to_delete, int kept, std::string_view prefix) {
+  const auto backups = [](int count) {
+    return std::to_string(count) + (count == 1 ? " Sicherheitskopie" : " Sicherheitskopien");
+  };
+  std::string text = backups(to_delete) + " (" + std::string(prefix) + "...) löschen?";
+  if (kept > 0) {
+    text += " " + backups(kept) +
+            (kept == 1 ? " bleibt, weil sie sich nicht sicher löschen lässt."
+                       : " bleiben, weil sie sich nicht sicher löschen lassen.");
+  }
+  return text;
+}
+
+std::string BackupKeptChangedMessage(std::string_view backup_path, std::string_view path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " bleibt: " + std::string(path) +
+         " wurde seit ihr anders geändert";
+}
+
+std::string BackupKeptPageMissingMessage(std::string_view backup_path, std::string_view path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " bleibt: " + std::string(path) +
+         " fehlt daneben";
 }
 
 std::string NoBackupsMessage(std::string_view prefix) {
@@ -254,15 +327,48 @@ std::string CheckSummary(int changed, int unchanged, int failed) {
          " unverändert, " + std::to_string(failed) + " fehlgeschlagen; nichts wurde geschrieben.";
 }
 
-std::string RestoreSummary(int restored, int unchanged, int failed) {
+namespace {
+// ", 2 ohne Sicherheitskopie, 1 anders geändert (belassen)", each part only
+// for a count above 0.
+std::string RestoreSummaryParts(int without_backup, int left_alone) {
+  std::string text;
+  if (without_backup > 0) text += ", " + std::to_string(without_backup) + " ohne Sicherheitskopie";
+  if (left_alone > 0) text += ", " + std::to_string(left_alone) + " anders geändert (belassen)";
+  return text;
+}
+}  // namespace
+
+std::string RestoreSummary(int restored, int unchanged, int failed, int without_backup,
+                           int left_alone) {
   return "Ergebnis: " + std::to_string(restored) + " wiederhergestellt, " +
-         std::to_string(unchanged) + " unverändert, " + std::to_string(failed) + " fehlgeschlagen.";
+         std::to_string(unchanged) + " unverändert" +
+         RestoreSummaryParts(without_backup, left_alone) + ", " + std::to_string(failed) +
+         " fehlgeschlagen.";
 }
 
-std::string RestoreDryRunSummary(int restored, int unchanged, int failed) {
+std::string RestoreDryRunSummary(int restored, int unchanged, int failed, int without_backup,
+                                 int left_alone) {
   return "Probelauf: " + std::to_string(restored) + " würden wiederhergestellt, " +
-         std::to_string(unchanged) + " unverändert, " + std::to_string(failed) +
+         std::to_string(unchanged) + " unverändert" +
+         RestoreSummaryParts(without_backup, left_alone) + ", " + std::to_string(failed) +
          " fehlgeschlagen; nichts wurde geschrieben.";
+}
+
+std::string DeleteBackupsSummary(int deleted, int kept, int without_backup, int failed) {
+  return "Ergebnis: " + std::to_string(deleted) + " Sicherheitskopien gelöscht, " +
+         std::to_string(kept) + " behalten, " + std::to_string(without_backup) +
+         " ohne Sicherheitskopie, " + std::to_string(failed) + " fehlgeschlagen.";
+}
+
+std::string DeleteBackupsDryRunSummary(int deleted, int kept, int without_backup, int failed) {
+  return "Probelauf: " + std::to_string(deleted) + " Sicherheitskopien würden gelöscht, " +
+         std::to_string(kept) + " behalten, " + std::to_string(without_backup) +
+         " ohne Sicherheitskopie, " + std::to_string(failed) +
+         " fehlgeschlagen; nichts wurde gelöscht.";
+}
+
+std::string WouldDeleteLine(std::string_view path) {
+  return "würde gelöscht: " + std::string(path);
 }
 
 std::string FailedHeader(std::size_t count) {
