@@ -13,9 +13,7 @@ namespace batch {
 
 namespace {
 
-DeleteDecision Kept(std::string message) {
-  return {DeleteVerdict::kKept, std::move(message)};
-}
+DeleteDecision Kept(std::string message) { return {DeleteVerdict::kKept, std::move(message)}; }
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <exception>
 #include <filesystem>
 #include <new>
-#include <unordered_map>
 #include <system_error>
+#include <unordered_map>
 
 #include "batch/FileService.h"
 #include "batch/Paths.h"
@@ -324,7 +324,8 @@ RestoreResult RunRestore(RunHost& window, Platform& platform, FileService& files
               texts::ForceRestoreQuestion(static_cast<int>(result.left_alone.size())),
               MessageKind::Warning, MessageButtons::YesNoCancelDefaultNo) == MessageAnswer::Yes) {
         std::vector<RestoreItem> forced;
-        for (const RestoreFailure& left : result.left_alone) forced.push_back(*by_path.at(left.path));
+        for (const RestoreFailure& left : result.left_alone)
+          forced.push_back(*by_path.at(left.path));
         RestoreResult again = RestoreFiles(window, platform, files, forced,
                                            {.keep_going = true, .force = true, .lookup = lookup});
         const RestoreResult shown{.failures = again.failures};

@@ -51,10 +51,10 @@ int RunDeleteBackupsCommand(const std::vector<std::string>& files, const CliOpti
   const int kept = static_cast<int>(result.kept.size());
   if (!options.quiet) {
     if (failed == 0 && !result.end_requested && !options.dry_run) console.Out(texts::kAllDone);
-    console.Out(options.dry_run ? texts::DeleteBackupsDryRunSummary(result.deleted, kept,
-                                                                    result.without_backup, failed)
-                                : texts::DeleteBackupsSummary(result.deleted, kept,
-                                                              result.without_backup, failed));
+    console.Out(
+        options.dry_run
+            ? texts::DeleteBackupsDryRunSummary(result.deleted, kept, result.without_backup, failed)
+            : texts::DeleteBackupsSummary(result.deleted, kept, result.without_backup, failed));
   }
   return failed > 0 || result.end_requested ? kExitFileFailed : kExitDone;
 }
