@@ -258,7 +258,8 @@ class PosixFileService final : public FileService {
     mode_t mode = 0644;
     Descriptor like(calls_, calls_.OpenRead(model));
     struct stat model_stat;
-    if (like.valid() && calls_.Fstat(like.get(), model_stat) == 0) mode = model_stat.st_mode & 07777;
+    if (like.valid() && calls_.Fstat(like.get(), model_stat) == 0)
+      mode = model_stat.st_mode & 07777;
     like.Close();
 
     TemporaryFile fresh(calls_, folder, name, leftovers_);

@@ -392,6 +392,7 @@ std::string WindowUnknownOptionMessage(std::string_view option) {
 const std::string_view kCliHelp =
     R"(Aufruf: karvelo-cli [OPTIONEN] PFAD...
        karvelo-cli --restore [OPTIONEN] PFAD...
+       karvelo-cli --delete-backups [OPTIONEN] PFAD...
 
 Bereinigt HTML-Dateien an Ort und Stelle: mit denselben Bearbeitungen,
 Sicherheitskopien und Meldungen wie das Fenster von Karvelo. Jede Datei wird
@@ -481,11 +482,28 @@ Wiederherstellen:
                                und Name im selben Ordner, --backup-prefix)
                                zurückschreiben, auf dieselbe sichere Art wie
                                ein Lauf; die Kopie bleibt. Keine Bearbeitung
-                               dazu angeben. Mit --dry-run und --diff: zeigen,
-                               was sich ändern würde. Ohne --keep-going stellt
-                               eine fehlende Kopie nichts wieder her; mit
+                               dazu angeben. Nur eine Datei, die genau das
+                               ist, was Karvelos Bearbeitungen aus der Kopie
+                               gemacht haben, wird zurückgeschrieben; eine
+                               seitdem anders geänderte bleibt, wird genannt,
+                               und der Exit-Code ist 1. Eine gelöschte Seite
+                               kommt aus einer markierten Kopie zurück. Mit
+                               --dry-run und --diff: zeigen, was sich ändern
+                               würde, mit denselben Urteilen. In Ordnern wird
+                               eine Datei ohne Kopie nur gezählt; ohne
+                               --keep-going stellt eine fehlende Kopie einer
+                               einzeln genannten Datei nichts wieder her; mit
                                --keep-going werden die übrigen
                                wiederhergestellt und die fehlenden aufgezählt.
+      --force                  mit --restore: auch anders geänderte Dateien
+                               zurückschreiben (ihre späteren Änderungen gehen
+                               verloren)
+      --delete-backups         die Sicherheitskopie jeder Datei löschen, wo
+                               nichts verloren geht: nur PRÄFIX+NAME mit NAME
+                               daneben, wenn NAME das ist, was Karvelos
+                               Bearbeitungen aus der Kopie gemacht haben; jede
+                               andere bleibt und wird genannt. Mit --dry-run
+                               nur zeigen, was gelöscht würde.
 
   -q, --quiet                  keine Fortschrittszeile, keine Abschlussmeldung
                                und keine Summe; ausgelassene Sicherheitskopien
@@ -504,7 +522,8 @@ Exit-Codes:
   1  eine Datei oder ein Ordner ist fehlgeschlagen, oder der Lauf wurde
      unterbrochen (Strg+C, SIGTERM: die Datei in Arbeit wird noch fertig);
      mit --check auch: eine Datei würde geändert; mit --restore auch: eine
-     Datei hat keine Sicherheitskopie
+     genannte Datei hat keine Sicherheitskopie, oder eine Datei blieb, weil
+     sie seit ihrer Sicherheitskopie anders geändert wurde
   2  falscher Aufruf, auch ohne Bearbeitung ("Keine Aktion ausgewählt.")
   3  nach fehlgeschlagenen Sicherheitskopien angehalten; keine Datei geändert
 
@@ -516,6 +535,7 @@ Beispiele:
   git ls-files -z '*.html' | karvelo-cli --check --files-from - -0 --remove-font
   karvelo-cli --restore --dry-run --diff site/
   karvelo-cli --restore --backup-prefix alt- site/
+  karvelo-cli --delete-backups site/
 )";
 
 }  // namespace texts

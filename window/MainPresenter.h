@@ -51,11 +51,11 @@ inline constexpr char kOpenDefaultExtension[] = "html";
 // The actions of the file list's context menu. Each entry's text has an
 // accelerator letter ('&') that no other entry of the menu has.
 enum class ListAction {
-  kAddFolder,  // "Ordner &hinzufügen...": a folder chooser, then AddPaths
-  kClearList,  // "&Liste leeren"
-  kPreview,    // "&Vorschau...": the selected entry's preview (window/Preview.h)
-  kRestore,    // "Aus Sicherheitskopien &wiederherstellen...": batch::RunRestore
-               // over the selected entry, or all when none is selected
+  kAddFolder,         // "Ordner &hinzufügen...": a folder chooser, then AddPaths
+  kClearList,         // "&Liste leeren"
+  kPreview,           // "&Vorschau...": the selected entry's preview (window/Preview.h)
+  kRestore,           // "Aus Sicherheitskopien &wiederherstellen...": batch::RunRestore
+                      // over the selected entry, or all when none is selected
   kRestoreAll,        // "&Alle Einträge aus Sicherheitskopien wiederherstellen...": all
   kDeleteBackups,     // "&Sicherheitskopien löschen...": batch::RunDeleteBackups,
                       // the selected entry or all as for kRestore

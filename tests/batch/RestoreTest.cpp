@@ -88,7 +88,7 @@ struct RestoreCase {
   std::function<void(Scene&)> arrange;  // faults, answers
   Log expected_log;
   std::map<std::string, std::string> expected_files;  // the whole store afterwards
-  bool needs_edit_check = true;  // a.html or e.html is restored or counted
+  bool needs_edit_check = true;                       // a.html or e.html is restored or counted
 };
 void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
 
@@ -243,7 +243,7 @@ struct VerdictCase {
   std::function<void(Scene&)> arrange;
   bool force = false;
   int restored = 0;
-  std::string failure;  // the one failure line; empty for none
+  std::string failure;          // the one failure line; empty for none
   std::string page_afterwards;  // d/p.html; "<missing>" for none
   bool needs_edit_check = false;
 };
@@ -276,36 +276,41 @@ const std::string kPageLine = P("p.html") + ": ";
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreVerdicts,
     testing::Values(
-        VerdictCase{.name = "BackupIsAFolder",
-                    .arrange = [](Scene& s) { s.files.kinds[P("backup_p.html")] = EntryKind::kFolder; },
-                    .failure = kPageLine + batch::ErrorDisplayText(
-                                               texts::BackupIsFolderMessage(P("backup_p.html"))),
-                    .page_afterwards = "<P >x</P>"},
-        VerdictCase{.name = "BackupIsALinkNeverFollowed",
-                    .arrange = [](Scene& s) { s.files.kinds[P("backup_p.html")] = EntryKind::kLink; },
-                    .force = true,
-                    .failure = kPageLine + batch::ErrorDisplayText(
-                                               texts::BackupIsLinkMessage(P("backup_p.html"))),
-                    .page_afterwards = "<P >x</P>"},
-        VerdictCase{.name = "BackupIsAFifo",
-                    .arrange = [](Scene& s) { s.files.kinds[P("backup_p.html")] = EntryKind::kOther; },
-                    .failure = kPageLine + batch::ErrorDisplayText(
-                                               texts::BackupNotRegularMessage(P("backup_p.html"))),
-                    .page_afterwards = "<P >x</P>"},
-        VerdictCase{.name = "BackupUnreadable",
-                    .arrange =
-                        [](Scene& s) {
-                          s.files.read_throws[P("backup_p.html")] =
-                              texts::CannotOpenMessage(P("backup_p.html"));
-                        },
-                    .failure = kPageLine + batch::ErrorDisplayText(
-                                               texts::CannotOpenMessage(P("backup_p.html"))),
-                    .page_afterwards = "<P >x</P>"},
-        VerdictCase{.name = "BackupTooLargeForMemory",
-                    .arrange = [](Scene& s) { s.files.read_throws[P("backup_p.html")] = "<bad_alloc>"; },
-                    .failure = kPageLine + batch::ErrorDisplayText(
-                                               texts::BackupTooLargeMessage(P("backup_p.html"))),
-                    .page_afterwards = "<P >x</P>"},
+        VerdictCase{
+            .name = "BackupIsAFolder",
+            .arrange = [](Scene& s) { s.files.kinds[P("backup_p.html")] = EntryKind::kFolder; },
+            .failure = kPageLine +
+                       batch::ErrorDisplayText(texts::BackupIsFolderMessage(P("backup_p.html"))),
+            .page_afterwards = "<P >x</P>"},
+        VerdictCase{
+            .name = "BackupIsALinkNeverFollowed",
+            .arrange = [](Scene& s) { s.files.kinds[P("backup_p.html")] = EntryKind::kLink; },
+            .force = true,
+            .failure = kPageLine +
+                       batch::ErrorDisplayText(texts::BackupIsLinkMessage(P("backup_p.html"))),
+            .page_afterwards = "<P >x</P>"},
+        VerdictCase{
+            .name = "BackupIsAFifo",
+            .arrange = [](Scene& s) { s.files.kinds[P("backup_p.html")] = EntryKind::kOther; },
+            .failure = kPageLine +
+                       batch::ErrorDisplayText(texts::BackupNotRegularMessage(P("backup_p.html"))),
+            .page_afterwards = "<P >x</P>"},
+        VerdictCase{
+            .name = "BackupUnreadable",
+            .arrange =
+                [](Scene& s) {
+                  s.files.read_throws[P("backup_p.html")] =
+                      texts::CannotOpenMessage(P("backup_p.html"));
+                },
+            .failure = kPageLine +
+                       batch::ErrorDisplayText(texts::CannotOpenMessage(P("backup_p.html"))),
+            .page_afterwards = "<P >x</P>"},
+        VerdictCase{
+            .name = "BackupTooLargeForMemory",
+            .arrange = [](Scene& s) { s.files.read_throws[P("backup_p.html")] = "<bad_alloc>"; },
+            .failure = kPageLine +
+                       batch::ErrorDisplayText(texts::BackupTooLargeMessage(P("backup_p.html"))),
+            .page_afterwards = "<P >x</P>"},
         VerdictCase{.name = "WhatTheEditsMadeIsRestored",
                     .arrange = [](Scene&) {},
                     .restored = 1,
@@ -326,8 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .page_afterwards = "<P ALIGN=left>x</P>"},
         VerdictCase{.name = "DeletedPageStaysGoneWithAnUnmarkedBackup",
                     .arrange = [](Scene& s) { s.files.files.erase(P("p.html")); },
-                    .failure = batch::ErrorDisplayText(texts::PageMissingUnmarkedMessage(
-                        P("p.html"), P("backup_p.html"))),
+                    .failure = batch::ErrorDisplayText(
+                        texts::PageMissingUnmarkedMessage(P("p.html"), P("backup_p.html"))),
                     .page_afterwards = "<missing>"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -341,8 +346,7 @@ TEST(RestoreFiles, WithoutKeepGoingStopsAtTheFirstFailure) {
   std::vector<batch::RestoreFailure> told, left;
   const batch::RestoreResult result = batch::RestoreFiles(
       s.window, s.platform, s.files,
-      batch::FindBackups({P("c.html"), P("d.html"), P("e.html"), P("a.html")}, "backup_",
-                         s.lookup),
+      batch::FindBackups({P("c.html"), P("d.html"), P("e.html"), P("a.html")}, "backup_", s.lookup),
       {.keep_going = false,
        .on_failure = [&](const batch::RestoreFailure& f) { told.push_back(f); },
        .on_left_alone = [&](const batch::RestoreFailure& f) { left.push_back(f); },
@@ -398,10 +402,11 @@ TEST(BackupPathOf, IsFolderPrefixAndName) {
   EXPECT_EQ(batch::BackupPathOf(P("a.html"), "backup_"), P("backup_a.html"));
   EXPECT_EQ(batch::BackupPathOf("a.html", "alt-"), "alt-a.html");
   // An empty prefix names the file itself, which is no backup.
-  EXPECT_EQ(batch::FindBackups({P("a.html")}, "", [](const std::string&) { return EntryKind::kFile; })
-                .front()
-                .backup_kind,
-            EntryKind::kMissing);
+  EXPECT_EQ(
+      batch::FindBackups({P("a.html")}, "", [](const std::string&) { return EntryKind::kFile; })
+          .front()
+          .backup_kind,
+      EntryKind::kMissing);
 }
 
 // ---- Deleting backups ----
@@ -417,15 +422,15 @@ TEST(RunDeleteBackups, DeletesOnlyBackupsTheEditsExplainAndNamesTheRest) {
   s.files.files[P("g.html")] = "g";
   s.files.kinds[P("backup_g.html")] = EntryKind::kLink;
   s.platform.answers = {MessageAnswer::Yes};
-  batch::RunDeleteBackups(s.window, s.platform, s.files,
-                          {P("a.html"), P("b.html"), P("c.html"), P("d.html"), P("f.html"),
-                           P("g.html")},
-                          s.lookup);
+  batch::RunDeleteBackups(
+      s.window, s.platform, s.files,
+      {P("a.html"), P("b.html"), P("c.html"), P("d.html"), P("f.html"), P("g.html")}, s.lookup);
   const std::string kept =
       std::string(texts::kNotDeleted) + "\n" +
       batch::ErrorDisplayText(texts::BackupKeptChangedMessage(P("backup_d.html"), P("d.html"))) +
       "\n" +
-      batch::ErrorDisplayText(texts::BackupKeptPageMissingMessage(P("backup_f.html"), P("f.html"))) +
+      batch::ErrorDisplayText(
+          texts::BackupKeptPageMissingMessage(P("backup_f.html"), P("f.html"))) +
       "\n" + batch::ErrorDisplayText(texts::BackupIsLinkMessage(P("backup_g.html")));
   // The question counts what goes and what stays.
   EXPECT_NE(std::find(s.log.begin(), s.log.end(),

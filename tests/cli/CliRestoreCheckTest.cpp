@@ -100,8 +100,9 @@ TEST(CliRestore, RunsThenRestoreGiveBackEveryByte) {
   for (const auto& [name, bytes] : kSite) {
     const fs::path path(name);
     const std::string backup = (path.parent_path() / ("backup_" + path.filename().string()));
-    if (fs::exists(root / backup))
+    if (fs::exists(root / backup)) {
       EXPECT_EQ(test_support::ReadFile(root / backup), bytes) << backup;
+    }
   }
 }
 
@@ -201,6 +202,42 @@ TEST(CliDeleteBackups, RemovesOnlyBackupsThatLoseNothing) {
   EXPECT_FALSE(fs::exists(root / "c3ref/backup_b.html"));
   // With an edit it is wrong usage.
   EXPECT_EQ(RunKarveloCli({"--delete-backups", "--remove-font", root.path()}).exit_code, 2);
+}
+
+// A page deleted after its backup was made: an unmarked backup does not
+// bring it back on its own (it is named), --force does, with the backup's
+// permission bits and every byte; a backup that is a link is never followed.
+TEST(CliRestore, DeletedPageComesBackOnlyFromAMarkedBackupOrWithForce) {
+  test_support::TempFolder root(test_support::FastTempBase());
+  const std::string old_page("<P>\r\n\0alt\xe9</P>", 14);
+  Make(root, {{"backup_a.html", old_page}, {"b.html", "neu"}, {"ziel.html", "geheim"}});
+  ASSERT_EQ(::chmod((root / "backup_a.html").c_str(), 0640), 0);
+  fs::create_symlink("ziel.html", fs::path(root / "backup_b.html"));
+
+  const CliResult plain = RunKarveloCli({"--restore", "--keep-going", root / "a.html"});
+  EXPECT_EQ(plain.exit_code, 1);
+  EXPECT_NE(
+      plain.err.find(texts::PageMissingUnmarkedMessage(root / "a.html", root / "backup_a.html")),
+      std::string::npos)
+      << plain.err;
+  EXPECT_FALSE(fs::exists(fs::path(root / "a.html")));
+
+  const CliResult forced = RunKarveloCli({"--restore", "--force", root / "a.html"});
+  EXPECT_EQ(forced.exit_code, 0) << forced.err;
+  EXPECT_EQ(test_support::ReadFile(root / "a.html"), old_page);
+  struct stat st {};
+  ASSERT_EQ(::stat((root / "a.html").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  const CliResult link = RunKarveloCli({"--restore", "--force", root / "b.html"});
+  EXPECT_EQ(link.exit_code, 1);
+  EXPECT_NE(link.err.find(texts::BackupIsLinkMessage(root / "backup_b.html")), std::string::npos)
+      << link.err;
+  EXPECT_EQ(test_support::ReadFile(root / "b.html"), "neu");
+  const CliResult remove = RunKarveloCli({"--delete-backups", root / "b.html"});
+  EXPECT_EQ(remove.exit_code, 0) << remove.err;
+  EXPECT_TRUE(fs::is_symlink(fs::path(root / "backup_b.html")));
+  EXPECT_EQ(test_support::ReadFile(root / "ziel.html"), "geheim");
 }
 
 // The backups a real run made are deleted after it; nothing else.

@@ -89,8 +89,8 @@ class RecordingPlatform : public batch::Platform {
     static const char* kKinds[] = {"Warning", "Error", "Information"};
     const bool question = buttons != batch::MessageButtons::Ok;
     const char* shown = buttons == batch::MessageButtons::YesNoCancel ? ", YesNoCancel, "
-                        : question ? ", YesNoCancelDefaultNo, "
-                                   : ", Ok, ";
+                        : question                                    ? ", YesNoCancelDefaultNo, "
+                                                                      : ", Ok, ";
     log_.push_back(std::string("Message(") + kKinds[static_cast<int>(kind)] + shown +
                    std::string(text) + ")");
     if (!question) return batch::MessageAnswer::Ok;
