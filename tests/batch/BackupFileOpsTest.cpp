@@ -1,7 +1,9 @@
 // The system file service's two operations for backups, on real files on
 // every system: RemoveFile (one unlink of a regular file, a link or a folder
 // refused and never followed) and CreateWithoutOverwrite (a new file whole or
-// not at all, never over anything, with the model's permission bits).
+// not at all, never over anything, with the model's permission bits); and,
+// where the service checks a file against its load, a restore that another
+// program's save overtakes.
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -15,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "PortableFileHelpers.h"
+#include "RecordingFakes.h"
 #include "batch/FileService.h"
+#include "batch/ForwardingFileService.h"
+#include "batch/Restore.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -75,6 +80,36 @@ TEST_F(BackupFileOps, RemoveFileRefusesALinkAndLeavesItsTarget) {
             texts::CannotDeleteMessage(dir / "backup_a.html"));
   EXPECT_TRUE(fs::is_symlink(test_support::NativePath(dir / "backup_a.html")));
   EXPECT_EQ(ReadFile(dir / "ziel.html"), "ziel");
+}
+
+// Another program saves the page after the restore loaded it to decide:
+// the replacement is refused with the run's message and the save stays.
+TEST_F(BackupFileOps, PageSavedWhileTheRestoreDecidesIsNotOverwritten) {
+  WriteFile(dir / "a.html", "seite");
+  WriteFile(dir / "backup_a.html", "kopie");
+  struct SavingAfterLoad : batch::ForwardingFileService {
+    using ForwardingFileService::ForwardingFileService;
+    std::string page;
+    std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+      std::string text = inner().ReadWholeFile(path, spare);
+      if (path == page) WriteFile(path, "gespeichert von einem anderen Programm");
+      return text;
+    }
+  } saving(*files);
+  saving.page = dir / "a.html";
+  test_support::Log log;
+  test_support::RecordingWindow window(log);
+  test_support::RecordingPlatform platform(log);
+  // Forced, so that the verdict does not depend on the contents.
+  const batch::RestoreResult result = batch::RestoreFiles(
+      window, platform, saving, batch::FindBackups({dir / "a.html"}, "backup_", batch::LookUpEntry),
+      {.force = true});
+  EXPECT_EQ(result.restored, 0);
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].message,
+            batch::ErrorDisplayText(texts::ChangedSinceLoadMessage(dir / "a.html")));
+  EXPECT_EQ(ReadFile(dir / "a.html"), "gespeichert von einem anderen Programm");
+  EXPECT_EQ(ReadFile(dir / "backup_a.html"), "kopie");
 }
 
 TEST_F(BackupFileOps, CreatedFileHasTheModelsPermissionBits) {
