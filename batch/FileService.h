@@ -43,6 +43,7 @@ class FileError : public std::runtime_error {
 
 // The messages, from the text catalogue, with `path` in place of %s.
 using texts::CannotCreateMessage;
+using texts::CannotDeleteMessage;
 using texts::CannotOpenMessage;
 using texts::ChangedSinceLoadMessage;
 using texts::ForeignLinkMessage;
@@ -130,6 +131,29 @@ class FileService {
   [[nodiscard]] virtual bool IsMarkedBackup(const std::string& path) {
     (void)path;
     return false;
+  }
+
+  // Creates the file `path` holding exactly `contents`, never replacing
+  // anything: it fails when something exists at `path`, also when it appears
+  // meanwhile. The file appears whole or not at all, with the permission bits
+  // (on Windows: the kept attributes) of the file at `model`, and nothing else
+  // of it (no marks). The restore recreates a deleted page with it. Throws
+  // FileError(CannotCreateMessage(path)) with the system's reason; a service
+  // that cannot create files throws that always.
+  virtual void CreateWithoutOverwrite(const std::string& path, std::string_view contents,
+                                      const std::string& model) {
+    (void)contents;
+    (void)model;
+    throw FileError(CannotCreateMessage(path), path);
+  }
+
+  // Removes the name `path` with one unlink, when it is a regular file: a
+  // symbolic link, a folder or anything else is left and refused, and a link
+  // is never followed. Nothing else in the folder is touched. Deleting a
+  // backup uses it. Throws FileError(CannotDeleteMessage(path)) with the
+  // system's reason; a service that cannot delete throws that always.
+  virtual void RemoveFile(const std::string& path) {
+    throw FileError(CannotDeleteMessage(path), path);
   }
 };
 

@@ -42,6 +42,11 @@ class ForwardingFileService : public FileService {
   [[nodiscard]] bool IsMarkedBackup(const std::string& path) override {
     return inner_.IsMarkedBackup(path);
   }
+  void CreateWithoutOverwrite(const std::string& path, std::string_view contents,
+                              const std::string& model) override {
+    inner_.CreateWithoutOverwrite(path, contents, model);
+  }
+  void RemoveFile(const std::string& path) override { inner_.RemoveFile(path); }
 
  protected:
   FileService& inner() const { return inner_; }

@@ -10,7 +10,9 @@
 namespace batch {
 
 enum class MessageKind { Warning, Error, Information };
-enum class MessageButtons { Ok, YesNoCancel };
+// YesNoCancelDefaultNo: the same buttons, with "&Nein" as the default, for a
+// question whose "&Ja" gives something up.
+enum class MessageButtons { Ok, YesNoCancel, YesNoCancelDefaultNo };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 class Platform {
@@ -18,8 +20,8 @@ class Platform {
   virtual ~Platform() = default;
 
   // Shows a modal message box (caption and icon by kind) and returns the
-  // button pressed; Esc and the close box give Cancel for YesNoCancel and Ok
-  // for Ok.
+  // button pressed; Esc and the close box give Cancel for the questions and
+  // Ok for Ok.
   virtual MessageAnswer ShowMessage(std::string_view text, MessageKind kind,
                                     MessageButtons buttons) = 0;
 

@@ -75,6 +75,21 @@ class PosixFileService final : public FileService {
     });
   }
 
+  void CreateWithoutOverwrite(const std::string& path, std::string_view contents,
+                              const std::string& model) override {
+    Reporting([&] {
+      Create(path, contents, model);
+      return 0;
+    });
+  }
+
+  void RemoveFile(const std::string& path) override {
+    Reporting([&] {
+      Remove(path);
+      return 0;
+    });
+  }
+
  private:
   // Runs `work`; temporary files that could not be removed meanwhile are
   // named in the error it throws, or in an error of their own.
@@ -224,6 +239,59 @@ class PosixFileService final : public FileService {
     }
     commit_.NoteChangedFolder(folder);
     return true;
+  }
+
+  // A new file written whole beside its name, made durable and given the
+  // name only where nothing is: as a backup copy is put in place.
+  void Create(const std::string& path, std::string_view contents, const std::string& model) {
+    const auto cannot_create = [&](int reason) {
+      return FileError(CannotCreateMessage(path), path, reason);
+    };
+    commit_.Commit();
+    const std::string name = ExtractFileName(path);
+    FolderRef folder = lookup_.OpenFolder(ExtractFileDir(path));
+    if (name.empty() || !folder) throw cannot_create(ENOENT);
+    stale_.Remove(*folder, name);
+    struct stat existing;
+    if (calls_.FstatAt(folder->fd.get(), name, existing) == 0) throw cannot_create(EEXIST);
+    // The permission bits of the model (the backup), nothing else of it.
+    mode_t mode = 0644;
+    Descriptor like(calls_, calls_.OpenRead(model));
+    struct stat model_stat;
+    if (like.valid() && calls_.Fstat(like.get(), model_stat) == 0)
+      mode = model_stat.st_mode & 07777;
+    like.Close();
+
+    TemporaryFile fresh(calls_, folder, name, leftovers_);
+    if (!fresh.created()) throw cannot_create(errno);
+    if (calls_.Fchmod(fresh.fd(), mode) != 0) throw cannot_create(errno);
+    if (!posix::WriteAll(calls_, fresh.fd(), contents.data(), contents.size()) ||
+        calls_.Fsync(fresh.fd()) != 0)
+      throw FileError(std::string(kWriteErrorMessage), path, errno);
+    if (calls_.RenameNoReplaceAt(folder->fd.get(), fresh.name(), name) == 0) {
+      fresh.Release();
+    } else {
+      if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) throw cannot_create(errno);
+      if (calls_.LinkAt(folder->fd.get(), fresh.name(), name) != 0) throw cannot_create(errno);
+      fresh.Discard();
+    }
+    commit_.NoteChangedFolder(folder);
+  }
+
+  // One unlink of a regular file's name; a link or anything else is refused.
+  void Remove(const std::string& path) {
+    const auto cannot_delete = [&](int reason) {
+      return FileError(CannotDeleteMessage(path), path, reason);
+    };
+    commit_.Commit();
+    const std::string name = ExtractFileName(path);
+    FolderRef folder = lookup_.OpenFolder(ExtractFileDir(path));
+    if (name.empty() || !folder) throw cannot_delete(ENOENT);
+    struct stat st;
+    if (calls_.FstatAt(folder->fd.get(), name, st) != 0) throw cannot_delete(errno);
+    if (!S_ISREG(st.st_mode)) throw cannot_delete(texts::kNotRegularFile);
+    if (calls_.UnlinkAt(folder->fd.get(), name) != 0) throw cannot_delete(errno);
+    commit_.NoteChangedFolder(folder);
   }
 
   SystemCalls& calls_;

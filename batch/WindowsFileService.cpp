@@ -178,6 +178,34 @@ class StaleTemporaryRemover {
   std::map<std::string, std::set<std::string>> stale_;  // by folder
 };
 
+// A new file written whole beside `path` and moved to its name only where
+// nothing is, with the kept attributes of `model`.
+void CreateNewFile(const std::string& path, std::string_view contents, const std::string& model) {
+  if (GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+    throw FileError(CannotCreateMessage(path), path);
+  TemporaryFile fresh(path);
+  if (!fresh.created()) throw FileError(CannotCreateMessage(path), path);
+  if (!WriteAll(fresh.handle(), contents.data(), contents.size()) ||
+      !FlushFileBuffers(fresh.handle()) || !fresh.Close())
+    throw FileError(std::string(kWriteErrorMessage), path);
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
+  if (!MoveFileExW(fresh.path().c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH))
+    throw FileError(CannotCreateMessage(path), path);
+  fresh.Release();
+  const DWORD attributes = GetFileAttributesW(Wide(model).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKeptAttributes))
+    SetFileAttributesW(Wide(path).c_str(), attributes & kKeptAttributes);
+}
+
+// One DeleteFileW of a regular file; a link (reparse point), a folder or a
+// device is refused and never followed.
+void RemoveRegularFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !DeleteFileW(Wide(path).c_str()))
+    throw FileError(CannotDeleteMessage(path), path);
+}
+
 class WindowsFileService final : public FileService {
  public:
   explicit WindowsFileService(StaleTemporaries stale) : stale_(stale == StaleTemporaries::Remove) {}
@@ -261,6 +289,13 @@ class WindowsFileService final : public FileService {
 
   // Every move above is already written through.
   void SyncFolders() override {}
+
+  void CreateWithoutOverwrite(const std::string& path, std::string_view contents,
+                              const std::string& model) override {
+    CreateNewFile(path, contents, model);
+  }
+
+  void RemoveFile(const std::string& path) override { RemoveRegularFile(path); }
 
  private:
   StaleTemporaryRemover stale_;

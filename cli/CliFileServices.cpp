@@ -135,4 +135,9 @@ void DryRunFileService::CommitPending() {}
 
 void DryRunFileService::SyncFolders() {}
 
+void DryRunFileService::CreateWithoutOverwrite(const std::string&, std::string_view,
+                                               const std::string&) {}
+
+void DryRunFileService::RemoveFile(const std::string&) {}
+
 }  // namespace cli

@@ -123,8 +123,9 @@ class ChangeFilterFileService : public batch::ForwardingFileService {
   std::string loaded_;                      // its text as loaded, when kept
 };
 
-// Reads through `inner` and writes nothing at all: replacements and folder
-// syncs and commits do nothing, and a backup copy only reports whether it would succeed
+// Reads through `inner` and writes nothing at all: replacements, new files,
+// removals, folder syncs and commits do nothing, and a backup copy only
+// reports whether it would succeed
 // (the source is a readable regular file, nothing exists at the target, and
 // the target's folder exists).
 class DryRunFileService : public batch::ForwardingFileService {
@@ -135,6 +136,9 @@ class DryRunFileService : public batch::ForwardingFileService {
   void ReplaceContents(const std::string& path, std::string_view contents) override;
   void CommitPending() override;
   void SyncFolders() override;
+  void CreateWithoutOverwrite(const std::string& path, std::string_view contents,
+                              const std::string& model) override;
+  void RemoveFile(const std::string& path) override;
 };
 
 }  // namespace cli

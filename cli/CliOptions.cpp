@@ -213,7 +213,7 @@ std::string GermanUsageError(const CLI::ParseError& error) {
   return std::string(texts::kUsageWrong);
 }
 
-// The options that --check and --restore cannot go with, as a German usage
+// The options that --check, --restore and --delete-backups cannot go with, as a German usage
 // error; empty when the line is fine.
 std::string ExclusiveOptionsError(const CliOptions& o) {
   const auto excludes = [](std::string_view which) {
@@ -225,6 +225,9 @@ std::string ExclusiveOptionsError(const CliOptions& o) {
   if (o.restore && (o.backup || o.rewrite_all)) return excludes(texts::kUsageRestoreWrites);
   if (o.restore && o.backup_prefix.empty()) return std::string(texts::kUsageRestoreNoPrefix);
   if (o.backup && o.backup_prefix.empty()) return std::string(texts::kUsageBackupNoPrefix);
+  if (o.delete_backups && (o.restore || o.check || o.AnyEdit() || o.backup || o.rewrite_all))
+    return excludes(texts::kUsageDeleteBackupsAlone);
+  if (o.delete_backups && o.backup_prefix.empty()) return std::string(texts::kUsageDeleteNoPrefix);
   return {};
 }
 
@@ -263,7 +266,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("-v,--verbose", o.verbose)->excludes(quiet);
   app.add_option("PFAD", o.paths);
   app.add_flag("--check", o.check);
-  app.add_flag("--restore", o.restore);
+  CLI::Option* restore = app.add_flag("--restore", o.restore);
+  app.add_flag("--force", o.force)->needs(restore);
+  app.add_flag("--delete-backups", o.delete_backups);
   CLI::Option* files_from =
       app.add_option("--files-from", o.files_from)->type_name(std::string(texts::kValueList));
   app.add_flag("-0,--null", o.null_separated)->needs(files_from);

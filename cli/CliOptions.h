@@ -50,8 +50,12 @@ struct CliOptions {
   // --check: write nothing, list the files the edits would change (exit 1
   // when there is one). Implies dry_run.
   bool check = false;
-  // --restore: put each file's backup (backup_prefix) back in place.
+  // --restore: put each file's backup (backup_prefix) back in place, where
+  // the file is what Karvelo's edits made of it; --force: also where not.
   bool restore = false;
+  bool force = false;
+  // --delete-backups: delete each file's backup where nothing is lost by it.
+  bool delete_backups = false;
   // --files-from: a file naming further paths ("-": standard input), one a
   // line, or NUL-separated with -0/--null.
   std::string files_from;

@@ -1,7 +1,10 @@
 #include "cli/CliRestore.h"
 
 #include <memory>
+#include <optional>
+#include <unordered_set>
 
+#include "batch/FileCollection.h"
 #include "batch/FileService.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
@@ -25,22 +28,66 @@ class RestoreWindow : public CliRunHost {
   }
 };
 
-std::string Summary(const CliOptions& options, const RunTally& tally, int failed) {
-  return options.dry_run ? texts::RestoreDryRunSummary(tally.changed, tally.unchanged, failed)
-                         : texts::RestoreSummary(tally.changed, tally.unchanged, failed);
+std::string Summary(const CliOptions& options, const batch::RestoreResult& result, int failed) {
+  const int left_alone = static_cast<int>(result.left_alone.size());
+  return options.dry_run ? texts::RestoreDryRunSummary(result.restored, result.unchanged, failed,
+                                                       result.without_backup, left_alone)
+                         : texts::RestoreSummary(result.restored, result.unchanged, failed,
+                                                 result.without_backup, left_alone);
+}
+
+// The restore's items: each collected file with its backup (a file named on
+// the command line is `named`; one that a folder walk found is not), then
+// the deleted pages of the marked backups among the files and the backups
+// found.
+std::vector<batch::RestoreItem> RestoreItems(const std::vector<std::string>& files,
+                                             const std::vector<std::string>& backups_found,
+                                             const CliOptions& options,
+                                             batch::FileService& service) {
+  std::unordered_set<std::string> named;
+  for (const std::string& path : options.paths)
+    if (!batch::IsFolder(path)) named.insert(path);
+  std::vector<batch::RestoreItem> items =
+      batch::FindBackups(files, options.backup_prefix, batch::LookUpEntry);
+  std::unordered_set<std::string> listed;
+  for (batch::RestoreItem& item : items) {
+    item.named = named.count(item.path) > 0;
+    listed.insert(item.path);
+  }
+  std::vector<batch::RestoreItem> pages;
+  for (const std::vector<std::string>* list : {&files, &backups_found}) {
+    for (const std::string& candidate : *list) {
+      std::optional<batch::RestoreItem> page =
+          batch::DeletedPageOf(candidate, options.backup_prefix, batch::LookUpEntry, service);
+      if (page && listed.insert(page->path).second) pages.push_back(std::move(*page));
+    }
+  }
+  // A backup found in a folder that brings its page back is not a page of
+  // its own to restore.
+  std::unordered_set<std::string> used;
+  for (const batch::RestoreItem& page : pages) used.insert(page.backup);
+  std::erase_if(items, [&](const batch::RestoreItem& item) {
+    return !item.named && used.count(item.path) > 0;
+  });
+  items.insert(items.end(), pages.begin(), pages.end());
+  return items;
 }
 
 }  // namespace
 
-int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& options,
+int RunRestoreCommand(const std::vector<std::string>& files,
+                      const std::vector<std::string>& backups_found, const CliOptions& options,
                       Console& console, int earlier_failures) {
+  const batch::StaleTemporaries stale =
+      options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
+  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
   const std::vector<batch::RestoreItem> items =
-      batch::FindBackups(files, options.backup_prefix, batch::IsRegularFile);
+      RestoreItems(files, backups_found, options, *system);
   if (!options.keep_going) {
     // Known before anything is written: refuse the whole restore.
     int missing = 0;
     for (const batch::RestoreItem& item : items) {
-      if (item.has_backup) continue;
+      if (item.backup_kind != batch::EntryKind::kMissing || !item.named) continue;
       ++missing;
       console.Error(texts::ErrorLine(
           batch::ErrorDisplayText(texts::NoBackupMessage(item.path, item.backup))));
@@ -51,9 +98,6 @@ int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& o
     }
   }
 
-  const batch::StaleTemporaries stale =
-      options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
-  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
   DryRunFileService dry_run(*system);
   RunTally tally;
   // The command's messages give the system's reason.
@@ -62,13 +106,23 @@ int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& o
       reasons, {.skip_unchanged = true, .dry_run = options.dry_run, .diff = options.diff}, console,
       tally);
 
-  RestoreWindow window(files, options, console);
+  std::vector<std::string> paths;
+  paths.reserve(items.size());
+  for (const batch::RestoreItem& item : items) paths.push_back(item.path);
+  RestoreWindow window(std::move(paths), options, console);
   CliPlatform platform(BackupErrorAnswer::Stop, console);
   const batch::RestoreResult result = batch::RestoreFiles(
       window, platform, filter, items,
-      {.keep_going = options.keep_going, .on_failure = [&](const batch::RestoreFailure& failure) {
-         console.Error(texts::ErrorLine(batch::RestoreFailureLine(failure)));
-       }});
+      {.keep_going = options.keep_going,
+       .force = options.force,
+       .on_failure =
+           [&](const batch::RestoreFailure& failure) {
+             console.Error(texts::ErrorLine(batch::RestoreFailureLine(failure)));
+           },
+       .on_left_alone =
+           [&](const batch::RestoreFailure& left) {
+             console.Error(texts::WarningLine(batch::RestoreFailureLine(left)));
+           }});
 
   const int failed = static_cast<int>(result.failures.size()) + earlier_failures;
   if (options.keep_going && !result.failures.empty()) {
@@ -77,11 +131,12 @@ int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& o
       console.Error("  " + batch::RestoreFailureLine(failure));
   }
   if (result.end_requested) console.Error(texts::kInterrupted);
+  const bool done = failed == 0 && result.left_alone.empty() && !result.end_requested;
   if (!options.quiet) {
-    if (failed == 0 && !result.end_requested) console.Out(texts::kAllDone);
-    console.Out(Summary(options, tally, failed));
+    if (done) console.Out(texts::kAllDone);
+    console.Out(Summary(options, result, failed));
   }
-  return failed > 0 || result.end_requested ? kExitFileFailed : kExitDone;
+  return done ? kExitDone : kExitFileFailed;
 }
 
 }  // namespace cli

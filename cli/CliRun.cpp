@@ -14,6 +14,7 @@
 #include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "cli/CliCheck.h"
+#include "cli/CliDeleteBackups.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRestore.h"
@@ -184,7 +185,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     }
   }
 
-  if (!options.AnyEdit() && !options.restore) {
+  if (!options.AnyEdit() && !options.restore && !options.delete_backups) {
     // The run's own start check gives the warning; it looks at the edits
     // before any entry, so a stand-in entry is never touched.
     CliRunHost window({"-"}, options, console);
@@ -201,9 +202,11 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   }
   ReportLeftOut(list, options, console);
   if (!list.unreadable_folders.empty() && !options.keep_going) return kExitFileFailed;
-  if (options.restore) {
-    return RunRestoreCommand(list.files, options, console,
-                             static_cast<int>(list.unreadable_folders.size()));
+  if (options.restore || options.delete_backups) {
+    const int unreadable = static_cast<int>(list.unreadable_folders.size());
+    return options.restore
+               ? RunRestoreCommand(list.files, list.backups_left_out, options, console, unreadable)
+               : RunDeleteBackupsCommand(list.files, options, console, unreadable);
   }
 
   CliRunHost window(std::move(list.files), options, console);

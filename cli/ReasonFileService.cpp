@@ -59,4 +59,13 @@ void ReasonFileService::SyncFolders() {
   WithReasons({}, [&] { inner().SyncFolders(); });
 }
 
+void ReasonFileService::CreateWithoutOverwrite(const std::string& path, std::string_view contents,
+                                               const std::string& model) {
+  WithReasons(path, [&] { inner().CreateWithoutOverwrite(path, contents, model); });
+}
+
+void ReasonFileService::RemoveFile(const std::string& path) {
+  WithReasons(path, [&] { inner().RemoveFile(path); });
+}
+
 }  // namespace cli

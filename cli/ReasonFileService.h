@@ -37,6 +37,9 @@ class ReasonFileService : public batch::ForwardingFileService {
   void ReplaceContents(const std::string& path, std::string_view contents) override;
   void CommitPending() override;
   void SyncFolders() override;
+  void CreateWithoutOverwrite(const std::string& path, std::string_view contents,
+                              const std::string& model) override;
+  void RemoveFile(const std::string& path) override;
 };
 
 }  // namespace cli

@@ -39,6 +39,10 @@ std::string CannotCreateMessage(std::string_view path) {
   return "Datei " + std::string(path) + " kann nicht erstellt werden";
 }
 
+std::string CannotDeleteMessage(std::string_view path) {
+  return "Datei " + std::string(path) + " kann nicht gelöscht werden";
+}
+
 std::string SystemReason(int error_number) {
   // The texts of glibc's German messages, so that the reason reads the same
   // whatever locales the system has installed.
@@ -397,7 +401,8 @@ namespace {
 std::string Files(int count) { return Number(count) + (count == 1 ? " Datei" : " Dateien"); }
 }  // namespace
 
-std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix) {
+std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix,
+                            int changed_otherwise) {
   std::string text = Files(with_backup) + " aus " + (with_backup == 1 ? "ihrer" : "ihren") +
                      " Sicherheitskopie" + (with_backup == 1 ? "" : "n") + " (" +
                      std::string(prefix) + "...) wiederherstellen?";
@@ -406,7 +411,75 @@ std::string RestoreQuestion(int with_backup, int without_backup, std::string_vie
             (without_backup == 1 ? " hat keine Sicherheitskopie und bleibt, wie sie ist."
                                  : " haben keine Sicherheitskopie und bleiben, wie sie sind.");
   }
+  if (changed_otherwise > 0) {
+    text += " " + Files(changed_otherwise) +
+            (changed_otherwise == 1
+                 ? " wurde seit ihrer Sicherheitskopie anders geändert und bleibt, wie sie ist."
+                 : " wurden seit ihren Sicherheitskopien anders geändert und bleiben, wie sie "
+                   "sind.");
+  }
   return text;
+}
+
+std::string ChangedOtherwiseMessage(std::string_view path, std::string_view backup_path) {
+  return "Datei " + std::string(path) + " wurde seit ihrer Sicherheitskopie " +
+         std::string(backup_path) + " anders geändert und bleibt, wie sie ist";
+}
+
+std::string ForceRestoreQuestion(int count) {
+  if (count == 1)
+    return "1 Datei wurde seit ihrer Sicherheitskopie anders geändert. Trotzdem aus der "
+           "Sicherheitskopie wiederherstellen? Was seitdem an ihr geändert wurde, geht verloren.";
+  return Files(count) +
+         " wurden seit ihren Sicherheitskopien anders geändert. Trotzdem aus den "
+         "Sicherheitskopien wiederherstellen? Was seitdem an ihnen geändert wurde, geht verloren.";
+}
+
+std::string BackupIsFolderMessage(std::string_view backup_path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " ist ein Ordner";
+}
+
+std::string BackupIsLinkMessage(std::string_view backup_path) {
+  return "Sicherheitskopie " + std::string(backup_path) +
+         " ist eine Verknüpfung und wird nicht verfolgt";
+}
+
+std::string BackupNotRegularMessage(std::string_view backup_path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " ist keine gewöhnliche Datei";
+}
+
+std::string BackupTooLargeMessage(std::string_view backup_path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " ist zu groß für den Arbeitsspeicher";
+}
+
+std::string PageMissingUnmarkedMessage(std::string_view path, std::string_view backup_path) {
+  return "Datei " + std::string(path) + " fehlt, und " + std::string(backup_path) +
+         " ist nicht als Sicherheitskopie markiert; die Datei wird nicht neu angelegt";
+}
+
+std::string DeletingText(std::string_view name) { return Joined(name, kDeletingSuffix); }
+
+std::string DeleteBackupsQuestion(int to_delete, int kept, std::string_view prefix) {
+  const auto backups = [](int count) {
+    return Number(count) + (count == 1 ? " Sicherheitskopie" : " Sicherheitskopien");
+  };
+  std::string text = backups(to_delete) + " (" + std::string(prefix) + "...) löschen?";
+  if (kept > 0) {
+    text += " " + backups(kept) +
+            (kept == 1 ? " bleibt, weil sie sich nicht sicher löschen lässt."
+                       : " bleiben, weil sie sich nicht sicher löschen lassen.");
+  }
+  return text;
+}
+
+std::string BackupKeptChangedMessage(std::string_view backup_path, std::string_view path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " bleibt: " + std::string(path) +
+         " wurde seit ihr anders geändert";
+}
+
+std::string BackupKeptPageMissingMessage(std::string_view backup_path, std::string_view path) {
+  return "Sicherheitskopie " + std::string(backup_path) + " bleibt: " + std::string(path) +
+         " fehlt daneben";
 }
 
 std::string NoBackupsMessage(std::string_view prefix) {
@@ -426,7 +499,7 @@ std::string PreviewCounts(std::optional<std::size_t> font_tags,
   std::string text;
   const auto add = [&text](std::size_t count, std::string_view one, std::string_view many) {
     if (!text.empty()) text += ", ";
-    text += std::to_string(count);
+    text += Number(static_cast<long long>(count));
     text += ' ';
     text += count == 1 ? one : many;
   };
@@ -487,10 +560,11 @@ std::string WarningCounts(const std::array<std::size_t, 8>& per_place) {
     if (per_place[i] == 0) continue;
     total += per_place[i];
     if (!parts.empty()) parts += ", ";
-    parts +=
-        std::to_string(per_place[i]) + " " + std::string(per_place[i] == 1 ? kOne[i] : kMany[i]);
+    parts += Number(static_cast<long long>(per_place[i])) + " " +
+             std::string(per_place[i] == 1 ? kOne[i] : kMany[i]);
   }
-  return std::to_string(total) + (total == 1 ? " Warnung: " : " Warnungen: ") + parts;
+  return Number(static_cast<long long>(total)) + (total == 1 ? " Warnung: " : " Warnungen: ") +
+         parts;
 }
 
 std::string PreviewWarningLine(std::size_t line, std::size_t column, std::string_view text) {
@@ -534,14 +608,48 @@ std::string CheckSummary(int changed, int unchanged, int failed) {
          Number(failed) + " fehlgeschlagen; nichts wurde geschrieben.";
 }
 
-std::string RestoreSummary(int restored, int unchanged, int failed) {
+namespace {
+// ", 2 ohne Sicherheitskopie, 1 anders geändert (belassen)", each part only
+// for a count above 0.
+std::string RestoreSummaryParts(int without_backup, int left_alone) {
+  std::string text;
+  if (without_backup > 0) text += ", " + Number(without_backup) + " ohne Sicherheitskopie";
+  if (left_alone > 0) text += ", " + Number(left_alone) + " anders geändert (belassen)";
+  return text;
+}
+}  // namespace
+
+std::string RestoreSummary(int restored, int unchanged, int failed, int without_backup,
+                           int left_alone) {
   return "Ergebnis: " + Number(restored) + " wiederhergestellt, " + Number(unchanged) +
-         " unverändert, " + Number(failed) + " fehlgeschlagen.";
+         " unverändert" + RestoreSummaryParts(without_backup, left_alone) + ", " + Number(failed) +
+         " fehlgeschlagen.";
 }
 
-std::string RestoreDryRunSummary(int restored, int unchanged, int failed) {
+std::string RestoreDryRunSummary(int restored, int unchanged, int failed, int without_backup,
+                                 int left_alone) {
   return "Probelauf: " + Would(restored, "wiederhergestellt") + ", " + Number(unchanged) +
-         " unverändert, " + Number(failed) + " fehlgeschlagen; nichts wurde geschrieben.";
+         " unverändert" + RestoreSummaryParts(without_backup, left_alone) + ", " + Number(failed) +
+         " fehlgeschlagen; nichts wurde geschrieben.";
+}
+
+std::string DeleteBackupsSummary(int deleted, int kept, int without_backup, int failed) {
+  return "Ergebnis: " + Number(deleted) +
+         (deleted == 1 ? " Sicherheitskopie gelöscht, " : " Sicherheitskopien gelöscht, ") +
+         Number(kept) + " behalten, " + Number(without_backup) + " ohne Sicherheitskopie, " +
+         Number(failed) + " fehlgeschlagen.";
+}
+
+std::string DeleteBackupsDryRunSummary(int deleted, int kept, int without_backup, int failed) {
+  return "Probelauf: " + Number(deleted) +
+         (deleted == 1 ? " Sicherheitskopie würde gelöscht, "
+                       : " Sicherheitskopien würden gelöscht, ") +
+         Number(kept) + " behalten, " + Number(without_backup) + " ohne Sicherheitskopie, " +
+         Number(failed) + " fehlgeschlagen; nichts wurde gelöscht.";
+}
+
+std::string WouldDeleteLine(std::string_view path) {
+  return "würde gelöscht: " + std::string(path);
 }
 
 std::string FailedHeader(std::size_t count) {
@@ -565,6 +673,7 @@ std::string WindowUnknownOptionMessage(std::string_view option) {
 const std::string_view kCliHelp =
     R"(Aufruf: karvelo-cli [OPTIONEN] PFAD...
        karvelo-cli --restore [OPTIONEN] PFAD...
+       karvelo-cli --delete-backups [OPTIONEN] PFAD...
 Bereinigt HTML-Dateien an Ort und Stelle; ein Ordner liefert seine Seiten
 (*.htm, *.html, *.php3) in jeder Tiefe.
 
@@ -690,11 +799,28 @@ Wiederherstellen:
                                und Name im selben Ordner, --backup-prefix)
                                zurückschreiben, auf dieselbe sichere Art wie
                                ein Lauf; die Kopie bleibt. Keine Bearbeitung
-                               dazu angeben. Mit --dry-run und --diff: zeigen,
-                               was sich ändern würde. Ohne --keep-going stellt
-                               eine fehlende Kopie nichts wieder her; mit
+                               dazu angeben. Nur eine Datei, die genau das
+                               ist, was Karvelos Bearbeitungen aus der Kopie
+                               gemacht haben, wird zurückgeschrieben; eine
+                               seitdem anders geänderte bleibt, wird genannt,
+                               und der Exit-Code ist 1. Eine gelöschte Seite
+                               kommt aus einer markierten Kopie zurück. Mit
+                               --dry-run und --diff: zeigen, was sich ändern
+                               würde, mit denselben Urteilen. In Ordnern wird
+                               eine Datei ohne Kopie nur gezählt; ohne
+                               --keep-going stellt eine fehlende Kopie einer
+                               einzeln genannten Datei nichts wieder her; mit
                                --keep-going werden die übrigen
                                wiederhergestellt und die fehlenden aufgezählt.
+      --force                  mit --restore: auch anders geänderte Dateien
+                               zurückschreiben (ihre späteren Änderungen gehen
+                               verloren)
+      --delete-backups         die Sicherheitskopie jeder Datei löschen, wo
+                               nichts verloren geht: nur PRÄFIX+NAME mit NAME
+                               daneben, wenn NAME das ist, was Karvelos
+                               Bearbeitungen aus der Kopie gemacht haben; jede
+                               andere bleibt und wird genannt. Mit --dry-run
+                               nur zeigen, was gelöscht würde.
 
   -q, --quiet                  keine Fortschrittszeile, keine Abschlussmeldung
                                und keine Summe; ausgelassene Sicherheitskopien
@@ -715,7 +841,8 @@ Exit-Codes:
   1  eine Datei oder ein Ordner ist fehlgeschlagen, oder der Lauf wurde
      unterbrochen (Strg+C, SIGTERM: die Datei in Arbeit wird noch fertig);
      mit --check auch: eine Datei würde geändert; mit --restore auch: eine
-     Datei hat keine Sicherheitskopie
+     genannte Datei hat keine Sicherheitskopie, oder eine Datei blieb, weil
+     sie seit ihrer Sicherheitskopie anders geändert wurde
   2  falscher Aufruf, auch ohne Bearbeitung ("Keine Aktion ausgewählt.")
   3  nach fehlgeschlagenen Sicherheitskopien angehalten; keine Datei geändert
 
@@ -727,6 +854,7 @@ Beispiele:
   git ls-files -z '*.html' | karvelo-cli --check --files-from - -0 --remove-font
   karvelo-cli --restore --dry-run --diff site/
   karvelo-cli --restore --backup-prefix alt- site/
+  karvelo-cli --delete-backups site/
 )";
 
 }  // namespace texts

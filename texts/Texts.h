@@ -71,6 +71,7 @@ std::string WritingText(std::string_view name);
 
 std::string CannotOpenMessage(std::string_view path);    // "Datei %s kann nicht geöffnet werden"
 std::string CannotCreateMessage(std::string_view path);  // "Datei %s kann nicht erstellt werden"
+std::string CannotDeleteMessage(std::string_view path);  // "Datei %s kann nicht gelöscht werden"
 // "Datei %s wurde seit dem Laden von einem anderen Programm geändert und wird
 // nicht überschrieben"
 std::string ChangedSinceLoadMessage(std::string_view path);
@@ -90,16 +91,39 @@ inline constexpr std::string_view kStreamWriteError = "Stream-Write-Fehler";
 
 // --- Restoring files from their backups ---
 
-// The file list's context-menu entry.
-inline constexpr std::string_view kRestoreMenu = "Aus Sicherheitskopien wiederherstellen...";
+// The file list's context-menu entries: the selected entry (all when none
+// is selected), and all entries.
+inline constexpr std::string_view kRestoreMenu = "Aus Sicherheitskopien &wiederherstellen...";
+inline constexpr std::string_view kRestoreAllMenu =
+    "&Alle Einträge aus Sicherheitskopien wiederherstellen...";
 inline constexpr std::string_view kRestoringBackups =
     "Dateien werden aus ihren Sicherheitskopien wiederhergestellt...";
 inline constexpr std::string_view kRestoringSuffix = ": wird wiederhergestellt...";
 std::string RestoringText(std::string_view name);  // "a.html: wird wiederhergestellt..."
 // The one question before restoring, with a count of files of each kind:
 // "2 Dateien aus ihren Sicherheitskopien (backup_...) wiederherstellen? 1 Datei
-// hat keine Sicherheitskopie und bleibt, wie sie ist."
-std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix);
+// hat keine Sicherheitskopie und bleibt, wie sie ist. 1 Datei wurde seit ihrer
+// Sicherheitskopie anders geändert und bleibt, wie sie ist." (each of the two
+// sentences after the question only for a count above 0).
+std::string RestoreQuestion(int with_backup, int without_backup, std::string_view prefix,
+                            int changed_otherwise = 0);
+// "Datei %s wurde seit ihrer Sicherheitskopie %s anders geändert und bleibt,
+// wie sie ist": the file is not what Karvelo's edits made of its backup.
+std::string ChangedOtherwiseMessage(std::string_view path, std::string_view backup_path);
+// The second question, whose default answer is "&Nein": "1 Datei wurde seit
+// ihrer Sicherheitskopie anders geändert. Trotzdem aus der Sicherheitskopie
+// wiederherstellen? Was seitdem an ihr geändert wurde, geht verloren."
+std::string ForceRestoreQuestion(int count);
+// Why a backup is not used: "Sicherheitskopie %s ist ein Ordner", "... ist
+// eine Verknüpfung und wird nicht verfolgt", "... ist keine gewöhnliche
+// Datei", "... ist zu groß für den Arbeitsspeicher".
+std::string BackupIsFolderMessage(std::string_view backup_path);
+std::string BackupIsLinkMessage(std::string_view backup_path);
+std::string BackupNotRegularMessage(std::string_view backup_path);
+std::string BackupTooLargeMessage(std::string_view backup_path);
+// "Datei %s fehlt, und %s ist nicht als Sicherheitskopie markiert; die Datei
+// wird nicht neu angelegt": only a marked backup brings a deleted page back.
+std::string PageMissingUnmarkedMessage(std::string_view path, std::string_view backup_path);
 // "Keine der Dateien hat eine Sicherheitskopie (backup_...)."
 std::string NoBackupsMessage(std::string_view prefix);
 // "Datei %s hat keine Sicherheitskopie %s" (the backup path that is missing)
@@ -108,9 +132,29 @@ std::string NoBackupMessage(std::string_view path, std::string_view backup_path)
 inline constexpr std::string_view kNotRestored =
     "Diese Dateien konnten nicht wiederhergestellt werden:";
 
+// --- Deleting backups ---
+
+// The file list's context-menu entries, as for the restore.
+inline constexpr std::string_view kDeleteBackupsMenu = "&Sicherheitskopien löschen...";
+inline constexpr std::string_view kDeleteAllBackupsMenu =
+    "Sicherheitskopien aller &Einträge löschen...";
+inline constexpr std::string_view kDeletingBackups = "Sicherheitskopien werden gelöscht...";
+inline constexpr std::string_view kDeletingSuffix = ": wird gelöscht...";
+std::string DeletingText(std::string_view name);  // "backup_a.html: wird gelöscht..."
+// The one question before deleting: "2 Sicherheitskopien (backup_...)
+// löschen? 1 Sicherheitskopie bleibt, weil sie sich nicht sicher löschen
+// lässt." (the second sentence only for a count above 0).
+std::string DeleteBackupsQuestion(int to_delete, int kept, std::string_view prefix);
+// Why a backup stays: "Sicherheitskopie %s bleibt: %s wurde seit ihr anders
+// geändert", "Sicherheitskopie %s bleibt: %s fehlt daneben".
+std::string BackupKeptChangedMessage(std::string_view backup_path, std::string_view path);
+std::string BackupKeptPageMissingMessage(std::string_view backup_path, std::string_view path);
+// Followed by the backups, one a line, each with its reason.
+inline constexpr std::string_view kNotDeleted = "Diese Sicherheitskopien wurden nicht gelöscht:";
+
 // --- The preview of one file (the file list's "Vorschau...") ---
 
-inline constexpr std::string_view kPreviewMenu = "Vorschau...";
+inline constexpr std::string_view kPreviewMenu = "&Vorschau...";
 inline constexpr std::string_view kPreviewCloseButton = "Schließen";
 // The preview window's caption: "Vorschau: a.html".
 std::string PreviewTitle(std::string_view name);
@@ -226,9 +270,21 @@ std::string RewrittenSummary(int rewritten, int failed);
 std::string DryRunSummary(int changed, int unchanged, int failed);
 std::string CheckSummary(int changed, int unchanged, int failed);
 // The same for --restore: "Ergebnis: 3 wiederhergestellt, 1 unverändert,
-// 0 fehlgeschlagen." and "Probelauf: 3 würden wiederhergestellt, ...".
-std::string RestoreSummary(int restored, int unchanged, int failed);
-std::string RestoreDryRunSummary(int restored, int unchanged, int failed);
+// 0 fehlgeschlagen." and "Probelauf: 3 würden wiederhergestellt, ..."; files
+// without a backup ("2 ohne Sicherheitskopie") and files left alone because
+// they were changed otherwise ("1 anders geändert (belassen)") are named
+// after "unverändert" when there are any.
+std::string RestoreSummary(int restored, int unchanged, int failed, int without_backup = 0,
+                           int left_alone = 0);
+std::string RestoreDryRunSummary(int restored, int unchanged, int failed, int without_backup = 0,
+                                 int left_alone = 0);
+// --delete-backups: "Ergebnis: 3 Sicherheitskopien gelöscht, 1 behalten,
+// 2 ohne Sicherheitskopie, 0 fehlgeschlagen." and "Probelauf: 3
+// Sicherheitskopien würden gelöscht, ...; nichts wurde gelöscht.".
+std::string DeleteBackupsSummary(int deleted, int kept, int without_backup, int failed);
+std::string DeleteBackupsDryRunSummary(int deleted, int kept, int without_backup, int failed);
+// A dry run's line for a backup: "würde gelöscht: backup_a.html".
+std::string WouldDeleteLine(std::string_view path);
 // "Fehlgeschlagen (2):", followed by the failures, one a line.
 std::string FailedHeader(std::size_t count);
 inline constexpr std::string_view kInterrupted = "Abgebrochen: der Lauf wurde unterbrochen.";
@@ -279,6 +335,11 @@ inline constexpr std::string_view kUsageRestoreNoPrefix =
     "--restore braucht ein --backup-prefix, das nicht leer ist";
 inline constexpr std::string_view kUsageBackupNoPrefix =
     "--backup braucht ein --backup-prefix, das nicht leer ist";
+inline constexpr std::string_view kUsageDeleteBackupsAlone =
+    "--delete-backups löscht nur; keine Bearbeitung, kein --restore, --check, --backup oder "
+    "--rewrite-all dazu angeben";
+inline constexpr std::string_view kUsageDeleteNoPrefix =
+    "--delete-backups braucht ein --backup-prefix, das nicht leer ist";
 inline constexpr std::string_view kUsageNoPath = "kein PFAD angegeben";
 inline constexpr std::string_view kUsageEmptyPath =
     "ein PFAD ist leer (\"\"); leere Namen bezeichnen keine Datei";
@@ -326,8 +387,8 @@ std::string ProductLine(std::string_view version);
 inline constexpr std::string_view kOpenDialogTitle = "Datei(en)  auswählen";
 inline constexpr std::string_view kFolderDialogTitle = "Ordner hinzufügen";
 // The file list's context menu.
-inline constexpr std::string_view kAddFolderMenu = "Ordner hinzufügen...";
-inline constexpr std::string_view kClearListMenu = "Liste leeren";
+inline constexpr std::string_view kAddFolderMenu = "Ordner &hinzufügen...";
+inline constexpr std::string_view kClearListMenu = "&Liste leeren";
 // Followed by the folders, one a line.
 inline constexpr std::string_view kUnreadableFolders =
     "Diese Ordner konnten nicht gelesen werden; ihre Dateien fehlen in der Liste:";

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "batch/BatchRun.h"
+#include "batch/DeleteBackups.h"
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
 #include "batch/Paths.h"
@@ -96,6 +97,10 @@ std::vector<ListMenuEntry> MainPresenter::ListMenu() const {
       {ListAction::kClearList, std::string(texts::kClearListMenu), view_.EntryCount() > 0},
       {ListAction::kPreview, std::string(texts::kPreviewMenu), view_.SelectedEntry() >= 0},
       {ListAction::kRestore, std::string(texts::kRestoreMenu), view_.EntryCount() > 0},
+      {ListAction::kRestoreAll, std::string(texts::kRestoreAllMenu), view_.EntryCount() > 0},
+      {ListAction::kDeleteBackups, std::string(texts::kDeleteBackupsMenu), view_.EntryCount() > 0},
+      {ListAction::kDeleteAllBackups, std::string(texts::kDeleteAllBackupsMenu),
+       view_.EntryCount() > 0},
   };
 }
 
@@ -112,7 +117,16 @@ void MainPresenter::ListActionChosen(ListAction action) {
       PreviewChosen();
       break;
     case ListAction::kRestore:
-      RestoreChosen();
+      BackupActionChosen(true, false);
+      break;
+    case ListAction::kRestoreAll:
+      BackupActionChosen(true, true);
+      break;
+    case ListAction::kDeleteBackups:
+      BackupActionChosen(false, false);
+      break;
+    case ListAction::kDeleteAllBackups:
+      BackupActionChosen(false, true);
       break;
   }
 }
@@ -174,11 +188,11 @@ void MainPresenter::PreviewChosen() {
   }
 }
 
-void MainPresenter::RestoreChosen() {
+void MainPresenter::BackupActionChosen(bool restore, bool all) {
   if (running_) return;
   std::vector<std::string> entries;
   const int selected = view_.SelectedEntry();
-  if (selected >= 0 && selected < view_.EntryCount()) {
+  if (!all && selected >= 0 && selected < view_.EntryCount()) {
     entries.push_back(view_.EntryAt(selected));
   } else {
     const int count = view_.EntryCount();
@@ -191,7 +205,11 @@ void MainPresenter::RestoreChosen() {
   end_requested_ = false;
   try {
     const std::unique_ptr<batch::FileService> files = files_();
-    batch::RunRestore(*this, *platform, *files, entries);
+    if (restore) {
+      batch::RunRestore(*this, *platform, *files, entries);
+    } else {
+      batch::RunDeleteBackups(*this, *platform, *files, entries);
+    }
   } catch (const std::exception& error) {
     running_ = false;
     platform->ShowError(error.what());

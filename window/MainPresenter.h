@@ -48,12 +48,18 @@ inline constexpr char kOpenFilter[] = "htm/html/php3/css|*.htm;*.html;*.php3;*.c
 // The open dialog's extension for a typed name without one.
 inline constexpr char kOpenDefaultExtension[] = "html";
 
-// The actions of the file list's context menu.
+// The actions of the file list's context menu. Each entry's text has an
+// accelerator letter ('&') that no other entry of the menu has.
 enum class ListAction {
-  kAddFolder,  // "Ordner hinzufügen...": a folder chooser, then AddPaths
-  kClearList,  // "Liste leeren"
-  kPreview,    // "Vorschau...": the selected entry's preview (window/Preview.h)
-  kRestore,    // "Aus Sicherheitskopien wiederherstellen...": batch::RunRestore
+  kAddFolder,         // "Ordner &hinzufügen...": a folder chooser, then AddPaths
+  kClearList,         // "&Liste leeren"
+  kPreview,           // "&Vorschau...": the selected entry's preview (window/Preview.h)
+  kRestore,           // "Aus Sicherheitskopien &wiederherstellen...": batch::RunRestore
+                      // over the selected entry, or all when none is selected
+  kRestoreAll,        // "&Alle Einträge aus Sicherheitskopien wiederherstellen...": all
+  kDeleteBackups,     // "&Sicherheitskopien löschen...": batch::RunDeleteBackups,
+                      // the selected entry or all as for kRestore
+  kDeleteAllBackups,  // "Sicherheitskopien aller &Einträge löschen...": all
 };
 
 struct ListMenuEntry {
@@ -107,8 +113,9 @@ class MainPresenter : public batch::RunHost {
   void PathsDropped(const std::vector<std::string>& paths);
 
   // The list's context menu: its entries, in order, or none while the
-  // inputs are locked (no menu then). "Liste leeren" and the restore are
-  // disabled for an empty list, "Vorschau..." without a selected entry.
+  // inputs are locked (no menu then). "Liste leeren", the restores and the
+  // deletions are disabled for an empty list, "Vorschau..." without a
+  // selected entry.
   std::vector<ListMenuEntry> ListMenu() const;
   // The entry the user chose in that menu.
   void ListActionChosen(ListAction action);
@@ -160,10 +167,11 @@ class MainPresenter : public batch::RunHost {
   // meanwhile; a close request then ends the program after it, without
   // showing it.
   void PreviewChosen();
-  // "Aus Sicherheitskopien wiederherstellen...": batch::RunRestore over the
-  // selected entry, or every entry when none is selected, with this
-  // presenter as its window (status panel, locked inputs, end requests).
-  void RestoreChosen();
+  // The restore (batch::RunRestore) or the deletion of backups
+  // (batch::RunDeleteBackups) over the selected entry, or every entry when
+  // none is selected or `all` is set, with this presenter as its window
+  // (status panel, locked inputs, end requests).
+  void BackupActionChosen(bool restore, bool all);
 
   MainView& view_;
   FileServiceFactory files_;

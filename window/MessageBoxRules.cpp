@@ -23,7 +23,8 @@ MessageBoxLayout LayoutOf(batch::MessageButtons buttons) {
   return {{{MessageAnswer::Yes, texts::kYesButton},
            {MessageAnswer::No, texts::kNoButton},
            {MessageAnswer::Cancel, texts::kCancelButton}},
-          MessageAnswer::Yes,
+          buttons == batch::MessageButtons::YesNoCancelDefaultNo ? MessageAnswer::No
+                                                                 : MessageAnswer::Yes,
           MessageAnswer::Cancel};
 }
 

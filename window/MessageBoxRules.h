@@ -1,6 +1,7 @@
 // What the program's message boxes show, for every toolkit: the caption by
 // kind ("Warnung", "Fehler", "Information"), the buttons in order with their
-// German captions, the default button ("OK" when present, else "&Ja") and the
+// German captions, the default button ("OK" when present, else "&Ja", or
+// "&Nein" for YesNoCancelDefaultNo) and the
 // answer of Esc and the close box ("Abbrechen" when present, else "OK").
 // A view draws the box with its toolkit's icon for the kind.
 //

@@ -22,6 +22,7 @@
 
 #include "batch/FileService.h"
 #include "batch/Platform.h"
+#include "batch/Restore.h"
 #include "batch/RunHost.h"
 #include "texts/Texts.h"
 
@@ -80,15 +81,18 @@ class RecordingPlatform : public batch::Platform {
  public:
   explicit RecordingPlatform(Log& log) : log_(log) {}
 
-  // Answers to questions (YesNoCancel), used in order; Cancel when none left.
+  // Answers to questions (YesNoCancel...), used in order; Cancel when none left.
   std::deque<batch::MessageAnswer> answers;
 
   batch::MessageAnswer ShowMessage(std::string_view text, batch::MessageKind kind,
                                    batch::MessageButtons buttons) override {
     static const char* kKinds[] = {"Warning", "Error", "Information"};
-    const bool question = buttons == batch::MessageButtons::YesNoCancel;
-    log_.push_back(std::string("Message(") + kKinds[static_cast<int>(kind)] +
-                   (question ? ", YesNoCancel, " : ", Ok, ") + std::string(text) + ")");
+    const bool question = buttons != batch::MessageButtons::Ok;
+    const char* shown = buttons == batch::MessageButtons::YesNoCancel ? ", YesNoCancel, "
+                        : question                                    ? ", YesNoCancelDefaultNo, "
+                                                                      : ", Ok, ";
+    log_.push_back(std::string("Message(") + kKinds[static_cast<int>(kind)] + shown +
+                   std::string(text) + ")");
     if (!question) return batch::MessageAnswer::Ok;
     if (answers.empty()) return batch::MessageAnswer::Cancel;
     const auto answer = answers.front();
@@ -182,6 +186,27 @@ class MemoryFileService : public batch::FileService {
     CommitPending();
     log_.push_back("SyncFolders");
     if (!sync_throws.empty()) throw batch::FileError(sync_throws);
+  }
+
+  // Backups that carry the services' mark.
+  std::set<std::string> marked;
+  bool IsMarkedBackup(const std::string& path) override { return marked.count(path) > 0; }
+  void CreateWithoutOverwrite(const std::string& path, std::string_view contents,
+                              const std::string&) override {
+    log_.push_back("Create(" + path + ")");
+    if (files.count(path)) throw batch::FileError(texts::CannotCreateMessage(path), path);
+    files[path] = std::string(contents);
+  }
+  void RemoveFile(const std::string& path) override {
+    log_.push_back("Remove(" + path + ")");
+    if (!files.erase(path)) throw batch::FileError(texts::CannotDeleteMessage(path), path);
+  }
+  // What a name is in this store: `kinds` where listed, else a file when it
+  // holds one.
+  std::map<std::string, batch::EntryKind> kinds;
+  batch::EntryKind Kind(const std::string& path) const {
+    if (auto kind = kinds.find(path); kind != kinds.end()) return kind->second;
+    return files.count(path) ? batch::EntryKind::kFile : batch::EntryKind::kMissing;
   }
 
  private:

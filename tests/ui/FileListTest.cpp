@@ -266,9 +266,11 @@ void FileListTest::menuAddsFolder() {
                           List()->viewport()->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(List()->viewport(), &event);
   QVERIFY(answers.AllAnswered());
-  // The preview and the restore follow (PreviewWindowTest.cpp).
+  // The preview, the restores and the deletions follow (PreviewWindowTest.cpp).
   QCOMPARE(shown, (QStringList{UiText(texts::kAddFolderMenu), UiText(texts::kClearListMenu),
-                               UiText(texts::kPreviewMenu), UiText(texts::kRestoreMenu)}));
+                               UiText(texts::kPreviewMenu), UiText(texts::kRestoreMenu),
+                               UiText(texts::kRestoreAllMenu), UiText(texts::kDeleteBackupsMenu),
+                               UiText(texts::kDeleteAllBackupsMenu)}));
   QCOMPARE(title, UiText(texts::kFolderDialogTitle));
   QCOMPARE(Entries(*window_),
            Under(site, {"b.html", "a.HTM", "link.html", "sub/c.css", "sub/deep/d.php3"}));

@@ -85,6 +85,10 @@ void MessageDialogTest::looksByKind_data() {
   QTest::newRow("warning question defaults to Ja")
       << MessageKind::Warning << MessageButtons::YesNoCancel << UiText(texts::kWarningCaption)
       << QMessageBox::Warning << yesNoCancel << UiText(texts::kYesButton);
+  QTest::newRow("question that gives something up defaults to Nein")
+      << MessageKind::Warning << MessageButtons::YesNoCancelDefaultNo
+      << UiText(texts::kWarningCaption) << QMessageBox::Warning << yesNoCancel
+      << UiText(texts::kNoButton);
 }
 
 void MessageDialogTest::looksByKind() {
@@ -147,6 +151,12 @@ void MessageDialogTest::answers_data() {
       << MessageButtons::YesNoCancel << "Enter" << MessageAnswer::Yes;
   QTest::newRow("Alt+N answers Nein")
       << MessageButtons::YesNoCancel << "Alt+N" << MessageAnswer::No;
+  QTest::newRow("Enter answers the default Nein")
+      << MessageButtons::YesNoCancelDefaultNo << "Enter" << MessageAnswer::No;
+  QTest::newRow("Esc answers Abbrechen where Nein is the default")
+      << MessageButtons::YesNoCancelDefaultNo << "Esc" << MessageAnswer::Cancel;
+  QTest::newRow("Ja button where Nein is the default")
+      << MessageButtons::YesNoCancelDefaultNo << UiText(texts::kYesButton) << MessageAnswer::Yes;
 }
 
 void MessageDialogTest::answers() {

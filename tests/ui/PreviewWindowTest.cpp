@@ -31,6 +31,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "EditCheckProbe.h"
 #include "ModalAnswerer.h"
 #include "WindowTestSupport.h"
 #include "batch/Platform.h"
@@ -150,6 +151,7 @@ class PreviewWindowTest : public QObject {
   void previewMessages_data();
   void previewMessages();
   void restoreAfterRunGivesBackEveryByte();
+  void restoreLeavesAnUnrelatedOlderCopyAlone();
   void readableInLightAndDarkThemes_data();
   void readableInLightAndDarkThemes();
   void warningsLeadToTheirLines();
@@ -271,6 +273,7 @@ void PreviewWindowTest::previewMessages() {
 }
 
 void PreviewWindowTest::restoreAfterRunGivesBackEveryByte() {
+  if (!test_support::EditCheckIsComplete()) QSKIP(test_support::kNeedsEditCheck);
   // CRLF, NUL bytes, Latin-1 text, a name that is not UTF-8, an empty file.
   const QByteArray crlf = "<HEAD>\r\n<FONT SIZE=2>a</FONT>\r\n<P ALIGN=left>b</P>\r\n";
   static constexpr char kNul[] = "<P ALIGN=x>\0\0eins\0</P>";
@@ -332,6 +335,69 @@ void PreviewWindowTest::restoreAfterRunGivesBackEveryByte() {
   // Names QTemporaryDir cannot remove.
   std::remove(oddName.constData());
   std::remove((QFile::encodeName(folder_->path()) + "/backup_caf\xe9.html").constData());
+}
+
+// A 2003 page beside a 1999 copy that an earlier webmaster left under the
+// backup's name. The run cannot make its backup, the user answers "&Ja" and
+// the page is edited; the restore then restores nothing: it names the page,
+// and its second question is answered "&Nein" by Enter, its default. Asked
+// again and answered "&Ja", it puts the old copy back.
+void PreviewWindowTest::restoreLeavesAnUnrelatedOlderCopyAlone() {
+  const QByteArray page2003 = "<HTML><HEAD></HEAD><FONT SIZE=2>Preise 2003: 12 Euro</FONT>\n";
+  const QByteArray copy1999 = "<HTML><HEAD></HEAD>Preise 1999: 20 DM\n";
+  QVERIFY(Write(Path("preise.htm"), page2003));
+  QVERIFY(Write(Path("backup_preise.htm"), copy1999));
+  ShowWith({QFile::encodeName(Path("preise.htm"))});
+  Control<QCheckBox>("CheckFONT")->setChecked(true);
+  Control<QCheckBox>("CheckBackUp")->setChecked(true);
+  QStringList seen;
+  // Clicks `button` when the box has it, else presses Enter (its default).
+  const auto answer = [&seen](QWidget* modal, const QString& button) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    seen << box->text();
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text() == button) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        return;
+      }
+    }
+    QTest::keyClick(box, Qt::Key_Return);
+  };
+  const QString yes = UiText(texts::kYesButton);
+  {
+    ModalAnswerer run;
+    run.Then([&](QWidget* m) { answer(m, QString()); })  // the failed backup
+        .Then([&](QWidget* m) { answer(m, yes); })       // "Trotzdem fortfahren ?"
+        .Then([&](QWidget* m) { answer(m, QString()); });
+    window_->BtnExecClick();
+    QVERIFY(run.AllAnswered());
+  }
+  QCOMPARE(seen.size(), 3);
+  QCOMPARE(seen[1], UiText(texts::kBackupErrorsContinue));
+  const QByteArray edited = ReadAll(Path("preise.htm"));
+  QVERIFY(edited != page2003);
+
+  const QString named = UiText(std::string(texts::kNotRestored) + "\n" +
+                               batch::ErrorDisplayText(texts::ChangedOtherwiseMessage(
+                                   QFile::encodeName(Path("preise.htm")).toStdString(),
+                                   QFile::encodeName(Path("backup_preise.htm")).toStdString())));
+  for (const bool again : {false, true}) {
+    seen.clear();
+    ModalAnswerer restore;
+    restore.Then([&](QWidget* m) { answer(m, QString()); }).Then([&](QWidget* m) {
+      answer(m, again ? yes : QString());
+    });
+    if (again) restore.Then([&](QWidget* m) { answer(m, QString()); });
+    PickInMenuByKeyboard(UiText(texts::kRestoreMenu));
+    MenuKey();
+    QTRY_VERIFY(restore.AllAnswered());
+    // No first question: nothing would be restored.
+    QCOMPARE(seen.mid(0, 2), (QStringList{named, UiText(texts::ForceRestoreQuestion(1))}));
+    QCOMPARE(ReadAll(Path("preise.htm")), again ? copy1999 : edited);
+    QCOMPARE(ReadAll(Path("backup_preise.htm")), copy1999);
+  }
+  QCOMPARE(seen.last(), UiText(texts::kAllDone));
 }
 
 namespace {

@@ -227,7 +227,7 @@ TEST_F(MainPresenterTest, EnableInputsLocksTheListToo) {
   presenter.EnableInputs(true);
   EXPECT_TRUE(view.inputs_enabled);
   EXPECT_THAT(log, ElementsAre("Inputs(off)", "Inputs(on)"));
-  EXPECT_EQ(presenter.ListMenu().size(), 4u);
+  EXPECT_EQ(presenter.ListMenu().size(), 7u);
 }
 
 // ---- The list's buttons and menu ----
@@ -282,8 +282,8 @@ TEST_F(MainPresenterTest, AddItemAppendsTheChoiceListedOrNotAndKeepsTheSelection
 
 TEST_F(MainPresenterTest, ListMenuOffersAddFolderAndClearsOnlyAFullList) {
   std::vector<window::ListMenuEntry> menu = presenter.ListMenu();
-  // Preview and restore follow (PreviewTest.cpp).
-  ASSERT_EQ(menu.size(), 4u);
+  // Preview, restores and deletions follow (PreviewTest.cpp).
+  ASSERT_EQ(menu.size(), 7u);
   EXPECT_EQ(menu[0].action, window::ListAction::kAddFolder);
   EXPECT_EQ(menu[0].text, texts::kAddFolderMenu);
   EXPECT_TRUE(menu[0].enabled);

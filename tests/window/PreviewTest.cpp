@@ -4,8 +4,10 @@
 // large file, and the list menu's two entries through MainPresenter over a
 // recording view.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EditCheckProbe.h"
 #include "PortableFileHelpers.h"
 #include "RandomMarkup.h"
 #include "RecordingFakes.h"
@@ -528,13 +531,14 @@ struct MenuCase {
   const char* name;
   int entries;
   int selected;
-  std::vector<bool> enabled;  // add folder, clear, preview, restore
+  // add folder, clear, preview, restore, restore all, delete, delete all
+  std::vector<bool> enabled;
 };
 void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 class ListMenu : public testing::TestWithParam<MenuCase> {};
 
-TEST_P(ListMenu, OffersPreviewForASelectionAndRestoreForAnyEntry) {
+TEST_P(ListMenu, OffersPreviewForASelectionAndRestoreAndDeleteForAnyEntry) {
   const MenuCase& c = GetParam();
   Log log;
   RecordingView view(log);
@@ -542,13 +546,22 @@ TEST_P(ListMenu, OffersPreviewForASelectionAndRestoreForAnyEntry) {
   view.selected = c.selected;
   window::MainPresenter presenter(view);
   const std::vector<window::ListMenuEntry> menu = presenter.ListMenu();
-  ASSERT_EQ(menu.size(), 4u);
-  EXPECT_EQ(menu[2].action, window::ListAction::kPreview);
-  EXPECT_EQ(menu[2].text, texts::kPreviewMenu);
-  EXPECT_EQ(menu[3].action, window::ListAction::kRestore);
-  EXPECT_EQ(menu[3].text, texts::kRestoreMenu);
+  using window::ListAction;
+  const std::vector<std::pair<ListAction, std::string_view>> expected = {
+      {ListAction::kAddFolder, texts::kAddFolderMenu},
+      {ListAction::kClearList, texts::kClearListMenu},
+      {ListAction::kPreview, texts::kPreviewMenu},
+      {ListAction::kRestore, texts::kRestoreMenu},
+      {ListAction::kRestoreAll, texts::kRestoreAllMenu},
+      {ListAction::kDeleteBackups, texts::kDeleteBackupsMenu},
+      {ListAction::kDeleteAllBackups, texts::kDeleteAllBackupsMenu}};
+  ASSERT_EQ(menu.size(), expected.size());
   std::vector<bool> enabled;
-  for (const auto& entry : menu) enabled.push_back(entry.enabled);
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    EXPECT_EQ(menu[i].action, expected[i].first) << i;
+    EXPECT_EQ(menu[i].text, expected[i].second) << i;
+    enabled.push_back(menu[i].enabled);
+  }
   EXPECT_EQ(enabled, c.enabled);
   // Locked inputs (a run under way): no menu.
   presenter.EnableInputs(false);
@@ -557,12 +570,36 @@ TEST_P(ListMenu, OffersPreviewForASelectionAndRestoreForAnyEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListMenu,
-    testing::Values(MenuCase{"EmptyList", 0, -1, {true, false, false, false}},
-                    MenuCase{"EntriesNoneSelected", 2, -1, {true, true, false, true}},
-                    MenuCase{"EntrySelected", 2, 1, {true, true, true, true}}),
+    testing::Values(MenuCase{"EmptyList", 0, -1, {true, false, false, false, false, false, false}},
+                    MenuCase{
+                        "EntriesNoneSelected", 2, -1, {true, true, false, true, true, true, true}},
+                    MenuCase{"EntrySelected", 2, 1, {true, true, true, true, true, true, true}}),
     [](const testing::TestParamInfo<MenuCase>& param_info) {
       return std::string(param_info.param.name);
     });
+
+// Every entry has exactly one accelerator letter, and no two entries share
+// one (Alt and the letter picks the entry; case does not count).
+TEST(ListMenu, EachEntryHasAnAcceleratorLetterOfItsOwn) {
+  Log log;
+  RecordingView view(log);
+  view.entries = {"d/a.html"};
+  window::MainPresenter presenter(view);
+  std::vector<std::string> letters;
+  for (const window::ListMenuEntry& entry : presenter.ListMenu()) {
+    const std::size_t at = entry.text.find('&');
+    ASSERT_NE(at, std::string::npos) << entry.text;
+    ASSERT_LT(at + 1, entry.text.size()) << entry.text;
+    EXPECT_EQ(entry.text.find('&', at + 1), std::string::npos) << entry.text;
+    // The letter is ASCII here; a UTF-8 letter would be compared by its bytes.
+    const unsigned char letter = static_cast<unsigned char>(entry.text[at + 1]);
+    std::string key(1, static_cast<char>(std::tolower(letter)));
+    EXPECT_EQ(std::find(letters.begin(), letters.end(), key), letters.end())
+        << entry.text << " shares its letter " << key;
+    letters.push_back(key);
+  }
+  EXPECT_EQ(letters.size(), 7u);
+}
 
 struct PresenterScene {
   Log log;
@@ -709,6 +746,7 @@ TEST(PreviewAction, SlowPreviewLocksTheInputsAndYieldsToACloseRequest) {
 
 struct RestoreActionCase {
   const char* name;
+  window::ListAction action;
   int selected;
   std::vector<std::string> restored;  // names given back their backup
   std::string question;
@@ -718,24 +756,32 @@ void PrintTo(const RestoreActionCase& c, std::ostream* os) { *os << c.name; }
 
 class RestoreAction : public testing::TestWithParam<RestoreActionCase> {};
 
+// Each page is what removing the FONT tags made of its backup; c.html has
+// no backup.
+std::string BackupOf(const std::string& name) { return "<FONT>alt</FONT> " + name; }
+
 TEST_P(RestoreAction, RestoresTheSelectedEntryOrAllThroughTheStatusPanel) {
   const RestoreActionCase& c = GetParam();
+  if (!test_support::EditCheckIsComplete()) GTEST_SKIP() << test_support::kNeedsEditCheck;
   test_support::TempFolder dir;
   Log log;
   RecordingView view(log);
   for (const char* name : {"a.html", "b.html", "c.html"}) {
-    test_support::WriteFile(dir / name, std::string("neu ") + name);
+    std::string page = BackupOf(name);
+    markup::RemoveFontTags(page);
+    test_support::WriteFile(dir / name, page);
     if (std::string(name) != "c.html")
-      test_support::WriteFile(dir / (std::string("backup_") + name), std::string("alt ") + name);
+      test_support::WriteFile(dir / (std::string("backup_") + name), BackupOf(name));
     view.entries.push_back(dir / name);
   }
   view.selected = c.selected;
   view.answers = {batch::MessageAnswer::Yes};
   window::MainPresenter presenter(view);
-  presenter.ListActionChosen(window::ListAction::kRestore);
+  presenter.ListActionChosen(c.action);
   for (const char* name : {"a.html", "b.html", "c.html"}) {
     const bool restored = std::find(c.restored.begin(), c.restored.end(), name) != c.restored.end();
-    EXPECT_EQ(test_support::ReadFile(dir / name), (restored ? "alt " : "neu ") + std::string(name));
+    EXPECT_EQ(test_support::ReadFile(dir / name),
+              restored ? BackupOf(name) : "alt " + std::string(name));
   }
   // The run's window operations went to the presenter: inputs locked and
   // back, the status panel showed the restore and was reset.
@@ -762,17 +808,81 @@ TEST_P(RestoreAction, RestoresTheSelectedEntryOrAllThroughTheStatusPanel) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreAction,
     testing::Values(RestoreActionCase{"SelectedEntryOnly",
+                                      window::ListAction::kRestore,
                                       1,
                                       {"b.html"},
                                       texts::RestoreQuestion(1, 0, "backup_"),
                                       "Message(Information, Ok, Alles erledigt.)"},
                     // c.html has no backup: the closing message names it.
                     RestoreActionCase{"AllEntriesWhenNoneIsSelected",
+                                      window::ListAction::kRestore,
                                       -1,
+                                      {"a.html", "b.html"},
+                                      texts::RestoreQuestion(2, 1, "backup_"),
+                                      ""},
+                    RestoreActionCase{"AllEntriesEntryTakesAllDespiteASelection",
+                                      window::ListAction::kRestoreAll,
+                                      1,
                                       {"a.html", "b.html"},
                                       texts::RestoreQuestion(2, 1, "backup_"),
                                       ""}),
     [](const testing::TestParamInfo<RestoreActionCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+struct DeleteActionCase {
+  const char* name;
+  window::ListAction action;
+  int selected;
+  std::vector<std::string> deleted;  // names whose backup is gone
+};
+void PrintTo(const DeleteActionCase& c, std::ostream* os) { *os << c.name; }
+
+class DeleteAction : public testing::TestWithParam<DeleteActionCase> {};
+
+// Pages equal to their backups (no edit changed them): the deletion asks
+// once with the number and removes exactly those backups.
+TEST_P(DeleteAction, DeletesTheBackupsOfTheSelectedEntryOrAll) {
+  const DeleteActionCase& c = GetParam();
+  test_support::TempFolder dir;
+  Log log;
+  RecordingView view(log);
+  for (const char* name : {"a.html", "b.html"}) {
+    test_support::WriteFile(dir / name, std::string("gleich ") + name);
+    test_support::WriteFile(dir / (std::string("backup_") + name), std::string("gleich ") + name);
+    view.entries.push_back(dir / name);
+  }
+  view.selected = c.selected;
+  view.answers = {batch::MessageAnswer::Yes};
+  window::MainPresenter presenter(view);
+  presenter.ListActionChosen(c.action);
+  for (const char* name : {"a.html", "b.html"}) {
+    const bool deleted = std::find(c.deleted.begin(), c.deleted.end(), name) != c.deleted.end();
+    EXPECT_EQ(std::filesystem::exists(dir / (std::string("backup_") + name)), !deleted) << name;
+    EXPECT_EQ(test_support::ReadFile(dir / name), std::string("gleich ") + name);
+  }
+  const auto has = [&log](const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+  };
+  EXPECT_TRUE(has("Message(Warning, YesNoCancel, " +
+                  texts::DeleteBackupsQuestion(static_cast<int>(c.deleted.size()), 0, "backup_") +
+                  ")"));
+  EXPECT_TRUE(has("Message(Information, Ok, Alles erledigt.)"));
+  EXPECT_TRUE(has("Inputs(true)"));
+  EXPECT_FALSE(presenter.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeleteAction,
+    testing::Values(
+        DeleteActionCase{"SelectedEntryOnly", window::ListAction::kDeleteBackups, 1, {"b.html"}},
+        DeleteActionCase{
+            "AllWhenNoneIsSelected", window::ListAction::kDeleteBackups, -1, {"a.html", "b.html"}},
+        DeleteActionCase{"AllEntriesEntryTakesAllDespiteASelection",
+                         window::ListAction::kDeleteAllBackups,
+                         1,
+                         {"a.html", "b.html"}}),
+    [](const testing::TestParamInfo<DeleteActionCase>& param_info) {
       return std::string(param_info.param.name);
     });
 

@@ -299,6 +299,14 @@ TEST(MessageBoxRulesTest, OkIsDefaultWhereItIsElseYesEscIsCancelWhereItIsElseOk)
                           std::pair{MessageAnswer::Cancel, std::string_view("Abbrechen")}));
   EXPECT_EQ(question.default_answer, MessageAnswer::Yes);
   EXPECT_EQ(question.escape_answer, MessageAnswer::Cancel);
+
+  // A question whose "&Ja" gives something up: the same buttons, "&Nein" by
+  // default.
+  const window::MessageBoxLayout careful =
+      window::LayoutOf(batch::MessageButtons::YesNoCancelDefaultNo);
+  EXPECT_EQ(careful.buttons, question.buttons);
+  EXPECT_EQ(careful.default_answer, MessageAnswer::No);
+  EXPECT_EQ(careful.escape_answer, MessageAnswer::Cancel);
 }
 
 // ---- The warning about unreadable folders ----

@@ -72,6 +72,34 @@ ProcessResult RunCli(const std::vector<std::string>& arguments) {
   return test_support::RunBesideMe(L"karvelo-cli.exe", arguments);
 }
 
+// An unrelated older copy under the backup's name: the run cannot make its
+// backup and goes on; the restore leaves the edited page alone and names it
+// (exit 1), --force puts the copy back; --delete-backups then deletes it
+// (the page is that copy now) and leaves the page.
+TEST(CliExe, RestoreLeavesAPageChangedOtherwiseAndDeleteBackupsRemovesOnlySafeOnes) {
+  TempFolder dir;
+  const std::string copy_1999 = kHead + "Preise 1999\r\n";
+  Write(dir / "preise.htm", kPage);
+  Write(dir / "backup_preise.htm", copy_1999);
+  ASSERT_EQ(
+      RunCli({"--backup", "--on-backup-error=continue", "--remove-font", dir.path()}).exit_code,
+      0u);
+  ASSERT_EQ(ReadFile(dir / "preise.htm"), kPageNoFont);
+  const ProcessResult restore = RunCli({"--restore", dir.path()});
+  EXPECT_EQ(restore.exit_code, 1u);
+  EXPECT_NE(
+      Lines(restore.err)
+          .find(texts::ChangedOtherwiseMessage(dir / "preise.htm", dir / "backup_preise.htm")),
+      std::string::npos)
+      << restore.err;
+  EXPECT_EQ(ReadFile(dir / "preise.htm"), kPageNoFont);
+  EXPECT_EQ(RunCli({"--restore", "--force", dir.path()}).exit_code, 0u);
+  EXPECT_EQ(ReadFile(dir / "preise.htm"), copy_1999);
+  EXPECT_EQ(RunCli({"--delete-backups", dir.path()}).exit_code, 0u);
+  EXPECT_FALSE(std::filesystem::exists(NativePath(dir / "backup_preise.htm")));
+  EXPECT_EQ(ReadFile(dir / "preise.htm"), copy_1999);
+}
+
 TEST(CliExe, VersionAndHelpGoThroughThePipe) {
   const ProcessResult version = RunCli({"--version"});
   EXPECT_EQ(version.exit_code, 0u);

@@ -209,6 +209,42 @@ TEST(KarveloExe, RunsWithBackupsAsksOnTheSecondRunAndShowsAbout) {
   EXPECT_EQ(karvelo.WaitForEnd(), 0u);
 }
 
+// The list's context menu comes from the shared window logic, each entry
+// with its accelerator letter: "w" picks the restore, which asks (answered
+// "&Nein"); "e" picks "Sicherheitskopien aller Einträge löschen...", and
+// after one question the backup of the listed page (equal to it: nothing is
+// lost) is gone, the page stays. (Wine keeps a menu's items inside its
+// process, so the texts are checked through the Qt view and the presenter.)
+TEST(KarveloExe, ListMenuEntriesArePickedByTheirLetters) {
+  TempFolder dir;
+  test_support::WriteFile(dir / "a.html", kPage);
+  test_support::WriteFile(dir / "backup_a.html", kPage);
+  KarveloWindow karvelo({dir / "a.html"});
+  ASSERT_NE(karvelo.main(), nullptr) << "no main window";
+  const HWND list = karvelo.Item(win::kIdBoxFiles);
+  const auto pick = [&](wchar_t letter) {
+    // From the keyboard: the menu opens at the list's corner.
+    PostMessageW(karvelo.main(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
+                 MAKELPARAM(-1, -1));
+    HWND popup = WaitFor([&] { return FindTopWindow(karvelo.process_id(), L"#32768"); });
+    if (popup) PostMessageW(popup, WM_CHAR, letter, 0);
+    return popup != nullptr;
+  };
+  ASSERT_TRUE(pick(L'w')) << "no menu";
+  const Box restore = karvelo.Answer(IDNO);
+  EXPECT_EQ(restore.text, texts::RestoreQuestion(1, 0, "backup_"));
+  ASSERT_TRUE(WaitUntil([&] { return FindTopWindow(karvelo.process_id(), L"#32768") == nullptr; }));
+  ASSERT_TRUE(pick(L'e')) << "no menu";
+  const Box question = karvelo.Answer(IDYES);
+  EXPECT_EQ(question.text, texts::DeleteBackupsQuestion(1, 0, "backup_"));
+  const Box done = karvelo.Answer(IDOK);
+  EXPECT_EQ(done.text, texts::kAllDone);
+  EXPECT_FALSE(std::filesystem::exists(win::ToUtf16(dir / "backup_a.html")));
+  EXPECT_EQ(ReadFile(dir / "a.html"), kPage);
+  karvelo.Click(win::kIdBtnExit);
+  EXPECT_EQ(karvelo.WaitForEnd(), 0u);
+}
+
 TEST(KarveloExe, HeldOpenFileGivesTheErrorAndKeepsTheFile) {
   TempFolder dir;
   test_support::WriteFile(dir / "a.html", kPage);
