@@ -129,6 +129,17 @@ LRESULT AboutWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     }
+    case WM_DRAWITEM: {
+      // Panel3 and Panel4: the window's colour inside a one-pixel raised
+      // bevel, highlight above and left, shadow below and right (the inner
+      // edge's colours).
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (item->CtlID != kIdAboutPanel3 && item->CtlID != kIdAboutPanel4) break;
+      RECT area = item->rcItem;
+      FillRect(item->hDC, &area, GetSysColorBrush(COLOR_BTNFACE));
+      DrawEdge(item->hDC, &area, BDR_RAISEDINNER, BF_RECT);
+      return TRUE;
+    }
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wparam) == Item(kIdAboutLink)) {
         SetCursor(LoadCursorW(nullptr, IDC_HAND));

@@ -9,6 +9,7 @@
 
 #include "karvelo/BuildInfo.h"
 #include "win/AboutWindow.h"
+#include "win/ApplicationWindow.h"
 #include "win/MainWindow.h"
 #include "win/MessageBox.h"
 #include "win/PieGauge.h"
@@ -51,13 +52,16 @@ int RunProgram(HINSTANCE instance, int show) {
       break;
   }
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  ApplicationWindow::Register(instance);
   MainWindow::Register(instance);
   AboutWindow::Register(instance);
   RegisterPieGauge(instance);
   int result = 0;
   {
+    ApplicationWindow application(instance);
     AboutWindow about(instance);  // hidden until the main window asks for it
-    MainWindow haupt(instance, about);
+    MainWindow haupt(instance, application.handle(), about);
+    application.Show(haupt.handle());
     haupt.Show(show);
     haupt.AddProgramArguments(line.paths);
     result = RunMessageLoop();

@@ -162,7 +162,7 @@ double WindowRun(const test_support::TempFolder& folder) {
   const DWORD id = GetProcessId(karvelo.handle());
   HWND main = WaitFor([&] { return FindTopWindow(id, win::kMainClass); }, 120);
   if (!main) Fail("Karvelo.exe showed no main window");
-  auto item = [&](int control) { return GetDlgItem(main, control); };
+  auto item = [&](int control) { return test_support::FindControl(main, control); };
   WaitForInputIdle(karvelo.handle(), 30000);
   if (SendMessageW(item(win::kIdBoxFiles), LB_GETCOUNT, 0, 0) != kFiles)
     Fail("Karvelo.exe did not list every file of the folder");
