@@ -330,6 +330,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         start = i + 1;
       }
       PostMessageW(window_, kAddHandedPaths, 0, 0);
+      // The user chose them in Explorer: the window comes to the front.
+      if (application_ && IsIconic(application_)) ShowWindow(application_, SW_RESTORE);
+      SetForegroundWindow(GetLastActivePopup(window_));
       return TRUE;
     }
     case kAddHandedPaths:

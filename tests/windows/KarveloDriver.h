@@ -68,8 +68,12 @@ class KarveloWindow {
     main_ = WaitFor([&] { return FindTopWindow(process_id_, win::kMainClass); });
   }
   ~KarveloWindow() {
-    if (WaitForSingleObject(process_.handle(), 0) == WAIT_TIMEOUT)
+    // Ended before the next test starts one: a start with paths would
+    // hand them to a window still on its way out.
+    if (WaitForSingleObject(process_.handle(), 0) == WAIT_TIMEOUT) {
       TerminateProcess(process_.handle(), 1);
+      WaitForSingleObject(process_.handle(), 10000);
+    }
   }
 
   HWND main() const { return main_; }
