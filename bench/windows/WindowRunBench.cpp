@@ -9,7 +9,7 @@
 //           lists every page in it), the same choices ticked and typed
 //           through window messages; the clock runs from the posted click on
 //           "&Ausführen" until the closing box "Alles erledigt." is shown
-//           (polled every few milliseconds). Starting and ending the program
+//           (polled every 10 ms). Starting and ending the program
 //           are outside the clock;
 //   floor   the reports alone, in this program, without any file I/O: a
 //           window with the status panel's frame, the real pie gauge and
@@ -64,7 +64,7 @@ using test_support::FindTopWindow;
 using test_support::TextOf;
 
 // How often the window is looked at for its closing box.
-constexpr DWORD kPollMilliseconds = 5;
+constexpr DWORD kPollMilliseconds = 10;
 long EnvNumber(const char* name, long fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::max(1L, std::atol(value)) : fallback;
@@ -240,6 +240,20 @@ std::string BoxText(HWND box) {
   return text;
 }
 
+// A visible message box of `process`, or null. One look-up of the boxes
+// (FindWindowExW by class) rather than a walk over every window: the poll
+// during the clocked run should cost Wine's server, which Karvelo.exe
+// needs for every file, as little as it can.
+HWND MessageBoxOf(DWORD process) {
+  for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box;
+       box = FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(box, &owner);
+    if (owner == process && IsWindowVisible(box)) return box;
+  }
+  return nullptr;
+}
+
 // Seconds of Karvelo.exe's run over the files, from the click to the closing box.
 double WindowRun(const test_support::TempFolder& folder) {
   test_support::Process karvelo(test_support::ProgramFolder() / L"Karvelo.exe", {folder.path()});
@@ -260,7 +274,7 @@ double WindowRun(const test_support::TempFolder& folder) {
 
   const Clock::time_point start = Clock::now();
   PostMessageW(item(win::kIdBtnExec), BM_CLICK, 0, 0);
-  HWND box = WaitFor([&] { return FindTopWindow(id, L"#32770"); }, 3600);
+  HWND box = WaitFor([&] { return MessageBoxOf(id); }, 3600);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (!box) Fail("Karvelo.exe's run showed no closing box");
   const std::string caption = TextOf(box), text = BoxText(box);

@@ -76,6 +76,17 @@ TEST(KarveloExe, RunsWithBackupsAsksOnTheSecondRunAndShowsAbout) {
   EXPECT_EQ(first_copy.caption, texts::kErrorCaption);
   EXPECT_EQ(first_copy.text, texts::BackupFailedMessage(dir / "backup_a.html"));
   karvelo.Answer(IDOK);
+  // While the run waits at its question, the disabled groups lock what they
+  // hold; the stylesheet group and the About and exit buttons stay usable.
+  ASSERT_NE(WaitFor([&] { return FindTopWindow(karvelo.process_id(), L"#32770"); }), nullptr);
+  for (const int id :
+       {win::kIdGroupBox1, win::kIdBoxFiles, win::kIdBtnAddItem, win::kIdBtnRemoveItem,
+        win::kIdGroupBox2, win::kIdCheckFont, win::kIdCheckAlign, win::kIdGroupBox3,
+        win::kIdCheckBackUp, win::kIdEdBackUpPrefix, win::kIdBtnExec})
+    EXPECT_FALSE(IsWindowEnabled(karvelo.Item(id))) << id;
+  for (const int id : {win::kIdGroupBox4, win::kIdCheckDelCss, win::kIdEdLinkHref, win::kIdBtnAbout,
+                       win::kIdBtnExit})
+    EXPECT_TRUE(IsWindowEnabled(karvelo.Item(id))) << id;
   const Box question = karvelo.Answer(IDNO);
   EXPECT_EQ(question.caption, texts::kWarningCaption);
   EXPECT_EQ(question.text, texts::kBackupErrorsContinue);
