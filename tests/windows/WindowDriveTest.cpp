@@ -105,8 +105,8 @@ TEST(KarveloExe, RunsWithBackupsAsksOnTheSecondRunAndShowsAbout) {
             "ber Karvelo");
   EXPECT_FALSE(IsWindowEnabled(karvelo.main())) << "the About window is modal";
   // The logo is drawn: a picture, not an empty frame.
-  EXPECT_TRUE(
-      WaitUntil([&] { return ColoursOf(GetDlgItem(about, win::kIdAboutLogo)).size() > 20; }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ColoursOf(test_support::FindControl(about, win::kIdAboutLogo)).size() > 20; }));
   PostMessageW(about, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(about); }));
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(karvelo.main()) != FALSE; }));

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -299,7 +300,7 @@ class AboutWindowTest : public testing::Test {
 };
 
 TEST_F(AboutWindowTest, TheBannerIsDrawnAlsoAfterTheWindowIsRepainted) {
-  HWND banner = GetDlgItem(about_, win::kIdAboutBanner);
+  HWND banner = test_support::FindControl(about_, win::kIdAboutBanner);
   EXPECT_TRUE(WaitUntil([&] { return ColoursOf(banner).size() > 20; }));
   RedrawWindow(about_, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -315,7 +316,7 @@ TEST_F(AboutWindowTest, Panel3AndPanel4HaveAOnePixelRaisedBevel) {
   for (const int id : {win::kIdAboutPanel3, win::kIdAboutPanel4}) {
     SCOPED_TRACE(id);
     RECT box{};
-    GetWindowRect(GetDlgItem(about_, id), &box);
+    GetWindowRect(test_support::FindControl(about_, id), &box);
     ASSERT_EQ(box.right - box.left, 185);
     ASSERT_EQ(box.bottom - box.top, 97);
     HDC screen = GetDC(nullptr);
@@ -330,6 +331,41 @@ TEST_F(AboutWindowTest, Panel3AndPanel4HaveAOnePixelRaisedBevel) {
     EXPECT_EQ(GetPixel(screen, box.left + 92, box.bottom - 1), dark);
     ReleaseDC(nullptr, screen);
   }
+}
+
+// The banner lies on Panel1, the product and credit lines on Panel3, the
+// maker's line and logo on Panel4, each at its place in its panel.
+TEST_F(AboutWindowTest, ControlsLieOnTheirPanels) {
+  const Placement kPlaces[] = {
+      {"Image1", win::kIdAboutBanner, win::kIdAboutPanel1, 59, 9},
+      {"Label8", win::kIdAboutLabel8, win::kIdAboutPanel3, 1, 1},
+      {"Label10", win::kIdAboutLabel10, win::kIdAboutPanel3, 1, 36},
+      {"Label7", win::kIdAboutLabel7, win::kIdAboutPanel3, 1, 56},
+      {"Label9", win::kIdAboutLabel9, win::kIdAboutPanel3, 1, 76},
+      {"Label11", win::kIdAboutLabel11, win::kIdAboutPanel4, 1, 1},
+      {"Logo", win::kIdAboutLogo, win::kIdAboutPanel4, 27, 24},
+      {"Panel3", win::kIdAboutPanel3, 0, 2, 96},
+  };
+  for (const Placement& p : kPlaces) {
+    SCOPED_TRACE(p.name);
+    HWND control = test_support::FindControl(about_, p.id);
+    ASSERT_NE(control, nullptr);
+    HWND parent = p.parent ? test_support::FindControl(about_, p.parent) : about_;
+    EXPECT_EQ(GetParent(control), parent);
+    RECT box{};
+    GetWindowRect(control, &box);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ(box.left, p.x);
+    EXPECT_EQ(box.top, p.y);
+  }
+}
+
+// The lines on Panel3 keep their black text on the window's colour.
+TEST_F(AboutWindowTest, ThePanelsLinesAreBlackOnTheWindowsColour) {
+  const std::set<COLORREF> colours =
+      ColoursOf(test_support::FindControl(about_, win::kIdAboutLabel9));
+  EXPECT_TRUE(colours.count(GetSysColor(COLOR_BTNFACE)));
+  EXPECT_TRUE(colours.count(RGB(0, 0, 0)));
 }
 
 // --- The version resource ---
