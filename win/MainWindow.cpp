@@ -270,6 +270,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_COMMAND:
       Command(LOWORD(wparam), HIWORD(wparam));
+      // A run or restore it started is over: paths handed over meanwhile.
+      if (!handed_paths_.empty()) PostMessageW(window_, kAddHandedPaths, 0, 0);
       return 0;
     case WM_VKEYTOITEM:
       if (reinterpret_cast<HWND>(lparam) == Item(kIdBoxFiles) && LOWORD(wparam) == VK_DELETE) {
@@ -304,6 +306,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       DestroyMenu(menu);
       if (chosen > 0)
         presenter_.ListActionChosen(entries[static_cast<std::size_t>(chosen - 1)].action);
+      if (!handed_paths_.empty()) PostMessageW(window_, kAddHandedPaths, 0, 0);
       return 0;
     }
     case WM_DROPFILES: {

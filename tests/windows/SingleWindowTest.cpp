@@ -104,6 +104,30 @@ TEST(SingleWindow, StartsAtOnceEndWithOneWindowListingEveryFile) {
   for (auto& start : starts) EXPECT_EQ(ExitCodeWithin(*start, 30000), 0u);
 }
 
+// A run reads the list by index: a file handed over while it lasts is
+// listed once it is over.
+TEST(SingleWindow, AFileHandedOverDuringARunIsListedAfterIt) {
+  test_support::TempFolder dir;
+  test_support::WriteFile(dir / "a.html", "<P>a</P>");
+  test_support::WriteFile(dir / "backup_a.html", "<P>a</P>");  // the backup fails
+  test_support::WriteFile(dir / "b.html", "<P>b</P>");
+  KarveloWindow first({dir / "a.html"});
+  ASSERT_NE(first.main(), nullptr);
+  first.Check(win::kIdCheckFont, true);
+  first.Check(win::kIdCheckBackUp, true);
+  first.Click(win::kIdBtnExec);
+  // The run waits at the failed copy's message.
+  ASSERT_NE(WaitFor([&] { return FindTopWindow(first.process_id(), L"#32770"); }), nullptr);
+  test_support::Process second(test_support::ProgramFolder() / L"Karvelo.exe", {dir / "b.html"});
+  EXPECT_EQ(ExitCodeWithin(second, 30000), 0u);
+  HWND list = first.Item(win::kIdBoxFiles);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+  first.Answer(IDOK);  // the copy's error
+  first.Answer(IDNO);  // the question: no run
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 2; }));
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{dir / "a.html", dir / "b.html"}));
+}
+
 // A start without paths is a window of its own, as before.
 TEST(SingleWindow, AStartWithoutPathsOpensItsOwnWindow) {
   KarveloWindow first({});
