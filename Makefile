@@ -4,7 +4,8 @@
 # and the Windows programs (karvelo-cli.exe), tested under Wine, and their
 # zip and installer:
 #   make test-windows
-#   make bench-windows     Karvelo.exe's run beside the core's run, under Wine
+#   make bench-windows     Karvelo.exe's run beside the core's run and the
+#                          report floor, under Wine
 #   make windows-package   build-windows/karvelo-<version>-windows-x64.zip
 #                          and build-windows/karvelo-<version>-setup.exe
 # and the Debian package:
@@ -49,7 +50,8 @@ test-windows:
 	cmake --build --preset windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
 
-# Karvelo.exe's run timed beside the core's run, under Wine on Xvfb, with the
+# Karvelo.exe's run timed beside the core's run and the report floor (the
+# run's progress reports alone), under Wine on Xvfb, with the
 # Wine prefix the Windows tests use (made as CTest makes it); its server is
 # stopped afterwards. Never part of CTest: it prints figures, asserts none.
 WINE = /usr/lib/wine/wine64

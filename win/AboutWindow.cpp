@@ -23,6 +23,14 @@ constexpr DWORD kAboutExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 using namespace about_form;
 
+// What a panel's labels ask their parent (their colours) goes on to the
+// About window.
+LRESULT CALLBACK ForwardColours(HWND panel, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                DWORD_PTR) {
+  if (message == WM_CTLCOLORSTATIC) return SendMessageW(GetParent(panel), message, wparam, lparam);
+  return DefSubclassProc(panel, message, wparam, lparam);
+}
+
 std::string ProgramPath() {
   std::wstring path(32768, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
@@ -82,15 +90,18 @@ void AboutWindow::CreateControls() {
   fonts_[kFreewareFont] = MakeFont(dpi_, 16, true);
   fonts_[kMakerFont] = MakeFont(dpi_, 13);
   fonts_[kLinkFont] = MakeFont(dpi_, 11, false, true);
+  // Each control is a child of the panel that holds it, made after it.
   for (const Control& c : kLayout) {
     HWND control =
         CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, dpi_(c.x), dpi_(c.y),
-                        dpi_(c.width), dpi_(c.height), window_,
+                        dpi_(c.width), dpi_(c.height), c.parent ? Item(c.parent) : window_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    controls_.emplace_back(c.id, control);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[c.font]), FALSE);
   }
+  // The labels on a panel ask the window for their colours.
   for (const int id : {kIdAboutPanel1, kIdAboutPanel3, kIdAboutPanel4})
-    SetWindowPos(Item(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowSubclass(Item(id), ForwardColours, 0, 0);
   SetWindowTextW(Item(kIdAboutLabel8),
                  ToUtf16(texts::ProductLine(build_info::kDisplayVersion)).c_str());
   banner_ = static_cast<HBITMAP>(
@@ -128,6 +139,20 @@ LRESULT AboutWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
       }
       break;
+    }
+    case WM_DRAWITEM: {
+      // Panel1: white inside a one-pixel lowered bevel. Panel3 and Panel4:
+      // the window's colour inside a one-pixel raised bevel, highlight above
+      // and left, shadow below and right (the inner edge's colours).
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      const bool banner = item->CtlID == kIdAboutPanel1;
+      if (!banner && item->CtlID != kIdAboutPanel3 && item->CtlID != kIdAboutPanel4) break;
+      RECT area = item->rcItem;
+      FillRect(item->hDC, &area,
+               banner ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
+                      : GetSysColorBrush(COLOR_BTNFACE));
+      DrawEdge(item->hDC, &area, banner ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+      return TRUE;
     }
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wparam) == Item(kIdAboutLink)) {

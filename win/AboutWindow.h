@@ -14,6 +14,8 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "win/Dpi.h"
 #include "window/AboutPresenter.h"
@@ -38,7 +40,12 @@ class AboutWindow : private window::AboutView, private window::ShellOpener {
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
-  HWND Item(int id) const { return GetDlgItem(window_, id); }
+  // A control by its ID, as CreateControls made it (some lie on panels).
+  HWND Item(int id) const {
+    for (const auto& [control_id, control] : controls_)
+      if (control_id == id) return control;
+    return nullptr;
+  }
 
   // --- window::AboutView ---
   void ShowMakerHost(const std::string& host) override;
@@ -50,6 +57,7 @@ class AboutWindow : private window::AboutView, private window::ShellOpener {
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
+  std::vector<std::pair<int, HWND>> controls_;  // by ID, in the layout's order
   Dpi dpi_;
   HFONT fonts_[6] =
       {};  // window, product line, credit lines, Freeware, "Eine Entwicklung von", link

@@ -14,6 +14,9 @@ namespace win {
 
 // Window classes.
 inline constexpr wchar_t kMainClass[] = L"KarveloHaupt";
+// The hidden application window that owns the main window and carries the
+// task-bar button "Karvelo".
+inline constexpr wchar_t kApplicationClass[] = L"KarveloApplication";
 inline constexpr wchar_t kAboutClass[] = L"KarveloAbout";
 inline constexpr wchar_t kGaugeClass[] = L"KarveloGauge";
 inline constexpr wchar_t kPreviewClass[] = L"KarveloPreview";
@@ -62,6 +65,10 @@ inline constexpr int kIdPreviewLines = 302;
 inline constexpr int kIdPreviewNote = 303;
 inline constexpr int kIdPreviewWarningCounts = 304;
 inline constexpr int kIdPreviewWarnings = 305;
+
+// WM_COPYDATA's dwData when a second start hands its paths to the running
+// main window: the paths as UTF-8, each ended by a NUL.
+inline constexpr ULONG_PTR kHandedPathsTag = 0x4B415256;  // "KARV"
 
 // Sent to the gauge: its position, its maximum.
 inline constexpr UINT kGaugeGetPosition = WM_APP + 1;

@@ -31,9 +31,33 @@ const int kGroup1[] = {kIdGroupBox1, kIdBoxFiles, kIdBtnAddItem, kIdBtnRemoveIte
 const int kGroup2[] = {kIdGroupBox2, kIdCheckFont, kIdCheckAlign};
 const int kGroup3[] = {kIdGroupBox3, kIdCheckBackUp, kIdEdBackUpPrefix, kIdLabel1};
 
+// What the controls of a group or of the status panel tell their parent goes
+// on to the main window: clicks (WM_COMMAND), the list's keys, the colours of
+// labels and check boxes, the list's context menu.
+LRESULT CALLBACK ForwardToWindow(HWND holder, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                 DWORD_PTR) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CONTEXTMENU:
+      return SendMessageW(GetParent(holder), message, wparam, lparam);
+  }
+  return DefSubclassProc(holder, message, wparam, lparam);
+}
+
 constexpr DWORD kMainStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;
 constexpr DWORD kMainExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
+
+// Posted to the main window: add the paths that other starts of the program
+// handed over, once no run holds the list.
+constexpr UINT kAddHandedPaths = WM_APP + 20;
 
 std::wstring WindowText(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -66,12 +90,12 @@ class RunPlatform : public batch::Platform {
   MainWindow& window_;
 };
 
-MainWindow::MainWindow(HINSTANCE instance, AboutWindow& about)
-    : instance_(instance), about_(about), presenter_(*this) {
+MainWindow::MainWindow(HINSTANCE instance, HWND application, AboutWindow& about)
+    : instance_(instance), application_(application), about_(about), presenter_(*this) {
   const std::wstring title =
       ToUtf16(texts::MainWindowTitle(build_info::kDisplayVersion, build_info::kMakerHost));
   window_ = CreateWindowExW(kMainExStyle, kMainClass, title.c_str(), kMainStyle, CW_USEDEFAULT,
-                            CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
+                            CW_USEDEFAULT, 0, 0, application, nullptr, instance, this);
 }
 
 MainWindow::~MainWindow() {
@@ -109,17 +133,10 @@ LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wparam, LPAR
 }
 
 SIZE MainWindow::OuterSize(int width, int height) const {
+  // From the styles at the window's DPI, never from the live window: while
+  // it is minimised its rectangle is the icon's.
   RECT frame{0, 0, dpi_(width), dpi_(height)};
-  AdjustWindowRectEx(&frame, kMainStyle, FALSE, kMainExStyle);
-  // AdjustWindowRectEx measures at the system's DPI; the difference is small
-  // and the frame is measured again once the window exists.
-  if (IsWindow(window_)) {
-    RECT outer, client;
-    GetWindowRect(window_, &outer);
-    GetClientRect(window_, &client);
-    return {dpi_(width) + (outer.right - outer.left) - client.right,
-            dpi_(height) + (outer.bottom - outer.top) - client.bottom};
-  }
+  AdjustWindowRectExForDpi(&frame, kMainStyle, FALSE, kMainExStyle, static_cast<UINT>(dpi_.value));
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -130,16 +147,17 @@ HWND MainWindow::Item(int id) const {
 }
 
 void MainWindow::CreateControls() {
+  // Each control is a child of its group or panel, made after it: the
+  // creation order is the tab order.
   for (const Control& c : kLayout) {
+    HWND parent = c.parent ? Item(c.parent) : window_;
     HWND control =
-        CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, 0, 0, 0, 0, window_,
+        CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, 0, 0, 0, 0, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
     controls_.emplace_back(c.id, control);
   }
-  // The group boxes (and the status panel's frame) lie behind the controls
-  // they hold; they take no focus, so the tab order stays the layout's.
   for (const int id : {kIdGroupBox1, kIdGroupBox2, kIdGroupBox3, kIdGroupBox4, kIdPanel1})
-    SetWindowPos(Item(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowSubclass(Item(id), ForwardToWindow, 0, 0);
   SendMessageW(Item(kIdEdBackUpPrefix), EM_SETLIMITTEXT, 0, 0);
   SendMessageW(Item(kIdEdLinkHref), EM_SETLIMITTEXT, 0, 0);
   Layout();
@@ -151,9 +169,20 @@ void MainWindow::Layout() {
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (const Control& c : kLayout) {
     HWND control = Item(c.id);
-    SetWindowPos(control, nullptr, dpi_(c.x), dpi_(c.y), dpi_(c.width), dpi_(c.height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    int width = dpi_(c.width);
+    if (c.sized_to_text) {
+      const std::wstring text = ToUtf16(c.text);
+      HDC dc = GetDC(control);
+      HGDIOBJ old = SelectObject(dc, font);
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+      SelectObject(dc, old);
+      ReleaseDC(control, dc);
+      width = extent.cx;
+    }
+    SetWindowPos(control, nullptr, dpi_(c.x), dpi_(c.y), width, dpi_(c.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (font_) DeleteObject(font_);
   font_ = font;
@@ -180,11 +209,20 @@ void MainWindow::ShowButtonPictures() {
 
 void MainWindow::Show(int how) {
   ShowWindow(window_, how);
+  SetFocus(Item(kIdBoxFiles));
   UpdateWindow(window_);
 }
 
 void MainWindow::AddProgramArguments(const std::vector<std::string>& paths) {
   if (!paths.empty()) presenter_.WarnUnreadable(presenter_.AddPaths(paths));
+}
+
+void MainWindow::AddHandedPaths() {
+  // A run reads the list by index: what comes meanwhile waits for its end.
+  if (handed_paths_.empty() || presenter_.Running() || !presenter_.InputsEnabled()) return;
+  std::vector<std::string> paths;
+  paths.swap(handed_paths_);
+  AddProgramArguments(paths);
 }
 
 LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -203,6 +241,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // Shown by the program (not restored): the presenter collapses the
       // status panel and, the first time, centres the window.
       if (wparam && lparam == 0) presenter_.Shown();
+      // The owner's minimising and restoring: the application window takes
+      // this window out of view and back itself.
+      if (lparam == SW_PARENTCLOSING || lparam == SW_PARENTOPENING) return 0;
       break;
     case WM_GETMINMAXINFO: {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
@@ -229,6 +270,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_COMMAND:
       Command(LOWORD(wparam), HIWORD(wparam));
+      // A run or restore it started is over: paths handed over meanwhile.
+      if (!handed_paths_.empty()) PostMessageW(window_, kAddHandedPaths, 0, 0);
       return 0;
     case WM_VKEYTOITEM:
       if (reinterpret_cast<HWND>(lparam) == Item(kIdBoxFiles) && LOWORD(wparam) == VK_DELETE) {
@@ -263,6 +306,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       DestroyMenu(menu);
       if (chosen > 0)
         presenter_.ListActionChosen(entries[static_cast<std::size_t>(chosen - 1)].action);
+      if (!handed_paths_.empty()) PostMessageW(window_, kAddHandedPaths, 0, 0);
       return 0;
     }
     case WM_DROPFILES: {
@@ -278,6 +322,46 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       presenter_.PathsDropped(paths);
       return 0;
     }
+    case WM_COPYDATA: {
+      // Another start of the program hands over its paths (HandPathsToRunningWindow).
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+      if (data->dwData != kHandedPathsTag) return FALSE;
+      const char* bytes = static_cast<const char*>(data->lpData);
+      for (DWORD start = 0, i = 0; i < data->cbData; ++i) {
+        if (bytes[i] != '\0') continue;
+        handed_paths_.emplace_back(bytes + start, i - start);
+        start = i + 1;
+      }
+      PostMessageW(window_, kAddHandedPaths, 0, 0);
+      // The user chose them in Explorer: the window comes to the front.
+      if (application_ && IsIconic(application_)) ShowWindow(application_, SW_RESTORE);
+      SetForegroundWindow(GetLastActivePopup(window_));
+      return TRUE;
+    }
+    case kAddHandedPaths:
+      AddHandedPaths();
+      return 0;
+    case WM_ACTIVATE:
+      // The focus goes back to the control that had it when the window was
+      // left, at first the list.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window_, focus)) focus_ = focus;
+      } else if (!HIWORD(wparam)) {
+        HWND focus = focus_ && IsChild(window_, focus_) && IsWindowEnabled(focus_)
+                         ? focus_
+                         : Item(kIdBoxFiles);
+        SetFocus(focus);
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      // Minimised as the application: its task-bar button stays, the window
+      // goes with it and comes back when it is restored.
+      if ((wparam & 0xFFF0) == SC_MINIMIZE && application_) {
+        SendMessageW(application_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       if (presenter_.CloseRequested()) DestroyWindow(window_);
       return 0;
@@ -399,9 +483,10 @@ void MainWindow::ShowStatus(const std::string& text, bool) {
   SetWindowTextW(Item(kIdLblStatus), ToUtf16(text).c_str());
 }
 
-void MainWindow::PaintStatusNow(bool gauge, bool status) {
-  if (gauge) UpdateWindow(Item(kIdGauge));
-  if (status) UpdateWindow(Item(kIdLblStatus));
+void MainWindow::PaintStatusNow(bool, bool) {
+  // Nothing to force: the status line paints itself as its text is set
+  // (the static control's WM_SETTEXT), and the gauge and a newly exposed
+  // panel are painted by the pump that ShowProgress runs right after this.
 }
 
 void MainWindow::ProcessPendingEvents() { PumpPendingMessages(); }
@@ -414,6 +499,7 @@ void MainWindow::SetInputsEnabled(bool enabled) {
   enable(std::begin(kGroup2), std::end(kGroup2));
   enable(std::begin(kGroup3), std::end(kGroup3));
   EnableWindow(Item(kIdBtnExec), enabled);
+  if (enabled && !handed_paths_.empty()) PostMessageW(window_, kAddHandedPaths, 0, 0);
 }
 
 std::vector<std::string> MainWindow::ChooseFiles(int filter_index,

@@ -3,7 +3,7 @@
 // Windows messages into calls of window::MainPresenter, which decides
 // everything. Control IDs are in win/ControlIds.h.
 //
-//   MainWindow haupt(instance, about);
+//   MainWindow haupt(instance, application, about);
 //   haupt.Show(SW_SHOWDEFAULT);
 //   haupt.AddProgramArguments(arguments);
 //   RunMessageLoop();
@@ -29,7 +29,9 @@ class AboutWindow;
 
 class MainWindow : private window::MainView {
  public:
-  MainWindow(HINSTANCE instance, AboutWindow& about);
+  // `application`: the application window that owns this one and carries
+  // its task-bar button (null: none).
+  MainWindow(HINSTANCE instance, HWND application, AboutWindow& about);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow() override;
@@ -48,6 +50,9 @@ class MainWindow : private window::MainView {
   void Layout();
   void ShowButtonPictures();
   void Command(int id, int code);
+  // Adds the paths that other starts handed over (WM_COPYDATA), unless a
+  // run holds the list; then they wait for its end.
+  void AddHandedPaths();
   // A control of the main window by its ID, as CreateControls made it.
   // Looked up once: under Wine each GetDlgItem asks the server for the
   // window's children, and a run reads the controls many times per file.
@@ -82,8 +87,11 @@ class MainWindow : private window::MainView {
   std::unique_ptr<batch::Platform> MakeRunPlatform() override;
 
   HINSTANCE instance_;
+  HWND application_;
   AboutWindow& about_;
   HWND window_ = nullptr;
+  HWND focus_ = nullptr;  // the control that had the focus when the window was left
+  std::vector<std::string> handed_paths_;
   std::vector<std::pair<int, HWND>> controls_;  // by ID, in the layout's order
   HFONT font_ = nullptr;
   std::array<HIMAGELIST, 5> button_pictures_{};  // the five buttons' glyphs, at dpi_

@@ -1,5 +1,6 @@
 #include "win/PieGauge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,44 @@ struct GaugeState {
 
 GaugeState& StateOf(HWND gauge) {
   return *reinterpret_cast<GaugeState*>(GetWindowLongPtrW(gauge, GWLP_USERDATA));
+}
+
+// The width of `text` in `font`.
+int TextWidth(HDC dc, HFONT font, const std::wstring& text) {
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  return extent.cx;
+}
+
+// The window's font, or, when `text` in it is wider than the inside of the
+// disc of `diameter` pixels at the height of the text's digits, the same
+// face made smaller until it fits, made into `*smaller` for the caller to
+// delete.
+HFONT FontFitting(HWND gauge, HDC dc, const std::wstring& text, int diameter, HFONT* smaller) {
+  auto font = reinterpret_cast<HFONT>(SendMessageW(GetAncestor(gauge, GA_ROOT), WM_GETFONT, 0, 0));
+  TEXTMETRICW metrics{};
+  HGDIOBJ old = SelectObject(dc, font);
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  // The chord one pixel inside the outline, half the digits' height off
+  // the centre.
+  const double radius = diameter / 2.0 - 1.5;
+  const double half_digits = (metrics.tmAscent - metrics.tmInternalLeading) / 2.0;
+  const int room =
+      static_cast<int>(2 * std::sqrt(std::max(0.0, radius * radius - half_digits * half_digits)));
+  LOGFONTW shape{};
+  if (!font || TextWidth(dc, font, text) <= room || !GetObjectW(font, sizeof shape, &shape))
+    return font;
+  const LONG sign = shape.lfHeight < 0 ? -1 : 1;
+  for (LONG height = std::abs(shape.lfHeight) - 1; height > 4; --height) {
+    if (*smaller) DeleteObject(*smaller);
+    shape.lfHeight = sign * height;
+    *smaller = CreateFontIndirectW(&shape);
+    if (!*smaller || TextWidth(dc, *smaller, text) <= room) break;
+  }
+  return *smaller ? *smaller : font;
 }
 
 void Paint(HWND gauge, HDC target) {
@@ -52,14 +91,15 @@ void Paint(HWND gauge, HDC target) {
   HBITMAP mask_picture = CreateCompatibleBitmap(target, width, height);
   HGDIOBJ old_mask_picture = SelectObject(mask, mask_picture);
   FillRect(mask, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  HGDIOBJ old_font =
-      SelectObject(mask, reinterpret_cast<HFONT>(SendMessageW(GetParent(gauge), WM_GETFONT, 0, 0)));
+  std::wstring text = std::to_wstring(share) + L"%";
+  HFONT smaller = nullptr;
+  HGDIOBJ old_font = SelectObject(mask, FontFitting(gauge, mask, text, width, &smaller));
   SetTextColor(mask, RGB(255, 255, 255));
   SetBkMode(mask, TRANSPARENT);
-  std::wstring text = std::to_wstring(share) + L"%";
   RECT text_area = area;
   DrawTextW(mask, text.c_str(), -1, &text_area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SelectObject(mask, old_font);
+  if (smaller) DeleteObject(smaller);
   BitBlt(dc, 0, 0, width, height, mask, 0, 0, SRCINVERT);
   SelectObject(mask, old_mask_picture);
   DeleteObject(mask_picture);

@@ -9,6 +9,8 @@
 
 #include "karvelo/BuildInfo.h"
 #include "win/AboutWindow.h"
+#include "win/ApplicationWindow.h"
+#include "win/ControlIds.h"
 #include "win/MainWindow.h"
 #include "win/MessageBox.h"
 #include "win/PieGauge.h"
@@ -28,6 +30,58 @@ std::vector<std::string> ProgramArguments() {
   }
   return arguments;
 }
+
+// Hands `paths` to the main window of a Karvelo that runs already
+// (WM_COPYDATA, the paths made absolute, as UTF-8 each ended by a NUL),
+// which lists them as its own arguments; whether it took them.
+bool HandPathsToRunningWindow(const std::vector<std::string>& paths) {
+  HWND running = FindWindowW(kMainClass, nullptr);
+  if (!running) return false;
+  std::string data;
+  for (const std::string& path : paths) {
+    const std::wstring given = ToUtf16(path);
+    std::wstring full(GetFullPathNameW(given.c_str(), 0, nullptr, nullptr), L'\0');
+    full.resize(full.empty() ? 0
+                             : GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()),
+                                                full.data(), nullptr));
+    data += full.empty() ? path : ToUtf8(full);
+    data.push_back('\0');
+  }
+  DWORD process = 0;
+  GetWindowThreadProcessId(running, &process);
+  AllowSetForegroundWindow(process);
+  COPYDATASTRUCT copy{kHandedPathsTag, static_cast<DWORD>(data.size()), data.data()};
+  DWORD_PTR taken = FALSE;
+  return SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL,
+                             60000, &taken) &&
+         taken;
+}
+
+// Held while a start looks for a running main window and makes its own, so
+// that of several starts at once (Explorer starts one per chosen file) one
+// makes the window and the others hand their paths to it.
+class StartLock {
+ public:
+  StartLock()
+      : mutex_(
+            CreateMutexW(nullptr, FALSE,
+                         ToUtf16(std::string("Local\\") + build_info::kAppId + ".start").c_str())) {
+    if (mutex_) held_ = WaitForSingleObject(mutex_, 60000) != WAIT_TIMEOUT;
+  }
+  StartLock(const StartLock&) = delete;
+  StartLock& operator=(const StartLock&) = delete;
+  ~StartLock() { Release(); }
+  void Release() {
+    if (held_) ReleaseMutex(mutex_);
+    held_ = false;
+    if (mutex_) CloseHandle(mutex_);
+    mutex_ = nullptr;
+  }
+
+ private:
+  HANDLE mutex_;
+  bool held_ = false;
+};
 
 }  // namespace
 
@@ -50,14 +104,21 @@ int RunProgram(HINSTANCE instance, int show) {
     case window::CommandLine::Action::Run:
       break;
   }
+  // One window for all: paths go to the window that runs already.
+  StartLock start_lock;
+  if (!line.paths.empty() && HandPathsToRunningWindow(line.paths)) return 0;
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  ApplicationWindow::Register(instance);
   MainWindow::Register(instance);
   AboutWindow::Register(instance);
   RegisterPieGauge(instance);
   int result = 0;
   {
+    ApplicationWindow application(instance);
     AboutWindow about(instance);  // hidden until the main window asks for it
-    MainWindow haupt(instance, about);
+    MainWindow haupt(instance, application.handle(), about);
+    start_lock.Release();  // the window can be found now
+    application.Show(haupt.handle());
     haupt.Show(show);
     haupt.AddProgramArguments(line.paths);
     result = RunMessageLoop();

@@ -9,8 +9,19 @@
 //           lists every page in it), the same choices ticked and typed
 //           through window messages; the clock runs from the posted click on
 //           "&Ausführen" until the closing box "Alles erledigt." is shown
-//           (polled every few milliseconds). Starting and ending the program
-//           are outside the clock.
+//           (polled every 10 ms). Starting and ending the program
+//           are outside the clock;
+//   floor   the reports alone, in this program, without any file I/O: a
+//           window with the status panel's frame, the real pie gauge and
+//           status line at their layout places, shown on the screen, given
+//           exactly the progress reports of the run (the texts of the
+//           loading, the four edits and the writing for every file, the
+//           gauge's values, "Vorbereiten..." and "Fertig."), each followed by
+//           the message pump of Karvelo.exe (win::PumpPendingMessages), and
+//           one more pump at the top of every file, as the run makes them.
+//
+// Karvelo.exe can at best take the core's time plus the floor's: the
+// table gives window / (core + floor) beside window / core.
 //
 // After every run each file is compared with what the edits make of it (the
 // core's output of an unclocked first round, which must differ from the
@@ -41,6 +52,9 @@
 #include "batch/TemporaryName.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
+#include "win/Dpi.h"
+#include "win/MainWindow.h"
+#include "win/PieGauge.h"
 #include "win/Utf16.h"
 
 namespace {
@@ -50,7 +64,7 @@ using test_support::FindTopWindow;
 using test_support::TextOf;
 
 // How often the window is looked at for its closing box.
-constexpr DWORD kPollMilliseconds = 5;
+constexpr DWORD kPollMilliseconds = 10;
 long EnvNumber(const char* name, long fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::max(1L, std::atol(value)) : fallback;
@@ -124,6 +138,77 @@ double CoreRun(const test_support::TempFolder& folder) {
   return seconds;
 }
 
+// --- The report floor ---
+
+constexpr wchar_t kFloorClass[] = L"KarveloBenchReportFloor";
+HFONT floor_font = nullptr;
+
+LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(floor_font);
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// Seconds of the run's progress reports over kFiles files, without the files.
+double ReportFloor() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  static const bool registered = [&] {
+    win::RegisterPieGauge(instance);
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
+    type.lpfnWndProc = FloorProc;
+    type.hInstance = instance;
+    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    type.lpszClassName = kFloorClass;
+    return RegisterClassExW(&type) != 0;
+  }();
+  if (!registered) Fail("cannot register the report floor's window");
+  HWND window = CreateWindowExW(0, kFloorClass, L"report floor",
+                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 100, 100,
+                                421, 375, nullptr, nullptr, instance, nullptr);
+  floor_font = win::MakeFont(win::DpiOf(window), 11);
+  HWND panel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, 6, 312,
+                               401, 33, window, nullptr, instance, nullptr);
+  HWND gauge = CreateWindowExW(0, win::kGaugeClass, L"", WS_CHILD | WS_VISIBLE, 4, 4, 25, 25, panel,
+                               nullptr, instance, nullptr);
+  HWND status = CreateWindowExW(0, L"STATIC", L"Bereit",
+                                WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_LEFTNOWORDWRAP,
+                                40, 10, 353, 13, panel, nullptr, instance, nullptr);
+  SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(floor_font), FALSE);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  UpdateWindow(window);
+  win::PumpPendingMessages();
+
+  LONG maximum = 100, position = 0;
+  auto report = [&](LONG new_position, LONG new_maximum, const std::string& text) {
+    if (new_maximum > 0) maximum = new_maximum;
+    if (new_position > 0) position = std::min(new_position, maximum);
+    if (new_maximum > 0 || new_position > 0)
+      SendMessageW(gauge, win::kGaugeSetValues, static_cast<WPARAM>(position), maximum);
+    SetWindowTextW(status, win::ToUtf16(text).c_str());
+    win::PumpPendingMessages();
+  };
+  const Clock::time_point start = Clock::now();
+  report(0, kFiles - 1, std::string(texts::kPreparing));
+  for (long i = 0; i < kFiles; ++i) {
+    win::PumpPendingMessages();
+    const std::string name = EntryName(i);
+    report(i, -1, texts::LoadingText(name));
+    report(-1, -1, texts::RemovingFontText(name));
+    report(-1, -1, texts::RemovingAlignText(name));
+    report(-1, -1, texts::RemovingStylesheetText(name));
+    report(-1, -1, texts::InsertingStylesheetText(name));
+    report(-1, -1, texts::WritingText(name));
+  }
+  report(-1, -1, std::string(texts::kFinished));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  DestroyWindow(window);
+  DeleteObject(floor_font);
+  floor_font = nullptr;
+  win::PumpPendingMessages();
+  return seconds;
+}
+
 // --- Karvelo.exe through window messages ---
 
 // Polls `found` until it gives a window or `seconds` have passed.
@@ -155,6 +240,20 @@ std::string BoxText(HWND box) {
   return text;
 }
 
+// A visible message box of `process`, or null. One look-up of the boxes
+// (FindWindowExW by class) rather than a walk over every window: the poll
+// during the clocked run should cost Wine's server, which Karvelo.exe
+// needs for every file, as little as it can.
+HWND MessageBoxOf(DWORD process) {
+  for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box;
+       box = FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(box, &owner);
+    if (owner == process && IsWindowVisible(box)) return box;
+  }
+  return nullptr;
+}
+
 // Seconds of Karvelo.exe's run over the files, from the click to the closing box.
 double WindowRun(const test_support::TempFolder& folder) {
   test_support::Process karvelo(test_support::ProgramFolder() / L"Karvelo.exe", {folder.path()});
@@ -162,7 +261,7 @@ double WindowRun(const test_support::TempFolder& folder) {
   const DWORD id = GetProcessId(karvelo.handle());
   HWND main = WaitFor([&] { return FindTopWindow(id, win::kMainClass); }, 120);
   if (!main) Fail("Karvelo.exe showed no main window");
-  auto item = [&](int control) { return GetDlgItem(main, control); };
+  auto item = [&](int control) { return test_support::FindControl(main, control); };
   WaitForInputIdle(karvelo.handle(), 30000);
   if (SendMessageW(item(win::kIdBoxFiles), LB_GETCOUNT, 0, 0) != kFiles)
     Fail("Karvelo.exe did not list every file of the folder");
@@ -175,7 +274,7 @@ double WindowRun(const test_support::TempFolder& folder) {
 
   const Clock::time_point start = Clock::now();
   PostMessageW(item(win::kIdBtnExec), BM_CLICK, 0, 0);
-  HWND box = WaitFor([&] { return FindTopWindow(id, L"#32770"); }, 3600);
+  HWND box = WaitFor([&] { return MessageBoxOf(id); }, 3600);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (!box) Fail("Karvelo.exe's run showed no closing box");
   const std::string caption = TextOf(box), text = BoxText(box);
@@ -230,14 +329,22 @@ int main() {
   WindowRun(folder);
   CheckFiles(folder, expected, "window");
 
-  std::vector<double> core, window;
-  std::printf("\n%-10s %10s %10s\n", "round", "core s", "window s");
+  std::vector<double> core, window, floor;
+  std::printf("\n%-10s %10s %10s %10s\n", "round", "core s", "window s", "floor s");
   for (long round = 0; round < kRepetitions; ++round) {
-    double core_seconds = 0, window_seconds = 0;
-    for (int turn = 0; turn < 2; ++turn) {
+    double core_seconds = 0, window_seconds = 0, floor_seconds = 0;
+    // The three sides take turns in going first.
+    const char* const kOrders[] = {"c,w,f", "w,f,c", "f,c,w"};
+    const std::string order = kOrders[round % 3];
+    for (const char side : order) {
+      if (side == ',') continue;
+      if (side == 'f') {
+        floor_seconds = ReportFloor();
+        continue;
+      }
       PrepareFiles(folder);
       Sleep(200);
-      if ((turn == 0) == (round % 2 == 0)) {
+      if (side == 'c') {
         core_seconds = CoreRun(folder);
         CheckFiles(folder, expected, "core");
       } else {
@@ -247,20 +354,27 @@ int main() {
     }
     core.push_back(core_seconds);
     window.push_back(window_seconds);
-    std::printf("%-10s %10.3f %10.3f\n",
-                (std::to_string(round + 1) + (round % 2 == 0 ? " c,w" : " w,c")).c_str(),
-                core_seconds, window_seconds);
+    floor.push_back(floor_seconds);
+    std::printf("%-10s %10.3f %10.3f %10.3f\n", (std::to_string(round + 1) + " " + order).c_str(),
+                core_seconds, window_seconds, floor_seconds);
     std::fflush(stdout);
   }
 
-  std::printf("\n%-14s %10s %10s\n", "", "median s", "min s");
-  std::printf("%-14s %10.3f %10.3f\n", "core", Median(core), Least(core));
-  std::printf("%-14s %10.3f %10.3f\n", "window", Median(window), Least(window));
-  std::printf("%-14s %10.2f %10.2f\n", "window / core", Median(window) / Median(core),
+  std::vector<double> core_and_floor;
+  for (std::size_t i = 0; i < core.size(); ++i) core_and_floor.push_back(core[i] + floor[i]);
+  std::printf("\n%-22s %10s %10s\n", "", "median s", "min s");
+  std::printf("%-22s %10.3f %10.3f\n", "core", Median(core), Least(core));
+  std::printf("%-22s %10.3f %10.3f\n", "window", Median(window), Least(window));
+  std::printf("%-22s %10.3f %10.3f\n", "report floor", Median(floor), Least(floor));
+  std::printf("%-22s %10.2f %10.2f\n", "window / core", Median(window) / Median(core),
               Least(window) / Least(core));
+  std::printf("%-22s %10.2f %10.2f\n", "window / (core+floor)",
+              Median(window) / Median(core_and_floor), Least(window) / Least(core_and_floor));
+  std::printf("%-22s %10.3f %10.3f\n", "floor ms per file", Median(floor) * 1000 / kFiles,
+              Least(floor) * 1000 / kFiles);
   std::printf(
-      "\n%ld repetitions (c,w: core first) after one unclocked round of each; every file\n"
-      "checked after each run.\n",
+      "\n%ld repetitions (c: core, w: window, f: report floor, in the order run) after one\n"
+      "unclocked round of core and window; every file checked after each run.\n",
       kRepetitions);
   return 0;
 }

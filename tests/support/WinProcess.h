@@ -8,6 +8,7 @@
 // and finding and reading the windows of a program so started:
 //   HWND main = FindTopWindow(process_id, win::kMainClass);  // null until it shows
 //   TextOf(main) == "Karvelo v1.1 ..."
+//   HWND list = FindControl(main, win::kIdBoxFiles);  // in its group box
 #pragma once
 
 #include <windows.h>
@@ -158,6 +159,25 @@ inline HWND FindTopWindow(DWORD process, const wchar_t* type) {
           return FALSE;
         }
         return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The control with the ID `id` anywhere below `window` (in a group box or
+// panel too), or null.
+inline HWND FindControl(HWND window, int id) {
+  struct Search {
+    int id;
+    HWND found = nullptr;
+  } search{id};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        if (GetDlgCtrlID(child) != s.id) return TRUE;
+        s.found = child;
+        return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;

@@ -5,15 +5,12 @@
 // gauge for its values, and checks the files on disk.
 #include <windows.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "KarveloDriver.h"
 #include "PortableFileHelpers.h"
 #include "WinProcess.h"
 #include "batch/Platform.h"
@@ -22,6 +19,7 @@
 
 namespace {
 
+using namespace karvelo_driver;
 using test_support::FindTopWindow;
 using test_support::ReadFile;
 using test_support::TempFolder;
@@ -33,109 +31,6 @@ const std::string kPage =
 const std::string kPageNoFont =
     "<P>Gr\xC3\xBC\xC3\x9F"
     "e</P>\r\n";
-
-// Waits up to 30 s for `holds` to turn true; whether it did.
-bool WaitUntil(const std::function<bool()>& holds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
-// Waits up to 30 s for `found` to give a window; null when none came.
-HWND WaitFor(const std::function<HWND()>& found) {
-  HWND window = nullptr;
-  WaitUntil([&] { return (window = found()) != nullptr; });
-  return window;
-}
-
-// The colours the screen shows inside `control`, as COLORREFs.
-std::set<COLORREF> ColoursOf(HWND control) {
-  RECT box{};
-  GetWindowRect(control, &box);
-  HDC screen = GetDC(nullptr);
-  std::set<COLORREF> colours;
-  for (LONG y = box.top; y < box.bottom; ++y)
-    for (LONG x = box.left; x < box.right; ++x) colours.insert(GetPixel(screen, x, y));
-  ReleaseDC(nullptr, screen);
-  return colours;
-}
-
-// A message box as the user sees it.
-struct Box {
-  std::string caption, text;
-  std::vector<std::string> buttons;
-};
-
-class KarveloWindow {
- public:
-  explicit KarveloWindow(const std::vector<std::string>& arguments)
-      : process_(test_support::ProgramFolder() / L"Karvelo.exe", arguments) {
-    process_id_ = GetProcessId(process_.handle());
-    main_ = WaitFor([&] { return FindTopWindow(process_id_, win::kMainClass); });
-  }
-  ~KarveloWindow() {
-    if (WaitForSingleObject(process_.handle(), 0) == WAIT_TIMEOUT)
-      TerminateProcess(process_.handle(), 1);
-  }
-
-  HWND main() const { return main_; }
-  DWORD process_id() const { return process_id_; }
-  HWND Item(int id) const { return GetDlgItem(main_, id); }
-  void Click(int id) { PostMessageW(Item(id), BM_CLICK, 0, 0); }
-  void Check(int id, bool on) {
-    SendMessageW(Item(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
-  std::string Status() const { return TextOf(Item(win::kIdLblStatus)); }
-  LRESULT GaugePosition() const {
-    return SendMessageW(Item(win::kIdGauge), win::kGaugeGetPosition, 0, 0);
-  }
-  LRESULT GaugeMaximum() const {
-    return SendMessageW(Item(win::kIdGauge), win::kGaugeGetMaximum, 0, 0);
-  }
-  int ClientHeight() const {
-    RECT client;
-    GetClientRect(main_, &client);
-    return client.bottom;
-  }
-
-  // Waits for the next message box, reads it and answers with `button`.
-  Box Answer(int button) {
-    HWND box = WaitFor([&] { return FindTopWindow(process_id_, L"#32770"); });
-    Box seen;
-    if (!box) return seen;
-    seen.caption = TextOf(box);
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM data) -> BOOL {
-          auto& b = *reinterpret_cast<Box*>(data);
-          wchar_t type[64] = {};
-          GetClassNameW(child, type, 64);
-          const std::string text = TextOf(child);
-          if (wcscmp(type, L"Button") == 0 && IsWindowVisible(child)) b.buttons.push_back(text);
-          if (wcscmp(type, L"Static") == 0 && text.size() > b.text.size()) b.text = text;
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&seen));
-    PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
-    WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
-    return seen;
-  }
-
-  DWORD WaitForEnd() {
-    WaitForSingleObject(process_.handle(), 30000);
-    DWORD code = 0xFFFFFFFF;
-    GetExitCodeProcess(process_.handle(), &code);
-    return code;
-  }
-
- private:
-  test_support::Process process_;
-  DWORD process_id_ = 0;
-  HWND main_ = nullptr;
-};
 
 TEST(KarveloExe, RunsWithBackupsAsksOnTheSecondRunAndShowsAbout) {
   TempFolder dir;
@@ -181,6 +76,17 @@ TEST(KarveloExe, RunsWithBackupsAsksOnTheSecondRunAndShowsAbout) {
   EXPECT_EQ(first_copy.caption, texts::kErrorCaption);
   EXPECT_EQ(first_copy.text, texts::BackupFailedMessage(dir / "backup_a.html"));
   karvelo.Answer(IDOK);
+  // While the run waits at its question, the disabled groups lock what they
+  // hold; the stylesheet group and the About and exit buttons stay usable.
+  ASSERT_NE(WaitFor([&] { return FindTopWindow(karvelo.process_id(), L"#32770"); }), nullptr);
+  for (const int id :
+       {win::kIdGroupBox1, win::kIdBoxFiles, win::kIdBtnAddItem, win::kIdBtnRemoveItem,
+        win::kIdGroupBox2, win::kIdCheckFont, win::kIdCheckAlign, win::kIdGroupBox3,
+        win::kIdCheckBackUp, win::kIdEdBackUpPrefix, win::kIdBtnExec})
+    EXPECT_FALSE(IsWindowEnabled(karvelo.Item(id))) << id;
+  for (const int id : {win::kIdGroupBox4, win::kIdCheckDelCss, win::kIdEdLinkHref, win::kIdBtnAbout,
+                       win::kIdBtnExit})
+    EXPECT_TRUE(IsWindowEnabled(karvelo.Item(id))) << id;
   const Box question = karvelo.Answer(IDNO);
   EXPECT_EQ(question.caption, texts::kWarningCaption);
   EXPECT_EQ(question.text, texts::kBackupErrorsContinue);
@@ -199,8 +105,8 @@ TEST(KarveloExe, RunsWithBackupsAsksOnTheSecondRunAndShowsAbout) {
             "ber Karvelo");
   EXPECT_FALSE(IsWindowEnabled(karvelo.main())) << "the About window is modal";
   // The logo is drawn: a picture, not an empty frame.
-  EXPECT_TRUE(
-      WaitUntil([&] { return ColoursOf(GetDlgItem(about, win::kIdAboutLogo)).size() > 20; }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ColoursOf(test_support::FindControl(about, win::kIdAboutLogo)).size() > 20; }));
   PostMessageW(about, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(about); }));
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(karvelo.main()) != FALSE; }));
