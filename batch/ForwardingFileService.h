@@ -15,8 +15,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "batch/FileService.h"
 
@@ -41,6 +43,9 @@ class ForwardingFileService : public FileService {
   void SyncFolders() override { inner_.SyncFolders(); }
   [[nodiscard]] bool IsMarkedBackup(const std::string& path) override {
     return inner_.IsMarkedBackup(path);
+  }
+  void SetListedRegularFiles(std::shared_ptr<const PathSet> paths) override {
+    inner_.SetListedRegularFiles(std::move(paths));
   }
 
  protected:

@@ -98,6 +98,12 @@ RestoreResult RunRestore(RunHost& window, Platform& platform, FileService& files
                          const std::vector<std::string>& entries, const FileLookup& exists) {
   if (entries.empty()) return {};
   const std::string prefix = window.BackUpPrefix();
+  // A prefix out of the files' folders would restore a page from another.
+  if (!BackupPrefixStaysInFolder(prefix)) {
+    platform.ShowMessage(texts::UnsafeBackupPrefixMessage(prefix), MessageKind::Error,
+                         MessageButtons::Ok);
+    return {};
+  }
   const std::vector<RestoreItem> items = FindBackups(entries, prefix, exists);
   int with_backup = 0;
   for (const RestoreItem& item : items) with_backup += item.has_backup ? 1 : 0;

@@ -87,7 +87,9 @@ RestoreResult RestoreFiles(RunHost& window, Platform& platform, FileService& fil
 // The main window's "Aus Sicherheitskopien wiederherstellen..." over
 // `entries` (the selected entries, or all when none is selected), with the
 // window's backup prefix:
-//  1. nothing when `entries` is empty; the warning NoBackupsMessage when no
+//  1. nothing when `entries` is empty; the error UnsafeBackupPrefixMessage
+//     when the prefix leads out of the files' folders
+//     (BackupPrefixStaysInFolder); the warning NoBackupsMessage when no
 //     entry has a backup;
 //  2. the question RestoreQuestion (warning, Ja/Nein/Abbrechen); any answer
 //     but Ja ends it, nothing written;

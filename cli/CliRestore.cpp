@@ -33,7 +33,8 @@ std::string Summary(const CliOptions& options, const RunTally& tally, int failed
 }  // namespace
 
 int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& options,
-                      Console& console, int earlier_failures) {
+                      Console& console, int earlier_failures,
+                      std::shared_ptr<const batch::FileService::PathSet> listed_regular) {
   const std::vector<batch::RestoreItem> items =
       batch::FindBackups(files, options.backup_prefix, batch::IsRegularFile);
   if (!options.keep_going) {
@@ -54,6 +55,7 @@ int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& o
   const batch::StaleTemporaries stale =
       options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
   const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
+  system->SetListedRegularFiles(std::move(listed_regular));
   DryRunFileService dry_run(*system);
   RunTally tally;
   // The command's messages give the system's reason.

@@ -12,16 +12,22 @@
 //   // stdout: "Ergebnis: 3 wiederhergestellt, 1 unverändert, 0 fehlgeschlagen."
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "batch/FileService.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 
 namespace cli {
 
 // `earlier_failures`: folders that could not be read, counted as failed.
-int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& options,
-                      Console& console, int earlier_failures);
+// `listed_regular`: the files a folder walk listed as regular files, which
+// are not restored through a link that took their place since.
+int RunRestoreCommand(
+    const std::vector<std::string>& files, const CliOptions& options, Console& console,
+    int earlier_failures,
+    std::shared_ptr<const batch::FileService::PathSet> listed_regular = nullptr);
 
 }  // namespace cli

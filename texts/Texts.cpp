@@ -127,6 +127,37 @@ std::string BackupsLeftOutCount(int count, std::string_view prefix) {
          "...) in Ordnern ausgelassen.";
 }
 
+std::string LinkOutsideNote(std::string_view link, std::string_view target) {
+  return "Verknüpfung " + std::string(link) + " führt nach " + std::string(target) +
+         ", außerhalb der genannten Ordner, und wird übergangen.";
+}
+
+std::string LinkSinceListedMessage(std::string_view path) {
+  return "Datei " + std::string(path) +
+         " war beim Auflisten eine Datei und ist jetzt eine Verknüpfung; sie wird nicht verfolgt";
+}
+
+std::string UnsafeBackupPrefixMessage(std::string_view prefix) {
+  return "Das Dateiprefix \"" + std::string(prefix) +
+         "\" führt aus dem Ordner der Datei hinaus: es darf einen Unterordner nennen "
+         "(\"alt/\"), aber weder mit einem Laufwerk oder Trennzeichen beginnen noch \"..\" "
+         "enthalten.";
+}
+
+std::string BackupsNotListedNote(int count, std::string_view prefix) {
+  return std::to_string(count) + (count == 1 ? " Sicherheitskopie (" : " Sicherheitskopien (") +
+         std::string(prefix) + (count == 1 ? "...) wurde" : "...) wurden") +
+         " nicht in die Liste aufgenommen.";
+}
+
+std::string LinksNotListedNote(int count) {
+  return std::to_string(count) +
+         (count == 1 ? " Verknüpfung führt ins Leere oder zu einer Datei, die keinem Muster "
+                       "entspricht, und wurde übergangen."
+                     : " Verknüpfungen führen ins Leere oder zu Dateien, die keinem Muster "
+                       "entsprechen, und wurden übergangen.");
+}
+
 std::string WarningLine(std::string_view text) {
   return Joined(kWarningCaption, ": ") + std::string(text);
 }

@@ -58,15 +58,16 @@ std::string Joined(const std::vector<std::string>& lines) {
 // default.
 const std::string kWithStylesheets = "*.htm,*.html,*.php3,*.css";
 
-// A run with backups, then a restore, gives back every file byte for byte;
-// the backups stay, and in the folder walk they are not restored themselves
-// (the restore would fail for want of backup_backup_... otherwise).
+// A run with backups of every file (--rewrite-all, as the window makes
+// them), then a restore, gives back every file byte for byte; the backups
+// stay, and in the folder walk they are not restored themselves (the
+// restore would fail for want of backup_backup_... otherwise).
 TEST(CliRestore, RunThenRestoreGivesBackEveryByte) {
   test_support::TempFolder root(test_support::FastTempBase());
   Make(root, kSite);
-  const CliResult run =
-      RunKarveloCli({"--backup", "--include", kWithStylesheets, "--remove-font", "--remove-align",
-                     "--remove-stylesheet", "--add-stylesheet", "neu.css", root.path()});
+  const CliResult run = RunKarveloCli({"--backup", "--rewrite-all", "--include", kWithStylesheets,
+                                       "--remove-font", "--remove-align", "--remove-stylesheet",
+                                       "--add-stylesheet", "neu.css", root.path()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const Tree edited = Read(root, kSite);
   for (const char* name : {"crlf.html", "nul.htm", "latin1.html", "caf\xe9.html"})

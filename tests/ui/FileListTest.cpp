@@ -68,7 +68,8 @@ QByteArray ReadBytes(const QByteArray& path) {
   return bytes;
 }
 
-// The site every drop test starts from:
+// The site every drop test starts from (a folder gives its pages alone, each
+// file once):
 //   site/b.html  site/a.HTM  site/notes.txt  site/link.html -> b.html
 //   site/sub/c.css  site/sub/e.jpg  site/sub/deep/d.php3
 //   site/loop -> site (a link to a folder: not followed)
@@ -189,19 +190,19 @@ void FileListTest::drop_data() {
   QTest::addColumn<QList<QByteArray>>("dropped");  // under site/; "" is site itself
   QTest::addColumn<QList<QByteArray>>("want");     // under site/
 
-  const QList<QByteArray> site_files{"a.HTM", "b.html", "link.html", "sub/c.css",
-                                     "sub/deep/d.php3"};
-  QTest::newRow("nested folder: matching files sorted by bytes, no folder link followed")
+  // The pages alone: no stylesheet, and link.html is b.html once more.
+  const QList<QByteArray> site_files{"a.HTM", "b.html", "sub/deep/d.php3"};
+  QTest::newRow("nested folder: pages sorted by bytes, each file once, no folder link followed")
       << QList<QByteArray>{} << QList<QByteArray>{""} << site_files;
   QTest::newRow("files in drop order, any type")
       << QList<QByteArray>{} << QList<QByteArray>{"sub/e.jpg", "b.html"}
       << QList<QByteArray>{"sub/e.jpg", "b.html"};
   QTest::newRow("listed paths and repeats in one drop are skipped")
       << QList<QByteArray>{"b.html"} << QList<QByteArray>{"sub/c.css", "", "sub/c.css"}
-      << QList<QByteArray>{"b.html", "sub/c.css", "a.HTM", "link.html", "sub/deep/d.php3"};
+      << QList<QByteArray>{"b.html", "sub/c.css", "a.HTM", "sub/deep/d.php3"};
   QTest::newRow("a subfolder, then the whole folder")
       << QList<QByteArray>{} << QList<QByteArray>{"sub", ""}
-      << QList<QByteArray>{"sub/c.css", "sub/deep/d.php3", "a.HTM", "b.html", "link.html"};
+      << QList<QByteArray>{"sub/deep/d.php3", "a.HTM", "b.html"};
 }
 
 void FileListTest::drop() {
@@ -268,8 +269,7 @@ void FileListTest::menuAddsFolder() {
   QCOMPARE(shown, (QStringList{UiText(texts::kAddFolderMenu), UiText(texts::kClearListMenu),
                                UiText(texts::kPreviewMenu), UiText(texts::kRestoreMenu)}));
   QCOMPARE(title, UiText(texts::kFolderDialogTitle));
-  QCOMPARE(Entries(*window_),
-           Under(site, {"b.html", "a.HTM", "link.html", "sub/c.css", "sub/deep/d.php3"}));
+  QCOMPARE(Entries(*window_), Under(site, {"b.html", "a.HTM", "sub/deep/d.php3"}));
 }
 
 void FileListTest::menuClearsList() {
@@ -425,7 +425,7 @@ void FileListTest::inputsLockedDuringRun() {
   QCOMPARE(Entries(*window_), Under(site, {"b.html", "a.HTM"}));
   // Afterwards the same inputs work again.
   QVERIFY(Drop(List(), {site + "/sub"}));
-  QCOMPARE(List()->count(), 4);
+  QCOMPARE(List()->count(), 3);
 }
 
 void FileListTest::startsWithArguments() {
@@ -450,7 +450,7 @@ void FileListTest::startsWithArguments() {
   guard.start(5000);
   QCOMPARE(ui::RunMainWindow({site + "/sub/e.jpg", site + "/sub", site + "/sub/c.css"}), 0);
   QVERIFY(visible);
-  QCOMPARE(listed, Under(site, {"sub/e.jpg", "sub/c.css", "sub/deep/d.php3"}));
+  QCOMPARE(listed, Under(site, {"sub/e.jpg", "sub/deep/d.php3", "sub/c.css"}));
 }
 
 void FileListTest::programPrintsHelpAndVersion_data() {

@@ -317,15 +317,17 @@ class AddPathsTest : public MainPresenterTest {
   test_support::TempFolder dir;
 };
 
-TEST_F(AddPathsTest, FolderGivesItsMatchingFilesSortedAndSkipsListedOnes) {
+TEST_F(AddPathsTest, FolderGivesItsPagesSortedAndSkipsListedOnes) {
   const std::string c_css = Path("sub") + batch::kPathSeparator + "c.css";
   view.entries = {Path("b.html")};
-  const std::vector<std::string> unreadable =
+  const window::AddedPaths added =
       presenter.AddPaths({dir.path(), Path("bild.jpg"), c_css, Path("fehlt.html")});
-  EXPECT_THAT(unreadable, IsEmpty());
-  // A named file is listed whatever its type; a missing one too (the run
+  EXPECT_THAT(added.unreadable, IsEmpty());
+  EXPECT_THAT(added.note, IsEmpty());
+  // A folder gives its pages alone; a named file is listed whatever its
+  // type (a stylesheet chosen by hand too), a missing one as well (the run
   // reports it); one path is never listed twice by an addition.
-  EXPECT_THAT(view.entries, ElementsAre(Path("b.html"), Path("a.HTM"), c_css, Path("bild.jpg"),
+  EXPECT_THAT(view.entries, ElementsAre(Path("b.html"), Path("a.HTM"), Path("bild.jpg"), c_css,
                                         Path("fehlt.html")));
   EXPECT_THAT(log, IsEmpty());
 }
@@ -336,7 +338,7 @@ TEST_F(AddPathsTest, DropAndMenuFolderAddTheSameWay) {
 
   view.folder_choices = {{dir.path()}};
   presenter.ListActionChosen(window::ListAction::kAddFolder);
-  EXPECT_EQ(view.entries.size(), 3u);
+  EXPECT_EQ(view.entries.size(), 2u);
   // The next folder chooser starts in the chosen folder's parent.
   presenter.ListActionChosen(window::ListAction::kAddFolder);
   EXPECT_THAT(log, ElementsAre("ChooseFolders()",
