@@ -175,6 +175,10 @@ int FinishCheck(const CliOptions& options, const RunTally& tally, int failed, bo
 
 }  // namespace
 
+std::vector<std::string> CollectRunFiles(const CliOptions& options) {
+  return CollectEntries(options).files;
+}
+
 int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   switch (parsed.action) {
