@@ -25,9 +25,8 @@ namespace cli {
 // `earlier_failures`: folders that could not be read, counted as failed.
 // `listed_regular`: the files a folder walk listed as regular files, which
 // are not restored through a link that took their place since.
-int RunRestoreCommand(
-    const std::vector<std::string>& files, const CliOptions& options, Console& console,
-    int earlier_failures,
-    std::shared_ptr<const batch::FileService::PathSet> listed_regular = nullptr);
+int RunRestoreCommand(const std::vector<std::string>& files, const CliOptions& options,
+                      Console& console, int earlier_failures,
+                      std::shared_ptr<const batch::FileService::PathSet> listed_regular = nullptr);
 
 }  // namespace cli

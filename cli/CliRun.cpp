@@ -229,8 +229,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   if (!list.unreadable_folders.empty() && !options.keep_going) return kExitFileFailed;
   if (options.restore) {
     return RunRestoreCommand(list.files, options, console,
-                             static_cast<int>(list.unreadable_folders.size()),
-                             list.listed_regular);
+                             static_cast<int>(list.unreadable_folders.size()), list.listed_regular);
   }
 
   // Backups only where the run changes something, unless every file is

@@ -330,9 +330,14 @@ mehrfach genannt wird, wird nur einmal bearbeitet.
 
 Verknüpfungen in Ordnern: zu Ordnern werden nie verfolgt. Eine Verknüpfung zu
 einer Datei zählt nur, wenn auch die Datei, zu der sie führt, zu den Mustern
-passt; bearbeitet wird diese Datei, auch über mehrere Verknüpfungen nur
-einmal. Eine Verknüpfung, die ins Leere führt, wird mit einem Hinweis, der
-sie nennt, übergangen; der Lauf geht weiter.
+passt und in einem der genannten Ordner liegt (alle Verknüpfungen auf dem Weg
+aufgelöst); bearbeitet wird diese Datei, auch über mehrere Verknüpfungen nur
+einmal. Eine Verknüpfung, die aus den genannten Ordnern hinausführt, wird mit
+einem Hinweis, der sie und ihr Ziel nennt, übergangen, eine, die ins Leere
+führt, mit einem Hinweis, der sie nennt; der Lauf geht weiter. Einzeln
+genannte Dateien gelten immer, auch Verknüpfungen. Eine Datei, die im Ordner
+eine Datei war und beim Laden eine Verknüpfung ist, wird abgelehnt.
+Das Fenster nimmt Ordner nach derselben Regel in seine Liste auf.
 
 Sicherheitskopien in Ordnern: eine Datei PRÄFIX+NAME gilt nur dann als Kopie
 eines früheren Laufs, wenn NAME daneben liegt; dann wird sie ausgelassen und
@@ -361,10 +366,16 @@ Auswahl in Ordnern:
                                getrennt (find -print0, git ls-files -z)
 
 Sicherheitskopien:
-      --backup                 vor dem Bearbeiten jede Datei in ihren Ordner
-                               kopieren, unter PRÄFIX und ihrem Namen; eine
-                               vorhandene Kopie wird nie überschrieben
-      --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_).
+      --backup                 vor dem Bearbeiten jede Datei, die der Lauf
+                               ändern wird, in ihren Ordner kopieren, unter
+                               PRÄFIX und ihrem Namen (ein erster Durchgang
+                               im Speicher zeigt, welche; mit --rewrite-all
+                               jede Datei); eine vorhandene Kopie wird nie
+                               überschrieben
+      --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_);
+                               darf einen Unterordner nennen (alt/), aber
+                               nicht absolut sein oder .. enthalten (Exit-
+                               Code 2).
                                Eine Datei PRÄFIX+NAME in einem Ordner, neben
                                der NAME liegt, gilt als Kopie eines früheren
                                Laufs und wird ausgelassen (auch ohne

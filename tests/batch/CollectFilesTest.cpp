@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,11 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
                  .named = {"s"},
                  .entries = {"s/a.html", "s/backup_a.html"},
                  .listed_regular = {"s/a.html", "s/backup_a.html"}},
-        RuleCase{.name = "LinkInsideToInsideIsTakenOnce",
-                 .tree = {{"s/a.html", "x"}, {"s/sub/l.html", "->../a.html"}, {"s/z.htm", "->a.html"}},
-                 .named = {"s"},
-                 .entries = {"s/a.html"},
-                 .listed_regular = {"s/a.html"}},
+        RuleCase{
+            .name = "LinkInsideToInsideIsTakenOnce",
+            .tree = {{"s/a.html", "x"}, {"s/sub/l.html", "->../a.html"}, {"s/z.htm", "->a.html"}},
+            .named = {"s"},
+            .entries = {"s/a.html"},
+            .listed_regular = {"s/a.html"}},
         RuleCase{.name = "LinkInsideToAPageNotOtherwiseListed",
                  .tree = {{"s/deep/a.php3", "x"}, {"s/l.html", "->deep/a.php3"}},
                  .named = {"s/l.html", "s"},
@@ -225,10 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
                  .named = {"site"},
                  .entries = {"site/a.html"},
                  .listed_regular = {"site/a.html"}},
-        RuleCase{.name = "DirectlyNamedLinkIsTakenWhereverItLeads",
-                 .tree = {{"s/a.html", "x"}, {"s/l.html", "->../t/notes.txt"}, {"t/notes.txt", "x"}},
-                 .named = {"s/l.html"},
-                 .entries = {"s/l.html"}},
+        RuleCase{
+            .name = "DirectlyNamedLinkIsTakenWhereverItLeads",
+            .tree = {{"s/a.html", "x"}, {"s/l.html", "->../t/notes.txt"}, {"t/notes.txt", "x"}},
+            .named = {"s/l.html"},
+            .entries = {"s/l.html"}},
         RuleCase{.name = "DanglingLinkIsNoted",
                  .tree = {{"s/a.html", "x"}, {"s/weg.html", "->fehlt.html"}},
                  .named = {"s"},

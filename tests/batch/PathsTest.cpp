@@ -65,20 +65,19 @@ TEST_P(BackupPrefix, StaysInTheFilesFolderOrIsRefused) {
       << GetParam().prefix;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Everywhere, BackupPrefix,
-    testing::Values(PrefixCase{"Default", "backup_", true},
-                    PrefixCase{"Empty", "", true},
-                    PrefixCase{"Subfolder", "sub/", true},
-                    PrefixCase{"SubfolderAndName", "alt/neu/backup_", true},
-                    PrefixCase{"DotsInsideAName", "..backup", true},
-                    PrefixCase{"CurrentFolder", "./x_", true},
-                    PrefixCase{"Absolute", "/tmp/", false},
-                    PrefixCase{"Parent", "../", false},
-                    PrefixCase{"TwoUp", "../../x", false},
-                    PrefixCase{"ParentInTheMiddle", "a/../b", false},
-                    PrefixCase{"ParentAtTheEnd", "a/..", false}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Everywhere, BackupPrefix,
+                         testing::Values(PrefixCase{"Default", "backup_", true},
+                                         PrefixCase{"Empty", "", true},
+                                         PrefixCase{"Subfolder", "sub/", true},
+                                         PrefixCase{"SubfolderAndName", "alt/neu/backup_", true},
+                                         PrefixCase{"DotsInsideAName", "..backup", true},
+                                         PrefixCase{"CurrentFolder", "./x_", true},
+                                         PrefixCase{"Absolute", "/tmp/", false},
+                                         PrefixCase{"Parent", "../", false},
+                                         PrefixCase{"TwoUp", "../../x", false},
+                                         PrefixCase{"ParentInTheMiddle", "a/../b", false},
+                                         PrefixCase{"ParentAtTheEnd", "a/..", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 #ifdef _WIN32
 INSTANTIATE_TEST_SUITE_P(
@@ -88,15 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PrefixCase{"BackslashParentInTheMiddle", "a\\..\\b", false},
                     PrefixCase{"LeadingBackslash", "\\x", false},
                     PrefixCase{"Drive", "C:\\tmp\\", false},
-                    PrefixCase{"DriveRelative", "C:x", false},
-                    PrefixCase{"Stream", "x:", false}),
+                    PrefixCase{"DriveRelative", "C:x", false}, PrefixCase{"Stream", "x:", false}),
     [](const auto& row) { return std::string(row.param.name); });
 #else
-INSTANTIATE_TEST_SUITE_P(
-    Posix, BackupPrefix,
-    testing::Values(PrefixCase{"BackslashIsAName", "..\\", true},
-                    PrefixCase{"ColonIsAName", "x:", true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Posix, BackupPrefix,
+                         testing::Values(PrefixCase{"BackslashIsAName", "..\\", true},
+                                         PrefixCase{"ColonIsAName", "x:", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 #endif
 
 TEST(EnsureTrailingSeparator, AddsOneSeparatorOnlyWhenMissing) {

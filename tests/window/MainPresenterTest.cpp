@@ -372,8 +372,7 @@ class FolderRuleTest : public MainPresenterTest, public ::testing::WithParamInte
     test_support::fs::create_symlink("../other/x.html",
                                      test_support::NativePath(Path("site/out.html")));
     test_support::fs::create_symlink("../other", test_support::NativePath(Path("site/door")));
-    test_support::fs::create_symlink("door/x.html",
-                                     test_support::NativePath(Path("site/via.htm")));
+    test_support::fs::create_symlink("door/x.html", test_support::NativePath(Path("site/via.htm")));
     test_support::fs::create_symlink("weg.html", test_support::NativePath(Path("site/dead.html")));
 #endif
   }
@@ -484,8 +483,8 @@ TEST_F(AddPathsTest, PageSwappedForALinkAfterListingIsNotFollowed) {
 
   real.ExecClicked();
 
-  EXPECT_THAT(log, ::testing::Contains("ShowError(" + texts::LinkSinceListedMessage(Path("b.html")) +
-                                       ".)"));
+  EXPECT_THAT(log, ::testing::Contains("ShowError(" +
+                                       texts::LinkSinceListedMessage(Path("b.html")) + ".)"));
   EXPECT_EQ(test_support::ReadFile(elsewhere / "notes.txt"), "<FONT>geheim</FONT>");
 
   // Chosen by hand in the open dialog, the same link is the user's choice.
