@@ -173,6 +173,7 @@ class FileListTest : public QObject {
   void drop_data();
   void drop();
   void dropOfNothingLocalIsRefused();
+  void dropTellsWhatTheFolderRuleLeftOut();
   void menuAddsFolder();
   void menuClearsList();
   void deleteKey_data();
@@ -237,6 +238,35 @@ void FileListTest::dropOfNothingLocalIsRefused() {
   QVERIFY(!drop.isAccepted());
   QCOMPARE(List()->count(), 0);
   delete mime;
+}
+
+void FileListTest::dropTellsWhatTheFolderRuleLeftOut() {
+  // One information box per drop: the backups by the window's prefix and the
+  // link that leads out of the dropped folder, with its target.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QByteArray site = MakeSite(dir);
+  MakeFile(site + "/backup_b.html");
+  MakeFile(QFile::encodeName(dir.path()) + "/draussen.html");
+  std::filesystem::create_symlink("../draussen.html", (site + "/raus.html").toStdString());
+  ShowWindow();
+
+  QStringList texts;
+  ModalAnswerer answers;
+  answers.Then([&](QWidget* box) {
+    texts << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+    static_cast<QDialog*>(box)->accept();
+  });
+  QVERIFY(Drop(List(), {site}));
+  QVERIFY(answers.AllAnswered());
+  const QByteArray target =
+      QByteArray::fromStdString(std::filesystem::canonical(dir.path().toStdString()).string()) +
+      "/draussen.html";
+  QCOMPARE(texts, QStringList{UiText(texts::BackupsNotListedNote(1, "backup_") + "\n" +
+                                     std::string(texts::kLinksOutsideNotListed) + "\n" +
+                                     (site + "/raus.html").toStdString() + " -> " +
+                                     target.toStdString())});
+  QCOMPARE(Entries(*window_), Under(site, {"a.HTM", "b.html", "sub/deep/d.php3"}));
 }
 
 void FileListTest::menuAddsFolder() {
