@@ -20,8 +20,7 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 // component by component ("/site2/a" is not inside "/site").
 bool IsInside(const fs::path& target, const fs::path& folder) {
   auto t = target.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++t) {
-    if (f->empty()) continue;  // a trailing separator
+  for (auto f = folder.begin(); f != folder.end() && !f->empty(); ++f, ++t) {
     if (t == target.end() || *t != *f) return false;
   }
   return true;

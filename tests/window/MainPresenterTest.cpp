@@ -356,6 +356,9 @@ TEST_F(AddPathsTest, DropAndMenuFolderAddTheSameWay) {
 struct NamedCase {
   std::vector<std::string> named;
   std::vector<std::string> absent;  // what the folder rule leaves out here
+  // Left out where the tree holds its links (second names of one file,
+  // links out of the named folders).
+  std::vector<std::string> absent_with_links;
 };
 
 class FolderRuleTest : public MainPresenterTest, public ::testing::WithParamInterface<NamedCase> {
@@ -401,7 +404,12 @@ TEST_P(FolderRuleTest, WindowListsWhatTheCommandWalks) {
   const std::vector<std::string> walked = cli::CollectRunFiles(options);
   EXPECT_EQ(view.entries, walked);
   EXPECT_THAT(view.entries, ::testing::Contains(Path("site/backup_finish.html")));
-  for (const std::string& left_out : GetParam().absent)
+  std::vector<std::string> absent = GetParam().absent;
+#ifndef _WIN32
+  absent.insert(absent.end(), GetParam().absent_with_links.begin(),
+                GetParam().absent_with_links.end());
+#endif
+  for (const std::string& left_out : absent)
     EXPECT_THAT(view.entries, ::testing::Not(::testing::Contains(Path(left_out))));
 }
 
@@ -409,18 +417,14 @@ TEST_P(FolderRuleTest, WindowListsWhatTheCommandWalks) {
 // links out of the named folders neither, nor second names of one file.
 const std::vector<std::string> kNeverWalked = {"site/style.css", "site/backup_a.html",
                                                "site/sub/backup_c.php3", "site/notes.txt"};
-std::vector<std::string> NeverWalkedAnd(std::vector<std::string> more) {
-  more.insert(more.end(), kNeverWalked.begin(), kNeverWalked.end());
-  return more;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     NamedPaths, FolderRuleTest,
     ::testing::Values(
-        NamedCase{{"site"}, NeverWalkedAnd({"site/out.html", "site/via.htm", "site/sub/c.php3"})},
-        NamedCase{{"site/sub", "site", "site/sub/c.php3"}, NeverWalkedAnd({"site/out.html"})},
-        NamedCase{{"site", "other"}, NeverWalkedAnd({"site/via.htm", "other/x.html"})},
-        NamedCase{{"site/style.css", "site"}, {"site/out.html", "site/backup_a.html"}}));
+        NamedCase{{"site"}, kNeverWalked, {"site/out.html", "site/via.htm", "site/sub/c.php3"}},
+        NamedCase{{"site/sub", "site", "site/sub/c.php3"}, kNeverWalked, {"site/out.html"}},
+        NamedCase{{"site", "other"}, kNeverWalked, {"site/via.htm", "other/x.html"}},
+        NamedCase{{"site/style.css", "site"}, {"site/backup_a.html"}, {"site/out.html"}}));
 
 TEST_F(AddPathsTest, NoteTellsOnceWhatTheFolderRuleLeftOut) {
   test_support::WriteFile(Path("backup_b.html"), "");
