@@ -145,6 +145,16 @@ void RunBatch(RunHost& window, Platform& platform, FileService& files) {
     platform.ShowMessage(texts::kNoActionSelected, MessageKind::Warning, MessageButtons::Ok);
     return;
   }
+  // A prefix that leads out of the files' folders would put the backups,
+  // and a later restore's sources, anywhere: the run does not start.
+  if (window.BackUpChecked()) {
+    const std::string prefix = window.BackUpPrefix();
+    if (!BackupPrefixStaysInFolder(prefix)) {
+      platform.ShowMessage(texts::UnsafeBackupPrefixMessage(prefix), MessageKind::Error,
+                           MessageButtons::Ok);
+      return;
+    }
+  }
 
   window.EnableInputs(false);
   platform.SetBusyCursor(true);

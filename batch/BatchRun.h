@@ -3,6 +3,10 @@
 // reports, questions and closing messages. Synchronous; keeps no state from
 // one run to the next.
 //
+// Before anything is locked or copied, a backup prefix that would lead out
+// of the files' folders (BackupPrefixStaysInFolder) is refused with the
+// error UnsafeBackupPrefixMessage, and the run does not start.
+//
 // RunBatch reads the file list and each choice from `window` at the moment it
 // needs it, so a change made while the run processes pending events takes
 // effect at the next read. An error that leaves the run (a FileError from

@@ -1,8 +1,10 @@
 #include "batch/FileCollection.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "batch/Paths.h"
 
@@ -13,6 +15,29 @@ namespace fs = std::filesystem;
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the canonical path `target` is `folder` or lies below it, compared
+// component by component ("/site2/a" is not inside "/site").
+bool IsInside(const fs::path& target, const fs::path& folder) {
+  auto t = target.begin();
+  for (auto f = folder.begin(); f != folder.end() && !f->empty(); ++f, ++t) {
+    if (t == target.end() || *t != *f) return false;
+  }
+  return true;
+}
+
+bool IsInsideAny(const fs::path& target, const std::vector<std::string>& folders) {
+  return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+    return IsInside(target, ToFilesystemPath(folder));
+  });
+}
+
+// The path with every link resolved; empty when it cannot be resolved.
+std::string CanonicalOf(const std::string& path) {
+  std::error_code error;
+  const fs::path canonical = fs::canonical(ToFilesystemPath(path), error);
+  return error ? std::string() : FromFilesystemPath(canonical);
+}
 
 }  // namespace
 
@@ -71,7 +96,8 @@ bool IsFolder(const std::string& path) {
 }
 
 CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns,
-                            const FolderFilter& enter, LinkTargets links) {
+                            const FolderFilter& enter, LinkTargets links,
+                            const std::vector<std::string>& inside) {
   CollectedFiles result;
   if (!IsFolder(path)) {
     result.files.push_back(path);
@@ -100,15 +126,23 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
         if (fs::is_directory(entry.path(), type_error) ||
             !MatchesAnyPattern(FromFilesystemPath(entry.path().filename()), patterns))
           continue;
-        if (links == LinkTargets::Check) {
+        if (links == LinkTargets::Check || !inside.empty()) {
           std::error_code target_error;
           const fs::path target = fs::canonical(entry.path(), target_error);
-          if (target_error) {
+          if (links == LinkTargets::Check && target_error) {
             result.dangling_links.push_back(FromFilesystemPath(entry.path()));
             continue;
           }
-          if (!MatchesAnyPattern(FromFilesystemPath(target.filename()), patterns)) {
+          if (links == LinkTargets::Check &&
+              !MatchesAnyPattern(FromFilesystemPath(target.filename()), patterns)) {
             result.links_to_other_files.push_back(FromFilesystemPath(entry.path()));
+            continue;
+          }
+          // A link that leads nowhere is taken unchecked only with
+          // LinkTargets::List; one that leads out of the named folders never.
+          if (!inside.empty() && !target_error && !IsInsideAny(target, inside)) {
+            result.links_outside.emplace_back(FromFilesystemPath(entry.path()),
+                                              FromFilesystemPath(target));
             continue;
           }
         }
@@ -129,6 +163,89 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
   std::sort(result.links.begin(), result.links.end());
   std::sort(result.dangling_links.begin(), result.dangling_links.end());
   std::sort(result.links_to_other_files.begin(), result.links_to_other_files.end());
+  std::sort(result.links_outside.begin(), result.links_outside.end());
+  return result;
+}
+
+bool IsBackupByFolderRule(const std::string& file, std::string_view prefix) {
+  if (prefix.empty()) return false;
+  const std::string prefix_folder = ExtractFileDir(prefix);
+  const std::string prefix_name = ExtractFileName(prefix);
+  const std::string folder = ExtractFileDir(file);
+  const std::string name = ExtractFileName(file);
+  // The name after the prefix is the original's: it must not be empty.
+  if (name.size() <= prefix_name.size() || !name.starts_with(prefix_name)) return false;
+  if (!folder.ends_with(prefix_folder)) return false;
+  const std::string original_folder = folder.substr(0, folder.size() - prefix_folder.size());
+  // "alt/" names the subfolder alt of the original's folder, not "xalt/".
+  if (!prefix_folder.empty() && !original_folder.empty() &&
+      !IsFolderSeparator(original_folder.back()))
+    return false;
+  const std::string original = original_folder + name.substr(prefix_name.size());
+  std::error_code error;
+  return fs::exists(fs::symlink_status(ToFilesystemPath(original), error));
+}
+
+NamedPathFiles CollectNamedPaths(const std::vector<std::string>& paths, const FolderRule& rule,
+                                 const FileKey& same_file) {
+  NamedPathFiles result;
+  // The folders named, every link resolved: links must lead into one.
+  std::vector<std::string> named_folders;
+  for (const std::string& path : paths) {
+    if (!IsFolder(path)) continue;
+    std::string canonical = CanonicalOf(path);
+    if (!canonical.empty()) named_folders.push_back(std::move(canonical));
+  }
+  std::unordered_set<std::string> seen_folders;
+  const FolderFilter enter = [&](const std::string& folder) {
+    const std::string key = same_file ? same_file(folder) : CanonicalOf(folder);
+    return key.empty() || seen_folders.insert(key).second;
+  };
+  std::vector<NamedPathEntry> candidates;
+  bool by_key = false;  // a path named on its own, or a link
+  for (const std::string& path : paths) {
+    if (!IsFolder(path)) {
+      std::error_code error;
+      if (!path.empty() && IsFolderSeparator(path.back()) &&
+          (static_cast<void>(fs::status(ToFilesystemPath(path), error)),
+           error == std::errc::no_such_file_or_directory)) {
+        result.unreadable.emplace_back(path, ENOENT);
+        continue;
+      }
+      candidates.push_back({path, false});
+      by_key = true;
+      continue;
+    }
+    CollectedFiles found =
+        CollectFiles(path, rule.patterns, enter, LinkTargets::Check, named_folders);
+    for (std::string& file : found.files) {
+      if (IsBackupByFolderRule(file, rule.backup_prefix)) {
+        result.backups_left_out.push_back(std::move(file));
+        continue;
+      }
+      const bool link = std::binary_search(found.links.begin(), found.links.end(), file);
+      by_key = by_key || link;
+      candidates.push_back({std::move(file), !link});
+    }
+    for (std::size_t i = 0; i < found.unreadable.size(); ++i)
+      result.unreadable.emplace_back(std::move(found.unreadable[i]), found.unreadable_errors[i]);
+    for (std::string& link : found.dangling_links) result.dangling_links.push_back(std::move(link));
+    for (std::string& link : found.links_to_other_files)
+      result.links_to_other_files.push_back(std::move(link));
+    for (auto& link : found.links_outside) result.links_outside.push_back(std::move(link));
+  }
+  // A walk lists each entry once, so without named paths and links the
+  // paths alone tell files apart; otherwise their keys do (a file without
+  // one by its path as named).
+  std::unordered_set<std::string> seen;
+  result.entries.reserve(candidates.size());
+  for (NamedPathEntry& candidate : candidates) {
+    if (by_key) {
+      std::string key = same_file ? same_file(candidate.path) : CanonicalOf(candidate.path);
+      if (!seen.insert(key.empty() ? "\n" + candidate.path : "\t" + key).second) continue;
+    }
+    result.entries.push_back(std::move(candidate));
+  }
   return result;
 }
 

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "texts/Texts.h"
@@ -49,6 +50,7 @@ using texts::ChangedSinceLoadMessage;
 using texts::ForeignLinkMessage;
 using texts::HardLinkedMessage;
 using texts::LeftoverTemporaryMessage;
+using texts::LinkSinceListedMessage;
 using texts::MetadataNotKeptMessage;
 inline constexpr std::string_view kReadErrorMessage = texts::kStreamReadError;
 inline constexpr std::string_view kWriteErrorMessage = texts::kStreamWriteError;
@@ -155,6 +157,17 @@ class FileService {
   virtual void RemoveFile(const std::string& path) {
     throw FileError(CannotDeleteMessage(path), path);
   }
+
+  // The paths that a folder walk listed as regular files
+  // (batch::NamedPathEntry::listed_regular), for every later load: one of
+  // them that is a symbolic link when ReadWholeFile loads it (swapped in
+  // since it was listed) is refused, FileError(LinkSinceListedMessage(path)),
+  // without following the link, where the system can open a file that way;
+  // other paths load as ReadWholeFile says (a file named directly may be a
+  // link). By default the paths are not looked at: a service that cannot
+  // tell keeps to ReadWholeFile. A wrapper passes them on.
+  using PathSet = std::unordered_set<std::string>;
+  virtual void SetListedRegularFiles(std::shared_ptr<const PathSet> paths) { (void)paths; }
 };
 
 // Whether loading a file also removes the temporary files that a killed run

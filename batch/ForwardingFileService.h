@@ -15,8 +15,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "batch/FileService.h"
 
@@ -47,6 +49,9 @@ class ForwardingFileService : public FileService {
     inner_.CreateWithoutOverwrite(path, contents, model);
   }
   void RemoveFile(const std::string& path) override { inner_.RemoveFile(path); }
+  void SetListedRegularFiles(std::shared_ptr<const PathSet> paths) override {
+    inner_.SetListedRegularFiles(std::move(paths));
+  }
 
  protected:
   FileService& inner() const { return inner_; }

@@ -33,6 +33,17 @@ std::string ExtractFileName(std::string_view path);
 //   "/home/u/" -> "/home/u/",  "/home/u" -> "/home/u/",  "/" -> "/"
 std::string EnsureTrailingSeparator(std::string_view folder);
 
+// Whether a backup prefix keeps the backup inside the file's own folder:
+// it may name a subfolder ("alt/", "alt/backup_"), but it must not be
+// absolute ("/tmp/", on Windows also "\\x", "C:x"), hold a ".." component
+// ("../", "a/../b"; '\\' separates too on Windows), or, on Windows, hold a
+// colon (it would name a drive or another stream of a file). An empty prefix
+// stays: the backup path is then the file's own, and the copy is refused.
+//   BackupPrefixStaysInFolder("backup_") -> true
+//   BackupPrefixStaysInFolder("sub/")    -> true
+//   BackupPrefixStaysInFolder("../x")    -> false
+bool BackupPrefixStaysInFolder(std::string_view prefix);
+
 // A core path (bytes: native bytes on POSIX, UTF-8 on Windows) as a
 // std::filesystem path, and back; FromFilesystemPath(ToFilesystemPath(p))
 // == p for every core path.

@@ -90,6 +90,10 @@ class PosixFileService final : public FileService {
     });
   }
 
+  void SetListedRegularFiles(std::shared_ptr<const PathSet> paths) override {
+    listed_regular_ = std::move(paths);
+  }
+
  private:
   // Runs `work`; temporary files that could not be removed meanwhile are
   // named in the error it throws, or in an error of their own.
@@ -119,10 +123,16 @@ class PosixFileService final : public FileService {
     return message;
   }
 
+  // Whether a folder walk listed `path` as a regular file: a link there now
+  // is not followed.
+  bool LinksRefused(const std::string& path) const {
+    return listed_regular_ && listed_regular_->count(path) > 0;
+  }
+
   // Locates `path` and, before its name is touched, removes the temporaries
   // a killed run left beside the file.
   Descriptor Locate(const std::string& path, Located& where) {
-    Descriptor file = lookup_.Locate(path, where);
+    Descriptor file = lookup_.Locate(path, where, LinksRefused(path));
     stale_.Remove(*where.folder, where.name);
     return file;
   }
@@ -312,6 +322,7 @@ class PosixFileService final : public FileService {
   posix::GroupCommit commit_;
   // Allocated by the first copy and reused by every later one.
   std::vector<char> copy_buffer_;
+  std::shared_ptr<const PathSet> listed_regular_;
 };
 
 }  // namespace

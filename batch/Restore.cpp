@@ -247,6 +247,12 @@ RestoreResult RunRestore(RunHost& window, Platform& platform, FileService& files
                          const std::vector<std::string>& entries, const FileLookup& lookup) {
   if (entries.empty()) return {};
   const std::string prefix = window.BackUpPrefix();
+  // A prefix out of the files' folders would restore a page from another.
+  if (!BackupPrefixStaysInFolder(prefix)) {
+    platform.ShowMessage(texts::UnsafeBackupPrefixMessage(prefix), MessageKind::Error,
+                         MessageButtons::Ok);
+    return {};
+  }
   std::vector<RestoreItem> items = FindBackups(entries, prefix, lookup);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].backup_kind != EntryKind::kMissing) continue;

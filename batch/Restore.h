@@ -151,7 +151,9 @@ RestoreResult RestoreFiles(RunHost& window, Platform& platform, FileService& fil
 
 // The main window's "Aus Sicherheitskopien wiederherstellen..." over
 // `entries` (the selected entries, or all), with the window's backup prefix:
-//  1. nothing when `entries` is empty; every file and backup is read to
+//  1. nothing when `entries` is empty; the error UnsafeBackupPrefixMessage
+//     when the prefix leads out of the files' folders
+//     (BackupPrefixStaysInFolder); every file and backup is read to
 //     decide (hour-glass); the warning NoBackupsMessage when no entry has a
 //     backup;
 //  2. when a file will be restored, the question RestoreQuestion with the

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "batch/FileCollection.h"
+#include "batch/Paths.h"
 #include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 
@@ -335,6 +336,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const std::string exclusive = ExclusiveOptionsError(o);
   if (!exclusive.empty()) {
     parsed.error = exclusive;
+  } else if (!batch::BackupPrefixStaysInFolder(o.backup_prefix)) {
+    parsed.error = texts::UnsafeBackupPrefixMessage(o.backup_prefix);
   } else if (o.paths.empty() && files_from->count() == 0) {
     parsed.error = std::string(texts::kUsageNoPath);
   } else if (o.patterns.empty()) {

@@ -77,10 +77,12 @@ std::vector<batch::RestoreItem> RestoreItems(const std::vector<std::string>& fil
 
 int RunRestoreCommand(const std::vector<std::string>& files,
                       const std::vector<std::string>& backups_found, const CliOptions& options,
-                      Console& console, int earlier_failures) {
+                      Console& console, int earlier_failures,
+                      std::shared_ptr<const batch::FileService::PathSet> listed_regular) {
   const batch::StaleTemporaries stale =
       options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
   const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
+  system->SetListedRegularFiles(std::move(listed_regular));
   const std::vector<batch::RestoreItem> items =
       RestoreItems(files, backups_found, options, *system);
   if (!options.keep_going) {

@@ -20,9 +20,11 @@
 //   // stdout: "Ergebnis: 3 wiederhergestellt, 1 unverändert, 0 fehlgeschlagen."
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "batch/FileService.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 
@@ -31,9 +33,12 @@ namespace cli {
 // `files`: the files collected from the command line; `backups_found`: the
 // backups the folder walk left out (a marked one whose page is missing
 // brings that page back); `earlier_failures`: folders that could not be
-// read, counted as failed.
+// read, counted as failed; `listed_regular`: the files a folder walk listed
+// as regular files, which are not restored through a link that took their
+// place since.
 int RunRestoreCommand(const std::vector<std::string>& files,
                       const std::vector<std::string>& backups_found, const CliOptions& options,
-                      Console& console, int earlier_failures);
+                      Console& console, int earlier_failures,
+                      std::shared_ptr<const batch::FileService::PathSet> listed_regular = nullptr);
 
 }  // namespace cli

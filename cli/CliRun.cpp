@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <optional>
-#include <set>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
+#include "batch/ForwardingFileService.h"
 #include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "cli/CliCheck.h"
@@ -32,93 +35,54 @@ namespace {
 
 struct FileList {
   std::vector<std::string> files;
+  // The entries a folder walk listed as regular files.
+  std::shared_ptr<std::unordered_set<std::string>> listed_regular =
+      std::make_shared<std::unordered_set<std::string>>();
   // Folders that are missing or cannot be read, with the system's reason.
   std::vector<std::pair<std::string, int>> unreadable_folders;
   std::vector<std::string> backups_left_out;
   std::vector<std::string> dangling_links;
   std::vector<std::string> links_to_other_files;
+  std::vector<std::pair<std::string, std::string>> links_outside;
 };
 
-// Whether `file`, found in a folder, is an earlier run's backup: its name is
-// the prefix followed by the name of a file beside it. A page whose name
-// merely begins with the prefix ("backup_finish.html" alone) is a page.
-bool IsEarlierBackup(const std::string& file, const std::string& prefix) {
-  const std::string name = batch::ExtractFileName(file);
-  if (prefix.empty() || name.size() <= prefix.size() || !name.starts_with(prefix)) return false;
-  const std::string original =
-      file.substr(0, file.size() - name.size()) + name.substr(prefix.size());
-  return EntryExists(original);
-}
-
-// The run's entries for the named paths, in their order: each folder's
-// matching files sorted, each file once, so that two spellings, nested
-// folders or a link do not edit one file twice. A folder reached again (by
-// its device and inode) is not read again. Walking folders lists each entry
-// once, so files found there are told apart by their paths alone; named
-// files and links to files are told apart by device and inode, and once
-// there are any, so is every file. In folders, earlier runs' backups are
-// left out, and a link only counts when the file it leads to exists and
-// matches the patterns too; a path named on its own is always taken. A
-// named path that ends in a separator names a folder: when it is missing,
-// it is reported as a folder.
+// The run's entries for the named paths, by the folder rule that the window
+// shares (batch::CollectNamedPaths): each folder's pages sorted, each file
+// once, earlier runs' backups left out, links only to matching files inside
+// the named folders; a path named on its own is always taken.
 FileList CollectEntries(const CliOptions& options) {
-  FileList list;
-  std::set<FileIdentity> seen_folders;
-  const batch::FolderFilter enter = [&](const std::string& folder) {
-    const std::optional<FileIdentity> identity = IdentifyFile(folder);
-    return !identity || seen_folders.insert(*identity).second;
+  // Files and folders are told apart by what the system says identifies
+  // them: two spellings, a link, a name in other letter case on Windows.
+  const batch::FileKey identity = [](const std::string& path) {
+    const std::optional<FileIdentity> id = IdentifyFile(path);
+    return id ? std::to_string(id->first) + ":" + std::to_string(id->second) : std::string();
   };
-  std::vector<std::string> candidates;
-  bool any_by_identity = false;  // a file named on its own, or a link
-  for (const std::string& path : options.paths) {
-    if (!batch::IsFolder(path)) {
-      if (!path.empty() && batch::IsFolderSeparator(path.back()) && IsMissing(path)) {
-        list.unreadable_folders.emplace_back(path, ENOENT);
-        continue;
-      }
-      candidates.push_back(path);
-      any_by_identity = true;
-      continue;
-    }
-    batch::CollectedFiles collected =
-        batch::CollectFiles(path, options.patterns, enter, batch::LinkTargets::Check);
-    for (std::string& file : collected.files) {
-      if (IsEarlierBackup(file, options.backup_prefix)) {
-        list.backups_left_out.push_back(std::move(file));
-        continue;
-      }
-      any_by_identity = any_by_identity ||
-                        std::binary_search(collected.links.begin(), collected.links.end(), file);
-      candidates.push_back(std::move(file));
-    }
-    for (std::size_t i = 0; i < collected.unreadable.size(); ++i)
-      list.unreadable_folders.emplace_back(std::move(collected.unreadable[i]),
-                                           collected.unreadable_errors[i]);
-    for (std::string& link : collected.dangling_links)
-      list.dangling_links.push_back(std::move(link));
-    for (std::string& link : collected.links_to_other_files)
-      list.links_to_other_files.push_back(std::move(link));
+  batch::NamedPathFiles found = batch::CollectNamedPaths(
+      options.paths, {.patterns = options.patterns, .backup_prefix = options.backup_prefix},
+      identity);
+  FileList list;
+  list.files.reserve(found.entries.size());
+  for (batch::NamedPathEntry& entry : found.entries) {
+    if (entry.listed_regular) list.listed_regular->insert(entry.path);
+    list.files.push_back(std::move(entry.path));
   }
-  std::set<FileIdentity> seen_files;
-  std::set<std::string> seen_names;
-  for (std::string& candidate : candidates) {
-    if (any_by_identity) {
-      const std::optional<FileIdentity> identity = IdentifyFile(candidate);
-      const bool is_new =
-          identity ? seen_files.insert(*identity).second : seen_names.insert(candidate).second;
-      if (!is_new) continue;
-    }
-    list.files.push_back(std::move(candidate));
-  }
+  list.unreadable_folders = std::move(found.unreadable);
+  list.backups_left_out = std::move(found.backups_left_out);
+  list.dangling_links = std::move(found.dangling_links);
+  list.links_to_other_files = std::move(found.links_to_other_files);
+  list.links_outside = std::move(found.links_outside);
   return list;
 }
 
-// Tells what the folder walk left out: dangling links always, backups one
+// Tells what the folder walk left out: dangling links and links out of the
+// named folders always, backups one
 // a line (with --quiet only their number), links to files of other kinds
 // with --verbose.
 void ReportLeftOut(const FileList& list, const CliOptions& options, Console& console) {
   for (const std::string& link : list.dangling_links)
     console.Error(texts::NoteLine(texts::DanglingLinkNote(link)));
+  for (const auto& [link, target] : list.links_outside)
+    console.Error(texts::NoteLine(texts::LinkOutsideNote(link, target)));
   if (options.verbose) {
     for (const std::string& link : list.links_to_other_files)
       console.Error(texts::NoteLine(texts::LinkToOtherFileNote(link)));
@@ -131,6 +95,66 @@ void ReportLeftOut(const FileList& list, const CliOptions& options, Console& con
   }
   for (const std::string& backup : list.backups_left_out)
     console.Error(texts::NoteLine(texts::BackupLeftOutNote(backup)));
+}
+
+// Below the change filter of the first pass of --backup: notes the files
+// whose edited text differs (the filter passes on only those) and the files
+// that could not be loaded, and writes nothing.
+class ChangedFilesProbe : public batch::ForwardingFileService {
+ public:
+  using ForwardingFileService::ForwardingFileService;
+
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    try {
+      return inner().ReadWholeFile(path, spare);
+    } catch (const batch::FileError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    // The run proper meets the same failure and reports it.
+    kept_.insert(path);
+    return {};
+  }
+  void ReplaceContents(const std::string& path, std::string_view) override { kept_.insert(path); }
+  void CommitPending() override {}
+  void SyncFolders() override {}
+
+  bool Kept(const std::string& path) const { return kept_.count(path) > 0; }
+
+ private:
+  std::unordered_set<std::string> kept_;
+};
+
+// The files of `files` that the run will change, for --backup without
+// --rewrite-all: their backups are the only ones worth making. A first pass
+// runs the edits over every file in memory, through the same change filter
+// as the run, and writes nothing; a file that cannot be loaded stays in the
+// list, so that the run reports it. `unchanged` counts the others;
+// `interrupted` tells of an end request, `failed` of an error that ended the
+// pass (shown already).
+std::vector<std::string> FilesTheRunChanges(
+    const std::vector<std::string>& files, const CliOptions& options,
+    const std::shared_ptr<const batch::FileService::PathSet>& listed_regular, Console& console,
+    int& unchanged, bool& interrupted, bool& failed) {
+  CliOptions first_pass = options;
+  first_pass.backup = false;
+  CliRunHost window(files, first_pass, console);
+  ReadAheadFileService read_ahead(
+      window.files(), [] { return batch::MakeSystemFileService(batch::StaleTemporaries::Leave); });
+  read_ahead.SetListedRegularFiles(listed_regular);
+  DryRunFileService dry_run(read_ahead);
+  ChangedFilesProbe probe(dry_run);
+  RunTally tally;
+  ChangeFilterFileService filter(probe, {.skip_unchanged = true}, console, tally);
+  CliPlatform platform(BackupErrorAnswer::Stop, console);
+  batch::RunBatch(window, platform, filter);
+  interrupted = window.EndRequested();
+  failed = !platform.error().empty();
+  std::vector<std::string> changed;
+  for (const std::string& file : files) {
+    if (probe.Kept(file)) changed.push_back(file);
+  }
+  unchanged = static_cast<int>(files.size() - changed.size());
+  return changed;
 }
 
 std::string Summary(const CliOptions& options, const RunTally& tally, int failed) {
@@ -151,6 +175,10 @@ int FinishCheck(const CliOptions& options, const RunTally& tally, int failed, bo
 }
 
 }  // namespace
+
+std::vector<std::string> CollectRunFiles(const CliOptions& options) {
+  return CollectEntries(options).files;
+}
 
 int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
@@ -205,21 +233,35 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   if (options.restore || options.delete_backups) {
     const int unreadable = static_cast<int>(list.unreadable_folders.size());
     return options.restore
-               ? RunRestoreCommand(list.files, list.backups_left_out, options, console, unreadable)
+               ? RunRestoreCommand(list.files, list.backups_left_out, options, console, unreadable,
+                                   list.listed_regular)
                : RunDeleteBackupsCommand(list.files, options, console, unreadable);
   }
+
+  // Backups only where the run changes something, unless every file is
+  // written anew anyway.
+  RunTally tally;
+  if (options.backup && !options.rewrite_all) {
+    bool interrupted = false, failed = false;
+    list.files = FilesTheRunChanges(list.files, options, list.listed_regular, console,
+                                    tally.unchanged, interrupted, failed);
+    if (interrupted) console.Error(texts::kInterrupted);
+    if (interrupted || failed) return kExitFileFailed;
+  }
+  const bool nothing_to_change = options.backup && !options.rewrite_all && list.files.empty();
 
   CliRunHost window(std::move(list.files), options, console);
   // A dry run writes nothing, also not the removal of a killed run's
   // temporary files, and reads ahead while it edits.
   const batch::StaleTemporaries stale =
       options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
-  RunTally tally;
   const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(
       stale, options.keep_going ? KeepGoingFileService::CommitFailureReporter(console, tally)
                                 : batch::CommitFailureHandler());
+  system->SetListedRegularFiles(list.listed_regular);
   ReadAheadFileService read_ahead(window.files(),
                                   [stale] { return batch::MakeSystemFileService(stale); });
+  read_ahead.SetListedRegularFiles(list.listed_regular);
   DryRunFileService dry_run(read_ahead);
   // --check lists the changed files below the filter instead of its
   // dry-run lines.
@@ -239,7 +281,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
       options.keep_going ? static_cast<batch::FileService&>(keep_going) : filter;
 
   CliPlatform platform(options.on_backup_error, console, &window);
-  batch::RunBatch(window, platform, service);
+  if (!nothing_to_change) batch::RunBatch(window, platform, service);
 
   if (platform.stopped_at_question()) return kExitStoppedAtQuestion;
   const int failed = static_cast<int>(tally.failures.size()) + (platform.error().empty() ? 0 : 1) +
@@ -252,6 +294,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   if (options.check) return FinishCheck(options, tally, failed, window.EndRequested(), console);
   if (!options.quiet) {
     // A dry run did nothing to be done with: its summary says what it saw.
+    if (failed == 0 && !options.dry_run && nothing_to_change) console.Out(texts::kAllDone);
     if (failed == 0 && !options.dry_run && !platform.closing_message().empty())
       console.Out(platform.closing_message());
     console.Out(Summary(options, tally, failed));

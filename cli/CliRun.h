@@ -23,4 +23,12 @@ struct CliStreams {
 // `arguments` without the program name.
 int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams);
 
+struct CliOptions;
+
+// The files a run over options.paths takes, in order: the folder rule that
+// the window's folder adding shares (batch::CollectNamedPaths with
+// options.patterns and options.backup_prefix), each file once by the
+// system's identity of it.
+std::vector<std::string> CollectRunFiles(const CliOptions& options);
+
 }  // namespace cli

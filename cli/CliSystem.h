@@ -6,8 +6,6 @@
 //   IdentifyFile("a.html") == IdentifyFile("./a.html")  // one file, two names
 //   CopyWouldSucceed("a.html", "backup_a.html")         // a dry run's backup
 //   TerminalColumns(stderr)                              // 80 when unknown
-//   IsMissing("gone/")                                   // true
-//   FileHoldsContents("a.html", text)                    // unchanged by the edits
 #pragma once
 
 #include <cstdint>
@@ -26,13 +24,6 @@ using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 // The identity of the file or folder at `path` (links followed); none when
 // it cannot be read.
 std::optional<FileIdentity> IdentifyFile(const std::string& path);
-
-// Whether anything, a dangling link included, is at `path`.
-bool EntryExists(const std::string& path);
-
-// Whether `path` (links followed) is missing, rather than present or
-// unreadable for another reason.
-bool IsMissing(const std::string& path);
 
 // Whether copying the readable regular file `source` to the new name
 // `target` looks possible without writing anything: `target` does not exist

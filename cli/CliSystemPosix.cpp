@@ -20,16 +20,6 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
                       static_cast<std::uint64_t>(info.st_ino));
 }
 
-bool EntryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-bool IsMissing(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
-}
-
 bool CopyWouldSucceed(const std::string& source, const std::string& target) {
   struct stat info {};
   if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||

@@ -29,18 +29,6 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
 }
 
-bool EntryExists(const std::string& path) {
-  const std::wstring wide = win::ToUtf16(path);
-  return !wide.empty() && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool IsMissing(const std::string& path) {
-  const std::wstring wide = win::ToUtf16(path);
-  if (wide.empty() || GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 bool CopyWouldSucceed(const std::string& source, const std::string& target) {
   const DWORD source_attributes = GetFileAttributesW(win::ToUtf16(source).c_str());
   if (source_attributes == INVALID_FILE_ATTRIBUTES ||

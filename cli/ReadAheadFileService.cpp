@@ -22,8 +22,14 @@ ReadAheadFileService::~ReadAheadFileService() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
+std::unique_ptr<batch::FileService> ReadAheadFileService::Make() {
+  std::unique_ptr<batch::FileService> files = make_();
+  if (listed_regular_) files->SetListedRegularFiles(listed_regular_);
+  return files;
+}
+
 batch::FileService& ReadAheadFileService::Direct() {
-  if (!direct_) direct_ = make_();
+  if (!direct_) direct_ = Make();
   return *direct_;
 }
 
@@ -59,7 +65,7 @@ void ReadAheadFileService::PutReady(std::size_t index, Slot read) {
 }
 
 void ReadAheadFileService::ReadAhead(std::size_t spare) {
-  const std::unique_ptr<batch::FileService> files = make_();
+  const std::unique_ptr<batch::FileService> files = Make();
   for (;;) {
     std::size_t index = 0;
     {

@@ -49,6 +49,10 @@ class ReadAheadFileService : public batch::FileService {
   void ReplaceContents(const std::string& path, std::string_view contents) override;
   void CommitPending() override;
   void SyncFolders() override;
+  // Handed to every service made from here on; call it before the first read.
+  void SetListedRegularFiles(std::shared_ptr<const PathSet> paths) override {
+    listed_regular_ = std::move(paths);
+  }
 
  private:
   // What reading paths_[i] gave, in slots_[i % kAheadFiles].
@@ -58,6 +62,8 @@ class ReadAheadFileService : public batch::FileService {
     bool ready = false;
   };
   batch::FileService& Direct();
+  // A service from make_, with the listed regular files.
+  std::unique_ptr<batch::FileService> Make();
   void ReadAhead(std::size_t spare);
   bool ReaderMayGo() const;
   // Whether another file may be read ahead (mutex_ held).
@@ -69,6 +75,7 @@ class ReadAheadFileService : public batch::FileService {
 
   const std::vector<std::string>& paths_;
   Factory make_;
+  std::shared_ptr<const PathSet> listed_regular_;
   std::unique_ptr<batch::FileService> direct_;
   std::mutex mutex_;
   std::vector<Slot> slots_;

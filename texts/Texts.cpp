@@ -350,6 +350,37 @@ std::string BackupsLeftOutCount(int count, std::string_view prefix) {
          std::string(prefix) + "...) in Ordnern ausgelassen.";
 }
 
+std::string LinkOutsideNote(std::string_view link, std::string_view target) {
+  return "Verknüpfung " + std::string(link) + " führt nach " + std::string(target) +
+         ", außerhalb der genannten Ordner, und wird übergangen.";
+}
+
+std::string LinkSinceListedMessage(std::string_view path) {
+  return "Datei " + std::string(path) +
+         " war beim Auflisten eine Datei und ist jetzt eine Verknüpfung; sie wird nicht verfolgt";
+}
+
+std::string UnsafeBackupPrefixMessage(std::string_view prefix) {
+  return "Das Dateiprefix \"" + std::string(prefix) +
+         "\" führt aus dem Ordner der Datei hinaus: es darf einen Unterordner nennen "
+         "(\"alt/\"), aber weder mit einem Laufwerk oder Trennzeichen beginnen noch \"..\" "
+         "enthalten.";
+}
+
+std::string BackupsNotListedNote(int count, std::string_view prefix) {
+  return std::to_string(count) + (count == 1 ? " Sicherheitskopie (" : " Sicherheitskopien (") +
+         std::string(prefix) + (count == 1 ? "...) wurde" : "...) wurden") +
+         " nicht in die Liste aufgenommen.";
+}
+
+std::string LinksNotListedNote(int count) {
+  return std::to_string(count) +
+         (count == 1 ? " Verknüpfung führt ins Leere oder zu einer Datei, die keinem Muster "
+                       "entspricht, und wurde übergangen."
+                     : " Verknüpfungen führen ins Leere oder zu Dateien, die keinem Muster "
+                       "entsprechen, und wurden übergangen.");
+}
+
 std::string WarningLine(std::string_view text) {
   return Joined(kWarningCaption, ": ") + std::string(text);
 }
@@ -711,9 +742,14 @@ falscher Aufruf.
 
 Verknüpfungen in Ordnern: zu Ordnern werden nie verfolgt. Eine Verknüpfung zu
 einer Datei zählt nur, wenn auch die Datei, zu der sie führt, zu den Mustern
-passt; bearbeitet wird diese Datei, auch über mehrere Verknüpfungen nur
-einmal. Eine Verknüpfung, die ins Leere führt, wird mit einem Hinweis, der
-sie nennt, übergangen; der Lauf geht weiter.
+passt und in einem der genannten Ordner liegt (alle Verknüpfungen auf dem Weg
+aufgelöst); bearbeitet wird diese Datei, auch über mehrere Verknüpfungen nur
+einmal. Eine Verknüpfung, die aus den genannten Ordnern hinausführt, wird mit
+einem Hinweis, der sie und ihr Ziel nennt, übergangen, eine, die ins Leere
+führt, mit einem Hinweis, der sie nennt; der Lauf geht weiter. Einzeln
+genannte Dateien gelten immer, auch Verknüpfungen. Eine Datei, die im Ordner
+eine Datei war und beim Laden eine Verknüpfung ist, wird abgelehnt.
+Das Fenster nimmt Ordner nach derselben Regel in seine Liste auf.
 
 Sicherheitskopien in Ordnern: eine Datei PRÄFIX+NAME gilt nur dann als Kopie
 eines früheren Laufs, wenn NAME daneben liegt; dann wird sie ausgelassen und
@@ -751,10 +787,16 @@ Auswahl in Ordnern:
                                nur für die Liste, nicht für die Ausgabe
 
 Sicherheitskopien:
-      --backup                 vor dem Bearbeiten jede Datei in ihren Ordner
-                               kopieren, unter PRÄFIX und ihrem Namen; eine
-                               vorhandene Kopie wird nie überschrieben
-      --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_).
+      --backup                 vor dem Bearbeiten jede Datei, die der Lauf
+                               ändern wird, in ihren Ordner kopieren, unter
+                               PRÄFIX und ihrem Namen (ein erster Durchgang
+                               im Speicher zeigt, welche; mit --rewrite-all
+                               jede Datei); eine vorhandene Kopie wird nie
+                               überschrieben
+      --backup-prefix PRÄFIX   Namensanfang der Kopien (Vorgabe: backup_);
+                               darf einen Unterordner nennen (alt/), aber
+                               nicht absolut sein oder .. enthalten (Exit-
+                               Code 2).
                                Eine Datei PRÄFIX+NAME in einem Ordner, neben
                                der NAME liegt, gilt als Kopie eines früheren
                                Laufs und wird ausgelassen (auch ohne

@@ -80,6 +80,9 @@ std::string ChangedSinceLoadMessage(std::string_view path);
 std::string ForeignLinkMessage(std::string_view path);
 // "Datei %s hat mehrere Namen (harte Links) und wird nicht ersetzt"
 std::string HardLinkedMessage(std::string_view path);
+// "Datei %s war beim Auflisten eine Datei und ist jetzt eine Verknüpfung; sie
+// wird nicht verfolgt"
+std::string LinkSinceListedMessage(std::string_view path);
 // "Datei %s wird nicht ersetzt: Besitzer, Gruppe, Rechte oder erweiterte
 // Attribute lassen sich nicht übernehmen"
 std::string MetadataNotKeptMessage(std::string_view path);
@@ -259,6 +262,9 @@ std::string BackupLeftOutNote(std::string_view path);
 // "<count> Sicherheitskopien (<prefix>...) in Ordnern ausgelassen."
 // ("1 Sicherheitskopie" for one).
 std::string BackupsLeftOutCount(int count, std::string_view prefix);
+// "Verknüpfung %s führt nach %s, außerhalb der genannten Ordner, und wird
+// übergangen." (the link, then the file it resolves to)
+std::string LinkOutsideNote(std::string_view link, std::string_view target);
 // The last line of a run: "Ergebnis: 3 geändert, 1 unverändert (nicht neu
 // geschrieben), 0 fehlgeschlagen.", with --rewrite-all "Ergebnis: 4 neu
 // geschrieben, 0 fehlgeschlagen.", of a dry run "Probelauf: 3 würden
@@ -353,6 +359,11 @@ inline constexpr std::string_view kValueList = "LISTE";
 inline constexpr std::string_view kChooseAnEdit =
     "mindestens eine Bearbeitung angeben: --remove-font, --remove-align, --remove-stylesheet "
     "oder --add-stylesheet HREF";
+// A backup prefix that would put the backup outside the file's folder:
+// "Das Dateiprefix \"../x\" führt aus dem Ordner der Datei hinaus: es darf
+// einen Unterordner nennen (\"alt/\"), aber weder mit einem Laufwerk oder
+// Trennzeichen beginnen noch \"..\" enthalten."
+std::string UnsafeBackupPrefixMessage(std::string_view prefix);
 // karvelo-cli --help.
 extern const std::string_view kCliHelp;
 
@@ -362,8 +373,9 @@ extern const std::string_view kCliHelp;
 inline constexpr std::string_view kWindowHelp =
     "Aufruf: karvelo [DATEI|ORDNER]...\n"
     "Bereinigt HTML-Dateien. Die genannten Dateien stehen beim Start in der Liste;\n"
-    "ein Ordner bringt alle Dateien darunter mit, die zu *.htm, *.html, *.php3 oder\n"
-    "*.css passen (Verknüpfungen auf Ordner werden nicht verfolgt).\n"
+    "ein Ordner bringt alle Seiten darunter mit, die zu *.htm, *.html oder *.php3\n"
+    "passen, ohne Sicherheitskopien (backup_NAME neben NAME); Verknüpfungen auf\n"
+    "Ordner und aus den genannten Ordnern hinaus werden nicht verfolgt.\n"
     "\n"
     "  --help     diese Hilfe zeigen\n"
     "  --version  die Version zeigen\n"
@@ -392,6 +404,16 @@ inline constexpr std::string_view kClearListMenu = "&Liste leeren";
 // Followed by the folders, one a line.
 inline constexpr std::string_view kUnreadableFolders =
     "Diese Ordner konnten nicht gelesen werden; ihre Dateien fehlen in der Liste:";
+// What the folder rule left out of one adding, in one message:
+// "2 Sicherheitskopien (backup_...) wurden nicht in die Liste aufgenommen."
+std::string BackupsNotListedNote(int count, std::string_view prefix);
+// "1 Verknüpfung führt ins Leere oder zu einer Datei, die keinem Muster
+// entspricht, und wurde übergangen." (plural: "3 Verknüpfungen führen ...
+// wurden übergangen.")
+std::string LinksNotListedNote(int count);
+// Followed by the links, one a line: "<link> -> <target>".
+inline constexpr std::string_view kLinksOutsideNotListed =
+    "Diese Verknüpfungen führen aus den genannten Ordnern hinaus und wurden übergangen:";
 // Names read out by screen readers for controls whose caption says too little.
 inline constexpr std::string_view kFilesAccessibleName = "Dateien";
 inline constexpr std::string_view kDeleteStylesheetAccessibleName =

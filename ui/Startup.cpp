@@ -87,14 +87,14 @@ int RunMainWindow(const QList<QByteArray>& paths) {
   // loop. Its first showing collapses it and centres it on the screen that
   // holds the mouse pointer.
   THaupt Haupt;
-  const std::vector<std::string> unreadable = Haupt.AddPaths(paths);
+  const window::AddedPaths added = Haupt.AddPaths(paths);
   // The About window: one instance, created hidden right after the main
   // window; the About button shows it modally and closing only hides it.
   TfrmAbout frmAbout(&Haupt);
   Haupt.SetAboutWindow(&frmAbout);
   Haupt.show();
-  if (!unreadable.empty())
-    QTimer::singleShot(0, &Haupt, [&Haupt, unreadable] { Haupt.WarnUnreadable(unreadable); });
+  if (!added.unreadable.empty() || !added.note.empty())
+    QTimer::singleShot(0, &Haupt, [&Haupt, added] { Haupt.ReportAdded(added); });
   return QApplication::exec();
 }
 

@@ -356,7 +356,7 @@ QByteArray THaupt::EntryBytes(int index) const {
   return path.isValid() ? path.toByteArray() : PathBytes(item->text());
 }
 
-std::vector<std::string> THaupt::AddPaths(const QList<QByteArray>& paths) {
+window::AddedPaths THaupt::AddPaths(const QList<QByteArray>& paths) {
   std::vector<std::string> named;
   named.reserve(static_cast<std::size_t>(paths.size()));
   for (const QByteArray& path : paths) named.push_back(path.toStdString());

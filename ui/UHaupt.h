@@ -76,15 +76,14 @@ class THaupt : public QWidget, private window::MainView {
   void EnableInputs(bool enabled) { presenter_.EnableInputs(enabled); }
   bool EndRequested() const { return presenter_.EndRequested(); }
 
-  // Adds what each path gives (window::MainPresenter::AddPaths): a file
-  // itself, a folder every matching file below it; listed paths are skipped.
-  // Returns the folders that could not be read.
-  std::vector<std::string> AddPaths(const QList<QByteArray>& paths);
-  // A warning that names the folders AddPaths could not read; none when
-  // `folders` is empty.
-  void WarnUnreadable(const std::vector<std::string>& folders) {
-    presenter_.WarnUnreadable(folders);
-  }
+  // Adds what the paths give (window::MainPresenter::AddPaths): a file
+  // itself, a folder its pages by the folder rule; listed paths are skipped.
+  // Returns the folders that could not be read and the note about what the
+  // rule left out.
+  window::AddedPaths AddPaths(const QList<QByteArray>& paths);
+  // The warning that names the folders AddPaths could not read and the note,
+  // each only when there is something to tell.
+  void ReportAdded(const window::AddedPaths& added) { presenter_.ReportAdded(added); }
 
   // The exact bytes of the entry at `index`.
   QByteArray EntryBytes(int index) const;

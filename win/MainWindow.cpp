@@ -214,7 +214,7 @@ void MainWindow::Show(int how) {
 }
 
 void MainWindow::AddProgramArguments(const std::vector<std::string>& paths) {
-  if (!paths.empty()) presenter_.WarnUnreadable(presenter_.AddPaths(paths));
+  if (!paths.empty()) presenter_.ReportAdded(presenter_.AddPaths(paths));
 }
 
 void MainWindow::AddHandedPaths() {

@@ -123,15 +123,37 @@ int SelectionAfterRemoving(int removed, int new_count) {
   return removed <= new_count - 1 ? removed : new_count - 1;
 }
 
+namespace {
+constexpr std::size_t kLinesShown = 10;
+}  // namespace
+
+std::string LeftOutNote(const batch::NamedPathFiles& found, std::string_view prefix) {
+  std::string note;
+  const auto line = [&note](std::string_view text) {
+    if (!note.empty()) note += '\n';
+    note += text;
+  };
+  if (!found.backups_left_out.empty())
+    line(texts::BackupsNotListedNote(static_cast<int>(found.backups_left_out.size()), prefix));
+  if (!found.links_outside.empty()) {
+    line(texts::kLinksOutsideNotListed);
+    for (std::size_t i = 0; i < found.links_outside.size() && i < kLinesShown; ++i)
+      line(found.links_outside[i].first + " -> " + found.links_outside[i].second);
+    if (found.links_outside.size() > kLinesShown) line("...");
+  }
+  const std::size_t other_links = found.dangling_links.size() + found.links_to_other_files.size();
+  if (other_links > 0) line(texts::LinksNotListedNote(static_cast<int>(other_links)));
+  return note;
+}
+
 std::string UnreadableFoldersText(const std::vector<std::string>& folders) {
   if (folders.empty()) return {};
   std::string text(texts::kUnreadableFolders);
-  constexpr std::size_t kShown = 10;
-  for (std::size_t i = 0; i < folders.size() && i < kShown; ++i) {
+  for (std::size_t i = 0; i < folders.size() && i < kLinesShown; ++i) {
     text += '\n';
     text += folders[i];
   }
-  if (folders.size() > kShown) text += "\n...";
+  if (folders.size() > kLinesShown) text += "\n...";
   return text;
 }
 

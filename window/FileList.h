@@ -1,7 +1,8 @@
 // The main window's file list rules that do not need a window: which paths
 // program arguments and drops name, which entries a folder or a drop adds
-// beside those already listed, which entry is selected after a removal, and
-// the warning about folders that could not be read. Paths are byte strings,
+// beside those already listed, which entry is selected after a removal, the
+// note about what the folder rule left out, and the warning about folders
+// that could not be read. Paths are byte strings,
 // the exact bytes of a name (UTF-8 on Windows), kept as they are.
 //
 //   ArgumentPaths({"site", "./a.html"}, "/home/u")     -> {"/home/u/site", "/home/u/a.html"}
@@ -13,6 +14,8 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "batch/FileCollection.h"
 
 namespace window {
 
@@ -46,6 +49,15 @@ class ListedPaths {
 // entries are left: the entry that followed the deleted one, else the new
 // last entry; -1 (none) for an empty list.
 int SelectionAfterRemoving(int removed, int new_count);
+
+// The note about what the folder rule left out of one adding, one part a
+// line: the number of backups by `prefix`, the links that lead out of the
+// named folders with their targets ("link -> target", the first ten, then
+// "..."), and the number of links that lead nowhere or to files of another
+// kind. Empty when nothing was left out.
+//   LeftOutNote({.backups_left_out = {"/d/backup_a.html"}}, "backup_")
+//     -> "1 Sicherheitskopie (backup_...) wurde nicht in die Liste aufgenommen."
+std::string LeftOutNote(const batch::NamedPathFiles& found, std::string_view prefix);
 
 // The warning about folders that could not be read: its first line, then the
 // first ten folders one a line, then "..." when there are more. The folders'

@@ -45,6 +45,8 @@ void MainPresenter::AddItemClicked() {
   // The next showing starts in the folder of this choice's first file.
   const std::string folder = batch::ExtractFileDir(files.front());
   if (!folder.empty()) open_folder_ = folder;
+  // Chosen by hand: taken as it is, a link too.
+  for (const std::string& file : files) listed_regular_.erase(file);
   view_.AppendEntries(files);
 }
 
@@ -65,7 +67,7 @@ void MainPresenter::ExecClicked() {
   running_ = true;
   end_requested_ = false;
   try {
-    const std::unique_ptr<batch::FileService> files = files_();
+    const std::unique_ptr<batch::FileService> files = RunFiles();
     batch::RunBatch(*this, *platform, *files);
   } catch (const std::exception& error) {
     // The run has ended: a close request while its error shows is not held
@@ -87,7 +89,14 @@ bool MainPresenter::CloseRequested() {
 
 void MainPresenter::PathsDropped(const std::vector<std::string>& paths) {
   if (!inputs_enabled_ || paths.empty()) return;
-  WarnUnreadable(AddPaths(paths));
+  ReportAdded(AddPaths(paths));
+}
+
+std::unique_ptr<batch::FileService> MainPresenter::RunFiles() {
+  std::unique_ptr<batch::FileService> files = files_();
+  files->SetListedRegularFiles(
+      std::make_shared<const batch::FileService::PathSet>(listed_regular_));
+  return files;
 }
 
 std::vector<ListMenuEntry> MainPresenter::ListMenu() const {
@@ -112,6 +121,7 @@ void MainPresenter::ListActionChosen(ListAction action) {
       break;
     case ListAction::kClearList:
       view_.ClearEntries();
+      listed_regular_.clear();
       break;
     case ListAction::kPreview:
       PreviewChosen();
@@ -204,7 +214,7 @@ void MainPresenter::BackupActionChosen(bool restore, bool all) {
   running_ = true;
   end_requested_ = false;
   try {
-    const std::unique_ptr<batch::FileService> files = files_();
+    const std::unique_ptr<batch::FileService> files = RunFiles();
     if (restore) {
       batch::RunRestore(*this, *platform, *files, entries);
     } else {
@@ -224,27 +234,41 @@ void MainPresenter::AddFolderChosen() {
   // The next showing starts in the chosen folder's parent.
   const std::string parent = batch::ExtractFileDir(folders.front());
   if (!parent.empty()) folder_folder_ = parent;
-  WarnUnreadable(AddPaths(folders));
+  ReportAdded(AddPaths(folders));
 }
 
 // ---- The list's rules ----
 
-std::vector<std::string> MainPresenter::AddPaths(const std::vector<std::string>& paths) {
-  std::vector<std::string> unreadable;
-  if (paths.empty()) return unreadable;
+AddedPaths MainPresenter::AddPaths(const std::vector<std::string>& paths) {
+  AddedPaths added;
+  if (paths.empty()) return added;
+  const std::string prefix = view_.FieldText(Field::kBackUpPrefix);
+  batch::NamedPathFiles found = batch::CollectNamedPaths(paths, {.backup_prefix = prefix});
   ListedPaths listed;
   const int count = view_.EntryCount();
   for (int i = 0; i < count; ++i) listed.Insert(view_.EntryAt(i));
-  for (const std::string& path : paths) {
-    batch::CollectedFiles found = batch::CollectFiles(path, batch::DefaultFilePatterns());
-    std::vector<std::string> added;
-    added.reserve(found.files.size());
-    for (std::string& file : found.files)
-      if (listed.Insert(file)) added.push_back(std::move(file));
-    if (!added.empty()) view_.AppendEntries(added);
-    unreadable.insert(unreadable.end(), found.unreadable.begin(), found.unreadable.end());
+  std::vector<std::string> entries;
+  entries.reserve(found.entries.size());
+  for (batch::NamedPathEntry& entry : found.entries) {
+    if (!listed.Insert(entry.path)) continue;
+    if (entry.listed_regular) {
+      listed_regular_.insert(entry.path);
+    } else {
+      listed_regular_.erase(entry.path);
+    }
+    entries.push_back(std::move(entry.path));
   }
-  return unreadable;
+  if (!entries.empty()) view_.AppendEntries(entries);
+  for (auto& [folder, reason] : found.unreadable) added.unreadable.push_back(std::move(folder));
+  added.note = LeftOutNote(found, prefix);
+  return added;
+}
+
+void MainPresenter::ReportAdded(const AddedPaths& added) {
+  WarnUnreadable(added.unreadable);
+  if (added.note.empty()) return;
+  view_.MakeRunPlatform()->ShowMessage(added.note, batch::MessageKind::Information,
+                                       batch::MessageButtons::Ok);
 }
 
 void MainPresenter::WarnUnreadable(const std::vector<std::string>& folders) {

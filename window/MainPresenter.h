@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "batch/RunHost.h"
@@ -60,6 +61,15 @@ enum class ListAction {
   kDeleteBackups,     // "&Sicherheitskopien löschen...": batch::RunDeleteBackups,
                       // the selected entry or all as for kRestore
   kDeleteAllBackups,  // "Sicherheitskopien aller &Einträge löschen...": all
+};
+
+// What one adding to the list (AddPaths) has to tell the user.
+struct AddedPaths {
+  // Folders that could not be read; their files are missing.
+  std::vector<std::string> unreadable;
+  // What the folder rule left out (backups, links), as the note that tells
+  // it; empty when nothing was left out.
+  std::string note;
 };
 
 struct ListMenuEntry {
@@ -122,15 +132,20 @@ class MainPresenter : public batch::RunHost {
 
   // --- The list's rules ---
 
-  // Adds what each path gives, in order: a file (or any path that is not a
-  // folder) itself, a folder every file below it that matches the open
-  // dialog's first filter, sorted by bytes, links to folders not followed
-  // (batch::CollectFiles). A path already listed is skipped: the entries are
+  // Adds what the paths give together, in order, by the folder rule that
+  // karvelo-cli walks by (batch::CollectNamedPaths): a file (or any path that
+  // is not a folder) itself, a folder its pages (*.htm, *.html, *.php3)
+  // sorted by bytes, without the backups by the backup prefix in the window
+  // now, links only to pages inside the folders named in this call, links to
+  // folders not followed. A path already listed is skipped: the entries are
   // read once per call, so a call costs time linear in the entries listed
-  // and the paths found. Returns the folders that could not be read (their
-  // files are missing).
+  // and the paths found. Returns the folders that could not be read and the
+  // note about what the rule left out.
   //   AddPaths({"/site"}) lists "/site/a.htm", "/site/b/c.html", ...
-  std::vector<std::string> AddPaths(const std::vector<std::string>& paths);
+  AddedPaths AddPaths(const std::vector<std::string>& paths);
+  // Tells what AddPaths returned, once per adding: the warning about
+  // unreadable folders (WarnUnreadable), then the note as an information.
+  void ReportAdded(const AddedPaths& added);
   // The warning that names the folders AddPaths could not read; none when
   // `folders` is empty.
   void WarnUnreadable(const std::vector<std::string>& folders);
@@ -173,8 +188,15 @@ class MainPresenter : public batch::RunHost {
   // (status panel, locked inputs, end requests).
   void BackupActionChosen(bool restore, bool all);
 
+  // A new file service for a run or a restore, told which entries a folder
+  // walk listed as regular files.
+  std::unique_ptr<batch::FileService> RunFiles();
+
   MainView& view_;
   FileServiceFactory files_;
+  // Entries a folder walk listed as regular files (not links); a path the
+  // user names directly leaves it.
+  std::unordered_set<std::string> listed_regular_;
   FileServiceFactory preview_files_;
   GaugeValues gauge_;
   // The status line's text as last set, to skip setting the same text again.

@@ -52,7 +52,7 @@ FolderRef PathLookup::OpenFolder(const std::string& folder_path) {
   return recent_folder_ = folder;
 }
 
-Descriptor PathLookup::Locate(const std::string& path, Located& where) {
+Descriptor PathLookup::Locate(const std::string& path, Located& where, bool links_refused) {
   // The reason defaults to errno as the failed call left it.
   const auto cannot_open = [&](int reason = errno) {
     return FileError(CannotOpenMessage(path), path, reason);
@@ -75,6 +75,7 @@ Descriptor PathLookup::Locate(const std::string& path, Located& where) {
   if (errno != ELOOP || calls_.FstatAt(entry_folder->fd.get(), entry_name, entry) != 0 ||
       !S_ISLNK(entry.st_mode))
     throw cannot_open();
+  if (links_refused) throw FileError(LinkSinceListedMessage(path), path);
 
   // A link that another user put into a shared sticky folder (such as
   // /tmp) is not followed, as the kernel's protected_symlinks rule has it,

@@ -63,8 +63,9 @@ class PathLookup {
   // fails at once) and fills `where`. Throws FileError(CannotOpenMessage),
   // or FileError(ForeignLinkMessage) for a link that another user owns in a
   // shared sticky folder (world writable, like /tmp): not followed, also not
-  // by root.
-  Descriptor Locate(const std::string& path, Located& where);
+  // by root. With `links_refused`, a symbolic link at `path` is not followed
+  // at all: FileError(LinkSinceListedMessage).
+  Descriptor Locate(const std::string& path, Located& where, bool links_refused = false);
 
   // Whether the names still lead to what the load saw, unchanged: the same
   // inode with the same size and change time, for the file and for a link.

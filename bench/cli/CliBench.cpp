@@ -17,6 +17,13 @@
 //   BM_ReadFloor        open, read whole and close each file: just reading
 //   BM_WalkReadFloor    the same after finding the files in the folder (as a
 //                       command given the folder must), for scale
+//   BM_CliRunMixed      karvelo-cli --remove-font --remove-align on a site of
+//                       which one page in four still has something to change
+//                       (the others cleaned before): no backups
+//   BM_CliBackupMixed   the same with --backup: a first pass in memory finds
+//                       the changed pages, and only they are copied
+//   BM_CliBackupAllMixed the same with --backup --rewrite-all: every page is
+//                       copied and written, as the window does
 //   BM_CoreDryRun       for attribution: the same dry run inside this process
 //                       (RunBatch through the dry-run decorators over the
 //                       system's file service), without process start, folder
@@ -37,6 +44,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +181,50 @@ void BM_CliRun(benchmark::State& state) {
       [&] { RunCli(With(kAllEdits, folder)); });
 }
 
+// ---- backups of the changed pages only ----
+
+// One page in four with FONT tags and ALIGN attributes, the others clean.
+std::string MixedPage(long index) { return index % 4 == 0 ? SmallPage(index) : CleanPage(index); }
+
+const std::vector<std::string> kFontAndAlign = {"--quiet", "--remove-font", "--remove-align"};
+
+std::vector<std::string> Plus(std::vector<std::string> args, std::vector<std::string> more,
+                              const std::string& folder) {
+  args.insert(args.end(), more.begin(), more.end());
+  args.push_back(folder);
+  return args;
+}
+
+void BM_CliRunMixed(benchmark::State& state) {
+  const std::string folder = BenchFolder() + "/mixed";
+  Time(
+      state, "mixed run", [&] { PrepareFiles(folder, MixedPage); },
+      [&] { RunCli(Plus(kFontAndAlign, {}, folder)); });
+}
+
+void BM_CliBackupMixed(benchmark::State& state) {
+  const std::string folder = BenchFolder() + "/mixed";
+  Time(
+      state, "mixed backup", [&] { PrepareFiles(folder, MixedPage); },
+      [&] { RunCli(Plus(kFontAndAlign, {"--backup"}, folder)); });
+  const long copies =
+      std::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                    [](const fs::directory_entry& entry) {
+                      return entry.path().filename().string().starts_with("backup_");
+                    });
+  if (copies != (kFiles + 3) / 4) std::abort();
+  state.counters["copies"] = static_cast<double>(copies);
+}
+
+void BM_CliBackupAllMixed(benchmark::State& state) {
+  const std::string folder = BenchFolder() + "/mixed";
+  Time(
+      state, "mixed backup all", [&] { PrepareFiles(folder, MixedPage); },
+      [&] {
+        RunCli(Plus(kFontAndAlign, {"--backup", "--rewrite-all"}, folder));
+      });
+}
+
 // ---- the reading pair: files written once, read again and again ----
 
 const std::string& ReadFolder(std::string (*page)(long), const char* name) {
@@ -280,6 +332,9 @@ BENCHMARK(BM_CliDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_CliDryRunDiff)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_CliDryRunClean)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliRunMixed)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CliBackupMixed)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CliBackupAllMixed)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
@@ -298,6 +353,9 @@ int main(int argc, char** argv) {
   std::printf("Ratios of the mean times over all repetitions (%ld small files):\n", kFiles);
   std::printf("  %-33s   wall    cpu\n", "");
   ratio("cli run", "floor");
+  ratio("mixed backup", "mixed run");
+  ratio("mixed backup all", "mixed run");
+  ratio("mixed backup", "mixed backup all");
   ratio("cli dry run diff", "cli run");
   ratio("cli dry run", "read");
   ratio("cli dry run clean", "read");

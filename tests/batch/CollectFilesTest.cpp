@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,160 @@ TEST_F(CollectFilesTest, CheckedLinksNeedAnExistingMatchingTarget) {
                                       Path("sub/up.php3")}));
   EXPECT_TRUE(listed.dangling_links.empty());
 }
+
+// ---- The folder rule of the window and the command (CollectNamedPaths) ----
+
+struct RuleCase {
+  const char* name;
+  // The tree under the test's folder: a file with content "x", or with
+  // "->target" a symbolic link to target.
+  std::vector<std::pair<std::string, std::string>> tree;
+  std::vector<std::string> named;  // relative; "" is the test's folder itself
+  std::string prefix;
+  std::vector<std::string> entries;         // relative, in order
+  std::vector<std::string> listed_regular;  // the entries a walk found as regular files
+  std::vector<std::string> backups;
+  std::vector<std::pair<std::string, std::string>> outside;  // link, target
+  std::vector<std::string> dangling;
+};
+
+class FolderRuleTest : public CollectFilesTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(FolderRuleTest, EntriesAndWhatIsLeftOut) {
+  const RuleCase& c = GetParam();
+  for (const auto& [name, content] : c.tree) {
+    const std::string path = Path(name);
+    test_support::fs::create_directories(test_support::fs::path(path).parent_path());
+    if (content.starts_with("->")) {
+      ASSERT_EQ(::symlink(content.substr(2).c_str(), path.c_str()), 0) << name;
+    } else {
+      test_support::WriteFile(path, content);
+    }
+  }
+  const auto paths = [&](const std::vector<std::string>& relative) {
+    std::vector<std::string> full;
+    for (const std::string& name : relative) full.push_back(name.empty() ? root_ : Path(name));
+    return full;
+  };
+  // Targets are canonical paths, so the test's folder is too.
+  const std::string real_root = test_support::fs::canonical(root_).string();
+  std::vector<std::pair<std::string, std::string>> outside;
+  for (const auto& [link, target] : c.outside)
+    outside.emplace_back(Path(link), real_root + "/" + target);
+
+  const NamedPathFiles got = CollectNamedPaths(paths(c.named), {.backup_prefix = c.prefix});
+
+  std::vector<std::string> entries, listed_regular;
+  for (const NamedPathEntry& entry : got.entries) {
+    entries.push_back(entry.path);
+    if (entry.listed_regular) listed_regular.push_back(entry.path);
+  }
+  EXPECT_EQ(entries, paths(c.entries));
+  EXPECT_EQ(listed_regular, paths(c.listed_regular));
+  EXPECT_EQ(got.backups_left_out, paths(c.backups));
+  EXPECT_EQ(got.links_outside, outside);
+  EXPECT_EQ(got.dangling_links, paths(c.dangling));
+  EXPECT_TRUE(got.unreadable.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderRuleTest,
+    ::testing::Values(
+        RuleCase{.name = "PagesOnlyWhateverTheCase",
+                 .tree = {{"s/a.htm", "x"},
+                          {"s/b.HTML", "x"},
+                          {"s/c.php3", "x"},
+                          {"s/d.css", "x"},
+                          {"s/e.txt", "x"}},
+                 .named = {"s"},
+                 .entries = {"s/a.htm", "s/b.HTML", "s/c.php3"},
+                 .listed_regular = {"s/a.htm", "s/b.HTML", "s/c.php3"}},
+        RuleCase{.name = "BackupsBesideTheirPageAreLeftOutAndCounted",
+                 .tree = {{"s/a.html", "x"},
+                          {"s/backup_a.html", "x"},
+                          {"s/backup_backup_a.html", "x"},
+                          {"s/sub/b.htm", "x"},
+                          {"s/sub/backup_b.htm", "x"},
+                          {"s/backup_finish.html", "x"}},
+                 .named = {"s"},
+                 .prefix = "backup_",
+                 .entries = {"s/a.html", "s/backup_finish.html", "s/sub/b.htm"},
+                 .listed_regular = {"s/a.html", "s/backup_finish.html", "s/sub/b.htm"},
+                 .backups = {"s/backup_a.html", "s/backup_backup_a.html", "s/sub/backup_b.htm"}},
+        RuleCase{.name = "TheWindowsCurrentPrefixDecides",
+                 .tree = {{"s/a.html", "x"}, {"s/backup_a.html", "x"}, {"s/alt-a.html", "x"}},
+                 .named = {"s"},
+                 .prefix = "alt-",
+                 .entries = {"s/a.html", "s/backup_a.html"},
+                 .listed_regular = {"s/a.html", "s/backup_a.html"},
+                 .backups = {"s/alt-a.html"}},
+        RuleCase{.name = "PrefixWithASubfolder",
+                 .tree = {{"s/a.html", "x"}, {"s/alt/a.html", "x"}, {"s/alt/neu.html", "x"}},
+                 .named = {"s"},
+                 .prefix = "alt/",
+                 .entries = {"s/a.html", "s/alt/neu.html"},
+                 .listed_regular = {"s/a.html", "s/alt/neu.html"},
+                 .backups = {"s/alt/a.html"}},
+        RuleCase{.name = "NoPrefixLeavesNothingOut",
+                 .tree = {{"s/a.html", "x"}, {"s/backup_a.html", "x"}},
+                 .named = {"s"},
+                 .entries = {"s/a.html", "s/backup_a.html"},
+                 .listed_regular = {"s/a.html", "s/backup_a.html"}},
+        RuleCase{
+            .name = "LinkInsideToInsideIsTakenOnce",
+            .tree = {{"s/a.html", "x"}, {"s/sub/l.html", "->../a.html"}, {"s/z.htm", "->a.html"}},
+            .named = {"s"},
+            .entries = {"s/a.html"},
+            .listed_regular = {"s/a.html"}},
+        RuleCase{.name = "LinkInsideToAPageNotOtherwiseListed",
+                 .tree = {{"s/deep/a.php3", "x"}, {"s/l.html", "->deep/a.php3"}},
+                 .named = {"s/l.html", "s"},
+                 .entries = {"s/l.html"}},
+        RuleCase{.name = "LinkInsideToAFileOutsideIsSkippedWithItsTarget",
+                 .tree = {{"s/a.html", "x"},
+                          {"s/l.html", "->../t/b.html"},
+                          {"t/b.html", "x"},
+                          {"t2/c.html", "x"},
+                          {"s/via.html", "->../t2/../t/b.html"}},
+                 .named = {"s"},
+                 .entries = {"s/a.html"},
+                 .listed_regular = {"s/a.html"},
+                 .outside = {{"s/l.html", "t/b.html"}, {"s/via.html", "t/b.html"}}},
+        RuleCase{.name = "LinkThroughALinkedFolderIsResolvedFirst",
+                 .tree = {{"s/a.html", "x"},
+                          {"t/b.html", "x"},
+                          {"s/door", "->../t"},
+                          {"s/l.html", "->door/b.html"}},
+                 .named = {"s"},
+                 .entries = {"s/a.html"},
+                 .listed_regular = {"s/a.html"},
+                 .outside = {{"s/l.html", "t/b.html"}}},
+        RuleCase{.name = "LinkIntoAnotherNamedFolderIsInside",
+                 .tree = {{"s/l.html", "->../t/b.html"}, {"t/b.html", "x"}},
+                 .named = {"s", "t"},
+                 .entries = {"s/l.html"}},
+        RuleCase{.name = "FolderNamedAsALinkCountsByItsTarget",
+                 .tree = {{"real/a.html", "x"}, {"site", "->real"}, {"real/l.html", "->a.html"}},
+                 .named = {"site"},
+                 .entries = {"site/a.html"},
+                 .listed_regular = {"site/a.html"}},
+        RuleCase{
+            .name = "DirectlyNamedLinkIsTakenWhereverItLeads",
+            .tree = {{"s/a.html", "x"}, {"s/l.html", "->../t/notes.txt"}, {"t/notes.txt", "x"}},
+            .named = {"s/l.html"},
+            .entries = {"s/l.html"}},
+        RuleCase{.name = "DanglingLinkIsNoted",
+                 .tree = {{"s/a.html", "x"}, {"s/weg.html", "->fehlt.html"}},
+                 .named = {"s"},
+                 .entries = {"s/a.html"},
+                 .listed_regular = {"s/a.html"},
+                 .dangling = {"s/weg.html"}},
+        RuleCase{.name = "NestedAndRepeatedFoldersAreReadOnce",
+                 .tree = {{"s/a.html", "x"}, {"s/sub/b.html", "x"}},
+                 .named = {"s/sub", "s", "s/./sub"},
+                 .entries = {"s/sub/b.html", "s/a.html"},
+                 .listed_regular = {"s/sub/b.html", "s/a.html"}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CollectFilesTest, PagePatternsLeaveStylesheetsOut) {
   for (const char* name : {"a.htm", "b.HTML", "c.php3", "d.css"})

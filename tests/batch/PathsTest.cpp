@@ -51,6 +51,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 #endif
 
+// A backup prefix may name a subfolder of the file's folder, never leave it.
+struct PrefixCase {
+  const char* name;
+  std::string prefix;
+  bool stays;
+};
+
+class BackupPrefix : public testing::TestWithParam<PrefixCase> {};
+
+TEST_P(BackupPrefix, StaysInTheFilesFolderOrIsRefused) {
+  EXPECT_EQ(batch::BackupPrefixStaysInFolder(GetParam().prefix), GetParam().stays)
+      << GetParam().prefix;
+}
+
+INSTANTIATE_TEST_SUITE_P(Everywhere, BackupPrefix,
+                         testing::Values(PrefixCase{"Default", "backup_", true},
+                                         PrefixCase{"Empty", "", true},
+                                         PrefixCase{"Subfolder", "sub/", true},
+                                         PrefixCase{"SubfolderAndName", "alt/neu/backup_", true},
+                                         PrefixCase{"DotsInsideAName", "..backup", true},
+                                         PrefixCase{"CurrentFolder", "./x_", true},
+                                         PrefixCase{"Absolute", "/tmp/", false},
+                                         PrefixCase{"Parent", "../", false},
+                                         PrefixCase{"TwoUp", "../../x", false},
+                                         PrefixCase{"ParentInTheMiddle", "a/../b", false},
+                                         PrefixCase{"ParentAtTheEnd", "a/..", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Windows, BackupPrefix,
+    testing::Values(PrefixCase{"BackslashSubfolder", "sub\\", true},
+                    PrefixCase{"BackslashParent", "..\\", false},
+                    PrefixCase{"BackslashParentInTheMiddle", "a\\..\\b", false},
+                    PrefixCase{"LeadingBackslash", "\\x", false},
+                    PrefixCase{"Drive", "C:\\tmp\\", false},
+                    PrefixCase{"DriveRelative", "C:x", false}, PrefixCase{"Stream", "x:", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+#else
+INSTANTIATE_TEST_SUITE_P(Posix, BackupPrefix,
+                         testing::Values(PrefixCase{"BackslashIsAName", "..\\", true},
+                                         PrefixCase{"ColonIsAName", "x:", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+#endif
+
 TEST(EnsureTrailingSeparator, AddsOneSeparatorOnlyWhenMissing) {
   const std::string sep(1, batch::kPathSeparator);
   EXPECT_EQ(batch::EnsureTrailingSeparator("dir" + sep), "dir" + sep);

@@ -86,6 +86,36 @@ TEST_F(PosixFiles, LoadsWithoutReplacementDoNotRunOutOfDescriptors) {
   EXPECT_EQ(loaded, 200);
 }
 
+// ---- Files a folder walk listed as regular files ----
+
+// A listed page swapped for a link is refused without following the link;
+// a link listed as a link, or named directly, is still followed.
+TEST_F(PosixFiles, ListedRegularFileThatIsALinkNowIsRefused) {
+  WriteFile(dir / "notes.txt", "geheim");
+  WriteFile(dir / "b.html", "b");
+  ::symlink("notes.txt", (dir / "a.html").c_str());
+  ::symlink("b.html", (dir / "l.html").c_str());
+  files->SetListedRegularFiles(std::make_shared<const batch::FileService::PathSet>(
+      batch::FileService::PathSet{dir / "a.html", dir / "b.html"}));
+
+  try {
+    (void)files->ReadWholeFile(dir / "a.html", 0);
+    ADD_FAILURE() << "the link was followed";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(e.what(), texts::LinkSinceListedMessage(dir / "a.html"));
+    EXPECT_EQ(e.path(), dir / "a.html");
+  }
+  EXPECT_THROW(files->ReplaceContents(dir / "a.html", "neu"), batch::FileError);
+  files->CommitPending();
+  EXPECT_EQ(ReadFile(dir / "notes.txt"), "geheim");
+
+  EXPECT_EQ(files->ReadWholeFile(dir / "b.html", 0), "b");
+  EXPECT_EQ(files->ReadWholeFile(dir / "l.html", 0), "b");
+  files->ReplaceContents(dir / "l.html", "neu");
+  files->CommitPending();
+  EXPECT_EQ(ReadFile(dir / "b.html"), "neu");
+}
+
 // ---- Backup copies ----
 
 TEST_F(PosixFiles, CopyIsWholeWithModeAndModificationTime) {

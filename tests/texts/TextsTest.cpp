@@ -139,6 +139,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "Sicherheitskopien an"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// What the folder rule leaves out, and where backups may go.
+INSTANTIATE_TEST_SUITE_P(
+    FolderRule, CatalogueText,
+    testing::Values(
+        TextCase{"LinkOutside", texts::LinkOutsideNote("/d/de/l.html", "/d/en/l.html"),
+                 "Verknüpfung /d/de/l.html führt nach /d/en/l.html, außerhalb der genannten "
+                 "Ordner, und wird übergangen."},
+        TextCase{"LinkSinceListed", texts::LinkSinceListedMessage("/d/a.html"),
+                 "Datei /d/a.html war beim Auflisten eine Datei und ist jetzt eine Verknüpfung; "
+                 "sie wird nicht verfolgt"},
+        TextCase{"UnsafePrefix", texts::UnsafeBackupPrefixMessage("../x"),
+                 "Das Dateiprefix \"../x\" führt aus dem Ordner der Datei hinaus: es darf einen "
+                 "Unterordner nennen (\"alt/\"), aber weder mit einem Laufwerk oder Trennzeichen "
+                 "beginnen noch \"..\" enthalten."},
+        TextCase{"OneBackupNotListed", texts::BackupsNotListedNote(1, "backup_"),
+                 "1 Sicherheitskopie (backup_...) wurde nicht in die Liste aufgenommen."},
+        TextCase{"BackupsNotListed", texts::BackupsNotListedNote(4, "alt_"),
+                 "4 Sicherheitskopien (alt_...) wurden nicht in die Liste aufgenommen."},
+        TextCase{"OneLinkNotListed", texts::LinksNotListedNote(1),
+                 "1 Verknüpfung führt ins Leere oder zu einer Datei, die keinem Muster "
+                 "entspricht, und wurde übergangen."},
+        TextCase{"LinksNotListed", texts::LinksNotListedNote(2),
+                 "2 Verknüpfungen führen ins Leere oder zu Dateien, die keinem Muster "
+                 "entsprechen, und wurden übergangen."},
+        TextCase{"LinksOutsideNotListed", S(texts::kLinksOutsideNotListed),
+                 "Diese Verknüpfungen führen aus den genannten Ordnern hinaus und wurden "
+                 "übergangen:"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, CatalogueText,
     testing::Values(

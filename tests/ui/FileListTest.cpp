@@ -69,7 +69,8 @@ QByteArray ReadBytes(const QByteArray& path) {
   return bytes;
 }
 
-// The site every drop test starts from:
+// The site every drop test starts from (a folder gives its pages alone, each
+// file once):
 //   site/b.html  site/a.HTM  site/notes.txt  site/link.html -> b.html
 //   site/sub/c.css  site/sub/e.jpg  site/sub/deep/d.php3
 //   site/loop -> site (a link to a folder: not followed)
@@ -173,6 +174,7 @@ class FileListTest : public QObject {
   void drop_data();
   void drop();
   void dropOfNothingLocalIsRefused();
+  void dropTellsWhatTheFolderRuleLeftOut();
   void menuAddsFolder();
   void menuClearsList();
   void deleteKey_data();
@@ -191,19 +193,19 @@ void FileListTest::drop_data() {
   QTest::addColumn<QList<QByteArray>>("dropped");  // under site/; "" is site itself
   QTest::addColumn<QList<QByteArray>>("want");     // under site/
 
-  const QList<QByteArray> site_files{"a.HTM", "b.html", "link.html", "sub/c.css",
-                                     "sub/deep/d.php3"};
-  QTest::newRow("nested folder: matching files sorted by bytes, no folder link followed")
+  // The pages alone: no stylesheet, and link.html is b.html once more.
+  const QList<QByteArray> site_files{"a.HTM", "b.html", "sub/deep/d.php3"};
+  QTest::newRow("nested folder: pages sorted by bytes, each file once, no folder link followed")
       << QList<QByteArray>{} << QList<QByteArray>{""} << site_files;
   QTest::newRow("files in drop order, any type")
       << QList<QByteArray>{} << QList<QByteArray>{"sub/e.jpg", "b.html"}
       << QList<QByteArray>{"sub/e.jpg", "b.html"};
   QTest::newRow("listed paths and repeats in one drop are skipped")
       << QList<QByteArray>{"b.html"} << QList<QByteArray>{"sub/c.css", "", "sub/c.css"}
-      << QList<QByteArray>{"b.html", "sub/c.css", "a.HTM", "link.html", "sub/deep/d.php3"};
+      << QList<QByteArray>{"b.html", "sub/c.css", "a.HTM", "sub/deep/d.php3"};
   QTest::newRow("a subfolder, then the whole folder")
       << QList<QByteArray>{} << QList<QByteArray>{"sub", ""}
-      << QList<QByteArray>{"sub/c.css", "sub/deep/d.php3", "a.HTM", "b.html", "link.html"};
+      << QList<QByteArray>{"sub/deep/d.php3", "a.HTM", "b.html"};
 }
 
 void FileListTest::drop() {
@@ -240,6 +242,35 @@ void FileListTest::dropOfNothingLocalIsRefused() {
   delete mime;
 }
 
+void FileListTest::dropTellsWhatTheFolderRuleLeftOut() {
+  // One information box per drop: the backups by the window's prefix and the
+  // link that leads out of the dropped folder, with its target.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QByteArray site = MakeSite(dir);
+  MakeFile(site + "/backup_b.html");
+  MakeFile(QFile::encodeName(dir.path()) + "/draussen.html");
+  std::filesystem::create_symlink("../draussen.html", (site + "/raus.html").toStdString());
+  ShowWindow();
+
+  QStringList texts;
+  ModalAnswerer answers;
+  answers.Then([&](QWidget* box) {
+    texts << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+    static_cast<QDialog*>(box)->accept();
+  });
+  QVERIFY(Drop(List(), {site}));
+  QVERIFY(answers.AllAnswered());
+  const QByteArray target =
+      QByteArray::fromStdString(std::filesystem::canonical(dir.path().toStdString()).string()) +
+      "/draussen.html";
+  QCOMPARE(texts, QStringList{UiText(texts::BackupsNotListedNote(1, "backup_") + "\n" +
+                                     std::string(texts::kLinksOutsideNotListed) + "\n" +
+                                     (site + "/raus.html").toStdString() + " -> " +
+                                     target.toStdString())});
+  QCOMPARE(Entries(*window_), Under(site, {"a.HTM", "b.html", "sub/deep/d.php3"}));
+}
+
 void FileListTest::menuAddsFolder() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -272,8 +303,7 @@ void FileListTest::menuAddsFolder() {
                                UiText(texts::kRestoreAllMenu), UiText(texts::kDeleteBackupsMenu),
                                UiText(texts::kDeleteAllBackupsMenu)}));
   QCOMPARE(title, UiText(texts::kFolderDialogTitle));
-  QCOMPARE(Entries(*window_),
-           Under(site, {"b.html", "a.HTM", "link.html", "sub/c.css", "sub/deep/d.php3"}));
+  QCOMPARE(Entries(*window_), Under(site, {"b.html", "a.HTM", "sub/deep/d.php3"}));
 }
 
 void FileListTest::menuClearsList() {
@@ -429,7 +459,7 @@ void FileListTest::inputsLockedDuringRun() {
   QCOMPARE(Entries(*window_), Under(site, {"b.html", "a.HTM"}));
   // Afterwards the same inputs work again.
   QVERIFY(Drop(List(), {site + "/sub"}));
-  QCOMPARE(List()->count(), 4);
+  QCOMPARE(List()->count(), 3);
 }
 
 void FileListTest::startsWithArguments() {
@@ -454,7 +484,7 @@ void FileListTest::startsWithArguments() {
   guard.start(5000);
   QCOMPARE(ui::RunMainWindow({site + "/sub/e.jpg", site + "/sub", site + "/sub/c.css"}), 0);
   QVERIFY(visible);
-  QCOMPARE(listed, Under(site, {"sub/e.jpg", "sub/c.css", "sub/deep/d.php3"}));
+  QCOMPARE(listed, Under(site, {"sub/e.jpg", "sub/deep/d.php3", "sub/c.css"}));
 }
 
 void FileListTest::programPrintsHelpAndVersion_data() {

@@ -9,7 +9,10 @@
 
 #include "PortableFileHelpers.h"
 #include "RecordingViews.h"
+#include "batch/FileCollection.h"
 #include "batch/Paths.h"
+#include "cli/CliOptions.h"
+#include "cli/CliRun.h"
 #include "texts/Texts.h"
 #include "window/MainPresenter.h"
 
@@ -317,15 +320,17 @@ class AddPathsTest : public MainPresenterTest {
   test_support::TempFolder dir;
 };
 
-TEST_F(AddPathsTest, FolderGivesItsMatchingFilesSortedAndSkipsListedOnes) {
+TEST_F(AddPathsTest, FolderGivesItsPagesSortedAndSkipsListedOnes) {
   const std::string c_css = Path("sub") + batch::kPathSeparator + "c.css";
   view.entries = {Path("b.html")};
-  const std::vector<std::string> unreadable =
+  const window::AddedPaths added =
       presenter.AddPaths({dir.path(), Path("bild.jpg"), c_css, Path("fehlt.html")});
-  EXPECT_THAT(unreadable, IsEmpty());
-  // A named file is listed whatever its type; a missing one too (the run
+  EXPECT_THAT(added.unreadable, IsEmpty());
+  EXPECT_THAT(added.note, IsEmpty());
+  // A folder gives its pages alone; a named file is listed whatever its
+  // type (a stylesheet chosen by hand too), a missing one as well (the run
   // reports it); one path is never listed twice by an addition.
-  EXPECT_THAT(view.entries, ElementsAre(Path("b.html"), Path("a.HTM"), c_css, Path("bild.jpg"),
+  EXPECT_THAT(view.entries, ElementsAre(Path("b.html"), Path("a.HTM"), Path("bild.jpg"), c_css,
                                         Path("fehlt.html")));
   EXPECT_THAT(log, IsEmpty());
 }
@@ -336,11 +341,215 @@ TEST_F(AddPathsTest, DropAndMenuFolderAddTheSameWay) {
 
   view.folder_choices = {{dir.path()}};
   presenter.ListActionChosen(window::ListAction::kAddFolder);
-  EXPECT_EQ(view.entries.size(), 3u);
+  EXPECT_EQ(view.entries.size(), 2u);
   // The next folder chooser starts in the chosen folder's parent.
   presenter.ListActionChosen(window::ListAction::kAddFolder);
   EXPECT_THAT(log, ElementsAre("ChooseFolders()",
                                "ChooseFolders(" + batch::ExtractFileDir(dir.path()) + ")"));
+}
+
+// ---- One folder rule for the window and the command ----
+
+// One tree for every row: pages, a stylesheet, earlier backups, a page named
+// like a backup, nested folders and, where links can be made, links inside,
+// out of the folder and into nothing.
+struct NamedCase {
+  std::vector<std::string> named;
+  std::vector<std::string> absent;  // what the folder rule leaves out here
+  // Left out where the tree holds its links (second names of one file,
+  // links out of the named folders).
+  std::vector<std::string> absent_with_links;
+};
+
+class FolderRuleTest : public MainPresenterTest, public ::testing::WithParamInterface<NamedCase> {
+ protected:
+  FolderRuleTest() {
+    for (const char* name :
+         {"site/a.html", "site/backup_a.html", "site/b.HTM", "site/style.css", "site/notes.txt",
+          "site/backup_finish.html", "site/sub/c.php3", "site/sub/backup_c.php3", "other/x.html"}) {
+      test_support::fs::create_directories(test_support::NativePath(Path(name)).parent_path());
+      test_support::WriteFile(Path(name), "<FONT>x</FONT>");
+    }
+#ifndef _WIN32
+    test_support::fs::create_symlink("sub/c.php3", test_support::NativePath(Path("site/in.html")));
+    test_support::fs::create_symlink("../other/x.html",
+                                     test_support::NativePath(Path("site/out.html")));
+    test_support::fs::create_symlink("../other", test_support::NativePath(Path("site/door")));
+    test_support::fs::create_symlink("door/x.html", test_support::NativePath(Path("site/via.htm")));
+    test_support::fs::create_symlink("weg.html", test_support::NativePath(Path("site/dead.html")));
+#endif
+  }
+  // `relative` with '/' in the system's separator, under the test's folder.
+  std::string Path(std::string relative) const {
+    for (char& c : relative)
+      if (c == '/') c = batch::kPathSeparator;
+    return batch::EnsureTrailingSeparator(dir.path()) + relative;
+  }
+
+  test_support::TempFolder dir;
+};
+
+// The window's folder adding lists exactly what karvelo-cli's folder walk
+// takes from the same paths, with the same prefix.
+TEST_P(FolderRuleTest, WindowListsWhatTheCommandWalks) {
+  std::vector<std::string> named;
+  for (const std::string& name : GetParam().named) named.push_back(Path(name));
+  cli::CliOptions options;
+  options.paths = named;
+  options.patterns = batch::PagePatterns();
+  options.backup_prefix = view.prefix;
+
+  presenter.AddPaths(named);
+
+  const std::vector<std::string> walked = cli::CollectRunFiles(options);
+  EXPECT_EQ(view.entries, walked);
+  EXPECT_THAT(view.entries, ::testing::Contains(Path("site/backup_finish.html")));
+  std::vector<std::string> absent = GetParam().absent;
+#ifndef _WIN32
+  absent.insert(absent.end(), GetParam().absent_with_links.begin(),
+                GetParam().absent_with_links.end());
+#endif
+  for (const std::string& left_out : absent)
+    EXPECT_THAT(view.entries, ::testing::Not(::testing::Contains(Path(left_out))));
+}
+
+// Stylesheets, backups and other files are never in a folder's entries;
+// links out of the named folders neither, nor second names of one file.
+const std::vector<std::string> kNeverWalked = {"site/style.css", "site/backup_a.html",
+                                               "site/sub/backup_c.php3", "site/notes.txt"};
+
+INSTANTIATE_TEST_SUITE_P(
+    NamedPaths, FolderRuleTest,
+    ::testing::Values(
+        NamedCase{{"site"}, kNeverWalked, {"site/out.html", "site/via.htm", "site/sub/c.php3"}},
+        NamedCase{{"site/sub", "site", "site/sub/c.php3"}, kNeverWalked, {"site/out.html"}},
+        NamedCase{{"site", "other"}, kNeverWalked, {"site/via.htm", "other/x.html"}},
+        NamedCase{{"site/style.css", "site"}, {"site/backup_a.html"}, {"site/out.html"}}));
+
+TEST_F(AddPathsTest, NoteTellsOnceWhatTheFolderRuleLeftOut) {
+  test_support::WriteFile(Path("backup_b.html"), "");
+  test_support::WriteFile(Path("sub") + batch::kPathSeparator + "d.htm", "");
+  test_support::WriteFile(Path("sub") + batch::kPathSeparator + "backup_d.htm", "");
+  view.folder_choices = {{dir.path()}};
+  presenter.ListActionChosen(window::ListAction::kAddFolder);
+
+  const std::string note = texts::BackupsNotListedNote(2, "backup_");
+  EXPECT_EQ(note, "2 Sicherheitskopien (backup_...) wurden nicht in die Liste aufgenommen.");
+  EXPECT_THAT(log, ElementsAre("ChooseFolders()", "Message(Information, Ok, " + note + ")"));
+  EXPECT_THAT(view.entries, ElementsAre(Path("a.HTM"), Path("b.html"),
+                                        Path("sub") + batch::kPathSeparator + "d.htm"));
+
+  // Another prefix in the window: those files are pages now.
+  ClearLog();
+  view.ClearEntries();
+  view.prefix = "alt_";
+  presenter.PathsDropped({dir.path()});
+  EXPECT_THAT(log, IsEmpty());
+  EXPECT_EQ(view.entries.size(), 5u);
+}
+
+TEST_F(AddPathsTest, OpenDialogStillTakesAStylesheetByHand) {
+  const std::string c_css = Path("sub") + batch::kPathSeparator + "c.css";
+  view.file_choices = {{c_css}};
+  presenter.AddItemClicked();
+  EXPECT_THAT(view.entries, ElementsAre(c_css));
+}
+
+#ifndef _WIN32
+TEST_F(AddPathsTest, LinksOutOfTheFolderAreNamedWithTheirTargets) {
+  test_support::TempFolder elsewhere;
+  test_support::WriteFile(elsewhere / "x.html", "");
+  const std::string target = test_support::fs::canonical(elsewhere / "x.html").string();
+  test_support::fs::create_symlink(elsewhere / "x.html", Path("out.html"));
+  test_support::fs::create_symlink("b.html", Path("in.html"));
+  test_support::fs::create_symlink("fehlt.html", Path("weg.html"));
+
+  const window::AddedPaths added = presenter.AddPaths({dir.path()});
+  EXPECT_EQ(added.note, std::string(texts::kLinksOutsideNotListed) + "\n" + Path("out.html") +
+                            " -> " + target + "\n" + texts::LinksNotListedNote(1));
+  // in.html is b.html once more: b.html stands for both.
+  EXPECT_THAT(view.entries, ElementsAre(Path("a.HTM"), Path("b.html")));
+  presenter.ReportAdded(added);
+  EXPECT_THAT(log, ElementsAre("Message(Information, Ok, " + added.note + ")"));
+}
+
+// A page that a folder walk listed and that is swapped for a link before the
+// run loads it is refused: the link's target stays as it is.
+TEST_F(AddPathsTest, PageSwappedForALinkAfterListingIsNotFollowed) {
+  test_support::TempFolder elsewhere;
+  test_support::WriteFile(elsewhere / "notes.txt", "<FONT>geheim</FONT>");
+  window::MainPresenter real(view);  // the system's file service
+  real.AddPaths({dir.path()});
+  ASSERT_THAT(view.entries, ElementsAre(Path("a.HTM"), Path("b.html")));
+  test_support::fs::remove(Path("b.html"));
+  test_support::fs::create_symlink(elsewhere / "notes.txt", Path("b.html"));
+  view.checked[window::Option::kRemoveFont] = true;
+
+  real.ExecClicked();
+
+  EXPECT_THAT(log, ::testing::Contains("ShowError(" +
+                                       texts::LinkSinceListedMessage(Path("b.html")) + ".)"));
+  EXPECT_EQ(test_support::ReadFile(elsewhere / "notes.txt"), "<FONT>geheim</FONT>");
+
+  // Chosen by hand in the open dialog, the same link is the user's choice.
+  view.ClearEntries();
+  view.file_choices = {{Path("b.html")}};
+  real.AddItemClicked();
+  ClearLog();
+  real.ExecClicked();
+  EXPECT_THAT(log, ::testing::Contains("Message(Information, Ok, Alles erledigt.)"));
+  EXPECT_EQ(test_support::ReadFile(elsewhere / "notes.txt"), "geheim");
+}
+#endif
+
+// A backup prefix that leads out of the file's folder stops the run and the
+// restore before anything is locked, copied or read.
+struct PrefixCase {
+  const char* name;
+  std::string prefix;
+};
+
+class UnsafePrefixTest : public MainPresenterTest,
+                         public ::testing::WithParamInterface<PrefixCase> {};
+
+TEST_P(UnsafePrefixTest, RunAndRestoreAreRefused) {
+  view.entries = {D("a.html")};
+  files.files = {{D("a.html"), "<FONT>"}};
+  view.checked[window::Option::kRemoveFont] = true;
+  view.checked[window::Option::kBackUp] = true;
+  view.prefix = GetParam().prefix;
+  const std::string refusal =
+      "Message(Error, Ok, " + texts::UnsafeBackupPrefixMessage(GetParam().prefix) + ")";
+
+  presenter.ExecClicked();
+  EXPECT_THAT(log, ElementsAre(refusal));
+  presenter.ListActionChosen(window::ListAction::kRestore);
+  EXPECT_THAT(log, ElementsAre(refusal, refusal));
+  EXPECT_THAT(files.files, ElementsAre(::testing::Pair(D("a.html"), "<FONT>")));
+  EXPECT_TRUE(view.inputs_enabled);
+
+  // Without backups the prefix plays no part in a run.
+  view.checked[window::Option::kBackUp] = false;
+  presenter.ExecClicked();
+  EXPECT_EQ(files.files[D("a.html")], "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnsafePrefixTest,
+                         ::testing::Values(PrefixCase{"Parent", "../"},
+                                           PrefixCase{"ParentInTheMiddle", "a/../b"},
+                                           PrefixCase{"TwoUp", "../../x"},
+                                           PrefixCase{"Absolute", "/tmp/"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MainPresenterTest, PrefixNamingASubfolderIsASubfolderBackup) {
+  view.entries = {D("a.html")};
+  files.files = {{D("a.html"), "<FONT>"}};
+  view.checked[window::Option::kRemoveFont] = true;
+  view.checked[window::Option::kBackUp] = true;
+  view.prefix = std::string("alt") + batch::kPathSeparator;
+  presenter.ExecClicked();
+  EXPECT_EQ(files.files[D("alt") + batch::kPathSeparator + "a.html"], "<FONT>");
+  EXPECT_EQ(files.files[D("a.html")], "");
 }
 
 TEST_F(MainPresenterTest, UnreadableFoldersAreNamedInOneWarning) {
