@@ -9,6 +9,7 @@
 #include "cli/CliSystem.h"
 #include "cli/ReasonFileService.h"
 #include "cli/UnifiedDiff.h"
+#include "markup/EditWarnings.h"
 #include "texts/Texts.h"
 
 namespace cli {
@@ -139,5 +140,19 @@ void DryRunFileService::CreateWithoutOverwrite(const std::string&, std::string_v
                                                const std::string&) {}
 
 void DryRunFileService::RemoveFile(const std::string&) {}
+
+std::string WarningFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
+  std::string text = inner().ReadWholeFile(path, spare);
+  const std::vector<markup::EditWarning> found = markup::FindEditWarnings(text, choice_);
+  tally_.warnings += found.size();
+  if (!quiet_) {
+    for (const markup::EditWarning& w : found) {
+      console_.Error(texts::CompilerWarningLine(
+          path, w.line, w.column,
+          texts::EditWarningText(static_cast<int>(w.edit), static_cast<int>(w.place))));
+    }
+  }
+  return text;
+}
 
 }  // namespace cli

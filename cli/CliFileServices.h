@@ -25,6 +25,7 @@
 #include "batch/ForwardingFileService.h"
 #include "cli/CliSystem.h"
 #include "cli/Console.h"
+#include "markup/EditCounts.h"
 
 namespace cli {
 
@@ -35,6 +36,33 @@ struct RunTally {
   int rewritten = 0;  // written without comparing (--rewrite-all without --diff)
   // Files that failed under --keep-going: path and the message as shown.
   std::vector<std::pair<std::string, std::string>> failures;
+  std::size_t warnings = 0;  // places where the edits touch code or text
+};
+
+// Tells, for each file it loads, where the chosen edits touch scripts,
+// server code, comments, running text or attribute values
+// (markup/EditWarnings.h): one line each on the error stream in the form
+// compilers use, "site/a.php:3:12: Warnung: ...", or with `quiet` nothing;
+// every warning is counted in tally.warnings. The text is looked at as it
+// was loaded, before any edit; nothing else changes.
+//   WarningFileService warnings(filter, {.remove_align = true}, /*quiet=*/false, console, tally);
+class WarningFileService : public batch::ForwardingFileService {
+ public:
+  WarningFileService(batch::FileService& inner, const markup::EditChoice& choice, bool quiet,
+                     Console& console, RunTally& tally)
+      : ForwardingFileService(inner),
+        choice_(choice),
+        quiet_(quiet),
+        console_(console),
+        tally_(tally) {}
+
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
+
+ private:
+  markup::EditChoice choice_;
+  bool quiet_;
+  Console& console_;
+  RunTally& tally_;
 };
 
 // Turns the errors of loading and replacing a file into a message on the

@@ -250,6 +250,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("--remove-stylesheet", o.remove_stylesheet);
   CLI::Option* add =
       app.add_option("--add-stylesheet", o.href)->type_name(std::string(texts::kValueHref));
+  app.add_flag("--markup-only", o.markup_only);
   std::string include;
   CLI::Option* include_option =
       app.add_option("--include", include)->type_name(std::string(texts::kValuePatterns));

@@ -64,6 +64,9 @@ struct CliOptions {
   // line end, and writes it as it is (without it, control characters in a
   // name are shown escaped, so that one name is one line).
   bool print0 = false;
+  // --markup-only: the FONT and ALIGN edits act on markup only
+  // (markup/MarkupOnlyEdits.h), so scripts, server code and text stay.
+  bool markup_only = false;
 
   bool AnyEdit() const {
     return remove_font || remove_align || remove_stylesheet || add_stylesheet;

@@ -232,10 +232,9 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   if (!list.unreadable_folders.empty() && !options.keep_going) return kExitFileFailed;
   if (options.restore || options.delete_backups) {
     const int unreadable = static_cast<int>(list.unreadable_folders.size());
-    return options.restore
-               ? RunRestoreCommand(list.files, list.backups_left_out, options, console, unreadable,
-                                   list.listed_regular)
-               : RunDeleteBackupsCommand(list.files, options, console, unreadable);
+    return options.restore ? RunRestoreCommand(list.files, list.backups_left_out, options, console,
+                                               unreadable, list.listed_regular)
+                           : RunDeleteBackupsCommand(list.files, options, console, unreadable);
   }
 
   // Backups only where the run changes something, unless every file is
@@ -276,9 +275,16 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
                                   .dry_run = options.dry_run && !options.check,
                                   .diff = options.diff},
                                  console, tally);
-  KeepGoingFileService keep_going(filter, console, tally);
+  // Where the edits touch code or text, told as each file is loaded; with
+  // --markup-only the FONT and ALIGN edits never do.
+  const markup::EditChoice warned{.remove_font = options.remove_font && !options.markup_only,
+                                  .remove_align = options.remove_align && !options.markup_only,
+                                  .remove_stylesheet = options.remove_stylesheet,
+                                  .add_stylesheet = options.add_stylesheet};
+  WarningFileService warnings(filter, warned, options.quiet, console, tally);
+  KeepGoingFileService keep_going(warnings, console, tally);
   batch::FileService& service =
-      options.keep_going ? static_cast<batch::FileService&>(keep_going) : filter;
+      options.keep_going ? static_cast<batch::FileService&>(keep_going) : warnings;
 
   CliPlatform platform(options.on_backup_error, console, &window);
   if (!nothing_to_change) batch::RunBatch(window, platform, service);
@@ -291,6 +297,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     for (const auto& [path, message] : tally.failures) console.Error("  " + message);
   }
   if (window.EndRequested()) console.Error(texts::kInterrupted);
+  if (tally.warnings > 0) console.Error(texts::NoteLine(texts::WarningsTotal(tally.warnings)));
   if (options.check) return FinishCheck(options, tally, failed, window.EndRequested(), console);
   if (!options.quiet) {
     // A dry run did nothing to be done with: its summary says what it saw.

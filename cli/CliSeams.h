@@ -48,6 +48,7 @@ class CliRunHost : public batch::RunHost {
   bool BackUpChecked() const override { return options_.backup; }
   std::string BackUpPrefix() const override { return options_.backup_prefix; }
   std::string LinkHref() const override { return options_.href; }
+  bool MarkupOnlyChecked() const override { return options_.markup_only; }
   void ShowProgress(int position, int maximum, const std::string& text) override;
   void ResetStatus() override {}
   void EnableInputs(bool) override {}

@@ -598,6 +598,19 @@ std::string WarningCounts(const std::array<std::size_t, 8>& per_place) {
          parts;
 }
 
+std::string CompilerWarningLine(std::string_view path, std::size_t line, std::size_t column,
+                                std::string_view text) {
+  return std::string(path) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+         ": Warnung: " + std::string(text);
+}
+
+std::string WarningsTotal(std::size_t count) {
+  return Number(static_cast<long long>(count)) +
+         (count == 1 ? " Warnung: eine Stelle, an der" : " Warnungen: Stellen, an denen") +
+         " die Bearbeitungen Code oder Text treffen (--markup-only lässt Skripte, Servercode "
+         "und Text unberührt)";
+}
+
 std::string PreviewWarningLine(std::size_t line, std::size_t column, std::string_view text) {
   return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column) + ": " +
          std::string(text);
@@ -715,6 +728,11 @@ Bearbeitungen (mindestens eine; sie laufen immer in dieser Reihenfolge):
                                ein Stylesheet einbindet
       --add-stylesheet HREF    eine Stylesheet-Verknüpfung auf HREF nach dem
                                ersten <HEAD> einfügen
+      --markup-only            FONT-Tags und ALIGN-Attribute nur im Markup
+                               entfernen: nicht in Skripten, style-Elementen,
+                               Servercode (<? ?>, <% %>), Kommentaren,
+                               Attributwerten und im Text; ein ALIGN-Wert
+                               endet, wo HTML ihn beendet (VALIGN bleibt)
 
 Häufige Optionen:
       --backup                 vorher jede Datei als backup_NAME kopieren

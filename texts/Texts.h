@@ -190,6 +190,14 @@ std::string EditWarningText(int edit, int place);
 // The warnings counted by kind of place, the kinds without any left out:
 //   WarningCounts({2, 0, 0, 0, 1, 0, 0, 0}) -> "3 Warnungen: 2 in Skripten, 1 im Fließtext"
 std::string WarningCounts(const std::array<std::size_t, 8>& per_place);
+// One warning of the command, in the form compilers use so that editors
+// and CI annotate it: "site/a.php:3:12: Warnung: ALIGN-Attribut in
+// Servercode (<? ?> oder <% %>) wird entfernt"
+std::string CompilerWarningLine(std::string_view path, std::size_t line, std::size_t column,
+                                std::string_view text);
+// The command's count of them after a run: "3 Warnungen: Stellen, an denen
+// die Bearbeitungen Code oder Text treffen (--markup-only lässt ...)"
+std::string WarningsTotal(std::size_t count);
 // One warning in the preview's list: "Zeile 3, Spalte 12: ..."
 std::string PreviewWarningLine(std::size_t line, std::size_t column, std::string_view text);
 // The preview's search field (Ctrl+F).
