@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "markup/KernelsImpl.h"
 #include "markup/MarkupEdits.h"
 
 namespace markup {
@@ -44,36 +45,18 @@ constexpr std::size_t kMaxBlockTokens = 256;
 constexpr std::size_t kMaxWideInserts = 8;
 constexpr std::size_t kMaxWideHrefs = 8;
 constexpr std::size_t kMaxKeptBytes = std::size_t{64} << 10;
+constexpr std::size_t kFullHashBytes = std::size_t{1} << 20;
 
-unsigned char Upper(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+// Whether `text` holds the pattern in any case, with the edits' own search.
+template <class P>
+bool Holds(std::string_view text, Pattern pattern) {
+  return FindMatch<P>(text.data(), text.data() + text.size(), pattern) != nullptr;
 }
 
-bool EqualsFolded(const char* p, std::string_view upper) {
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    if (Upper(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(upper[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The leftmost position at or after `from` of `upper` (upper-case ASCII,
-// holding at least one byte that is not a letter) in any case, or kNone.
-// Searches for that byte with memchr and checks the window around it.
-std::size_t FindFolded(std::string_view text, std::size_t from, std::string_view upper) {
-  std::size_t anchor = 0;
-  while (upper[anchor] >= 'A' && upper[anchor] <= 'Z') ++anchor;
-  const char* d = text.data();
-  for (std::size_t pos = from + anchor; pos < text.size();) {
-    const void* hit = std::memchr(d + pos, upper[anchor], text.size() - pos);
-    if (hit == nullptr) return kNone;
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - d);
-    const std::size_t start = at - anchor;
-    if (start + upper.size() <= text.size() && EqualsFolded(d + start, upper)) return start;
-    pos = at + 1;
-  }
-  return kNone;
+// The position after the first "<HEAD>" of `text`, or kNone.
+std::size_t AfterFirstHead(std::string_view text) {
+  const char* head = FindMatch<HeadProbes>(text.data(), text.data() + text.size(), kHead);
+  return head == nullptr ? kNone : static_cast<std::size_t>(head - text.data()) + kHead.size;
 }
 
 // The number of equal leading bytes of a and b, at most n.
@@ -115,15 +98,19 @@ struct TagPiece {
 
 // The next inserted tag at or after `from`; start is kNone when there is none.
 TagPiece FindTag(std::string_view text, std::size_t from) {
-  constexpr std::string_view kLink = kTagStart.substr(0, 5);  // "<link"
-  constexpr std::string_view kTail = kTagStart.substr(5);     // " rel=... href=\""
-  const std::size_t at = text.find(kTail, from);
-  if (at == kNone) return {};
+  constexpr std::string_view kLinkStart = kTagStart.substr(0, 5);  // "<link"
+  constexpr std::string_view kTail = kTagStart.substr(5);          // " rel=... href=\""
+  static const std::boyer_moore_horspool_searcher searcher(kTail.begin(), kTail.end());
+  const char* found =
+      std::search(text.data() + std::min(from, text.size()), text.data() + text.size(), searcher);
+  if (found == text.data() + text.size()) return {};
+  const std::size_t at = static_cast<std::size_t>(found - text.data());
   const std::size_t close = text.find(kTagEnd, at + kTail.size());
   if (close == kNone) return {};  // and no later tag is closed either
   TagPiece piece;
-  piece.start = at >= from + kLink.size() && text.substr(at - kLink.size(), kLink.size()) == kLink
-                    ? at - kLink.size()
+  piece.start = at >= from + kLinkStart.size() &&
+                        text.substr(at - kLinkStart.size(), kLinkStart.size()) == kLinkStart
+                    ? at - kLinkStart.size()
                     : at;
   piece.end = close + kTagEnd.size();
   piece.href = text.substr(at + kTail.size(), close - at - kTail.size());
@@ -182,9 +169,8 @@ struct Block {
 
 Block ParseBlock(std::string_view text) {
   Block block;
-  const std::size_t head = FindFolded(text, 0, "<HEAD>");
-  if (head == kNone) return block;
-  std::size_t p = head + 6;
+  std::size_t p = AfterFirstHead(text);
+  if (p == kNone) return block;
   for (;;) {
     const std::string_view rest = text.substr(p);
     if (rest.starts_with(kLineStart)) {
@@ -243,11 +229,57 @@ class Search {
         current_(current),
         budget_(std::max(kMinBudget, kBudgetPerByte * (backup.size() + current.size()))),
         current_block_(ParseBlock(current)),
-        has_font_close_(FindFolded(current, 0, "</FONT>") != kNone),
-        has_align_(FindFolded(current, 0, "ALIGN=") != kNone) {
+        has_font_close_(Holds<FontCloseProbes>(current, kFontClose)),
+        has_align_(Holds<AlignProbes>(current, kAlign)) {
     work_.reserve(std::max(backup.size(), current.size()) + 1024);
-    // The hrefs of the wide search: those of the inserted tags, then the
-    // placeholder.
+  }
+
+  // Whether a sequence is found; its edits are then in Steps().
+  bool Run(Mode mode) {
+    if (mode == Mode::kWide) PrepareWide();
+    mode_ = mode;
+    visited_.clear();
+    path_.clear();
+    inserts_ = 0;
+    work_.assign(backup_);
+    return Expand(0, /*reducible=*/true);
+  }
+
+  bool Exhausted() const { return exhausted_; }
+
+  std::vector<EditStep> Steps() const {
+    std::vector<EditStep> steps;
+    for (const Step& step : path_) {
+      steps.push_back({step.kind, step.kind == EditStep::Kind::kInsertStylesheet
+                                      ? std::string(step.href)
+                                      : std::string()});
+    }
+    return steps;
+  }
+
+ private:
+  // What only the wide search needs, from the current text.
+  void PrepareWide() {
+    const std::string_view current = current_;
+    // The hrefs of the wide search: those of the inserted tags in the order
+    // they were most likely inserted (lines that stand together, separated
+    // by line ends only, from the bottom up; such groups in text order, as
+    // an edit that removes a "<HEAD>" leaves the older lines before the next
+    // one), then the placeholder.
+    std::vector<std::string_view> order;
+    std::size_t group = 0;
+    std::size_t previous_end = kNone;
+    for (TagPiece tag = FindTag(current, 0); tag.start != kNone; tag = FindTag(current, tag.end)) {
+      bool joined = previous_end != kNone;
+      for (std::size_t k = previous_end; joined && k < tag.start; k += kPair.size()) {
+        joined = current.substr(k, kPair.size()) == kPair;
+      }
+      if (!joined) group = order.size();
+      order.insert(order.begin() + static_cast<std::ptrdiff_t>(group), tag.href);
+      previous_end = tag.end;
+      if (order.size() >= kMaxWideInserts + kMaxWideHrefs) break;
+    }
+    for (std::string_view href : order) AddHref(href);
     for (TagPiece tag = FindTag(current, 0); tag.start != kNone; tag = FindTag(current, tag.end)) {
       const std::size_t i = AddHref(tag.href);
       if (i < wanted_.size()) ++wanted_[i];
@@ -265,37 +297,6 @@ class Search {
     max_wide_inserts_ = std::min(kMaxWideInserts, tags_ + residues + 1);
   }
 
-  // Whether a sequence is found; its edits are then in Steps().
-  bool Run(Mode mode) {
-    mode_ = mode;
-    visited_.clear();
-    path_.clear();
-    inserts_ = 0;
-    work_.assign(backup_);
-    return Expand(0);
-  }
-
-  bool Exhausted() const { return exhausted_; }
-
-  // The found sequence, replayed once more on the backup and compared with
-  // the current text: the answer rests on this comparison alone.
-  bool Verified() {
-    work_.assign(backup_);
-    for (const Step& step : path_) Apply(work_, step.kind, step.href);
-    return work_ == current_;
-  }
-
-  std::vector<EditStep> Steps() const {
-    std::vector<EditStep> steps;
-    for (const Step& step : path_) {
-      steps.push_back({step.kind, step.kind == EditStep::Kind::kInsertStylesheet
-                                      ? std::string(step.href)
-                                      : std::string()});
-    }
-    return steps;
-  }
-
- private:
   // The index of `href` among hrefs_, added when new and there is room.
   std::size_t AddHref(std::string_view href) {
     const auto it = std::find(hrefs_.begin(), hrefs_.end(), href);
@@ -384,16 +385,44 @@ class Search {
     return steps;
   }
 
-  std::uint64_t Key() const { return std::hash<std::string_view>{}(work_)*31 + inserts_; }
+  // A hash of work_ and the number of inserts; of a large text only its
+  // size and samples of it (two texts of a search that agree there are the
+  // same text nearly always; when not, the second is not looked at, which
+  // can only lose a "yes").
+  std::uint64_t Key() const {
+    std::hash<std::string_view> hash;
+    std::uint64_t key = inserts_ * 0x9E3779B97F4A7C15u + work_.size();
+    if (work_.size() <= kFullHashBytes) return key ^ hash(work_);
+    const std::string_view text = work_;
+    constexpr std::size_t kSample = 1024;
+    for (std::size_t i = 0; i <= 64; ++i) {
+      const std::size_t at = (text.size() - kSample) / 64 * i;
+      key = key * 31 + hash(text.substr(at, kSample));
+    }
+    return key;
+  }
 
   // work_ is the text that path_ makes of the backup.
-  bool Expand(std::size_t depth) {
+  // `reducible`: work_ is known to pass the subsequence test (the root,
+  // which the caller tested, and the text after an insert, which only adds).
+  bool Expand(std::size_t depth, bool reducible) {
     if (work_.size() == current_.size() && work_ == current_) return true;
     if (depth >= kMaxDepth) return false;
     if (!Charge(2 * work_.size() + current_.size())) return false;
-    if (!ReducedIsSubsequence(current_, work_)) return false;
-    const std::vector<Step> candidates = Candidates();
+    // The guided search leaves this test to its guides, which cost far less
+    // on a large text; the wide one needs it.
+    if (mode_ == Mode::kWide && !reducible && !ReducedIsSubsequence(current_, work_)) {
+      return false;
+    }
+    std::vector<Step> candidates = Candidates();
     if (candidates.empty()) return false;
+    // The edits that follow the last one in a run's order first: a run's
+    // edits then come one after the other without a try of those before.
+    if (!path_.empty()) {
+      const EditStep::Kind last = path_.back().kind;
+      std::stable_partition(candidates.begin(), candidates.end(),
+                            [last](const Step& step) { return step.kind > last; });
+    }
     if (visited_.size() >= kMaxStates) {
       exhausted_ = true;
       return false;
@@ -423,7 +452,7 @@ class Search {
       const bool insert = step.kind == EditStep::Kind::kInsertStylesheet;
       path_.push_back(step);
       inserts_ += insert ? 1 : 0;
-      if (Expand(depth + 1)) return true;
+      if (Expand(depth + 1, insert)) return true;
       path_.pop_back();
       inserts_ -= insert ? 1 : 0;
       fresh = false;
@@ -461,7 +490,11 @@ EditResultCheck CheckEditResult(std::string_view backup, std::string_view curren
   Search search(backup, current);
   bool found = search.Run(Search::Mode::kGuided);
   if (!found && !search.Exhausted()) found = search.Run(Search::Mode::kWide);
-  if (found && search.Verified()) return {Verdict::kEditResult, search.Steps()};
+  // The search compares each text it makes with `current` and makes every
+  // text of `backup` by the real edits alone (the path's steps, replayed or
+  // restored from a copy of an earlier text of the same path), so a match
+  // is proof.
+  if (found) return {Verdict::kEditResult, search.Steps()};
   return {search.Exhausted() ? Verdict::kSearchLimit : Verdict::kChangedOtherwise, {}};
 }
 

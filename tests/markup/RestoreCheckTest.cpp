@@ -96,6 +96,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+std::string CaseName(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+
 class RestoreCheckTest : public testing::TestWithParam<Case> {};
 
 TEST_P(RestoreCheckTest, DecidesWhetherRunsMadeTheFile) {
@@ -190,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
              true},
         Case{"PageWithoutHeadGetsNoLine", "<P align=left>x</P>", {AllFour("a.css")}, nullptr, true},
         Case{"EmptyFile", "", {AllFour("a.css")}, nullptr, true},
-        Case{
-            "EverythingRemoved", "<FONT size=2></FONT>ALIGN=x", {Font(), Align()}, nullptr, true}));
+        Case{"EverythingRemoved", "<FONT size=2></FONT>ALIGN=x", {Font(), Align()}, nullptr, true}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Rejected, RestoreCheckTest,
@@ -258,7 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
              SetTo("<HTML><HEAD>\n\r<LINK rel=\"stylesheet\" href=\"a.css\">\n\r<TITLE>x</TITLE>"),
              false},
         Case{"TruncatedHalf", kCrLfPage, {AllFour("s.css")}, Truncate(0.5), false},
-        Case{"TruncatedLastByte", kCrLfPage, {Font()}, [](std::string& t) { t.pop_back(); }, false},
+        Case{"TruncatedLastByte",
+             kCrLfPage,
+             {Font()},
+             [](std::string& text) { text.pop_back(); },
+             false},
         Case{"EmptiedPage", kCrLfPage, {AllFour("s.css")}, SetTo(""), false},
         Case{"BackupOfEmptyFileAgainstPage", "", {}, SetTo(kCrLfPage), false},
         Case{"BackupOfEmptyFileAgainstLine",
@@ -269,13 +275,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NulByteAdded",
              "<HEAD>\0x"s,
              {AddLink("a.css")},
-             [](std::string& t) { t.push_back('\0'); },
+             [](std::string& text) { text.push_back('\0'); },
              false},
         Case{"CrLfTurnedIntoLf",
              kCrLfPage,
              {Font()},
-             [](std::string& t) { std::erase(t, '\r'); },
-             false}));
+             [](std::string& text) { std::erase(text, '\r'); },
+             false}),
+    CaseName);
 
 // --- Random pages and runs --------------------------------------------------
 
@@ -295,7 +302,7 @@ TEST(RestoreCheckPropertyTest, EverySequenceOfRunsIsRecognised) {
   std::mt19937 rng(20270101);
   int misses = 0;
   int limits = 0;
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     const std::string backup = RandomPage(rng);
     const std::vector<EditRun> runs = test_support::RandomRuns(rng, 4);
     const std::string current = AfterRuns(backup, runs);
