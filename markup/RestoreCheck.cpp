@@ -44,6 +44,10 @@ constexpr std::size_t kMaxStates = 100000;
 constexpr std::size_t kMaxBlockTokens = 256;
 constexpr std::size_t kMaxWideInserts = 8;
 constexpr std::size_t kMaxWideHrefs = 8;
+// Lines that a later removal took whole together with the text around them
+// (a tag whose quotes run over the line), which the wide search allows for:
+// first one, then, when that finds nothing, up to this many.
+constexpr std::size_t kWideVanishedLines = 2;
 constexpr std::size_t kMaxKeptBytes = std::size_t{64} << 10;
 constexpr std::size_t kFullHashBytes = std::size_t{1} << 20;
 
@@ -101,20 +105,31 @@ TagPiece FindTag(std::string_view text, std::size_t from) {
   constexpr std::string_view kLinkStart = kTagStart.substr(0, 5);  // "<link"
   constexpr std::string_view kTail = kTagStart.substr(5);          // " rel=... href=\""
   static const std::boyer_moore_horspool_searcher searcher(kTail.begin(), kTail.end());
-  const char* found =
-      std::search(text.data() + std::min(from, text.size()), text.data() + text.size(), searcher);
-  if (found == text.data() + text.size()) return {};
-  const std::size_t at = static_cast<std::size_t>(found - text.data());
-  const std::size_t close = text.find(kTagEnd, at + kTail.size());
-  if (close == kNone) return {};  // and no later tag is closed either
-  TagPiece piece;
-  piece.start = at >= from + kLinkStart.size() &&
-                        text.substr(at - kLinkStart.size(), kLinkStart.size()) == kLinkStart
-                    ? at - kLinkStart.size()
-                    : at;
-  piece.end = close + kTagEnd.size();
-  piece.href = text.substr(at + kTail.size(), close - at - kTail.size());
-  return piece;
+  const auto find_tail = [&text](std::size_t pos) {
+    const char* end = text.data() + text.size();
+    const char* found = std::search(text.data() + std::min(pos, text.size()), end, searcher);
+    return found == end ? kNone : static_cast<std::size_t>(found - text.data());
+  };
+  // A tail whose `">` comes only after the next tail is no tag: an href
+  // without a double quote cannot hold one.
+  for (std::size_t at = find_tail(from); at != kNone;) {
+    const std::size_t close = text.find(kTagEnd, at + kTail.size());
+    if (close == kNone) return {};  // and no later tag is closed either
+    const std::size_t next = find_tail(at + kTail.size());
+    if (next != kNone && next < close) {
+      at = next;
+      continue;
+    }
+    TagPiece piece;
+    piece.start = at >= from + kLinkStart.size() &&
+                          text.substr(at - kLinkStart.size(), kLinkStart.size()) == kLinkStart
+                      ? at - kLinkStart.size()
+                      : at;
+    piece.end = close + kTagEnd.size();
+    piece.href = text.substr(at + kTail.size(), close - at - kTail.size());
+    return piece;
+  }
+  return {};
 }
 
 // Whether `current`, without its "\n\r" pairs and its exact inserted tags,
@@ -175,7 +190,7 @@ Block ParseBlock(std::string_view text) {
     const std::string_view rest = text.substr(p);
     if (rest.starts_with(kLineStart)) {
       const std::size_t close = text.find(kLineEnd, p + kLineStart.size());
-      if (close == kNone) break;
+      if (close == kNone || text.substr(p + 1, close - p - 1).find(kLineStart) != kNone) break;
       block.tokens.push_back(
           {true, text.substr(p + kLineStart.size(), close - p - kLineStart.size())});
       p = close + kLineEnd.size();
@@ -234,10 +249,12 @@ class Search {
     work_.reserve(std::max(backup.size(), current.size()) + 1024);
   }
 
-  // Whether a sequence is found; its edits are then in Steps().
-  bool Run(Mode mode) {
-    if (mode == Mode::kWide) PrepareWide();
+  // Whether a sequence is found; its edits are then in Steps(). The wide
+  // search allows for `vanished` lines beyond those the current text shows.
+  bool Run(Mode mode, std::size_t vanished = 0) {
+    if (mode == Mode::kWide && hrefs_.empty()) PrepareWide();
     mode_ = mode;
+    max_wide_inserts_ = std::min(kMaxWideInserts, seen_inserts_ + vanished);
     visited_.clear();
     path_.clear();
     inserts_ = 0;
@@ -294,7 +311,7 @@ class Search {
       ++pairs;
     }
     const std::size_t residues = pairs > 2 * tags_ ? (pairs - 2 * tags_) / 2 : 0;
-    max_wide_inserts_ = std::min(kMaxWideInserts, tags_ + residues + 1);
+    seen_inserts_ = tags_ + residues;
   }
 
   // The index of `href` among hrefs_, added when new and there is room.
@@ -349,8 +366,8 @@ class Search {
     if (mode_ == Mode::kWide || !has_align_) steps.push_back({Kind::kRemoveAlign, {}});
     steps.push_back({Kind::kRemoveStylesheet, {}});
     if (mode_ == Mode::kWide) {
-      // Inserts with a needed href first; others (lines removed again) only
-      // while the number of inserts leaves room for them.
+      // Inserts with a needed href first; the placeholder (a line removed
+      // again) only while the number of inserts leaves room for it.
       const std::vector<std::size_t> deficits = Deficits();
       std::size_t needed = 0;
       for (std::size_t d : deficits) needed += d;
@@ -358,10 +375,10 @@ class Search {
       for (std::size_t i = 0; i < hrefs_.size(); ++i) {
         if (deficits[i] > 0) steps.push_back({Kind::kInsertStylesheet, hrefs_[i]});
       }
+      // A line beyond those is one that a later edit removed again, and any
+      // href without '"' and '>' leaves the same text then.
       if (inserts_ + needed < max_wide_inserts_) {
-        for (std::size_t i = 0; i < hrefs_.size(); ++i) {
-          if (deficits[i] == 0) steps.push_back({Kind::kInsertStylesheet, hrefs_[i]});
-        }
+        steps.push_back({Kind::kInsertStylesheet, kPlaceholderHref});
       }
       return steps;
     }
@@ -471,6 +488,7 @@ class Search {
   std::vector<std::string_view> hrefs_;
   std::vector<std::size_t> wanted_;  // how often the current text holds each as a tag
   std::size_t tags_ = 0;
+  std::size_t seen_inserts_ = 0;  // the lines and residues in the current text
   std::size_t max_wide_inserts_ = 0;
 
   Mode mode_ = Mode::kGuided;
@@ -489,7 +507,10 @@ EditResultCheck CheckEditResult(std::string_view backup, std::string_view curren
   if (!ReducedIsSubsequence(current, backup)) return {Verdict::kChangedOtherwise, {}};
   Search search(backup, current);
   bool found = search.Run(Search::Mode::kGuided);
-  if (!found && !search.Exhausted()) found = search.Run(Search::Mode::kWide);
+  for (std::size_t vanished = 1; !found && !search.Exhausted() && vanished <= kWideVanishedLines;
+       ++vanished) {
+    found = search.Run(Search::Mode::kWide, vanished);
+  }
   // The search compares each text it makes with `current` and makes every
   // text of `backup` by the real edits alone (the path's steps, replayed or
   // restored from a copy of an earlier text of the same path), so a match
