@@ -37,7 +37,7 @@ constexpr std::string_view kPlaceholderHref = "x";
 // kMinBudget, else kBudgetPerByte times the two texts), the edits in one
 // sequence, the texts looked at, the lines parsed after "<HEAD>", the
 // inserts and hrefs of the wide search.
-constexpr std::size_t kMinBudget = std::size_t{64} << 20;
+constexpr std::size_t kMinBudget = std::size_t{128} << 20;
 constexpr std::size_t kBudgetPerByte = 48;
 constexpr std::size_t kMaxDepth = 48;
 constexpr std::size_t kMaxStates = 100000;
@@ -251,7 +251,9 @@ class Search {
 
   // Whether a sequence is found; its edits are then in Steps(). The wide
   // search allows for `vanished` lines beyond those the current text shows.
-  bool Run(Mode mode, std::size_t vanished = 0) {
+  // With `in_order`, it inserts the needed hrefs only in their likely order.
+  bool Run(Mode mode, std::size_t vanished = 0, bool in_order = false) {
+    in_order_ = in_order;
     if (mode == Mode::kWide && hrefs_.empty()) PrepareWide();
     mode_ = mode;
     max_wide_inserts_ = std::min(kMaxWideInserts, seen_inserts_ + vanished);
@@ -373,7 +375,10 @@ class Search {
       for (std::size_t d : deficits) needed += d;
       if (inserts_ + needed > max_wide_inserts_) return {};
       for (std::size_t i = 0; i < hrefs_.size(); ++i) {
-        if (deficits[i] > 0) steps.push_back({Kind::kInsertStylesheet, hrefs_[i]});
+        if (deficits[i] > 0) {
+          steps.push_back({Kind::kInsertStylesheet, hrefs_[i]});
+          if (in_order_) break;
+        }
       }
       // A line beyond those is one that a later edit removed again, and any
       // href without '"' and '>' leaves the same text then.
@@ -488,6 +493,7 @@ class Search {
   std::vector<std::string_view> hrefs_;
   std::vector<std::size_t> wanted_;  // how often the current text holds each as a tag
   std::size_t tags_ = 0;
+  bool in_order_ = false;
   std::size_t seen_inserts_ = 0;  // the lines and residues in the current text
   std::size_t max_wide_inserts_ = 0;
 
@@ -507,9 +513,11 @@ EditResultCheck CheckEditResult(std::string_view backup, std::string_view curren
   if (!ReducedIsSubsequence(current, backup)) return {Verdict::kChangedOtherwise, {}};
   Search search(backup, current);
   bool found = search.Run(Search::Mode::kGuided);
-  for (std::size_t vanished = 1; !found && !search.Exhausted() && vanished <= kWideVanishedLines;
-       ++vanished) {
-    found = search.Run(Search::Mode::kWide, vanished);
+  for (const bool in_order : {true, false}) {
+    for (std::size_t vanished = 1; !found && !search.Exhausted() && vanished <= kWideVanishedLines;
+         ++vanished) {
+      found = search.Run(Search::Mode::kWide, vanished, in_order);
+    }
   }
   // The search compares each text it makes with `current` and makes every
   // text of `backup` by the real edits alone (the path's steps, replayed or
