@@ -251,7 +251,8 @@ class Search {
 
   // Whether a sequence is found; its edits are then in Steps(). The wide
   // search allows for `vanished` lines beyond those the current text shows.
-  // With `in_order`, it inserts the needed hrefs only in their likely order.
+  // With `in_order`, it inserts the hrefs of the tags one by one in their
+  // likely order.
   bool Run(Mode mode, std::size_t vanished = 0, bool in_order = false) {
     in_order_ = in_order;
     if (mode == Mode::kWide && hrefs_.empty()) PrepareWide();
@@ -260,6 +261,7 @@ class Search {
     visited_.clear();
     path_.clear();
     inserts_ = 0;
+    real_inserts_ = 0;
     work_.assign(backup_);
     return Expand(0, /*reducible=*/true);
   }
@@ -285,7 +287,7 @@ class Search {
     // by line ends only, from the bottom up; such groups in text order, as
     // an edit that removes a "<HEAD>" leaves the older lines before the next
     // one), then the placeholder.
-    std::vector<std::string_view> order;
+    std::vector<std::string_view>& order = order_;
     std::size_t group = 0;
     std::size_t previous_end = kNone;
     for (TagPiece tag = FindTag(current, 0); tag.start != kNone; tag = FindTag(current, tag.end)) {
@@ -374,10 +376,13 @@ class Search {
       std::size_t needed = 0;
       for (std::size_t d : deficits) needed += d;
       if (inserts_ + needed > max_wide_inserts_) return {};
-      for (std::size_t i = 0; i < hrefs_.size(); ++i) {
-        if (deficits[i] > 0) {
-          steps.push_back({Kind::kInsertStylesheet, hrefs_[i]});
-          if (in_order_) break;
+      if (in_order_) {
+        if (real_inserts_ < order_.size() && needed > 0) {
+          steps.push_back({Kind::kInsertStylesheet, order_[real_inserts_]});
+        }
+      } else {
+        for (std::size_t i = 0; i < hrefs_.size(); ++i) {
+          if (deficits[i] > 0) steps.push_back({Kind::kInsertStylesheet, hrefs_[i]});
         }
       }
       // A line beyond those is one that a later edit removed again, and any
@@ -473,10 +478,13 @@ class Search {
       if (work_.size() == before) continue;  // the edit found nothing to do
       const bool insert = step.kind == EditStep::Kind::kInsertStylesheet;
       path_.push_back(step);
+      const bool real = insert && step.href.data() != kPlaceholderHref.data();
       inserts_ += insert ? 1 : 0;
+      real_inserts_ += real ? 1 : 0;
       if (Expand(depth + 1, insert)) return true;
       path_.pop_back();
       inserts_ -= insert ? 1 : 0;
+      real_inserts_ -= real ? 1 : 0;
       fresh = false;
       if (exhausted_) return false;
     }
@@ -494,7 +502,9 @@ class Search {
   std::vector<std::size_t> wanted_;  // how often the current text holds each as a tag
   std::size_t tags_ = 0;
   bool in_order_ = false;
-  std::size_t seen_inserts_ = 0;  // the lines and residues in the current text
+  std::vector<std::string_view> order_;  // the hrefs of the tags, oldest first
+  std::size_t real_inserts_ = 0;         // inserts of path_ without the placeholder
+  std::size_t seen_inserts_ = 0;         // the lines and residues in the current text
   std::size_t max_wide_inserts_ = 0;
 
   Mode mode_ = Mode::kGuided;
