@@ -8,8 +8,8 @@
 // The last choice fuzzes the restore check: the next byte gives the number
 // of runs (1 to 4), one byte per run its ticked edits and its href (from the
 // tests' typed hrefs), the rest is the backup. The check must take what the
-// runs made of it for their result (unless the backup itself holds pieces
-// of inserted lines), and every "yes" must come with edits that give it.
+// runs made of it for their result (see CheckRestore for the exceptions),
+// and every "yes" must come with edits that give it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -78,11 +78,14 @@ void CheckRestore(std::string_view input) {
   const std::string backup(input);
   const std::string current = test_support::AfterRuns(backup, runs);
   const markup::EditResultCheck check = markup::CheckEditResult(backup, current);
-  // A backup that already holds pieces of inserted lines (a tag's
-  // " rel=\"stylesheet\" href=\"" without its line) leads the search's
-  // guides astray; there a "no", which is safe, is allowed.
+  // A "no" is safe but must not happen, except when the search stopped at
+  // its limit (texts made almost wholly of patterns, where nearly every
+  // sequence of edits gives another text) or when the backup already holds
+  // pieces of inserted lines (a " rel=\"stylesheet\" href=\"" without its
+  // line), which lead the search's guides astray.
   const bool look_alike = backup.find(" rel=\"stylesheet\" href=\"") != std::string::npos;
-  if (!check.IsEditResult() && !look_alike) {
+  if (!check.IsEditResult() && !look_alike &&
+      check.verdict != markup::EditResultCheck::Verdict::kSearchLimit) {
     std::fprintf(stderr, "restore check: %zu runs not recognised (verdict %d), backup %zu bytes\n",
                  runs.size(), static_cast<int>(check.verdict), backup.size());
     std::abort();

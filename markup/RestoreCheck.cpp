@@ -249,15 +249,28 @@ class Search {
     work_.reserve(std::max(backup.size(), current.size()) + 1024);
   }
 
+  // The numbers of inserts beyond the current text's tags that the wide
+  // search tries in turn: one or two lines removed again, then as many as
+  // the current text's "\n\r\n\r" can tell of, and one or two more.
+  std::vector<std::size_t> WideAllowances() {
+    if (hrefs_.empty()) PrepareWide();
+    std::vector<std::size_t> allowances;
+    for (std::size_t extra :
+         {std::size_t{1}, kWideVanishedLines, residues_ + 1, residues_ + kWideVanishedLines}) {
+      if (allowances.empty() || extra > allowances.back()) allowances.push_back(extra);
+    }
+    return allowances;
+  }
+
   // Whether a sequence is found; its edits are then in Steps(). The wide
-  // search allows for `vanished` lines beyond those the current text shows.
+  // search allows for `vanished` inserts beyond the current text's tags.
   // With `in_order`, it inserts the hrefs of the tags one by one in their
   // likely order.
   bool Run(Mode mode, std::size_t vanished = 0, bool in_order = false) {
     in_order_ = in_order;
     if (mode == Mode::kWide && hrefs_.empty()) PrepareWide();
     mode_ = mode;
-    max_wide_inserts_ = std::min(kMaxWideInserts, seen_inserts_ + vanished);
+    max_wide_inserts_ = std::min(kMaxWideInserts, tags_ + vanished);
     visited_.clear();
     path_.clear();
     inserts_ = 0;
@@ -315,7 +328,7 @@ class Search {
       ++pairs;
     }
     const std::size_t residues = pairs > 2 * tags_ ? (pairs - 2 * tags_) / 2 : 0;
-    seen_inserts_ = tags_ + residues;
+    residues_ = residues;
   }
 
   // The index of `href` among hrefs_, added when new and there is room.
@@ -504,7 +517,7 @@ class Search {
   bool in_order_ = false;
   std::vector<std::string_view> order_;  // the hrefs of the tags, oldest first
   std::size_t real_inserts_ = 0;         // inserts of path_ without the placeholder
-  std::size_t seen_inserts_ = 0;         // the lines and residues in the current text
+  std::size_t residues_ = 0;             // "\n\r\n\r" in the current text beyond its lines' own
   std::size_t max_wide_inserts_ = 0;
 
   Mode mode_ = Mode::kGuided;
@@ -523,10 +536,13 @@ EditResultCheck CheckEditResult(std::string_view backup, std::string_view curren
   if (!ReducedIsSubsequence(current, backup)) return {Verdict::kChangedOtherwise, {}};
   Search search(backup, current);
   bool found = search.Run(Search::Mode::kGuided);
-  for (const bool in_order : {true, false}) {
-    for (std::size_t vanished = 1; !found && !search.Exhausted() && vanished <= kWideVanishedLines;
-         ++vanished) {
-      found = search.Run(Search::Mode::kWide, vanished, in_order);
+  if (!found && !search.Exhausted()) {
+    const std::vector<std::size_t> allowances = search.WideAllowances();
+    for (const bool in_order : {true, false}) {
+      for (const std::size_t extra : allowances) {
+        if (found || search.Exhausted()) break;
+        found = search.Run(Search::Mode::kWide, extra, in_order);
+      }
     }
   }
   // The search compares each text it makes with `current` and makes every
