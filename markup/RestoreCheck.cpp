@@ -231,10 +231,12 @@ void Apply(std::string& text, EditStep::Kind kind, std::string_view href) {
 }
 
 // A depth-first search over sequences of single edits from the backup,
-// dropping every text from which the current one cannot be reached (the
-// subsequence test; in the guided mode also the lines after "<HEAD>"). One
-// working text: a child is made by editing it in place; after a child that
-// led nowhere the parent is replayed from the backup.
+// dropping every text from which the current one cannot be reached (in the
+// guided mode by the lines after "<HEAD>", in the wide mode by the
+// subsequence test and the hrefs still needed). One working text: a child is
+// made by editing it in place; after a child that led nowhere the parent
+// comes back from a copy kept per level (small texts) or is replayed from
+// the backup (large ones).
 class Search {
  public:
   enum class Mode { kGuided, kWide };

@@ -19,28 +19,33 @@
 //
 // How it looks:
 //   1. Evidence, one linear pass: `current`, without its "\n\r" pairs and its
-//      exact inserted link tags (`<link rel="stylesheet" href="...">`), must
-//      be a subsequence of `backup`; the edits only remove bytes of the page,
-//      so anything else (a byte changed or added, a line added, another page)
-//      is rejected here at once.
-//   2. A guided search: the inserted lines after the first "<HEAD>" of
-//      `current` (latest first; "\n\r\n\r" where a later run removed one)
-//      give the hrefs and their order, a removed line gets a placeholder
-//      href; FONT and ALIGN removals are tried only when `current` holds no
-//      "</FONT>" or "ALIGN=" any more. Typical results (each edit once, the
-//      stylesheet replaced twice) are found with one replay of each edit.
-//   3. When that finds nothing, a wider search with every href that stands
-//      in `current` in any order, without those guides.
-//   Both searches drop a sequence as soon as its text fails the test of
-//   step 1 and stop after a fixed amount of work (about 48 passes over the
-//   text, at least a few million bytes); the answer is then false.
+//      inserted link tags (`<link rel="stylesheet" href="...">`, also without
+//      its "<link"), must be a subsequence of `backup`. The edits only remove
+//      bytes of a page and add such lines, so anything else (a byte changed
+//      or added, a line added, another page) is rejected here at once.
+//   2. A guided search: the lines after the first "<HEAD>" of `current`
+//      (latest first; "\n\r\n\r" where a later run removed one again) give
+//      the hrefs and their order, a removed line gets a placeholder href;
+//      FONT and ALIGN removals are tried only when `current` holds no
+//      "</FONT>" or "ALIGN=" any more, and the edits of a run in their fixed
+//      order first. Typical results (each edit once, the stylesheet replaced
+//      twice) are found with one pass of each edit.
+//   3. When that finds nothing, a wide search: the hrefs of every inserted
+//      tag in `current`, first in their likely order, then in any; lines
+//      removed again with the placeholder; every text dropped at once when
+//      it fails the test of step 1.
+//   The searches stop after a fixed amount of work (48 passes over the two
+//   texts, at least 128 MiB of bytes); the answer is then false.
 //
-// What is recognised: every result of runs whose hrefs hold no '<', '>',
-// '"' and no "ALIGN=" (any case) — the hrefs a user types, percent-encoded
-// as the run does — as far as the searches' limits reach. Not always
-// recognised, and therefore not restored (which is safe): an href with those
-// characters whose line later edits changed, and results whose search runs
-// past its limit. The answer never depends on the file's name or size.
+// Recognised: the results of runs whose hrefs hold no '<', '>', '"' and no
+// "ALIGN=" (any case), that is the hrefs a user types, percent-encoded as
+// the run does, as far as the searches' limits reach; the tests run every
+// random sequence of up to four runs on random pages through it. Not
+// always recognised, and so not restored, which is safe: a line whose href
+// holds those characters and that later edits changed; more than eight
+// lines inserted where the guided search does not find them; a backup that
+// already holds pieces of inserted lines without their line; texts made
+// almost wholly of the edits' patterns, where the search reaches its limit.
 #pragma once
 
 #include <string>
