@@ -284,6 +284,24 @@ INSTANTIATE_TEST_SUITE_P(
              false}),
     CaseName);
 
+// A page of some MiB: the guided search decides it within its limit, with
+// the same answers as on a small page.
+TEST(RestoreCheckLargePageTest, TypicalRunsAreRecognisedAndHandEditsRejected) {
+  std::string backup = LegacyPage("\r\n");
+  const std::string body = backup.substr(backup.find("<P align"));
+  while (backup.size() < (std::size_t{3} << 20)) backup += body;
+  const std::string current =
+      AfterRuns(backup, {AllFour("neu.css"), ReplaceLink("\xC3\xA4.css"), Align()});
+  const markup::EditResultCheck check = markup::CheckEditResult(backup, current);
+  EXPECT_EQ(check.verdict, markup::EditResultCheck::Verdict::kEditResult);
+  std::string edited = current;
+  edited[edited.size() / 2] = '#';
+  EXPECT_FALSE(markup::IsEditResultOf(backup, edited));
+  edited = current;
+  edited.erase(edited.size() / 2, 10);
+  EXPECT_FALSE(markup::IsEditResultOf(backup, edited));
+}
+
 // --- Random pages and runs --------------------------------------------------
 
 // A random page: the legacy page with random pieces spliced in, or a page
