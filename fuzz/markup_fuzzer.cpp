@@ -4,6 +4,12 @@
 // the remaining bytes are the text. The FONT and ALIGN passes are also checked
 // in every build of the scanning kernels (baseline, AVX2, AVX-512), not only in the one
 // the edits use. Any difference aborts.
+//
+// The last choice fuzzes the restore check: the next byte gives the number
+// of runs (1 to 4), one byte per run its ticked edits and its href (from the
+// tests' typed hrefs), the rest is the backup. The check must take what the
+// runs made of it for their result (see CheckRestore for the exceptions),
+// and every "yes" must come with edits that give it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +24,7 @@
 #include "ReferenceEdits.h"
 #include "markup/Kernels.h"
 #include "markup/MarkupEdits.h"
+#include "markup/RestoreCheck.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
@@ -51,13 +58,59 @@ const std::vector<const markup::kernels::PassSet*>& Builds() {
   return builds;
 }
 
+// Runs taken from the input's bytes, applied to the rest; the restore check
+// must recognise the result.
+void CheckRestore(std::string_view input) {
+  if (input.empty()) return;
+  const std::size_t count = 1 + static_cast<unsigned char>(input[0]) % 4;
+  input.remove_prefix(1);
+  std::vector<test_support::EditRun> runs;
+  constexpr std::size_t kHrefs = std::size(test_support::kTypedHrefs);
+  for (std::size_t i = 0; i < count && !input.empty(); ++i) {
+    const unsigned byte = static_cast<unsigned char>(input[0]);
+    input.remove_prefix(1);
+    runs.push_back({.font = (byte & 1) != 0,
+                    .align = (byte & 2) != 0,
+                    .remove_link = (byte & 4) != 0,
+                    .add_link = (byte & 8) != 0,
+                    .href = std::string(test_support::kTypedHrefs[(byte >> 4) % kHrefs])});
+  }
+  const std::string backup(input);
+  const std::string current = test_support::AfterRuns(backup, runs);
+  const markup::EditResultCheck check = markup::CheckEditResult(backup, current);
+  // A "no" is safe but must not happen, except when the search stopped at
+  // its limit (texts made almost wholly of patterns, where nearly every
+  // sequence of edits gives another text) or when the backup already holds
+  // pieces of inserted lines (a " rel=\"stylesheet\" href=\"" without its
+  // line), which lead the search's guides astray.
+  const bool look_alike = backup.find(" rel=\"stylesheet\" href=\"") != std::string::npos;
+  if (!check.IsEditResult() && !look_alike &&
+      check.verdict != markup::EditResultCheck::Verdict::kSearchLimit) {
+    std::fprintf(stderr, "restore check: %zu runs not recognised (verdict %d), backup %zu bytes\n",
+                 runs.size(), static_cast<int>(check.verdict), backup.size());
+    std::abort();
+  }
+  if (check.verdict == markup::EditResultCheck::Verdict::kEditResult) {
+    std::string replayed = backup;
+    markup::ApplyEditSteps(replayed, check.steps);
+    if (replayed != current) {
+      std::fprintf(stderr, "restore check: its edits do not give the file\n");
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const unsigned choice = data[0] % 5;
+  const unsigned choice = data[0] % 6;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string_view href = "style.css";
+  if (choice == 5) {
+    CheckRestore(rest);
+    return 0;
+  }
   if (choice >= 3 && !rest.empty()) {
     const std::size_t len = static_cast<unsigned char>(rest[0]) % 16;
     rest.remove_prefix(1);

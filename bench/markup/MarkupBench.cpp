@@ -6,6 +6,11 @@
 // scheme (the tests' reference) on growing sizes, whose time grows with the
 // square of the length.
 //
+// The restore's check (IsEditResultOf) on the same pages after a typical
+// run and after two runs that replace the stylesheet, and on a page changed
+// by hand after the run (one byte near the end), each beside a memcpy of
+// the current text, in MiB and, for the growth with the size, in KiB.
+//
 // Every iteration restores the input by copying it into the working string
 // (keeping its capacity) with the timer paused, so only the edit is timed.
 // Each iteration also copies the input with memcpy just before the edit and
@@ -25,6 +30,7 @@
 
 #include "ReferenceEdits.h"
 #include "markup/MarkupEdits.h"
+#include "markup/RestoreCheck.h"
 
 namespace {
 
@@ -250,6 +256,53 @@ void ReferenceAllFour(std::string& text) {
   test_support::ReferenceInsertStylesheetLink(text, "stylesheet.css");
 }
 
+// What a file holds when the restore asks, made of `backup`.
+std::string AfterTypicalRun(const std::string& backup) {
+  std::string text = backup;
+  AllFour(text);
+  return text;
+}
+std::string AfterReplacingTwice(const std::string& backup) {
+  std::string text = backup;
+  for (std::string_view href : {"a.css", "b.css"}) {
+    markup::RemoveStylesheetLink(text);
+    markup::InsertStylesheetLink(text, href);
+  }
+  return text;
+}
+std::string ChangedByHand(const std::string& backup) {
+  std::string text = AfterTypicalRun(backup);
+  text[text.size() - 100] = '#';
+  return text;
+}
+
+// Times IsEditResultOf(backup, current) with a memcpy of current beside it.
+template <std::string (*Make)(const std::string&), bool kExpected, std::size_t kUnit = kMiB>
+void BM_RestoreCheck(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) * kUnit;
+  const std::string& backup = Html(size);
+  const std::string current = Make(backup);
+  std::string scratch = current;  // touched once, so no page faults are timed
+  double check_seconds = 0;
+  double memcpy_seconds = 0;
+  for (auto _ : state) {
+    const double t0 = ThreadSeconds();
+    std::memcpy(scratch.data(), current.data(), current.size());
+    benchmark::DoNotOptimize(scratch.data());
+    benchmark::ClobberMemory();
+    const double t1 = ThreadSeconds();
+    const bool result = markup::IsEditResultOf(backup, current);
+    benchmark::DoNotOptimize(result);
+    if (result != kExpected) state.SkipWithError("wrong answer");
+    const double t2 = ThreadSeconds();
+    check_seconds += t2 - t1;
+    memcpy_seconds += t1 - t0;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * current.size()));
+  state.SetComplexityN(static_cast<int64_t>(size));
+  if (memcpy_seconds > 0) state.counters["x_memcpy"] = check_seconds / memcpy_seconds;
+}
+
 }  // namespace
 
 #define KARVELO_SIZES ->Arg(64)->Arg(4)->Unit(benchmark::kMillisecond)
@@ -302,6 +355,18 @@ BENCHMARK(BM_Edit<AllFour, 1024>)
     ->Name("BM_AllFour_KiB")
     ->RangeMultiplier(2)
     ->Range(16, 256)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+BENCHMARK(BM_RestoreCheck<AfterTypicalRun, true>)->Name("BM_RestoreCheck/TypicalRun") KARVELO_SIZES;
+BENCHMARK(BM_RestoreCheck<AfterReplacingTwice, true>)
+    ->Name("BM_RestoreCheck/ReplacedTwice") KARVELO_SIZES;
+BENCHMARK(BM_RestoreCheck<ChangedByHand, false>)
+    ->Name("BM_RestoreCheck/ChangedByHand") KARVELO_SIZES;
+BENCHMARK(BM_RestoreCheck<AfterTypicalRun, true, 1024>)
+    ->Name("BM_RestoreCheck_KiB/TypicalRun")
+    ->RangeMultiplier(4)
+    ->Range(16, 4096)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 

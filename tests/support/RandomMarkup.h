@@ -3,6 +3,8 @@
 // quotes, '>', spaces, line ends, NUL, bytes 0x80..0xFF, and runs dense with
 // near-misses of the scanners' probes. Shared by the
 // differential and kernel tests; the fuzzer's mutator splices in kMarkupPieces.
+// Also runs of the edits as a batch run applies them, and random sequences of
+// such runs with hrefs a user might type (for the restore check's tests).
 #pragma once
 
 #include <random>
@@ -10,6 +12,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "markup/HrefEncoding.h"
+#include "markup/MarkupEdits.h"
 
 namespace test_support {
 
@@ -129,6 +134,63 @@ inline std::vector<std::string> NearMissTexts() {
     }
   }
   return texts;
+}
+
+// One run: the ticked edits in the fixed order, the href percent-encoded
+// as the batch run does before it inserts the line.
+struct EditRun {
+  bool font = false;
+  bool align = false;
+  bool remove_link = false;
+  bool add_link = false;
+  std::string href;  // as typed, UTF-8
+};
+
+inline void ApplyRun(std::string& text, const EditRun& run) {
+  if (run.font) markup::RemoveFontTags(text);
+  if (run.align) markup::RemoveAlignAttributes(text);
+  if (run.remove_link) markup::RemoveStylesheetLink(text);
+  if (run.add_link) markup::InsertStylesheetLink(text, markup::PercentEncodeNonAscii(run.href));
+}
+
+inline std::string AfterRuns(std::string text, const std::vector<EditRun>& runs) {
+  for (const EditRun& run : runs) ApplyRun(text, run);
+  return text;
+}
+
+// Hrefs as a user types them, realistic and odd, none with a double quote:
+// non-ASCII ones (encoded on insertion), blanks, '%', an apostrophe, the
+// empty one, one that equals a page's own link, a single letter.
+inline constexpr std::string_view kTypedHrefs[] = {
+    "stylesheet.css",
+    "css/site.css",
+    "../gemeinsam/stil.css",
+    "http://example.com/a b.css?v=2&x=1",
+    "\xC3\xA4rger.css",
+    "\xE2\x82\xAC/preise \xC3\x9F.css",
+    "",
+    "a%s%20b.css",
+    "'alt'.css",
+    "STYLESHEET.CSS",
+    "alt.css",
+    "x",
+};
+
+// One to `maxRuns` runs, each with at least one edit ticked.
+inline std::vector<EditRun> RandomRuns(std::mt19937& rng, int maxRuns) {
+  std::uniform_int_distribution<int> count(1, maxRuns);
+  std::uniform_int_distribution<int> subset(1, 15);
+  std::uniform_int_distribution<std::size_t> href(0, std::size(kTypedHrefs) - 1);
+  std::vector<EditRun> runs(static_cast<std::size_t>(count(rng)));
+  for (EditRun& run : runs) {
+    const int ticked = subset(rng);
+    run.font = (ticked & 1) != 0;
+    run.align = (ticked & 2) != 0;
+    run.remove_link = (ticked & 4) != 0;
+    run.add_link = (ticked & 8) != 0;
+    if (run.add_link) run.href = std::string(kTypedHrefs[href(rng)]);
+  }
+  return runs;
 }
 
 }  // namespace test_support
