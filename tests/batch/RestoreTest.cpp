@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "EditCheckProbe.h"
 #include "RecordingFakes.h"
 #include "batch/DeleteBackups.h"
 #include "batch/Paths.h"
@@ -88,7 +87,6 @@ struct RestoreCase {
   std::function<void(Scene&)> arrange;  // faults, answers
   Log expected_log;
   std::map<std::string, std::string> expected_files;  // the whole store afterwards
-  bool needs_edit_check = true;                       // a.html or e.html is restored or counted
 };
 void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
 
@@ -96,8 +94,6 @@ class RunRestoreTable : public testing::TestWithParam<RestoreCase> {};
 
 TEST_P(RunRestoreTable, AsksRestoresAndNamesWhatItLeft) {
   const RestoreCase& c = GetParam();
-  if (c.needs_edit_check && !test_support::EditCheckIsComplete())
-    GTEST_SKIP() << test_support::kNeedsEditCheck;
   Scene s;
   s.files.files = kStore;
   if (c.arrange) c.arrange(s);
@@ -154,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Read("d.html"), "Replace(" + P("d.html") + ")", "SyncFolders",
                   Progress(-1, -1, texts::kFinished), Shown("Information, Ok", texts::kAllDone)},
                  kUnlocked}),
-            .expected_files = StoreWith({{P("d.html"), "<P ALIGN=left>alt D</P>"}}),
-            .needs_edit_check = false},
+            .expected_files = StoreWith({{P("d.html"), "<P ALIGN=left>alt D</P>"}})},
         RestoreCase{
             .name = "AllRestoredClosesWithAllDone",
             .entries = {P("e.html")},
@@ -180,9 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{.name = "NoBackupAtAllIsAWarningWithoutQuestion",
                     .entries = {P("c.html")},
                     .expected_log = {"BusyCursor(true)", "BusyCursor(false)",
-                                     Shown("Warning, Ok", texts::NoBackupsMessage("backup_"))},
-                    .needs_edit_check = false},
-        RestoreCase{.name = "EmptyListDoesNothing", .entries = {}, .needs_edit_check = false},
+                                     Shown("Warning, Ok", texts::NoBackupsMessage("backup_"))}},
+        RestoreCase{.name = "EmptyListDoesNothing", .entries = {}},
         // A page that another program changes after the question is decided
         // anew and left alone.
         RestoreCase{
@@ -245,7 +239,6 @@ struct VerdictCase {
   int restored = 0;
   std::string failure;          // the one failure line; empty for none
   std::string page_afterwards;  // d/p.html; "<missing>" for none
-  bool needs_edit_check = false;
 };
 void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
 
@@ -253,8 +246,6 @@ class RestoreVerdicts : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(RestoreVerdicts, LeaveThePageUnlessTheBackupIsUsable) {
   const VerdictCase& c = GetParam();
-  if (c.needs_edit_check && !test_support::EditCheckIsComplete())
-    GTEST_SKIP() << test_support::kNeedsEditCheck;
   Scene s;
   s.files.files = {{P("p.html"), "<P >x</P>"}, {P("backup_p.html"), "<P ALIGN=left>x</P>"}};
   c.arrange(s);
@@ -314,8 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{.name = "WhatTheEditsMadeIsRestored",
                     .arrange = [](Scene&) {},
                     .restored = 1,
-                    .page_afterwards = "<P ALIGN=left>x</P>",
-                    .needs_edit_check = true},
+                    .page_afterwards = "<P ALIGN=left>x</P>"},
         VerdictCase{.name = "ChangedOtherwiseIsForcedBack",
                     .arrange = [](Scene& s) { s.files.files[P("p.html")] = "von Hand"; },
                     .force = true,
@@ -365,7 +355,6 @@ TEST(RestoreFiles, WithoutKeepGoingStopsAtTheFirstFailure) {
 
 // A file a folder walk found without a backup is counted, not a failure.
 TEST(RestoreFiles, AFileFoundInAFolderWithoutBackupIsOnlyCounted) {
-  if (!test_support::EditCheckIsComplete()) GTEST_SKIP() << test_support::kNeedsEditCheck;
   Scene s;
   s.files.files = kStore;
   std::vector<batch::RestoreItem> items =
@@ -381,7 +370,6 @@ TEST(RestoreFiles, AFileFoundInAFolderWithoutBackupIsOnlyCounted) {
 // An end request between files ends the restore after the file in hand,
 // with no closing message and the status panel left as it is.
 TEST(RunRestore, EndRequestStopsAfterTheFileInHand) {
-  if (!test_support::EditCheckIsComplete()) GTEST_SKIP() << test_support::kNeedsEditCheck;
   Scene s;
   s.files.files = kStore;
   s.platform.answers = {MessageAnswer::Yes};
@@ -415,7 +403,6 @@ TEST(BackupPathOf, IsFolderPrefixAndName) {
 // backups whose files are what the edits made of them; every other backup
 // stays and is named.
 TEST(RunDeleteBackups, DeletesOnlyBackupsTheEditsExplainAndNamesTheRest) {
-  if (!test_support::EditCheckIsComplete()) GTEST_SKIP() << test_support::kNeedsEditCheck;
   Scene s;
   s.files.files = kStore;
   s.files.files[P("backup_f.html")] = "Sicherheitskopie einer gelöschten Seite";

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "CliProcess.h"
-#include "EditCheckProbe.h"
 #include "FileHelpers.h"
 #include "batch/Platform.h"
 #include "texts/Texts.h"
@@ -63,7 +62,6 @@ const std::string kWithStylesheets = "*.htm,*.html,*.php3,*.css";
 // restore, gives back every file byte for byte; the backups stay, and in the
 // folder walk they are not restored themselves.
 TEST(CliRestore, RunsThenRestoreGiveBackEveryByte) {
-  if (!EditCheckIsComplete()) GTEST_SKIP() << kNeedsEditCheck;
   test_support::TempFolder root(test_support::FastTempBase());
   Make(root, kSite);
   const std::vector<std::vector<std::string>> runs = {
@@ -242,7 +240,6 @@ TEST(CliRestore, DeletedPageComesBackOnlyFromAMarkedBackupOrWithForce) {
 
 // The backups a real run made are deleted after it; nothing else.
 TEST(CliDeleteBackups, RemovesTheBackupsOfARun) {
-  if (!EditCheckIsComplete()) GTEST_SKIP() << kNeedsEditCheck;
   test_support::TempFolder root(test_support::FastTempBase());
   Make(root, kSite);
   Make(root, {{"preise.htm", "<FONT>2003</FONT>"},
@@ -268,7 +265,6 @@ struct RestoreErrorCase {
   int exit_code;
   Tree expect;
   std::vector<std::string> err_has;
-  bool needs_edit_check = false;
 };
 void PrintTo(const RestoreErrorCase& c, std::ostream* os) { *os << c.name; }
 
@@ -278,7 +274,6 @@ class CliRestoreErrors : public testing::TestWithParam<RestoreErrorCase> {};
 TEST_P(CliRestoreErrors, ExitCodeFilesAndMessages) {
   const RestoreErrorCase& c = GetParam();
   test_support::TempFolder root(test_support::FastTempBase());
-  if (c.needs_edit_check && !EditCheckIsComplete()) GTEST_SKIP() << kNeedsEditCheck;
   // a.html is what removing the FONT tags made of its backup.
   Make(root, {{"a.html", "alt"},
               {"backup_a.html", "<FONT>alt</FONT>"},
@@ -324,8 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "\n  " +
                         batch::ErrorDisplayText(texts::WithReason(
                             texts::CannotOpenMessage("{d}/c.html"), texts::kNotRegularFile)) +
-                        "\n"},
-            .needs_edit_check = true},
+                        "\n"}},
         RestoreErrorCase{.name = "RestoreWithAnEditIsWrongUsage",
                          .args = {"--restore", "--remove-font"},
                          .exit_code = 2,

@@ -31,7 +31,6 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "EditCheckProbe.h"
 #include "ModalAnswerer.h"
 #include "WindowTestSupport.h"
 #include "batch/Platform.h"
@@ -273,7 +272,6 @@ void PreviewWindowTest::previewMessages() {
 }
 
 void PreviewWindowTest::restoreAfterRunGivesBackEveryByte() {
-  if (!test_support::EditCheckIsComplete()) QSKIP(test_support::kNeedsEditCheck);
   // CRLF, NUL bytes, Latin-1 text, a name that is not UTF-8, an empty file.
   const QByteArray crlf = "<HEAD>\r\n<FONT SIZE=2>a</FONT>\r\n<P ALIGN=left>b</P>\r\n";
   static constexpr char kNul[] = "<P ALIGN=x>\0\0eins\0</P>";

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include "EditCheckProbe.h"
 #include "PortableFileHelpers.h"
 #include "RandomMarkup.h"
 #include "RecordingFakes.h"
@@ -762,7 +761,6 @@ std::string BackupOf(const std::string& name) { return "<FONT>alt</FONT> " + nam
 
 TEST_P(RestoreAction, RestoresTheSelectedEntryOrAllThroughTheStatusPanel) {
   const RestoreActionCase& c = GetParam();
-  if (!test_support::EditCheckIsComplete()) GTEST_SKIP() << test_support::kNeedsEditCheck;
   test_support::TempFolder dir;
   Log log;
   RecordingView view(log);
