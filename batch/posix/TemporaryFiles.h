@@ -25,6 +25,13 @@
 
 namespace batch::posix {
 
+// A temporary file that could not be removed, for its report: its path
+// (folder as opened, then its name) and the removal's error number.
+struct Leftover {
+  std::string path;
+  int error_number = 0;
+};
+
 // A temporary file beside a final name in an open folder, locked and open
 // for writing. With Naming::Late it is made without a name where the
 // filesystem allows (O_TMPFILE: an unnamed file is gone with its last
@@ -38,7 +45,7 @@ class TemporaryFile {
  public:
   enum class Naming { AtOnce, Late };
   TemporaryFile(SystemCalls& calls, FolderRef folder, const std::string& final_name,
-                std::vector<std::string>& leftovers, Naming naming = Naming::AtOnce);
+                std::vector<Leftover>& leftovers, Naming naming = Naming::AtOnce);
   TemporaryFile(TemporaryFile&& other) noexcept
       : calls_(other.calls_),
         folder_(std::move(other.folder_)),
@@ -64,6 +71,9 @@ class TemporaryFile {
   // Removes the temporary name, if it has one; a failure is kept in the
   // leftovers.
   void Discard();
+  // Leaves the file under its temporary name (it holds another program's
+  // file) and closes it.
+  void Keep() { Release(); }
 
  private:
   SystemCalls* calls_;
@@ -71,17 +81,19 @@ class TemporaryFile {
   Descriptor file_;
   std::string final_name_;
   std::string name_;  // empty while unnamed
-  std::vector<std::string>* leftovers_;
+  std::vector<Leftover>* leftovers_;
 };
 
-// Removes the temporary files for a final name that an earlier run left in
-// its folder when it was killed: those whose lock can be taken, since a live
-// run still holds its own. Each folder is listed once, when first touched. A
+// Removes the temporary files for a final name, and for every name that ends
+// with it (its backups' names, whatever the prefix), that an earlier run
+// left in its folder when it was killed (a replacement's or a backup
+// copy's): those whose lock can be taken, since a live run still holds its
+// own. Each folder is listed once, when first touched. A
 // removal that fails is added to `leftovers`. Made with `enabled` false (a
 // run that writes nothing) it leaves them all.
 class StaleTemporaryRemover {
  public:
-  StaleTemporaryRemover(SystemCalls& calls, bool enabled, std::vector<std::string>& leftovers)
+  StaleTemporaryRemover(SystemCalls& calls, bool enabled, std::vector<Leftover>& leftovers)
       : calls_(calls), enabled_(enabled), leftovers_(leftovers) {}
 
   void Remove(const Folder& folder, const std::string& final_name);
@@ -89,10 +101,10 @@ class StaleTemporaryRemover {
  private:
   SystemCalls& calls_;
   const bool enabled_;
-  std::vector<std::string>& leftovers_;
+  std::vector<Leftover>& leftovers_;
   // Per folder (as opened), the temporary files found there when it was
-  // first touched and not yet looked at.
-  std::map<std::string, std::set<std::string>> stale_;
+  // first touched and not yet looked at, by their final name reversed.
+  std::map<std::string, std::multimap<std::string, std::string>> stale_;
 };
 
 }  // namespace batch::posix

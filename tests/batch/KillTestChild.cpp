@@ -24,6 +24,10 @@ class KilledBeforeRename : public batch::SystemCalls {
     ::raise(SIGKILL);
     return SystemCalls::RenameAt(dir, from, to);
   }
+  int ExchangeAt(int dir, const std::string& from, const std::string& to) override {
+    ::raise(SIGKILL);
+    return SystemCalls::ExchangeAt(dir, from, to);
+  }
 };
 
 std::string EntryName(int index) {

@@ -465,6 +465,17 @@ class DurabilityWatch : public batch::SystemCalls {
     }
     return SystemCalls::RenameAt(dir, from, to);
   }
+  // The swap that puts a temporary in place where the filesystem can swap.
+  int ExchangeAt(int dir, const std::string& from, const std::string& to) override {
+    {
+      const std::lock_guard lock(mutex_);
+      const auto file = file_of_name_.find(from);
+      if (file == file_of_name_.end() || !durable_[file->second]) early_names_.push_back(to);
+      ++renames_;
+      ++unsynced_renames_;
+    }
+    return SystemCalls::ExchangeAt(dir, from, to);
+  }
 
   std::vector<std::string> early_names() const { return early_names_; }
   int renames() const { return renames_; }
