@@ -118,10 +118,10 @@ class PosixFileService final : public FileService {
   }
 
   // Locates `path` and, before its name is touched, removes the temporaries
-  // a killed run left beside the file.
+  // killed runs left in its folder.
   Descriptor Locate(const std::string& path, Located& where) {
     Descriptor file = lookup_.Locate(path, where);
-    stale_.Remove(*where.folder, where.name);
+    stale_.Remove(*where.folder);
     return file;
   }
 
@@ -231,7 +231,7 @@ class PosixFileService final : public FileService {
     const std::string target_name = ExtractFileName(target);
     FolderRef folder = lookup_.OpenFolder(ExtractFileDir(target));
     if (target_name.empty() || !folder) return false;
-    stale_.Remove(*folder, target_name);
+    stale_.Remove(*folder);
     struct stat existing;
     if (calls_.FstatAt(folder->fd.get(), target_name, existing) == 0) return false;
 

@@ -54,33 +54,12 @@ void TemporaryFile::Discard() {
   file_.Close();
 }
 
-namespace {
-
-// The final name a temporary's name was made for (as TemporaryNameStem cut
-// it), reversed: names that end alike share a beginning.
-std::string ReversedFinalName(const std::string& stem_or_name) {
-  const std::size_t end = stem_or_name.rfind(kTemporaryFileMarker);
-  std::string name = stem_or_name.substr(1, end - 1);
-  return std::string(name.rbegin(), name.rend());
-}
-
-}  // namespace
-
-void StaleTemporaryRemover::Remove(const Folder& folder, const std::string& final_name) {
-  if (!enabled_) return;
-  auto [found, first] = stale_.try_emplace(folder.path);
-  std::multimap<std::string, std::string>& stale = found->second;
-  if (first) {
-    std::vector<std::string> names;
-    calls_.ListFolder(folder.fd.get(), names);
-    for (auto& name : names)
-      if (IsTemporaryFileName(name)) stale.emplace(ReversedFinalName(name), std::move(name));
-  }
-  // Those of the name itself and of every name that ends with it: its
-  // backups' names, whatever their prefix.
-  const std::string key = ReversedFinalName(TemporaryNameStem(final_name));
-  for (auto it = stale.lower_bound(key); it != stale.end() && it->first.starts_with(key);) {
-    const std::string& name = it->second;
+void StaleTemporaryRemover::Remove(const Folder& folder) {
+  if (!enabled_ || !swept_.insert(folder.path).second) return;
+  std::vector<std::string> names;
+  calls_.ListFolder(folder.fd.get(), names);
+  for (const std::string& name : names) {
+    if (!IsTemporaryFileName(name)) continue;
     Descriptor held(calls_, calls_.OpenReadAt(folder.fd.get(), name));
     struct stat locked {
     }, named{};
@@ -88,7 +67,6 @@ void StaleTemporaryRemover::Remove(const Folder& folder, const std::string& fina
         S_ISREG(locked.st_mode) && calls_.FstatAt(folder.fd.get(), name, named) == 0 &&
         SameInode(locked, named) && calls_.UnlinkAt(folder.fd.get(), name) != 0 && errno != ENOENT)
       leftovers_.push_back({folder.path + name, errno});
-    it = stale.erase(it);
   }
 }
 

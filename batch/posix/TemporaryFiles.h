@@ -13,7 +13,6 @@
 
 #ifndef _WIN32
 
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -84,27 +83,24 @@ class TemporaryFile {
   std::vector<Leftover>* leftovers_;
 };
 
-// Removes the temporary files for a final name, and for every name that ends
-// with it (its backups' names, whatever the prefix), that an earlier run
-// left in its folder when it was killed (a replacement's or a backup
-// copy's): those whose lock can be taken, since a live run still holds its
-// own. Each folder is listed once, when first touched. A
-// removal that fails is added to `leftovers`. Made with `enabled` false (a
-// run that writes nothing) it leaves them all.
+// Removes the temporary files that earlier runs left in a folder when they
+// were killed (a replacement's or a backup copy's, for any name): those whose
+// lock can be taken, since a live run still holds its own. Each folder is
+// swept once, when first touched. A removal that fails is added to
+// `leftovers`. Made with `enabled` false (a run that writes nothing) it
+// leaves them all.
 class StaleTemporaryRemover {
  public:
   StaleTemporaryRemover(SystemCalls& calls, bool enabled, std::vector<Leftover>& leftovers)
       : calls_(calls), enabled_(enabled), leftovers_(leftovers) {}
 
-  void Remove(const Folder& folder, const std::string& final_name);
+  void Remove(const Folder& folder);
 
  private:
   SystemCalls& calls_;
   const bool enabled_;
   std::vector<Leftover>& leftovers_;
-  // Per folder (as opened), the temporary files found there when it was
-  // first touched and not yet looked at, by their final name reversed.
-  std::map<std::string, std::multimap<std::string, std::string>> stale_;
+  std::set<std::string> swept_;  // folders (as opened) already swept
 };
 
 }  // namespace batch::posix

@@ -877,15 +877,15 @@ TEST_F(PosixFiles, FolderSwappedForLinkAfterLoadingIsNotFollowed) {
 
 // ---- Temporary files left behind ----
 
-TEST_F(PosixFiles, StaleTemporariesOfTouchedFilesGoUnlessALiveRunHoldsThem) {
+TEST_F(PosixFiles, StaleTemporariesInATouchedFolderGoUnlessALiveRunHoldsThem) {
   WriteFile(dir / "a.html", "alt");
   WriteFile(dir / "b.html", "alt");
   const std::string stale = dir / ".a.html.karvelo-tmp-Abc123";
   const std::string held = dir / ".a.html.karvelo-tmp-Live99";
   const std::string of_backup = dir / ".backup_a.html.karvelo-tmp-Old000";
-  const std::string untouched = dir / ".b.html.karvelo-tmp-Keep00";
+  const std::string of_other_file = dir / ".b.html.karvelo-tmp-Gone00";
   const std::string similar = dir / ".a.html.karvelo-tmp-toolong";
-  for (const auto& p : {stale, held, of_backup, untouched, similar}) WriteFile(p, "rest");
+  for (const auto& p : {stale, held, of_backup, of_other_file, similar}) WriteFile(p, "rest");
   // A live run holds its temporary open and locked.
   const int live = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(live, 0);
@@ -900,7 +900,7 @@ TEST_F(PosixFiles, StaleTemporariesOfTouchedFilesGoUnlessALiveRunHoldsThem) {
   EXPECT_EQ(ReadFile(stale), "<missing>");
   EXPECT_EQ(ReadFile(of_backup), "<missing>");
   EXPECT_EQ(ReadFile(held), "rest");
-  EXPECT_EQ(ReadFile(untouched), "rest");
+  EXPECT_EQ(ReadFile(of_other_file), "<missing>");
   EXPECT_EQ(ReadFile(similar), "rest");
   EXPECT_EQ(ReadFile(dir / "a.html"), "neu");
 }

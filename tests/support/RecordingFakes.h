@@ -118,7 +118,10 @@ class MemoryFileService : public batch::FileService {
   std::map<std::string, std::string> copy_throws;
   std::map<std::string, std::string> read_throws;
   std::map<std::string, std::string> replace_throws;  // path -> what()
-  std::string sync_throws;  // what() of a failing SyncFolders, empty for success
+  std::string sync_throws;       // what() of a failing SyncFolders, empty for success
+  std::set<std::string> marked;  // paths that carry the backup mark
+
+  bool IsMarkedBackup(const std::string& path) override { return marked.count(path) != 0; }
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
     log_.push_back("Copy(" + source + " -> " + target + ")");
