@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include "FileHelpers.h"
+#include "RecordingFakes.h"
 #include "batch/FileService.h"
 #include "batch/PosixFileService.h"
+#include "batch/Restore.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -874,6 +876,133 @@ TEST_F(PosixFiles, FolderSwappedForLinkAfterLoadingIsNotFollowed) {
   EXPECT_EQ(ReadFile(dir / "verschoben/a.html"), "neu");
   EXPECT_EQ(ReadFile(dir / "anderer/a.html"), "fremd");
 }
+
+// ---- Backup marks ----
+
+constexpr char kMark[] = "user.karvelo.backup";
+
+// Whether files in `dir` can hold user extended attributes.
+bool UserXattrsIn(const TempFolder& dir) {
+  const std::string probe = dir / "probe";
+  WriteFile(probe, "");
+  const bool can = SetXattr(probe, "user.probe", "1");
+  ::unlink(probe.c_str());
+  return can;
+}
+
+TEST_F(PosixFiles, BackupCopyCarriesTheMarkBesideTheSourcesAttributes) {
+  if (!UserXattrsIn(dir)) GTEST_SKIP() << "no user attributes here";
+  const std::string page = dir / "a.html", backup = dir / "backup_a.html";
+  WriteFile(page, "alt");
+  ASSERT_TRUE(SetXattr(page, "user.note", "bleibt"));
+  ASSERT_TRUE(files->CopyWithoutOverwrite(page, backup));
+  EXPECT_TRUE(files->IsMarkedBackup(backup));
+  EXPECT_EQ(Xattr(backup, kMark), "1");
+  EXPECT_EQ(Xattr(backup, "user.note"), "bleibt");
+  EXPECT_FALSE(files->IsMarkedBackup(page));
+  // A copy of a backup is marked as its own, not as a carried attribute.
+  ASSERT_TRUE(files->CopyWithoutOverwrite(backup, dir / "backup_backup_a.html"));
+  EXPECT_TRUE(files->IsMarkedBackup(dir / "backup_backup_a.html"));
+}
+
+// A file that carries the mark (such as a backup copied back by hand) loses
+// it when Karvelo replaces its content, keeping its other attributes; a
+// restore writes a backup's content into a page without marking the page.
+TEST_F(PosixFiles, ReplacementAndRestoreNeverMarkThePage) {
+  if (!UserXattrsIn(dir)) GTEST_SKIP() << "no user attributes here";
+  const std::string page = dir / "a.html", backup = dir / "backup_a.html";
+  WriteFile(page, "alt");
+  ASSERT_TRUE(files->CopyWithoutOverwrite(page, backup));
+  ASSERT_TRUE(SetXattr(page, kMark, "1"));
+  ASSERT_TRUE(SetXattr(page, "user.note", "bleibt"));
+  files->ReadWholeFile(page, 0);
+  files->ReplaceContents(page, "neu");
+  files->SyncFolders();
+  EXPECT_EQ(ReadFile(page), "neu");
+  EXPECT_FALSE(files->IsMarkedBackup(page));
+  EXPECT_EQ(Xattr(page, "user.note"), "bleibt");
+
+  test_support::Log log;
+  test_support::RecordingWindow window(log);
+  test_support::RecordingPlatform platform(log);
+  const auto result = batch::RestoreFiles(window, platform, *files, {{page, backup, true}}, {});
+  EXPECT_EQ(result.restored, 1);
+  EXPECT_EQ(ReadFile(page), "alt");
+  EXPECT_FALSE(files->IsMarkedBackup(page));
+  EXPECT_TRUE(files->IsMarkedBackup(backup));
+}
+
+struct MarkLookup {
+  const char* name;
+  // Makes what the lookup is about in `dir`; returns its path.
+  std::function<std::string(const TempFolder& dir)> arrange;
+  bool marked;
+};
+void PrintTo(const MarkLookup& c, std::ostream* os) { *os << c.name; }
+
+class MarkedBackup : public PosixFiles, public testing::WithParamInterface<MarkLookup> {};
+
+TEST_P(MarkedBackup, IsTheEntryItselfMarked) {
+  if (!UserXattrsIn(dir)) GTEST_SKIP() << "no user attributes here";
+  WriteFile(dir / "a.html", "alt");
+  ASSERT_TRUE(files->CopyWithoutOverwrite(dir / "a.html", dir / "backup_a.html"));
+  EXPECT_EQ(files->IsMarkedBackup(GetParam().arrange(dir)), GetParam().marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, MarkedBackup,
+    testing::Values(
+        MarkLookup{"BackupCopy", [](const TempFolder& d) { return d / "backup_a.html"; }, true},
+        MarkLookup{"Page", [](const TempFolder& d) { return d / "a.html"; }, false},
+        MarkLookup{"LinkToBackupCopy",
+                   [](const TempFolder& d) {
+                     ::symlink("backup_a.html", (d / "l.html").c_str());
+                     return d / "l.html";
+                   },
+                   false},
+        MarkLookup{"Missing", [](const TempFolder& d) { return d / "fehlt.html"; }, false},
+        MarkLookup{"EmptyPath", [](const TempFolder&) { return std::string(); }, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Setting the backup mark fails with `error`.
+class MarkRefused : public batch::SystemCalls {
+ public:
+  explicit MarkRefused(int error) : error_(error) {}
+  int SetXattr(int fd, const char* name, const void* value, std::size_t size) override {
+    if (std::string(name) != kMark) return SystemCalls::SetXattr(fd, name, value, size);
+    errno = error_;
+    return -1;
+  }
+
+ private:
+  int error_;
+};
+
+struct RefusedMark {
+  const char* name;
+  int error;
+  bool copied;  // the copy is made (unmarked) all the same
+};
+void PrintTo(const RefusedMark& c, std::ostream* os) { *os << c.name; }
+
+class BackupMarkRefused : public PosixFiles, public testing::WithParamInterface<RefusedMark> {};
+
+TEST_P(BackupMarkRefused, CopyIsMadeUnmarkedOnlyWhereMarksCannotBeKept) {
+  const RefusedMark& c = GetParam();
+  MarkRefused calls(c.error);
+  auto service = batch::MakePosixFileService(calls);
+  WriteFile(dir / "a.html", "alt");
+  EXPECT_EQ(service->CopyWithoutOverwrite(dir / "a.html", dir / "backup_a.html"), c.copied);
+  EXPECT_EQ(ReadFile(dir / "backup_a.html"), c.copied ? "alt" : "<missing>");
+  EXPECT_FALSE(service->IsMarkedBackup(dir / "backup_a.html"));
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Posix, BackupMarkRefused,
+                         testing::Values(RefusedMark{"FilesystemWithoutUserAttributes", ENOTSUP,
+                                                     true},
+                                         RefusedMark{"WriteError", EIO, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Temporary files left behind ----
 

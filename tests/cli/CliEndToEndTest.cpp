@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -452,6 +453,31 @@ TEST(CliRewriteAll, RewritesUnchangedFiles) {
   EXPECT_NE(after.at("a.html").inode, before.at("a.html").inode);
   EXPECT_NE(r.out.find("Ergebnis: 1 neu geschrieben, 0 fehlgeschlagen."), std::string::npos)
       << r.out;
+}
+
+// A page deleted after its backup was made leaves the backup alone in the
+// folder, where the folder rule no longer tells it from a page; the next run
+// over the folder leaves it as it is and says so, naming it.
+TEST(CliMarkedBackups, BackupOfADeletedPageIsLeftAlone) {
+  test_support::TempFolder tree(test_support::FastTempBase());
+  fs::create_directories(tree / "s");
+  test_support::WriteFile(tree / "s/a.html", kPage);
+  test_support::WriteFile(tree / "s/b.html", kPage);
+  const CliResult backed_up = RunKarveloCli({"--backup", "--remove-font", tree / "s"});
+  ASSERT_EQ(backed_up.exit_code, 0) << backed_up.err;
+  const std::string backup = tree / "s/backup_a.html";
+  char value[8];
+  if (::getxattr(backup.c_str(), "user.karvelo.backup", value, sizeof value) < 0)
+    GTEST_SKIP() << "no user attributes here";
+  ASSERT_EQ(::unlink((tree / "s/a.html").c_str()), 0);
+
+  const CliResult r = RunKarveloCli({"--remove-align", tree / "s"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(test_support::ReadFile(backup), kPage);
+  EXPECT_NE(r.err.find(texts::WarningLine(texts::MarkedBackupsMessage({backup}))),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(test_support::ReadFile(tree / "s/b.html").find("ALIGN"), std::string::npos);
 }
 
 }  // namespace
