@@ -162,6 +162,8 @@ class PosixFileService final : public FileService {
     }
     const auto size = static_cast<std::size_t>(where.file.st_size);
     std::string text;
+    if (size >= text.max_size() - std::max<std::size_t>(spare, 1))
+      throw FileError(std::string(kReadErrorMessage), path, EFBIG);
     try {
       text.reserve(size + std::max<std::size_t>(spare, 1));
       // One byte more than the size asked for: a file that grew since its

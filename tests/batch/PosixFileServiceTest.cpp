@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -876,6 +877,124 @@ TEST_F(PosixFiles, FolderSwappedForLinkAfterLoadingIsNotFollowed) {
   EXPECT_EQ(ReadFile(dir / "verschoben/a.html"), "neu");
   EXPECT_EQ(ReadFile(dir / "anderer/a.html"), "fremd");
 }
+
+// ---- What every error says ----
+
+// Fails the first call of `kind` ("Read", "Write", "FileSync", "FolderSync",
+// "Swap") with `error`; a swap that fails is not retried as a rename.
+class FailsOnce : public batch::SystemCalls {
+ public:
+  FailsOnce(std::string kind, int error) : kind_(std::move(kind)), error_(error) {}
+  ssize_t Read(int fd, void* buffer, std::size_t size) override {
+    return Fail("Read") ? -1 : SystemCalls::Read(fd, buffer, size);
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    return Fail("Write") ? -1 : SystemCalls::Write(fd, data, size);
+  }
+  int Fsync(int fd) override {
+    struct stat st {};
+    SystemCalls::Fstat(fd, st);
+    return Fail(S_ISDIR(st.st_mode) ? "FolderSync" : "FileSync") ? -1 : SystemCalls::Fsync(fd);
+  }
+  int ExchangeAt(int dir, const std::string& a, const std::string& b) override {
+    return Fail("Swap") ? -1 : SystemCalls::ExchangeAt(dir, a, b);
+  }
+
+ private:
+  bool Fail(const char* kind) {
+    if (kind_ != kind) return false;
+    kind_.clear();
+    errno = error_;
+    return true;
+  }
+  std::string kind_;
+  int error_;
+};
+
+struct ErrorReason {
+  const char* name;
+  const char* failing;  // the FailsOnce kind
+  int error;
+  std::string message;  // with "{f}" for the file's path, "{d}" for its folder's
+  bool about_folder;    // the error is about the folder, not the file
+};
+void PrintTo(const ErrorReason& c, std::ostream* os) { *os << c.name; }
+
+class ErrorNamesFileAndReason : public PosixFiles,
+                                public testing::WithParamInterface<ErrorReason> {};
+
+TEST_P(ErrorNamesFileAndReason, PathAndErrorNumberAreSet) {
+  const ErrorReason& c = GetParam();
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  FailsOnce calls(c.failing, c.error);
+  auto service = batch::MakePosixFileService(calls);
+  try {
+    (void)service->ReadWholeFile(path, 0);
+    service->ReplaceContents(path, "neu");
+    service->SyncFolders();
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    std::string message = c.message;
+    if (auto at = message.find("{f}"); at != std::string::npos) message.replace(at, 3, path);
+    EXPECT_EQ(std::string(e.what()), message);
+    EXPECT_EQ(e.path(), c.about_folder ? dir.path() + "/" : path);
+    EXPECT_EQ(e.error_number(), c.error);
+  }
+  // Only a failed folder sync comes after the rename.
+  EXPECT_EQ(ReadFile(path), c.about_folder ? "neu" : "alt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, ErrorNamesFileAndReason,
+    testing::Values(
+        ErrorReason{"ReadFails", "Read", EIO, std::string(texts::kStreamReadError), false},
+        ErrorReason{"WriteFails", "Write", ENOSPC, std::string(texts::kStreamWriteError), false},
+        ErrorReason{"FileSyncFails", "FileSync", EIO, std::string(texts::kStreamWriteError), false},
+        ErrorReason{"SwapFails", "Swap", EACCES, batch::CannotCreateMessage("{f}"), false},
+        ErrorReason{"FolderSyncFails", "FolderSync", EIO, std::string(texts::kStreamWriteError),
+                    true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PosixFiles, FileGrowingWhileReadIsNamedWithItsReason) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  SizeChanges calls(-1);
+  auto service = batch::MakePosixFileService(calls);
+  try {
+    (void)service->ReadWholeFile(path, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.error_number(), texts::kChangedWhileReading);
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A sparse file of a terabyte does not fit in memory: its load fails with
+// the file's name and the reason, and the run could go on with the next.
+TEST_F(PosixFiles, FileTooLargeForMemoryIsNamedWithItsReason) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "");
+  if (::truncate(path.c_str(), off_t{1} << 40) != 0) GTEST_SKIP() << "no sparse terabyte here";
+  // Whatever the system's overcommit policy, a terabyte is not granted.
+  struct rlimit old_limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &old_limit), 0);
+  CleanUps cleanups;
+  cleanups.Add([old_limit] { ::setrlimit(RLIMIT_AS, &old_limit); });
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = std::min<rlim_t>(old_limit.rlim_max, rlim_t{64} << 30);
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+  try {
+    (void)files->ReadWholeFile(path, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), texts::kStreamReadError);
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.error_number(), ENOMEM);
+  }
+}
+#endif
 
 // ---- Backup marks ----
 
