@@ -138,6 +138,49 @@ std::size_t ReadFully(HANDLE handle, char* buffer, std::size_t size, bool& faile
   return done;
 }
 
+// The alternate data stream that marks a backup copy the service made, on
+// NTFS; a replacement is a new file and has no streams of the one it
+// replaces, so the mark is never carried over.
+constexpr wchar_t kBackupMarkStream[] = L":karvelo.backup";
+
+// Whether `stream_path` ("file:stream") is an entry of its own in the folder
+// rather than a stream of the file: Wine on a Linux filesystem makes a file
+// of such a name.
+bool IsFolderEntry(const std::wstring& stream_path) {
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW(stream_path.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+// Marks the closed file at `path` as a backup copy. Where the filesystem has
+// no alternate data streams (FAT, exFAT, a share without them, Wine) the
+// file stays unmarked.
+void MarkAsBackup(const std::wstring& path) {
+  const std::wstring stream = path + kBackupMarkStream;
+  {
+    Handle mark(CreateFileW(stream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!mark.valid()) return;
+    DWORD written = 0;
+    if (WriteFile(mark.get(), "1", 1, &written, nullptr)) FlushFileBuffers(mark.get());
+  }
+  if (IsFolderEntry(stream)) DeleteFileW(stream.c_str());
+}
+
+// Whether the entry at `path` itself (a link is not followed) carries the
+// backup mark.
+bool HasBackupMark(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) return false;
+  const std::wstring stream = wide + kBackupMarkStream;
+  Handle mark(CreateFileW(stream.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return mark.valid() && !IsFolderEntry(stream);
+}
+
 // Removes the temporary files a killed run left beside a file: the names
 // TemporaryNameCandidate gives it. Each folder is listed once, the first time
 // a file in it is touched. A temporary that a running program is writing is
@@ -204,6 +247,8 @@ class WindowsFileService final : public FileService {
     if (GetFileTime(in.get(), nullptr, nullptr, &written))
       SetFileTime(copy.handle(), nullptr, nullptr, &written);
     if (!FlushFileBuffers(copy.handle()) || !copy.Close()) return false;
+    // Marked before it gets its name: a backup never appears unmarked.
+    MarkAsBackup(copy.path());
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
     if (!MoveFileExW(copy.path().c_str(), Wide(target).c_str(), MOVEFILE_WRITE_THROUGH))
       return false;
@@ -261,6 +306,8 @@ class WindowsFileService final : public FileService {
 
   // Every move above is already written through.
   void SyncFolders() override {}
+
+  bool IsMarkedBackup(const std::string& path) override { return HasBackupMark(path); }
 
  private:
   StaleTemporaryRemover stale_;
