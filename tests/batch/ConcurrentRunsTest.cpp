@@ -85,12 +85,12 @@ TEST(ConcurrentRuns, TwoRunsWithDifferentEditsLoseNoEdit) {
   constexpr int kRounds = 40;
   const std::string page = "<HTML><FONT face=x><P ALIGN=center>x</P></FONT></HTML>\n";
   // What a file may hold: the page with none, one or both of the edits.
-  std::string font_done = page, align_done = page, both_done = page;
-  markup::RemoveFontTags(font_done);
-  markup::RemoveAlignAttributes(align_done);
-  markup::RemoveFontTags(both_done);
-  markup::RemoveAlignAttributes(both_done);
-  const std::set<std::string> whole = {page, font_done, align_done, both_done};
+  std::string without_font = page, without_align = page, without_both = page;
+  markup::RemoveFontTags(without_font);
+  markup::RemoveAlignAttributes(without_align);
+  markup::RemoveFontTags(without_both);
+  markup::RemoveAlignAttributes(without_both);
+  const std::set<std::string> whole = {page, without_font, without_align, without_both};
   int lost = 0, refused = 0, both = 0;
   for (int round = 0; round < kRounds; ++round) {
     TempFolder dir(test_support::FastTempBase());
