@@ -41,9 +41,15 @@ std::string EntryName(int index) {
 
 // A child run of `edit` over `count` files in `dir`, its report going to
 // `report` (one "<path>\t<message>" line per file it left).
-pid_t StartRun(const TempFolder& dir, int count, const char* edit, const std::string& report) {
+pid_t StartRun(const TempFolder& dir, int count, const char* edit, const std::string& report,
+               bool swaps = true) {
   const std::string files = std::to_string(count);
-  const char* args[] = {KARVELO_EDIT_CHILD, dir.path().c_str(), files.c_str(), edit, nullptr};
+  const char* args[] = {KARVELO_EDIT_CHILD,
+                        dir.path().c_str(),
+                        files.c_str(),
+                        edit,
+                        swaps ? nullptr : "no-swap",
+                        nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -79,8 +85,12 @@ bool IsRefusal(const std::string& message, const std::string& path) {
 
 // Two runs at once over the same files, one removing FONT tags, the other
 // ALIGN attributes: for 40 rounds, every file either has a run's edit or
-// that run left it with its message.
-TEST(ConcurrentRuns, TwoRunsWithDifferentEditsLoseNoEdit) {
+// that run left it with its message; also where the filesystem cannot swap
+// names and the runs' hold on their files alone keeps them apart.
+class TwoRuns : public testing::TestWithParam<bool> {};
+
+TEST_P(TwoRuns, WithDifferentEditsLoseNoEdit) {
+  const bool swaps = GetParam();
   constexpr int kFiles = 300;  // more than one group of held-back files
   constexpr int kRounds = 40;
   const std::string page = "<HTML><FONT face=x><P ALIGN=center>x</P></FONT></HTML>\n";
@@ -96,8 +106,8 @@ TEST(ConcurrentRuns, TwoRunsWithDifferentEditsLoseNoEdit) {
     TempFolder dir(test_support::FastTempBase());
     for (int i = 0; i < kFiles; ++i) WriteFile(dir / EntryName(i), page);
     const std::string font_report = dir / "font.txt", align_report = dir / "align.txt";
-    const pid_t font = StartRun(dir, kFiles, "font", font_report);
-    const pid_t align = StartRun(dir, kFiles, "align", align_report);
+    const pid_t font = StartRun(dir, kFiles, "font", font_report, swaps);
+    const pid_t align = StartRun(dir, kFiles, "align", align_report, swaps);
     ASSERT_GT(font, 0);
     ASSERT_GT(align, 0);
     ASSERT_TRUE(FinishedCleanly(font));
@@ -123,6 +133,9 @@ TEST(ConcurrentRuns, TwoRunsWithDifferentEditsLoseNoEdit) {
   std::fprintf(stderr, "%d rounds of %d files: %d edits lost, %d files left, %d with both edits\n",
                kRounds, kFiles, lost, refused, both);
 }
+
+INSTANTIATE_TEST_SUITE_P(ConcurrentRuns, TwoRuns, testing::Values(true, false),
+                         [](const auto& row) { return row.param ? "Swapping" : "WithoutSwaps"; });
 
 // Another program saves the files while runs edit them, at random moments:
 // by appending in place and by writing a new file that it renames over the

@@ -645,6 +645,112 @@ INSTANTIATE_TEST_SUITE_P(
                                      true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Runs `other` once, right before the swap that puts the new content in
+// place: after the last check that the file is as loaded, where only the
+// look at what the swap took out can see the change.
+class OtherProgramBeforeSwap : public batch::SystemCalls {
+ public:
+  std::function<void()> other;
+  int ExchangeAt(int dir, const std::string& a, const std::string& b) override {
+    if (other) std::exchange(other, nullptr)();
+    return SystemCalls::ExchangeAt(dir, a, b);
+  }
+};
+
+class ChangedRightBeforeTheSwap : public PosixFiles,
+                                  public testing::WithParamInterface<ConcurrentChange> {};
+
+TEST_P(ChangedRightBeforeTheSwap, IsSwappedBackAndRefused) {
+  const ConcurrentChange& c = GetParam();
+  std::string path = dir / "a.html";
+  if (c.through_link) {
+    WriteFile(dir / "real.html", "alt");
+    ::symlink("real.html", path.c_str());
+  } else {
+    WriteFile(path, "alt");
+  }
+  WriteFile(dir / "geheim.html", "geheim");
+  OtherProgramBeforeSwap calls;
+  auto service = batch::MakePosixFileService(calls);
+  ASSERT_EQ(service->ReadWholeFile(path, 0), "alt");
+  std::string expected;
+  calls.other = [&] { expected = c.change(dir, path); };
+  try {
+    service->ReplaceContents(path, "neu");
+    service->SyncFolders();
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), batch::ChangedSinceLoadMessage(path));
+    EXPECT_EQ(e.path(), path);
+  }
+  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(ReadFile(dir / "geheim.html"), "geheim");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, ChangedRightBeforeTheSwap,
+    testing::Values(ConcurrentChange{"AppendedInPlace",
+                                     [](const TempFolder&, const std::string& p) {
+                                       std::ofstream(p, std::ios::app) << "+";
+                                       return std::string("alt+");
+                                     },
+                                     false},
+                    ConcurrentChange{"SavedByRename",
+                                     [](const TempFolder& d, const std::string& p) {
+                                       WriteFile(d / ".a.html.swp", "gespeichert");
+                                       ::rename((d / ".a.html.swp").c_str(), p.c_str());
+                                       return std::string("gespeichert");
+                                     },
+                                     false},
+                    ConcurrentChange{"SwappedForLink",
+                                     [](const TempFolder& d, const std::string& p) {
+                                       ::unlink(p.c_str());
+                                       ::symlink((d / "geheim.html").c_str(), p.c_str());
+                                       return std::string("geheim");
+                                     },
+                                     false},
+                    ConcurrentChange{"LinkTargetSavedByRename",
+                                     [](const TempFolder& d, const std::string&) {
+                                       WriteFile(d / ".real.swp", "gespeichert");
+                                       ::rename((d / ".real.swp").c_str(),
+                                                (d / "real.html").c_str());
+                                       return std::string("gespeichert");
+                                     },
+                                     true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Where the filesystem cannot swap names, the replacement is renamed into
+// place after its check, and the folder is not asked to swap again.
+class NoSwap : public batch::SystemCalls {
+ public:
+  int swaps = 0, renames = 0;
+  int ExchangeAt(int, const std::string&, const std::string&) override {
+    ++swaps;
+    errno = EINVAL;
+    return -1;
+  }
+  int RenameAt(int dir, const std::string& from, const std::string& to) override {
+    ++renames;
+    return SystemCalls::RenameAt(dir, from, to);
+  }
+};
+
+TEST_F(PosixFiles, WithoutSwapsTheCheckComesRightBeforeARename) {
+  NoSwap calls;
+  auto service = batch::MakePosixFileService(calls);
+  for (const char* name : {"a.html", "b.html", "c.html"}) {
+    WriteFile(dir / name, "alt");
+    (void)service->ReadWholeFile(dir / name, 0);
+    service->ReplaceContents(dir / name, "neu");
+  }
+  service->SyncFolders();
+  for (const char* name : {"a.html", "b.html", "c.html"}) EXPECT_EQ(ReadFile(dir / name), "neu");
+  EXPECT_EQ(calls.swaps, 1);
+  EXPECT_EQ(calls.renames, 3);
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
 TEST_F(PosixFiles, ChangeBetweenLoadAndReplaceIsRefusedBeforeWriting) {
   const std::string path = dir / "a.html";
   WriteFile(path, "alt");
