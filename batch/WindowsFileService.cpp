@@ -4,8 +4,9 @@
 // old or its new content. Paths are UTF-8 and converted for the wide API; a
 // path that is not valid UTF-8 names no file, so every call on it fails.
 // Loading opens with no sharing: it fails while anyone holds the file open.
-// Loading a file or copying onto a name first removes the temporary files a
-// killed run left beside it. Symbolic links are not followed specially here.
+// Loading a file or copying onto a name first removes the temporary files
+// killed runs left in its folder. Backup copies carry a mark where the
+// filesystem has alternate data streams. Symbolic links are not followed specially here.
 #ifdef _WIN32
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "batch/FileService.h"
 #include "batch/Paths.h"
@@ -181,10 +183,11 @@ bool HasBackupMark(const std::string& path) {
   return mark.valid() && !IsFolderEntry(stream);
 }
 
-// Removes the temporary files a killed run left beside a file: the names
-// TemporaryNameCandidate gives it. Each folder is listed once, the first time
-// a file in it is touched. A temporary that a running program is writing is
-// open without sharing, so DeleteFileW leaves it alone.
+// Removes the temporary files killed runs left in a file's folder, a
+// replacement's or a backup copy's, for any name (TemporaryNameCandidate's
+// names): each folder is swept once, the first time a file in it is touched.
+// A temporary that a running program is writing is open without sharing, so
+// DeleteFileW leaves it alone.
 class StaleTemporaryRemover {
  public:
   explicit StaleTemporaryRemover(bool enabled) : enabled_(enabled) {}
@@ -192,33 +195,24 @@ class StaleTemporaryRemover {
   void Remove(const std::string& final_path) {
     if (!enabled_) return;
     const std::string folder = ExtractFileDir(final_path);
-    auto [found, first] = stale_.try_emplace(folder);
-    std::set<std::string>& names = found->second;
-    if (first) List(folder, names);
-    const std::string stem = ExtractFileName(TemporaryNameStem(final_path));
-    for (auto it = names.lower_bound(stem); it != names.end() && it->starts_with(stem);) {
-      if (it->size() == stem.size() + kTemporaryRandomLength)
-        DeleteFileW(Wide(folder + *it).c_str());
-      it = names.erase(it);
-    }
-  }
-
- private:
-  static void List(const std::string& folder, std::set<std::string>& names) {
+    if (!swept_.insert(folder).second) return;
     WIN32_FIND_DATAW entry;
     HANDLE search = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoBasic, &entry,
                                      FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::string> stale;
     do {
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
       std::string name = Narrow(entry.cFileName);
-      if (IsTemporaryFileName(name)) names.insert(std::move(name));
+      if (IsTemporaryFileName(name)) stale.push_back(std::move(name));
     } while (FindNextFileW(search, &entry));
     FindClose(search);
+    for (const std::string& name : stale) DeleteFileW(Wide(folder + name).c_str());
   }
 
+ private:
   const bool enabled_;
-  std::map<std::string, std::set<std::string>> stale_;  // by folder
+  std::set<std::string> swept_;  // folders
 };
 
 class WindowsFileService final : public FileService {
