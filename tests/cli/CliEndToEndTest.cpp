@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -478,6 +479,35 @@ TEST(CliMarkedBackups, BackupOfADeletedPageIsLeftAlone) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(test_support::ReadFile(tree / "s/b.html").find("ALIGN"), std::string::npos);
+}
+
+// Two karvelo-cli runs at once on one page with different edits, 40 rounds:
+// each run either applies its edit or fails with the message that another
+// run holds the page or saved it since its load; no edit is lost.
+TEST(CliTwoRuns, OnOnePageLoseNoEdit) {
+  test_support::TempFolder tree(test_support::FastTempBase());
+  const std::string page = tree / "a.html";
+  int lost = 0, left = 0;
+  for (int round = 0; round < 40; ++round) {
+    test_support::WriteFile(page, "<FONT face=x><P ALIGN=center>x</P></FONT>\n");
+    CliResult font, align;
+    std::thread other([&] { align = RunKarveloCli({"--remove-align", page}); });
+    font = RunKarveloCli({"--remove-font", page});
+    other.join();
+    const std::string now = test_support::ReadFile(page);
+    for (const auto& [run, edit_marker] : {std::pair{&font, "FONT"}, std::pair{&align, "ALIGN"}}) {
+      if (run->exit_code == 0) {
+        if (now.find(edit_marker) != std::string::npos) ++lost;
+        continue;
+      }
+      ++left;
+      EXPECT_EQ(run->exit_code, 1) << run->err;
+      const bool told = run->err.find(texts::InUseByAnotherRunMessage(page)) != std::string::npos ||
+                        run->err.find(texts::ChangedSinceLoadMessage(page)) != std::string::npos;
+      EXPECT_TRUE(told) << run->err;
+    }
+  }
+  EXPECT_EQ(lost, 0) << left << " runs left the page";
 }
 
 }  // namespace
