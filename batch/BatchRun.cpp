@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "batch/FileService.h"
 #include "batch/Paths.h"
@@ -36,8 +37,29 @@ std::string CurrentErrorPath() {
 // How a run that raised no error ended.
 enum class Outcome { Completed, StoppedAtQuestion, EndRequested };
 
+// Per entry, whether it is a backup copy Karvelo made (marked by the file
+// service), which the run neither edits nor backs up, whatever its name and
+// its neighbours; the run says so once, naming each, before it starts.
+std::vector<char> FindMarkedBackups(RunHost& window, Platform& platform, FileService& files) {
+  const int count = window.FileCount();
+  std::vector<char> marked(static_cast<std::size_t>(count), 0);
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; ++i) {
+    const std::string entry = window.FileAt(i);
+    if (files.IsMarkedBackup(entry)) {
+      marked[static_cast<std::size_t>(i)] = 1;
+      paths.push_back(entry);
+    }
+  }
+  if (!paths.empty())
+    platform.ShowMessage(texts::MarkedBackupsMessage(paths), MessageKind::Warning,
+                         MessageButtons::Ok);
+  return marked;
+}
+
 // Backup phase.
-Outcome MakeBackups(RunHost& window, Platform& platform, FileService& files) {
+Outcome MakeBackups(RunHost& window, Platform& platform, FileService& files,
+                    const std::vector<char>& marked) {
   platform.ProcessMessages();
   if (window.EndRequested()) return Outcome::EndRequested;
   const int count = window.FileCount();
@@ -45,6 +67,7 @@ Outcome MakeBackups(RunHost& window, Platform& platform, FileService& files) {
   int failures = 0;
   for (int i = 0; i < count; ++i) {
     window.ShowProgress(i, -1, "");
+    if (marked[static_cast<std::size_t>(i)]) continue;
     const std::string entry = window.FileAt(i);
     const std::string folder = EnsureTrailingSeparator(ExtractFileDir(entry));
     const std::string name = ExtractFileName(entry);
@@ -97,8 +120,9 @@ void ProcessEntry(RunHost& window, FileService& files, int index) {
 // Everything between disabling the inputs and the clean-up.
 // `current` follows the entry in hand.
 Outcome RunLocked(RunHost& window, Platform& platform, FileService& files, int& current) {
+  const std::vector<char> marked = FindMarkedBackups(window, platform, files);
   if (window.BackUpChecked()) {
-    const Outcome backups = MakeBackups(window, platform, files);
+    const Outcome backups = MakeBackups(window, platform, files, marked);
     if (backups != Outcome::Completed) return backups;
   }
 
@@ -108,6 +132,7 @@ Outcome RunLocked(RunHost& window, Platform& platform, FileService& files, int& 
     platform.ProcessMessages();
     if (window.EndRequested()) return Outcome::EndRequested;
     current = i;
+    if (marked[static_cast<std::size_t>(i)]) continue;
     ProcessEntry(window, files, i);
     if (window.EndRequested()) return Outcome::EndRequested;
   }

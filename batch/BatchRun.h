@@ -21,6 +21,11 @@
 // in place before the closing message, before an error is shown and when the
 // run ends early; when one of them fails, its error is the one shown and the
 // status line names that file again (name + ": wird geschrieben...").
+// A listed file that is a backup copy Karvelo made (FileService::
+// IsMarkedBackup) is neither backed up nor edited, whatever its name and its
+// neighbours; right after the start check one warning names every such
+// entry ("Datei /d/backup_a.html ist eine Sicherheitskopie von Karvelo und
+// bleibt, wie sie ist."), and the run goes on with the others.
 //
 //   RunBatch(main_window, qt_platform, *MakeSystemFileService());
 #pragma once

@@ -49,6 +49,7 @@ using texts::CannotOpenMessage;
 using texts::ChangedSinceLoadMessage;
 using texts::ForeignLinkMessage;
 using texts::HardLinkedMessage;
+using texts::InUseByAnotherRunMessage;
 using texts::LeftoverTemporaryMessage;
 using texts::LinkSinceListedMessage;
 using texts::MetadataNotKeptMessage;
@@ -80,7 +81,11 @@ class FileService {
   // FileError(CannotOpenMessage(path)) when `path` is missing, unreadable or
   // not a regular file (folder, FIFO, device: never blocks), and
   // FileError(kReadErrorMessage) when fewer or more bytes arrive than the
-  // file's size said (it shrank, grew or a read failed).
+  // file's size said (it shrank, grew or a read failed). A system service
+  // for a run that writes (StaleTemporaries::Remove) also holds the file for
+  // this run until its replacement is in place or the next file is loaded;
+  // a file that another such run holds is refused:
+  // FileError(InUseByAnotherRunMessage(path)).
   [[nodiscard]] virtual std::string ReadWholeFile(const std::string& path, std::size_t spare) = 0;
 
   // Replaces the content of the file at `path` by `contents`, so that at
@@ -92,12 +97,14 @@ class FileService {
   // (hard links), is left as it is: FileError(MetadataNotKeptMessage(path))
   // or FileError(HardLinkedMessage(path)). When the latest ReadWholeFile of `path`
   // saw another file, or the file has changed since (another program saved
-  // it), nothing is replaced: FileError(ChangedSinceLoadMessage(path)).
+  // it), nothing is replaced: FileError(ChangedSinceLoadMessage(path)); a
+  // file another run holds (see ReadWholeFile) is refused with
+  // FileError(InUseByAnotherRunMessage(path)).
   // Throws FileError(CannotCreateMessage(path)) when the file may not be
   // written or the new file cannot be created or put in place,
   // FileError(kWriteErrorMessage) when writing or flushing it fails; then the
   // old content is untouched. Every FileError about one file carries its
-  // `path`.
+  // `path`, and the system's error number where a system call failed.
   virtual void ReplaceContents(const std::string& path, std::string_view contents) = 0;
 
   // Puts in place every replacement still pending. A service may hold back
@@ -170,9 +177,12 @@ class FileService {
   virtual void SetListedRegularFiles(std::shared_ptr<const PathSet> paths) { (void)paths; }
 };
 
-// Whether loading a file also removes the temporary files that a killed run
-// left beside it (where the service finds such files). A run that writes
-// nothing at all (a dry run) leaves them.
+// Whether the service is for a run that writes: loading a file then also
+// removes the temporary files that a killed run left beside it (where the
+// service finds such files) and holds the file for the run (see
+// ReadWholeFile). A run that writes nothing at all (a dry run, a preview)
+// leaves them, and holds no file, so that it never stands in another run's
+// way.
 enum class StaleTemporaries { Remove, Leave };
 
 // For a run that goes on past a failed file: a service made with one hands

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,7 @@ class PosixFileService final : public FileService {
  public:
   PosixFileService(SystemCalls& calls, StaleTemporaries stale, CommitFailureHandler on_failure)
       : calls_(calls),
+        hold_loaded_files_(stale == StaleTemporaries::Remove),
         on_commit_failure_(std::move(on_failure)),
         lookup_(calls),
         stale_(calls, stale == StaleTemporaries::Remove, leftovers_),
@@ -70,7 +72,10 @@ class PosixFileService final : public FileService {
   void SyncFolders() override {
     Reporting([&] {
       commit_.Commit();
-      if (!commit_.SyncChangedFolders()) throw FileError(std::string(kWriteErrorMessage));
+      std::string folder;
+      int error_number = 0;
+      if (!commit_.SyncChangedFolders(&folder, &error_number))
+        throw FileError(std::string(kWriteErrorMessage), folder, error_number);
       return 0;
     });
   }
@@ -94,6 +99,12 @@ class PosixFileService final : public FileService {
     listed_regular_ = std::move(paths);
   }
 
+  bool IsMarkedBackup(const std::string& path) override {
+    if (path.empty()) return false;
+    char value[8];
+    return calls_.GetEntryXattr(path, posix::kBackupMark, value, sizeof value) >= 0;
+  }
+
  private:
   // Runs `work`; temporary files that could not be removed meanwhile are
   // named in the error it throws, or in an error of their own.
@@ -103,21 +114,23 @@ class PosixFileService final : public FileService {
       auto result = work();
       if (!leftovers_.empty()) {
         // A run that goes on hears of them without losing this call's work.
-        if (!on_commit_failure_) throw FileError(TakeLeftovers(""));
-        on_commit_failure_(FileError(TakeLeftovers("")));
+        const posix::Leftover first = leftovers_.front();
+        FileError error(TakeLeftovers(""), first.path, first.error_number);
+        if (!on_commit_failure_) throw error;
+        on_commit_failure_(error);
       }
       return result;
     } catch (const FileError& e) {
       if (leftovers_.empty()) throw;
-      throw FileError(TakeLeftovers(e.what()), e.path());
+      throw FileError(TakeLeftovers(e.what()), e.path(), e.error_number());
     }
   }
 
   // `message` followed by one sentence per temporary file left behind.
   std::string TakeLeftovers(std::string message) {
-    for (const auto& path : leftovers_) {
+    for (const auto& left : leftovers_) {
       if (!message.empty()) message += ". ";
-      message += LeftoverTemporaryMessage(path);
+      message += LeftoverTemporaryMessage(left.path);
     }
     leftovers_.clear();
     return message;
@@ -130,11 +143,21 @@ class PosixFileService final : public FileService {
   }
 
   // Locates `path` and, before its name is touched, removes the temporaries
-  // a killed run left beside the file.
+  // killed runs left in its folder.
   Descriptor Locate(const std::string& path, Located& where) {
     Descriptor file = lookup_.Locate(path, where, LinksRefused(path));
-    stale_.Remove(*where.folder, where.name);
+    stale_.Remove(*where.folder);
     return file;
+  }
+
+  // Takes this run's hold on the file `fd` (an exclusive flock of its open
+  // file, which goes with the file's last descriptor: once it is renamed
+  // over or left). True when held; false where the filesystem has no such
+  // locks. Throws when another run holds it.
+  bool Hold(const std::string& path, int fd) {
+    if (calls_.TryLock(fd) == 0) return true;
+    if (errno == EWOULDBLOCK) throw FileError(InUseByAnotherRunMessage(path), path);
+    return false;
   }
 
   std::string Load(const std::string& path, std::size_t spare) {
@@ -151,17 +174,35 @@ class PosixFileService final : public FileService {
       where = Located();
       in = Locate(path, where);
     }
+    bool held = false;
+    if (hold_loaded_files_) {
+      held = Hold(path, in.get());
+      // Another run may have put its file in place between the open and the
+      // hold, releasing the one opened: that one is stale, the new one is read.
+      for (int again = 0; held && again < 3 && !lookup_.StillAsLoaded(where); ++again) {
+        where = Located();
+        in = Locate(path, where);
+        held = Hold(path, in.get());
+      }
+    }
     const auto size = static_cast<std::size_t>(where.file.st_size);
     std::string text;
-    text.reserve(size + std::max<std::size_t>(spare, 1));
-    // One byte more than the size asked for: a file that grew since its size
-    // was taken would be written back cut.
-    text.resize(size + 1);
-    if (posix::ReadFully(calls_, in.get(), text.data(), size + 1, size) !=
-        static_cast<ssize_t>(size))
-      throw FileError(std::string(kReadErrorMessage), path);
+    if (size >= text.max_size() - std::max<std::size_t>(spare, 1))
+      throw FileError(std::string(kReadErrorMessage), path, EFBIG);
+    try {
+      text.reserve(size + std::max<std::size_t>(spare, 1));
+      // One byte more than the size asked for: a file that grew since its
+      // size was taken would be written back cut.
+      text.resize(size + 1);
+    } catch (const std::bad_alloc&) {
+      throw FileError(std::string(kReadErrorMessage), path, ENOMEM);
+    }
+    const ssize_t got = posix::ReadFully(calls_, in.get(), text.data(), size + 1, size);
+    if (got < 0) throw FileError(std::string(kReadErrorMessage), path, errno);
+    if (got != static_cast<ssize_t>(size))
+      throw FileError(std::string(kReadErrorMessage), path, texts::kChangedWhileReading);
     text.resize(size);
-    loaded_.emplace(path, Loaded{std::move(where), std::move(in)});
+    loaded_.emplace(path, Loaded{std::move(where), std::move(in), held});
     return text;
   }
 
@@ -173,9 +214,11 @@ class PosixFileService final : public FileService {
     };
     Located where;
     Descriptor original(calls_, -1);
+    bool held = false;
     if (auto found = loaded_.find(path); found != loaded_.end()) {
       where = std::move(found->second.where);
       original = std::move(found->second.file);
+      held = found->second.held;
       loaded_.erase(found);
     } else {
       try {
@@ -185,6 +228,9 @@ class PosixFileService final : public FileService {
         throw;
       }
     }
+    // Held from here on until the rename, by every run: two runs never both
+    // find a file unchanged and both put their content in place.
+    if (!held) Hold(path, original.get());
     if (!lookup_.StillAsLoaded(where)) throw FileError(ChangedSinceLoadMessage(path), path);
     // A new file would split the names: the others would keep the old text.
     if (where.file.st_nlink > 1) throw FileError(HardLinkedMessage(path), path);
@@ -197,8 +243,9 @@ class PosixFileService final : public FileService {
     TemporaryFile& fresh = pending.temp;
     if (!fresh.created()) throw cannot_create();
     const int fd = fresh.fd();
+    errno = 0;
     if (!posix::CarryMetadata(calls_, pending.original.get(), where.file, fd, true))
-      throw FileError(MetadataNotKeptMessage(path), path);
+      throw FileError(MetadataNotKeptMessage(path), path, errno);
 
     if (!posix::WriteAll(calls_, fd, contents.data(), contents.size()))
       throw FileError(std::string(kWriteErrorMessage), path, errno);
@@ -211,7 +258,7 @@ class PosixFileService final : public FileService {
     const std::string target_name = ExtractFileName(target);
     FolderRef folder = lookup_.OpenFolder(ExtractFileDir(target));
     if (target_name.empty() || !folder) return false;
-    stale_.Remove(*folder, target_name);
+    stale_.Remove(*folder);
     struct stat existing;
     if (calls_.FstatAt(folder->fd.get(), target_name, existing) == 0) return false;
 
@@ -223,7 +270,11 @@ class PosixFileService final : public FileService {
     TemporaryFile copy(calls_, folder, target_name, leftovers_);
     if (!copy.created()) return false;
     std::vector<char>& buffer = copy_buffer_;
-    buffer.resize(kCopyBufferSize);
+    try {
+      buffer.resize(kCopyBufferSize);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     for (;;) {
       const ssize_t got = posix::ReadFully(calls_, in.get(), buffer.data(), buffer.size());
       if (got < 0) return false;
@@ -235,6 +286,9 @@ class PosixFileService final : public FileService {
     // permission bits, extended attributes and ACLs, and times.
     if (!posix::CarryMetadata(calls_, in.get(), st, copy.fd(), false)) return false;
     in.Close();
+    // Marked before it gets its name: a backup never appears unmarked (where
+    // the filesystem keeps the mark).
+    if (!posix::MarkAsBackup(calls_, copy.fd())) return false;
     calls_.CopyTimes(copy.fd(), st);
     if (calls_.Fsync(copy.fd()) != 0) return false;
 
@@ -261,7 +315,7 @@ class PosixFileService final : public FileService {
     const std::string name = ExtractFileName(path);
     FolderRef folder = lookup_.OpenFolder(ExtractFileDir(path));
     if (name.empty() || !folder) throw cannot_create(ENOENT);
-    stale_.Remove(*folder, name);
+    stale_.Remove(*folder);
     struct stat existing;
     if (calls_.FstatAt(folder->fd.get(), name, existing) == 0) throw cannot_create(EEXIST);
     // The permission bits of the model (the backup), nothing else of it.
@@ -305,10 +359,13 @@ class PosixFileService final : public FileService {
   }
 
   SystemCalls& calls_;
+  // A run that writes holds each file from its load; one that only reads
+  // holds none.
+  const bool hold_loaded_files_;
   // Set for a run that goes on past failed files: see CommitFailureHandler.
   const CommitFailureHandler on_commit_failure_;
   // Temporary files whose removal failed, not yet reported.
-  std::vector<std::string> leftovers_;
+  std::vector<posix::Leftover> leftovers_;
   posix::PathLookup lookup_;
   posix::StaleTemporaryRemover stale_;
   // What the latest load saw, with the file still open, until that path is
@@ -316,6 +373,7 @@ class PosixFileService final : public FileService {
   struct Loaded {
     Located where;
     Descriptor file;
+    bool held = false;  // this run's hold on it is taken (see Hold)
   };
   std::map<std::string, Loaded> loaded_;
   // Declared after everything its pending files use: destroyed first.

@@ -28,6 +28,32 @@
 //   (ChangedSinceLoadMessage). A symbolic link stays a link. A link that
 //   another user owns in a shared sticky folder (world writable, like /tmp)
 //   is not followed, also not by root (ForeignLinkMessage).
+// - The check and the rename are one step where the filesystem can swap two
+//   names (renameat2 RENAME_EXCHANGE: ext4, XFS, Btrfs, tmpfs, ...): the
+//   temporary and the file swap, the file that came out must be the one
+//   loaded (same inode, size and modification time), and if it is not, the
+//   swap is undone and the file refused (ChangedSinceLoadMessage). Where the
+//   swap is refused (EINVAL, ENOSYS, EOPNOTSUPP) the check comes right
+//   before a plain rename, which leaves a moment between them: in the
+//   concurrent-writer test 3 to 5 of about 1,100 saves of another program
+//   fell into it; with the swap, 0 of over 24,000.
+// - A service for a run that writes (StaleTemporaries::Remove) holds each
+//   file from its load until its new content is renamed into place, through
+//   the group: an exclusive flock on the loaded file's open file (an
+//   open-file-description lock, which works on a descriptor open for reading
+//   and goes with its last close). A file another run holds is refused at
+//   its load or replacement (InUseByAnotherRunMessage); a file another run
+//   replaced between this run's open and its hold is opened again (up to 3
+//   times). So two runs never both put their content in place: 0 edits lost
+//   in 40 rounds of two runs over 300 files (1,252 without swap and hold).
+//   Where the filesystem has no such locks (flock fails otherwise than
+//   EWOULDBLOCK), the swap alone protects. A service made with
+//   StaleTemporaries::Leave (dry run, preview) holds nothing.
+// - Replacing by rename: a program that keeps a file open and writes to it
+//   after the rename writes to the old file, which has no name any more;
+//   that write is lost to the page and cannot be seen here (about one
+//   append in 6,000 in the concurrent-writer test). The hold is advisory:
+//   other programs do not see it.
 // - A replacement keeps the file's owner, group, permission bits, extended
 //   attributes with ACLs and chattr flags, or fails (MetadataNotKeptMessage);
 //   a file with several hard links is refused (HardLinkedMessage); a file
@@ -35,13 +61,26 @@
 // - A backup copy belongs to the user who makes it and has the source's
 //   group, permission bits, extended attributes with ACLs and times; it never
 //   replaces anything (renameat2 RENAME_NOREPLACE, or a hard link where the
-//   filesystem cannot do that).
+//   filesystem cannot do that). It carries the mark user.karvelo.backup
+//   (IsMarkedBackup, lgetxattr: a link is not followed), set before it gets
+//   its name; where the filesystem keeps no user attributes (ENOTSUP) it is
+//   made unmarked, and where setting the mark fails otherwise it is not
+//   made. The mark is never carried over by a replacement or a copy.
 // - Loading accepts only regular files and never blocks on a FIFO or device.
-// - Before a file or backup name is touched, the temporaries for that name
-//   that a killed run left beside it are removed (not by a service made with
-//   StaleTemporaries::Leave); one that a live run still holds is left. A
-//   temporary file that cannot be removed is named in the error
-//   (LeftoverTemporaryMessage).
+// - The first time a folder is touched (a file or backup in it loaded,
+//   replaced or copied to), every temporary that killed runs left there is
+//   removed, a replacement's or a backup copy's, for any name (not by a
+//   service made with StaleTemporaries::Leave); one that a live run still
+//   holds is left. A temporary file that cannot be removed is named in the
+//   error (LeftoverTemporaryMessage).
+// - Every FileError names its file (or, for a folder that cannot be synced,
+//   the folder; for a temporary that cannot be removed, the temporary) and,
+//   where a system call failed, carries its errno: reads, writes, syncs,
+//   metadata, creation and rename; ENOMEM for a file too large for memory,
+//   EFBIG for one too large for a string, texts::kChangedWhileReading for
+//   one whose size changed while it was read. Refusals whose message is the
+//   reason (changed since load, held by another run, hard links, a foreign
+//   link) carry 0.
 //
 // The implementation is split by job under batch/posix/: Descriptor (I/O
 // loops), PathLookup, Metadata, TemporaryFiles and GroupCommit.

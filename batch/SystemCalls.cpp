@@ -25,6 +25,9 @@
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #endif
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
 
 namespace batch {
 
@@ -184,6 +187,11 @@ int SystemCalls::SetXattr(int fd, const char* name, const void* value, std::size
 
 int SystemCalls::RemoveXattr(int fd, const char* name) { return ::fremovexattr(fd, name); }
 
+ssize_t SystemCalls::GetEntryXattr(const std::string& path, const char* name, void* value,
+                                   std::size_t size) {
+  return ::lgetxattr(path.c_str(), name, value, size);
+}
+
 int SystemCalls::GetFlags(int fd, int& flags) { return ::ioctl(fd, FS_IOC_GETFLAGS, &flags); }
 
 int SystemCalls::SetFlags(int fd, int flags) { return ::ioctl(fd, FS_IOC_SETFLAGS, &flags); }
@@ -224,6 +232,16 @@ int SystemCalls::RenameNoReplaceAt(int dir, const std::string& from, const std::
 #ifdef SYS_renameat2
   return static_cast<int>(
       ::syscall(SYS_renameat2, dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE));
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+int SystemCalls::ExchangeAt(int dir, const std::string& a, const std::string& b) {
+#ifdef SYS_renameat2
+  return static_cast<int>(
+      ::syscall(SYS_renameat2, dir, a.c_str(), dir, b.c_str(), RENAME_EXCHANGE));
 #else
   errno = ENOSYS;
   return -1;

@@ -52,7 +52,9 @@ class SystemCalls {
   // when anything exists at `name`, a dangling link included.
   virtual int NameAt(int fd, int dir, const std::string& name);
   // flock(LOCK_EX | LOCK_NB): fails with EWOULDBLOCK while another open file
-  // holds the lock.
+  // holds the lock. The lock belongs to the open file (the description, not
+  // the process) and goes with its last descriptor; it works on a file open
+  // for reading only.
   virtual int TryLock(int fd);
 
   virtual ssize_t Read(int fd, void* buffer, std::size_t size);
@@ -82,6 +84,10 @@ class SystemCalls {
   virtual ssize_t GetXattr(int fd, const char* name, void* value, std::size_t size);
   virtual int SetXattr(int fd, const char* name, const void* value, std::size_t size);
   virtual int RemoveXattr(int fd, const char* name);
+  // lgetxattr: an extended attribute of the entry at `path` itself (a
+  // symbolic link is not followed).
+  virtual ssize_t GetEntryXattr(const std::string& path, const char* name, void* value,
+                                std::size_t size);
   // The inode flags of chattr (ioctl FS_IOC_GETFLAGS / FS_IOC_SETFLAGS).
   virtual int GetFlags(int fd, int& flags);
   virtual int SetFlags(int fd, int flags);
@@ -101,6 +107,10 @@ class SystemCalls {
   // renameat2(RENAME_NOREPLACE) within one folder: fails with EEXIST when
   // `to` exists, EINVAL or ENOSYS where the filesystem cannot do it.
   virtual int RenameNoReplaceAt(int dir, const std::string& from, const std::string& to);
+  // renameat2(RENAME_EXCHANGE) within one folder: the two names swap their
+  // files in one step. Fails with EINVAL, ENOSYS or EOPNOTSUPP where the
+  // filesystem cannot do it, ENOENT when either name is missing.
+  virtual int ExchangeAt(int dir, const std::string& a, const std::string& b);
   // linkat within one folder.
   virtual int LinkAt(int dir, const std::string& existing, const std::string& new_name);
   virtual int UnlinkAt(int dir, const std::string& name);

@@ -4,8 +4,9 @@
 // old or its new content. Paths are UTF-8 and converted for the wide API; a
 // path that is not valid UTF-8 names no file, so every call on it fails.
 // Loading opens with no sharing: it fails while anyone holds the file open.
-// Loading a file or copying onto a name first removes the temporary files a
-// killed run left beside it. Symbolic links are not followed specially here.
+// Loading a file or copying onto a name first removes the temporary files
+// killed runs left in its folder. Backup copies carry a mark where the
+// filesystem has alternate data streams. Symbolic links are not followed specially here.
 #ifdef _WIN32
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "batch/FileService.h"
 #include "batch/Paths.h"
@@ -138,10 +140,54 @@ std::size_t ReadFully(HANDLE handle, char* buffer, std::size_t size, bool& faile
   return done;
 }
 
-// Removes the temporary files a killed run left beside a file: the names
-// TemporaryNameCandidate gives it. Each folder is listed once, the first time
-// a file in it is touched. A temporary that a running program is writing is
-// open without sharing, so DeleteFileW leaves it alone.
+// The alternate data stream that marks a backup copy the service made, on
+// NTFS; a replacement is a new file and has no streams of the one it
+// replaces, so the mark is never carried over.
+constexpr wchar_t kBackupMarkStream[] = L":karvelo.backup";
+
+// Whether `stream_path` ("file:stream") is an entry of its own in the folder
+// rather than a stream of the file: Wine on a Linux filesystem makes a file
+// of such a name.
+bool IsFolderEntry(const std::wstring& stream_path) {
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW(stream_path.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+// Marks the closed file at `path` as a backup copy. Where the filesystem has
+// no alternate data streams (FAT, exFAT, a share without them, Wine) the
+// file stays unmarked.
+void MarkAsBackup(const std::wstring& path) {
+  const std::wstring stream = path + kBackupMarkStream;
+  {
+    Handle mark(CreateFileW(stream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!mark.valid()) return;
+    DWORD written = 0;
+    if (WriteFile(mark.get(), "1", 1, &written, nullptr)) FlushFileBuffers(mark.get());
+  }
+  if (IsFolderEntry(stream)) DeleteFileW(stream.c_str());
+}
+
+// Whether the entry at `path` itself (a link is not followed) carries the
+// backup mark.
+bool HasBackupMark(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) return false;
+  const std::wstring stream = wide + kBackupMarkStream;
+  Handle mark(CreateFileW(stream.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return mark.valid() && !IsFolderEntry(stream);
+}
+
+// Removes the temporary files killed runs left in a file's folder, a
+// replacement's or a backup copy's, for any name (TemporaryNameCandidate's
+// names): each folder is swept once, the first time a file in it is touched.
+// A temporary that a running program is writing is open without sharing, so
+// DeleteFileW leaves it alone.
 class StaleTemporaryRemover {
  public:
   explicit StaleTemporaryRemover(bool enabled) : enabled_(enabled) {}
@@ -149,33 +195,24 @@ class StaleTemporaryRemover {
   void Remove(const std::string& final_path) {
     if (!enabled_) return;
     const std::string folder = ExtractFileDir(final_path);
-    auto [found, first] = stale_.try_emplace(folder);
-    std::set<std::string>& names = found->second;
-    if (first) List(folder, names);
-    const std::string stem = ExtractFileName(TemporaryNameStem(final_path));
-    for (auto it = names.lower_bound(stem); it != names.end() && it->starts_with(stem);) {
-      if (it->size() == stem.size() + kTemporaryRandomLength)
-        DeleteFileW(Wide(folder + *it).c_str());
-      it = names.erase(it);
-    }
-  }
-
- private:
-  static void List(const std::string& folder, std::set<std::string>& names) {
+    if (!swept_.insert(folder).second) return;
     WIN32_FIND_DATAW entry;
     HANDLE search = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoBasic, &entry,
                                      FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::string> stale;
     do {
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
       std::string name = Narrow(entry.cFileName);
-      if (IsTemporaryFileName(name)) names.insert(std::move(name));
+      if (IsTemporaryFileName(name)) stale.push_back(std::move(name));
     } while (FindNextFileW(search, &entry));
     FindClose(search);
+    for (const std::string& name : stale) DeleteFileW(Wide(folder + name).c_str());
   }
 
+ private:
   const bool enabled_;
-  std::map<std::string, std::set<std::string>> stale_;  // by folder
+  std::set<std::string> swept_;  // folders
 };
 
 // A new file written whole beside `path` and moved to its name only where
@@ -232,6 +269,8 @@ class WindowsFileService final : public FileService {
     if (GetFileTime(in.get(), nullptr, nullptr, &written))
       SetFileTime(copy.handle(), nullptr, nullptr, &written);
     if (!FlushFileBuffers(copy.handle()) || !copy.Close()) return false;
+    // Marked before it gets its name: a backup never appears unmarked.
+    MarkAsBackup(copy.path());
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
     if (!MoveFileExW(copy.path().c_str(), Wide(target).c_str(), MOVEFILE_WRITE_THROUGH))
       return false;
@@ -296,6 +335,8 @@ class WindowsFileService final : public FileService {
   }
 
   void RemoveFile(const std::string& path) override { RemoveRegularFile(path); }
+
+  bool IsMarkedBackup(const std::string& path) override { return HasBackupMark(path); }
 
  private:
   StaleTemporaryRemover stale_;

@@ -49,6 +49,8 @@ std::string SystemReason(int error_number) {
   switch (error_number) {
     case kNotRegularFile:
       return "Keine reguläre Datei";
+    case kChangedWhileReading:
+      return "Die Datei wurde beim Lesen verändert";
     case ENOENT:
       return "Datei oder Verzeichnis nicht gefunden";
     case EACCES:
@@ -403,6 +405,21 @@ std::string ChangedSinceLoadMessage(std::string_view path) {
   return "Datei " + std::string(path) +
          " wurde seit dem Laden von einem anderen Programm geändert und wird nicht "
          "überschrieben";
+}
+
+std::string InUseByAnotherRunMessage(std::string_view path) {
+  return "Datei " + std::string(path) +
+         " wird gerade von einem anderen Karvelo-Lauf bearbeitet und wird nicht überschrieben";
+}
+
+std::string MarkedBackupsMessage(const std::vector<std::string>& paths) {
+  if (paths.size() == 1)
+    return "Datei " + paths.front() +
+           " ist eine Sicherheitskopie von Karvelo und bleibt, wie sie ist.";
+  std::string text = std::to_string(paths.size()) +
+                     " Dateien sind Sicherheitskopien von Karvelo und bleiben, wie sie sind:";
+  for (const std::string& path : paths) text += "\n" + path;
+  return text;
 }
 
 std::string ForeignLinkMessage(std::string_view path) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace texts {
 
@@ -75,6 +76,10 @@ std::string CannotDeleteMessage(std::string_view path);  // "Datei %s kann nicht
 // "Datei %s wurde seit dem Laden von einem anderen Programm geändert und wird
 // nicht überschrieben"
 std::string ChangedSinceLoadMessage(std::string_view path);
+// "Datei %s wird gerade von einem anderen Karvelo-Lauf bearbeitet und wird
+// nicht überschrieben": another run (a window or a command) holds the file
+// from its load to its replacement.
+std::string InUseByAnotherRunMessage(std::string_view path);
 // "Datei %s ist eine Verknüpfung eines anderen Benutzers in einem geteilten
 // Ordner und wird nicht verfolgt"
 std::string ForeignLinkMessage(std::string_view path);
@@ -91,6 +96,12 @@ std::string MetadataNotKeptMessage(std::string_view path);
 std::string LeftoverTemporaryMessage(std::string_view path);
 inline constexpr std::string_view kStreamReadError = "Stream-Read-Fehler";
 inline constexpr std::string_view kStreamWriteError = "Stream-Write-Fehler";
+
+// The run's note on listed files that are backup copies Karvelo made
+// (marked as such), which it neither edits nor backs up:
+//   "Datei /d/backup_a.html ist eine Sicherheitskopie von Karvelo und bleibt, wie sie ist."
+//   "2 Dateien sind Sicherheitskopien von Karvelo und bleiben, wie sie sind:\n/d/a\n/d/b"
+std::string MarkedBackupsMessage(const std::vector<std::string>& paths);
 
 // --- Restoring files from their backups ---
 
@@ -238,6 +249,8 @@ std::string WithReason(std::string_view message, int error_number);
 // The reason given for a path that is a folder, FIFO or device rather than a
 // regular file, which the system reports as no error of its own.
 inline constexpr int kNotRegularFile = -1;
+// The reason given for a file whose size changed while it was read.
+inline constexpr int kChangedWhileReading = -2;
 
 // --- Counts ---
 

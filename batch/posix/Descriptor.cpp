@@ -10,6 +10,7 @@ bool WriteAll(SystemCalls& calls, int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = calls.Write(fd, data, size);
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;  // a regular file never takes nothing
     if (written <= 0) return false;
     data += written;
     size -= static_cast<std::size_t>(written);

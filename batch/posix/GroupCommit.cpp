@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 namespace batch::posix {
@@ -64,8 +65,8 @@ void GroupCommit::Commit() {
   pending_inodes_.clear();
   FinishSyncing();
   if (group.empty()) return;
-  const std::vector<char> durable = SyncEach(group);
-  PutInPlace(group, durable);
+  const std::vector<int> sync_errors = SyncEach(group);
+  PutInPlace(group, sync_errors);
 }
 
 // A full group: the group synced meanwhile is put in place, then this one
@@ -79,11 +80,11 @@ void GroupCommit::Advance() {
     throw;
   }
   syncing_.group = std::move(group);
-  syncing_.durable.clear();
+  syncing_.sync_errors.clear();
   try {
-    syncing_.worker = std::thread([this] { syncing_.durable = SyncEach(syncing_.group); });
+    syncing_.worker = std::thread([this] { syncing_.sync_errors = SyncEach(syncing_.group); });
   } catch (const std::system_error&) {
-    syncing_.durable = SyncEach(syncing_.group);
+    syncing_.sync_errors = SyncEach(syncing_.group);
   }
 }
 
@@ -102,12 +103,12 @@ void GroupCommit::FinishSyncing() {
   if (group.empty()) return;
   for (const Pending& p : group)
     pending_inodes_.erase({p.target.file.st_dev, p.target.file.st_ino});
-  PutInPlace(group, syncing_.durable);
+  PutInPlace(group, syncing_.sync_errors);
 }
 
-// Renames the members of `group` whose temporaries are `durable`, in
-// order, each named only right before its rename, then syncs the changed
-// folders. A member that fails keeps its old content and loses its
+// Renames the members of `group` whose temporaries are durable (no sync
+// error), in order, each named only right before its rename, then syncs the
+// changed folders. A member that fails keeps its old content and loses its
 // temporary: the first ends the commit, and every later member and
 // everything still pending lose theirs too; under a CommitFailureHandler
 // each failure goes to the handler instead and the others are renamed.
@@ -116,23 +117,27 @@ void GroupCommit::FinishSyncing() {
 // an earlier metadata transaction than the rename, so wherever the rename
 // survives a crash, so does the link count the name gave the (already
 // durable) file.
-void GroupCommit::PutInPlace(std::vector<Pending>& group, const std::vector<char>& durable) {
+void GroupCommit::PutInPlace(std::vector<Pending>& group, const std::vector<int>& sync_errors) {
   std::vector<FileError> failures;
   std::vector<Descriptor> replaced;
   std::size_t done = 0;
   for (; done < group.size(); ++done) {
     Pending& p = group[done];
     std::string error;
-    if (!durable[done]) {
+    int error_number = 0;
+    if (sync_errors[done] != 0) {
       error = kWriteErrorMessage;
+      error_number = sync_errors[done];
     } else if (!lookup_.StillAsLoaded(p.target)) {
       error = ChangedSinceLoadMessage(p.path);
-    } else if (!p.temp.Name() ||
-               calls_.RenameAt(p.target.folder->fd.get(), p.temp.name(), p.target.name) != 0) {
+    } else if (!p.temp.Name()) {
       error = CannotCreateMessage(p.path);
+      error_number = errno;
+    } else {
+      MoveIntoPlace(p, error, error_number);
     }
     if (!error.empty()) {
-      failures.emplace_back(error, p.path);
+      failures.emplace_back(error, p.path, error_number);
       if (!on_commit_failure_) break;
       p.temp.Discard();
       continue;
@@ -143,11 +148,51 @@ void GroupCommit::PutInPlace(std::vector<Pending>& group, const std::vector<char
   }
   ReleaseOriginals(std::move(replaced));
   group.clear();  // removes the temporaries not moved into place
-  const bool synced = SyncChangedFolders();
-  if (!synced) failures.emplace_back(std::string(kWriteErrorMessage));
+  std::string folder;
+  int folder_error = 0;
+  if (!SyncChangedFolders(&folder, &folder_error))
+    failures.emplace_back(std::string(kWriteErrorMessage), folder, folder_error);
   if (failures.empty()) return;
   if (!on_commit_failure_) throw failures.front();
   for (const FileError& failure : failures) on_commit_failure_(failure);
+}
+
+// Moves the named temporary of `p` over its file; on failure sets `error`
+// (and the system's `error_number` where there is one) and leaves the file
+// as it is, with the temporary still to be discarded. Where the filesystem
+// swaps names, the file that came out of the swap is checked, so that a
+// file another program (or another run) put in place since the check
+// before is never overwritten; a swap that must be undone and cannot be
+// leaves that file under the temporary's name, which is then kept.
+bool GroupCommit::MoveIntoPlace(Pending& p, std::string& error, int& error_number) {
+  Folder& folder = *p.target.folder;
+  const int dir = folder.fd.get();
+  if (!folder.no_exchange) {
+    if (calls_.ExchangeAt(dir, p.temp.name(), p.target.name) == 0) {
+      struct stat out {};
+      if (calls_.FstatAt(dir, p.temp.name(), out) == 0 && SameFileUnwritten(p.target.file, out)) {
+        p.temp.Discard();  // the old file, now under the temporary's name
+        return true;
+      }
+      error = ChangedSinceLoadMessage(p.path);
+      if (calls_.ExchangeAt(dir, p.temp.name(), p.target.name) != 0) {
+        error_number = errno;
+        p.temp.Keep();
+      }
+      return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      error_number = errno;
+      error =
+          error_number == ENOENT ? ChangedSinceLoadMessage(p.path) : CannotCreateMessage(p.path);
+      return false;
+    }
+    folder.no_exchange = true;
+  }
+  if (calls_.RenameAt(dir, p.temp.name(), p.target.name) == 0) return true;
+  error_number = errno;
+  error = CannotCreateMessage(p.path);
+  return false;
 }
 
 // Closes the replaced files' old descriptors, those of a large group on
@@ -170,15 +215,14 @@ void GroupCommit::ReleaseOriginals(std::vector<Descriptor> originals) {
 }
 
 // Makes the temporary file of every member of `group` durable; returns per
-// member whether it is. Where the filesystem syncs as a whole
-// (SystemCalls::SyncWholeFilesystem) and holds at least kLargeGroupFiles
-// members, one call does it for all of them, made through the member opened
-// first so that a write error of any of them since is reported. Where that
-// fails, and for every other member, each file is fsynced on its own, on
-// kSyncThreads threads for a large group (fsyncs under way at once share
-// the disk flushes), and each reports its own file's write errors.
-std::vector<char> GroupCommit::SyncEach(const std::vector<Pending>& group) {
-  std::vector<char> synced(group.size(), 0);
+// member 0 when it is, else the error number of its failed sync. Where the filesystem syncs as a
+// whole (SystemCalls::SyncWholeFilesystem) and holds at least kLargeGroupFiles members, one call
+// does it for all of them, made through the member opened first so that a write error of any of
+// them since is reported. Where that fails, and for every other member, each file is fsynced on its
+// own, on kSyncThreads threads for a large group (fsyncs under way at once share the disk flushes),
+// and each reports its own file's write errors.
+std::vector<int> GroupCommit::SyncEach(const std::vector<Pending>& group) {
+  std::vector<int> errors(group.size(), EIO);
   struct Filesystem {
     dev_t device;
     std::size_t first;  // the member opened first
@@ -200,18 +244,27 @@ std::vector<char> GroupCommit::SyncEach(const std::vector<Pending>& group) {
                       calls_.SyncWholeFilesystem(group[fs.first].temp.fd()) == 0;
   std::vector<std::size_t> each;
   for (std::size_t i = 0; i < group.size(); ++i) {
-    if (filesystems[filesystem_of[i]].synced_whole) synced[i] = 1;
+    if (filesystems[filesystem_of[i]].synced_whole) errors[i] = 0;
     else each.push_back(i);
   }
-  InParallel(each.size(), each.size() >= kLargeGroupFiles ? kSyncThreads : 1,
-             [&](std::size_t i) { synced[each[i]] = calls_.Fsync(group[each[i]].temp.fd()) == 0; });
-  return synced;
+  // errno is each thread's own: it is read right after the call.
+  InParallel(each.size(), each.size() >= kLargeGroupFiles ? kSyncThreads : 1, [&](std::size_t i) {
+    const int result = calls_.Fsync(group[each[i]].temp.fd());
+    errors[each[i]] = result == 0 ? 0 : (errno != 0 ? errno : EIO);
+  });
+  return errors;
 }
 
-bool GroupCommit::SyncChangedFolders() {
+bool GroupCommit::SyncChangedFolders(std::string* failed_folder, int* error_number) {
   bool synced = true;
-  for (const auto& [path, folder] : unsynced_folders_)
-    synced = (calls_.Fsync(folder->fd.get()) == 0 || errno == EINVAL) && synced;
+  for (const auto& [path, folder] : unsynced_folders_) {
+    if (calls_.Fsync(folder->fd.get()) == 0 || errno == EINVAL) continue;
+    if (synced) {
+      if (failed_folder) *failed_folder = path.empty() ? std::string(".") : path;
+      if (error_number) *error_number = errno;
+    }
+    synced = false;
+  }
   unsynced_folders_.clear();
   return synced;
 }

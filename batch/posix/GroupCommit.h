@@ -13,6 +13,14 @@
 // group is made durable on a helper thread while the caller writes the next
 // one; when that one closes too, or Commit is called, the durable group is
 // checked and renamed, then the changed folders are synced.
+//
+// The rename and the check that the file is still as loaded are one step
+// where the filesystem can swap two names (renameat2 RENAME_EXCHANGE): the
+// temporary and the file swap, and the file that came out must be the one
+// loaded (same inode, size and modification time), else the swap is undone
+// and the file refused. Elsewhere the check comes right before a plain
+// rename. Either way each pending file's load descriptor, which holds the
+// run's lock on it (see PosixFileService.h), stays open until the rename.
 #pragma once
 
 #ifndef _WIN32
@@ -96,16 +104,18 @@ class GroupCommit {
   }
 
   // Makes the new names durable. A filesystem that cannot sync a folder
-  // (EINVAL) is left as it is. False when a sync failed.
-  bool SyncChangedFolders();
+  // (EINVAL) is left as it is. False when a sync failed; then
+  // `failed_folder` and `error_number` say where and why (of the first).
+  bool SyncChangedFolders(std::string* failed_folder = nullptr, int* error_number = nullptr);
 
  private:
   void Advance();
   std::vector<Pending> TakePending();
   void FinishSyncing();
-  void PutInPlace(std::vector<Pending>& group, const std::vector<char>& durable);
+  void PutInPlace(std::vector<Pending>& group, const std::vector<int>& sync_errors);
+  bool MoveIntoPlace(Pending& p, std::string& error, int& error_number);
   void ReleaseOriginals(std::vector<Descriptor> originals);
-  std::vector<char> SyncEach(const std::vector<Pending>& group);
+  std::vector<int> SyncEach(const std::vector<Pending>& group);
 
   SystemCalls& calls_;
   PathLookup& lookup_;
@@ -115,10 +125,10 @@ class GroupCommit {
   std::size_t pending_bytes_ = 0;
   std::set<std::pair<dev_t, ino_t>> pending_inodes_;
   // A full group whose temporaries a helper thread is syncing, and per member
-  // whether that succeeded (once the thread is joined).
+  // the sync's error number, 0 when it is durable (once the thread is joined).
   struct Syncing {
     std::vector<Pending> group;
-    std::vector<char> durable;
+    std::vector<int> sync_errors;
     std::thread worker;
   } syncing_;
   std::thread releasing_;  // closing the last group's replaced files

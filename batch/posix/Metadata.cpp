@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ bool ListXattrNames(SystemCalls& calls, int fd, std::vector<std::string>& names)
   for (std::size_t at = 0; at < list.size();) {
     const std::string name(list.data() + at);
     at += name.size() + 1;
-    if (!name.empty()) names.push_back(name);
+    // The backup mark says what a file is, not how it is kept.
+    if (!name.empty() && name != kBackupMark) names.push_back(name);
   }
   return true;
 }
@@ -73,6 +75,12 @@ bool CopyXattrs(SystemCalls& calls, int from, int to) {
 }
 
 }  // namespace
+
+bool MarkAsBackup(SystemCalls& calls, int fd) {
+  static constexpr char kValue[] = "1";
+  if (calls.SetXattr(fd, kBackupMark, kValue, std::strlen(kValue)) == 0) return true;
+  return errno == ENOTSUP;
+}
 
 // Owner and group are set one at a time, so that a process that may set only
 // the group keeps that much.

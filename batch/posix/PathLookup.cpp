@@ -40,6 +40,12 @@ bool SameInode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool SameFileUnwritten(const struct stat& loaded, const struct stat& now) {
+  return SameInode(loaded, now) && loaded.st_size == now.st_size &&
+         loaded.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+         loaded.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
+}
+
 FolderRef PathLookup::OpenFolder(const std::string& folder_path) {
   if (recent_folder_ && recent_folder_->path == folder_path) return recent_folder_;
   if (auto found = folders_.find(folder_path); found != folders_.end()) {

@@ -32,6 +32,7 @@ struct Folder {
   Descriptor fd;
   std::string path;               // as opened, ending with '/' (or empty for ".")
   bool no_unnamed_files = false;  // its filesystem has no O_TMPFILE
+  bool no_exchange = false;       // its filesystem cannot swap two names
 };
 using FolderRef = std::shared_ptr<Folder>;
 
@@ -48,6 +49,11 @@ struct Located {
 };
 
 bool SameInode(const struct stat& a, const struct stat& b);
+
+// Whether `now` is the file `loaded` described, with the same size and
+// modification time: what a rename leaves of a file it moved (a rename
+// changes the change time, not these).
+bool SameFileUnwritten(const struct stat& loaded, const struct stat& now);
 
 class PathLookup {
  public:

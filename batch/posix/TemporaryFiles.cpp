@@ -11,7 +11,7 @@
 namespace batch::posix {
 
 TemporaryFile::TemporaryFile(SystemCalls& calls, FolderRef folder, const std::string& final_name,
-                             std::vector<std::string>& leftovers, Naming naming)
+                             std::vector<Leftover>& leftovers, Naming naming)
     : calls_(&calls),
       folder_(std::move(folder)),
       file_(calls, -1),
@@ -49,34 +49,24 @@ bool TemporaryFile::Name() {
 
 void TemporaryFile::Discard() {
   if (!name_.empty() && calls_->UnlinkAt(folder_->fd.get(), name_) != 0 && errno != ENOENT)
-    leftovers_->push_back(folder_->path + name_);
+    leftovers_->push_back({folder_->path + name_, errno});
   name_.clear();
   file_.Close();
 }
 
-void StaleTemporaryRemover::Remove(const Folder& folder, const std::string& final_name) {
-  if (!enabled_) return;
-  auto [found, first] = stale_.try_emplace(folder.path);
-  std::set<std::string>& stale = found->second;
-  if (first) {
-    std::vector<std::string> names;
-    calls_.ListFolder(folder.fd.get(), names);
-    for (auto& name : names)
-      if (IsTemporaryFileName(name)) stale.insert(std::move(name));
-  }
-  const std::string stem = TemporaryNameStem(final_name);
-  for (auto it = stale.lower_bound(stem); it != stale.end() && it->starts_with(stem);) {
-    if (it->size() == stem.size() + kTemporaryRandomLength) {
-      Descriptor held(calls_, calls_.OpenReadAt(folder.fd.get(), *it));
-      struct stat locked {
-      }, named{};
-      if (held.valid() && calls_.TryLock(held.get()) == 0 &&
-          calls_.Fstat(held.get(), locked) == 0 && S_ISREG(locked.st_mode) &&
-          calls_.FstatAt(folder.fd.get(), *it, named) == 0 && SameInode(locked, named) &&
-          calls_.UnlinkAt(folder.fd.get(), *it) != 0 && errno != ENOENT)
-        leftovers_.push_back(folder.path + *it);
-    }
-    it = stale.erase(it);
+void StaleTemporaryRemover::Remove(const Folder& folder) {
+  if (!enabled_ || !swept_.insert(folder.path).second) return;
+  std::vector<std::string> names;
+  calls_.ListFolder(folder.fd.get(), names);
+  for (const std::string& name : names) {
+    if (!IsTemporaryFileName(name)) continue;
+    Descriptor held(calls_, calls_.OpenReadAt(folder.fd.get(), name));
+    struct stat locked {
+    }, named{};
+    if (held.valid() && calls_.TryLock(held.get()) == 0 && calls_.Fstat(held.get(), locked) == 0 &&
+        S_ISREG(locked.st_mode) && calls_.FstatAt(folder.fd.get(), name, named) == 0 &&
+        SameInode(locked, named) && calls_.UnlinkAt(folder.fd.get(), name) != 0 && errno != ENOENT)
+      leftovers_.push_back({folder.path + name, errno});
   }
 }
 

@@ -13,7 +13,6 @@
 
 #ifndef _WIN32
 
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,6 +23,13 @@
 #include "batch/posix/PathLookup.h"
 
 namespace batch::posix {
+
+// A temporary file that could not be removed, for its report: its path
+// (folder as opened, then its name) and the removal's error number.
+struct Leftover {
+  std::string path;
+  int error_number = 0;
+};
 
 // A temporary file beside a final name in an open folder, locked and open
 // for writing. With Naming::Late it is made without a name where the
@@ -38,7 +44,7 @@ class TemporaryFile {
  public:
   enum class Naming { AtOnce, Late };
   TemporaryFile(SystemCalls& calls, FolderRef folder, const std::string& final_name,
-                std::vector<std::string>& leftovers, Naming naming = Naming::AtOnce);
+                std::vector<Leftover>& leftovers, Naming naming = Naming::AtOnce);
   TemporaryFile(TemporaryFile&& other) noexcept
       : calls_(other.calls_),
         folder_(std::move(other.folder_)),
@@ -64,6 +70,9 @@ class TemporaryFile {
   // Removes the temporary name, if it has one; a failure is kept in the
   // leftovers.
   void Discard();
+  // Leaves the file under its temporary name (it holds another program's
+  // file) and closes it.
+  void Keep() { Release(); }
 
  private:
   SystemCalls* calls_;
@@ -71,28 +80,27 @@ class TemporaryFile {
   Descriptor file_;
   std::string final_name_;
   std::string name_;  // empty while unnamed
-  std::vector<std::string>* leftovers_;
+  std::vector<Leftover>* leftovers_;
 };
 
-// Removes the temporary files for a final name that an earlier run left in
-// its folder when it was killed: those whose lock can be taken, since a live
-// run still holds its own. Each folder is listed once, when first touched. A
-// removal that fails is added to `leftovers`. Made with `enabled` false (a
-// run that writes nothing) it leaves them all.
+// Removes the temporary files that earlier runs left in a folder when they
+// were killed (a replacement's or a backup copy's, for any name): those whose
+// lock can be taken, since a live run still holds its own. Each folder is
+// swept once, when first touched. A removal that fails is added to
+// `leftovers`. Made with `enabled` false (a run that writes nothing) it
+// leaves them all.
 class StaleTemporaryRemover {
  public:
-  StaleTemporaryRemover(SystemCalls& calls, bool enabled, std::vector<std::string>& leftovers)
+  StaleTemporaryRemover(SystemCalls& calls, bool enabled, std::vector<Leftover>& leftovers)
       : calls_(calls), enabled_(enabled), leftovers_(leftovers) {}
 
-  void Remove(const Folder& folder, const std::string& final_name);
+  void Remove(const Folder& folder);
 
  private:
   SystemCalls& calls_;
   const bool enabled_;
-  std::vector<std::string>& leftovers_;
-  // Per folder (as opened), the temporary files found there when it was
-  // first touched and not yet looked at.
-  std::map<std::string, std::set<std::string>> stale_;
+  std::vector<Leftover>& leftovers_;
+  std::set<std::string> swept_;  // folders (as opened) already swept
 };
 
 }  // namespace batch::posix

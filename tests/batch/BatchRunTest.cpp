@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -81,6 +82,9 @@ void UseNativePaths(Scene& s) {
   s.files.read_throws = NativeKeys(s.files.read_throws, true);
   s.files.replace_throws = NativeKeys(s.files.replace_throws, true);
   s.files.commit_throws = NativeKeys(s.files.commit_throws, true);
+  std::set<std::string> marked;
+  for (const std::string& path : s.files.marked) marked.insert(Native(path));
+  s.files.marked = marked;
 }
 
 class RunConversation : public testing::TestWithParam<RunCase> {};
@@ -203,9 +207,31 @@ const Log kSecondLoadOnly = {"ProcessMessages", Progress(1, -1, texts::LoadingTe
 const std::map<std::string, std::string> kFirstDone = {{"/d/a.html", "<HEAD>" + kLink + "a"},
                                                        {"/d/b.html", "<HEAD>b"}};
 
+// /d/a.html and a marked backup /d/old/backup_x.html whose page is gone,
+// with backups and the insertion ticked.
+void MarkedBackupListed(Scene& s) {
+  s.window.files = {"/d/a.html", "/d/old/backup_x.html"};
+  s.files.files = {{"/d/a.html", "<HEAD>a"}, {"/d/old/backup_x.html", "<HEAD>x"}};
+  s.files.marked = {"/d/old/backup_x.html"};
+  s.window.add_css = s.window.backup = true;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Run, RunConversation,
     testing::Values(
+        RunCase{"MarkedBackupIsNeitherEditedNorBackedUp", MarkedBackupListed,
+                Concat({kStart,
+                        {Shown("Warning, Ok", texts::MarkedBackupsMessage({"/d/old/backup_x.html"})),
+                         "ProcessMessages", Progress(0, 1, texts::kMakingBackups),
+                         Progress(0, -1, ""), "Copy(/d/a.html -> /d/backup_a.html)",
+                         Progress(1, -1, ""), "SyncFolders", Progress(0, 1, texts::kPreparing)},
+                        InsertOnly("/d/a.html", "a.html", 0),
+                        {"ProcessMessages"},
+                        kNormalEnd}),
+                {{"/d/a.html", "<HEAD>" + kLink + "a"},
+                 {"/d/backup_a.html", "<HEAD>a"},
+                 {"/d/old/backup_x.html", "<HEAD>x"}},
+                std::string(texts::kReady)},
         RunCase{"EmptyListDoesNothing",
                 [](Scene& s) { s.window.font = s.window.backup = true; },
                 {},

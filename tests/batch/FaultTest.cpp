@@ -123,6 +123,12 @@ class FailingCalls : public batch::SystemCalls {
   int RenameNoReplaceAt(int d, const std::string& f, const std::string& t) override {
     return Step("RenameNoReplaceAt", d, t) ? -1 : SystemCalls::RenameNoReplaceAt(d, f, t);
   }
+  int ExchangeAt(int d, const std::string& a, const std::string& b) override {
+    return Step("ExchangeAt", d, b) ? -1 : SystemCalls::ExchangeAt(d, a, b);
+  }
+  ssize_t GetEntryXattr(const std::string& p, const char* a, void* v, std::size_t n) override {
+    return Step("GetEntryXattr", p) ? -1 : SystemCalls::GetEntryXattr(p, a, v, n);
+  }
   int LinkAt(int d, const std::string& e, const std::string& n) override {
     return Step("LinkAt", d, n) ? -1 : SystemCalls::LinkAt(d, e, n);
   }
@@ -220,8 +226,8 @@ TEST_P(FaultInEveryFileStep, NoFileIsLostAndNoTemporaryFileLeft) {
   // The steps whose failure must reach the user, as a copy failure or as the
   // error that ends the run.
   const std::set<std::string> reported = {
-      "OpenRead", "OpenReadAt", "CreateLockedAt", "CreateUnnamedAt", "NameAt",
-      "Read",     "Write",      "Fsync",          "Fchmod",          "RenameAt"};
+      "OpenRead", "OpenReadAt", "CreateLockedAt", "CreateUnnamedAt", "NameAt",    "Read",
+      "Write",    "Fsync",      "Fchmod",         "RenameAt",        "ExchangeAt"};
 
   for (long k = 0; k < static_cast<long>(reference_trace.size()); ++k) {
     SCOPED_TRACE("failing call " + std::to_string(k) + ": " + reference_trace[k]);

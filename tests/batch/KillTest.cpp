@@ -170,4 +170,47 @@ TEST(KillDuringRun, BetweenAGroupsSyncAndItsRenames) {
   EXPECT_EQ(test_support::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
 }
 
+// Killed in the backup phase, right before the tenth backup copy gets its
+// name: the nine before it are whole, the tenth is whole under its temporary
+// name, and no file is changed. The next run over the folder (here one
+// without backups, which never touches a backup's name) or a restore over it
+// removes that temporary.
+struct AfterKilledBackup {
+  const char* name;
+  const char* backups;
+  const char* mode;  // of the next child: nullptr for a run
+};
+void PrintTo(const AfterKilledBackup& c, std::ostream* os) { *os << c.name; }
+
+class KillDuringBackups : public testing::TestWithParam<AfterKilledBackup> {};
+
+TEST_P(KillDuringBackups, NextRunOrRestoreRemovesTheCopysTemporary) {
+  TempFolder dir(test_support::FastTempBase());
+  WriteOldFiles(dir);
+  const pid_t pid = StartChild(dir, "1", "kill-in-backup-10");
+  ASSERT_GT(pid, 0);
+  const int status = WaitChild(pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  for (int i = 0; i < kFiles; ++i) {
+    EXPECT_EQ(ReadFile(dir / EntryName(i)), OldContent(i));
+    EXPECT_EQ(ReadFile(dir / ("backup_" + EntryName(i))), i < 9 ? OldContent(i) : "<missing>");
+  }
+  const std::vector<std::string> left = test_support::TemporaryFilesIn(dir.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(left.front().starts_with(".backup_" + EntryName(9))) << left.front();
+
+  const AfterKilledBackup& next = GetParam();
+  const pid_t after = StartChild(dir, next.backups, next.mode);
+  ASSERT_GT(after, 0);
+  const int after_status = WaitChild(after);
+  ASSERT_TRUE(WIFEXITED(after_status) && WEXITSTATUS(after_status) == 0) << after_status;
+  EXPECT_EQ(test_support::TemporaryFilesIn(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(dir / ("backup_" + EntryName(9))), "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Posix, KillDuringBackups,
+                         testing::Values(AfterKilledBackup{"RunWithoutBackups", "0", nullptr},
+                                         AfterKilledBackup{"Restore", "0", "restore"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -22,8 +23,10 @@
 #include <gtest/gtest.h>
 
 #include "FileHelpers.h"
+#include "RecordingFakes.h"
 #include "batch/FileService.h"
 #include "batch/PosixFileService.h"
+#include "batch/Restore.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -495,6 +498,17 @@ class DurabilityWatch : public batch::SystemCalls {
     }
     return SystemCalls::RenameAt(dir, from, to);
   }
+  // The swap that puts a temporary in place where the filesystem can swap.
+  int ExchangeAt(int dir, const std::string& from, const std::string& to) override {
+    {
+      const std::lock_guard lock(mutex_);
+      const auto file = file_of_name_.find(from);
+      if (file == file_of_name_.end() || !durable_[file->second]) early_names_.push_back(to);
+      ++renames_;
+      ++unsynced_renames_;
+    }
+    return SystemCalls::ExchangeAt(dir, from, to);
+  }
 
   std::vector<std::string> early_names() const { return early_names_; }
   int renames() const { return renames_; }
@@ -660,6 +674,112 @@ INSTANTIATE_TEST_SUITE_P(
                                      },
                                      true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Runs `other` once, right before the swap that puts the new content in
+// place: after the last check that the file is as loaded, where only the
+// look at what the swap took out can see the change.
+class OtherProgramBeforeSwap : public batch::SystemCalls {
+ public:
+  std::function<void()> other;
+  int ExchangeAt(int dir, const std::string& a, const std::string& b) override {
+    if (other) std::exchange(other, nullptr)();
+    return SystemCalls::ExchangeAt(dir, a, b);
+  }
+};
+
+class ChangedRightBeforeTheSwap : public PosixFiles,
+                                  public testing::WithParamInterface<ConcurrentChange> {};
+
+TEST_P(ChangedRightBeforeTheSwap, IsSwappedBackAndRefused) {
+  const ConcurrentChange& c = GetParam();
+  std::string path = dir / "a.html";
+  if (c.through_link) {
+    WriteFile(dir / "real.html", "alt");
+    ::symlink("real.html", path.c_str());
+  } else {
+    WriteFile(path, "alt");
+  }
+  WriteFile(dir / "geheim.html", "geheim");
+  OtherProgramBeforeSwap calls;
+  auto service = batch::MakePosixFileService(calls);
+  ASSERT_EQ(service->ReadWholeFile(path, 0), "alt");
+  std::string expected;
+  calls.other = [&] { expected = c.change(dir, path); };
+  try {
+    service->ReplaceContents(path, "neu");
+    service->SyncFolders();
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), batch::ChangedSinceLoadMessage(path));
+    EXPECT_EQ(e.path(), path);
+  }
+  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(ReadFile(dir / "geheim.html"), "geheim");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, ChangedRightBeforeTheSwap,
+    testing::Values(ConcurrentChange{"AppendedInPlace",
+                                     [](const TempFolder&, const std::string& p) {
+                                       std::ofstream(p, std::ios::app) << "+";
+                                       return std::string("alt+");
+                                     },
+                                     false},
+                    ConcurrentChange{"SavedByRename",
+                                     [](const TempFolder& d, const std::string& p) {
+                                       WriteFile(d / ".a.html.swp", "gespeichert");
+                                       ::rename((d / ".a.html.swp").c_str(), p.c_str());
+                                       return std::string("gespeichert");
+                                     },
+                                     false},
+                    ConcurrentChange{"SwappedForLink",
+                                     [](const TempFolder& d, const std::string& p) {
+                                       ::unlink(p.c_str());
+                                       ::symlink((d / "geheim.html").c_str(), p.c_str());
+                                       return std::string("geheim");
+                                     },
+                                     false},
+                    ConcurrentChange{"LinkTargetSavedByRename",
+                                     [](const TempFolder& d, const std::string&) {
+                                       WriteFile(d / ".real.swp", "gespeichert");
+                                       ::rename((d / ".real.swp").c_str(),
+                                                (d / "real.html").c_str());
+                                       return std::string("gespeichert");
+                                     },
+                                     true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Where the filesystem cannot swap names, the replacement is renamed into
+// place after its check, and the folder is not asked to swap again.
+class NoSwap : public batch::SystemCalls {
+ public:
+  int swaps = 0, renames = 0;
+  int ExchangeAt(int, const std::string&, const std::string&) override {
+    ++swaps;
+    errno = EINVAL;
+    return -1;
+  }
+  int RenameAt(int dir, const std::string& from, const std::string& to) override {
+    ++renames;
+    return SystemCalls::RenameAt(dir, from, to);
+  }
+};
+
+TEST_F(PosixFiles, WithoutSwapsTheCheckComesRightBeforeARename) {
+  NoSwap calls;
+  auto service = batch::MakePosixFileService(calls);
+  for (const char* name : {"a.html", "b.html", "c.html"}) {
+    WriteFile(dir / name, "alt");
+    (void)service->ReadWholeFile(dir / name, 0);
+    service->ReplaceContents(dir / name, "neu");
+  }
+  service->SyncFolders();
+  for (const char* name : {"a.html", "b.html", "c.html"}) EXPECT_EQ(ReadFile(dir / name), "neu");
+  EXPECT_EQ(calls.swaps, 1);
+  EXPECT_EQ(calls.renames, 3);
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
 
 TEST_F(PosixFiles, ChangeBetweenLoadAndReplaceIsRefusedBeforeWriting) {
   const std::string path = dir / "a.html";
@@ -894,17 +1014,265 @@ TEST_F(PosixFiles, FolderSwappedForLinkAfterLoadingIsNotFollowed) {
   EXPECT_EQ(ReadFile(dir / "anderer/a.html"), "fremd");
 }
 
+// ---- What every error says ----
+
+// Fails the first call of `kind` ("Read", "Write", "FileSync", "FolderSync",
+// "Swap") with `error`; a swap that fails is not retried as a rename.
+class FailsOnce : public batch::SystemCalls {
+ public:
+  FailsOnce(std::string kind, int error) : kind_(std::move(kind)), error_(error) {}
+  ssize_t Read(int fd, void* buffer, std::size_t size) override {
+    return Fail("Read") ? -1 : SystemCalls::Read(fd, buffer, size);
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    return Fail("Write") ? -1 : SystemCalls::Write(fd, data, size);
+  }
+  int Fsync(int fd) override {
+    struct stat st {};
+    SystemCalls::Fstat(fd, st);
+    return Fail(S_ISDIR(st.st_mode) ? "FolderSync" : "FileSync") ? -1 : SystemCalls::Fsync(fd);
+  }
+  int ExchangeAt(int dir, const std::string& a, const std::string& b) override {
+    return Fail("Swap") ? -1 : SystemCalls::ExchangeAt(dir, a, b);
+  }
+
+ private:
+  bool Fail(const char* kind) {
+    if (kind_ != kind) return false;
+    kind_.clear();
+    errno = error_;
+    return true;
+  }
+  std::string kind_;
+  int error_;
+};
+
+struct ErrorReason {
+  const char* name;
+  const char* failing;  // the FailsOnce kind
+  int error;
+  std::string message;  // with "{f}" for the file's path, "{d}" for its folder's
+  bool about_folder;    // the error is about the folder, not the file
+};
+void PrintTo(const ErrorReason& c, std::ostream* os) { *os << c.name; }
+
+class ErrorNamesFileAndReason : public PosixFiles,
+                                public testing::WithParamInterface<ErrorReason> {};
+
+TEST_P(ErrorNamesFileAndReason, PathAndErrorNumberAreSet) {
+  const ErrorReason& c = GetParam();
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  FailsOnce calls(c.failing, c.error);
+  auto service = batch::MakePosixFileService(calls);
+  try {
+    (void)service->ReadWholeFile(path, 0);
+    service->ReplaceContents(path, "neu");
+    service->SyncFolders();
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    std::string message = c.message;
+    if (auto at = message.find("{f}"); at != std::string::npos) message.replace(at, 3, path);
+    EXPECT_EQ(std::string(e.what()), message);
+    EXPECT_EQ(e.path(), c.about_folder ? dir.path() + "/" : path);
+    EXPECT_EQ(e.error_number(), c.error);
+  }
+  // Only a failed folder sync comes after the rename.
+  EXPECT_EQ(ReadFile(path), c.about_folder ? "neu" : "alt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, ErrorNamesFileAndReason,
+    testing::Values(
+        ErrorReason{"ReadFails", "Read", EIO, std::string(texts::kStreamReadError), false},
+        ErrorReason{"WriteFails", "Write", ENOSPC, std::string(texts::kStreamWriteError), false},
+        ErrorReason{"FileSyncFails", "FileSync", EIO, std::string(texts::kStreamWriteError), false},
+        ErrorReason{"SwapFails", "Swap", EACCES, batch::CannotCreateMessage("{f}"), false},
+        ErrorReason{"FolderSyncFails", "FolderSync", EIO, std::string(texts::kStreamWriteError),
+                    true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PosixFiles, FileGrowingWhileReadIsNamedWithItsReason) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "alt");
+  SizeChanges calls(-1);
+  auto service = batch::MakePosixFileService(calls);
+  try {
+    (void)service->ReadWholeFile(path, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.error_number(), texts::kChangedWhileReading);
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A sparse file of a terabyte does not fit in memory: its load fails with
+// the file's name and the reason, and the run could go on with the next.
+TEST_F(PosixFiles, FileTooLargeForMemoryIsNamedWithItsReason) {
+  const std::string path = dir / "a.html";
+  WriteFile(path, "");
+  if (::truncate(path.c_str(), off_t{1} << 40) != 0) GTEST_SKIP() << "no sparse terabyte here";
+  // Whatever the system's overcommit policy, a terabyte is not granted.
+  struct rlimit old_limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &old_limit), 0);
+  CleanUps cleanups;
+  cleanups.Add([old_limit] { ::setrlimit(RLIMIT_AS, &old_limit); });
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = std::min<rlim_t>(old_limit.rlim_max, rlim_t{64} << 30);
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+  try {
+    (void)files->ReadWholeFile(path, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), texts::kStreamReadError);
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.error_number(), ENOMEM);
+  }
+}
+#endif
+
+// ---- Backup marks ----
+
+constexpr char kMark[] = "user.karvelo.backup";
+
+// Whether files in `dir` can hold user extended attributes.
+bool UserXattrsIn(const TempFolder& dir) {
+  const std::string probe = dir / "probe";
+  WriteFile(probe, "");
+  const bool can = SetXattr(probe, "user.probe", "1");
+  ::unlink(probe.c_str());
+  return can;
+}
+
+TEST_F(PosixFiles, BackupCopyCarriesTheMarkBesideTheSourcesAttributes) {
+  if (!UserXattrsIn(dir)) GTEST_SKIP() << "no user attributes here";
+  const std::string page = dir / "a.html", backup = dir / "backup_a.html";
+  WriteFile(page, "alt");
+  ASSERT_TRUE(SetXattr(page, "user.note", "bleibt"));
+  ASSERT_TRUE(files->CopyWithoutOverwrite(page, backup));
+  EXPECT_TRUE(files->IsMarkedBackup(backup));
+  EXPECT_EQ(Xattr(backup, kMark), "1");
+  EXPECT_EQ(Xattr(backup, "user.note"), "bleibt");
+  EXPECT_FALSE(files->IsMarkedBackup(page));
+  // A copy of a backup is marked as its own, not as a carried attribute.
+  ASSERT_TRUE(files->CopyWithoutOverwrite(backup, dir / "backup_backup_a.html"));
+  EXPECT_TRUE(files->IsMarkedBackup(dir / "backup_backup_a.html"));
+}
+
+// A file that carries the mark (such as a backup copied back by hand) loses
+// it when Karvelo replaces its content, keeping its other attributes; a
+// restore writes a backup's content into a page without marking the page.
+TEST_F(PosixFiles, ReplacementAndRestoreNeverMarkThePage) {
+  if (!UserXattrsIn(dir)) GTEST_SKIP() << "no user attributes here";
+  const std::string page = dir / "a.html", backup = dir / "backup_a.html";
+  // The new content is what the FONT edit makes of the old, so the restore
+  // takes the backup.
+  WriteFile(page, "<FONT>alt</FONT>");
+  ASSERT_TRUE(files->CopyWithoutOverwrite(page, backup));
+  ASSERT_TRUE(SetXattr(page, kMark, "1"));
+  ASSERT_TRUE(SetXattr(page, "user.note", "bleibt"));
+  files->ReadWholeFile(page, 0);
+  files->ReplaceContents(page, "alt");
+  files->SyncFolders();
+  EXPECT_EQ(ReadFile(page), "alt");
+  EXPECT_FALSE(files->IsMarkedBackup(page));
+  EXPECT_EQ(Xattr(page, "user.note"), "bleibt");
+
+  test_support::Log log;
+  test_support::RecordingWindow window(log);
+  test_support::RecordingPlatform platform(log);
+  const auto result =
+      batch::RestoreFiles(window, platform, *files, {{page, backup, batch::EntryKind::kFile}}, {});
+  EXPECT_EQ(result.restored, 1);
+  EXPECT_EQ(ReadFile(page), "<FONT>alt</FONT>");
+  EXPECT_FALSE(files->IsMarkedBackup(page));
+  EXPECT_TRUE(files->IsMarkedBackup(backup));
+}
+
+struct MarkLookup {
+  const char* name;
+  // Makes what the lookup is about in `dir`; returns its path.
+  std::function<std::string(const TempFolder& dir)> arrange;
+  bool marked;
+};
+void PrintTo(const MarkLookup& c, std::ostream* os) { *os << c.name; }
+
+class MarkedBackup : public PosixFiles, public testing::WithParamInterface<MarkLookup> {};
+
+TEST_P(MarkedBackup, IsTheEntryItselfMarked) {
+  if (!UserXattrsIn(dir)) GTEST_SKIP() << "no user attributes here";
+  WriteFile(dir / "a.html", "alt");
+  ASSERT_TRUE(files->CopyWithoutOverwrite(dir / "a.html", dir / "backup_a.html"));
+  EXPECT_EQ(files->IsMarkedBackup(GetParam().arrange(dir)), GetParam().marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, MarkedBackup,
+    testing::Values(
+        MarkLookup{"BackupCopy", [](const TempFolder& d) { return d / "backup_a.html"; }, true},
+        MarkLookup{"Page", [](const TempFolder& d) { return d / "a.html"; }, false},
+        MarkLookup{"LinkToBackupCopy",
+                   [](const TempFolder& d) {
+                     ::symlink("backup_a.html", (d / "l.html").c_str());
+                     return d / "l.html";
+                   },
+                   false},
+        MarkLookup{"Missing", [](const TempFolder& d) { return d / "fehlt.html"; }, false},
+        MarkLookup{"EmptyPath", [](const TempFolder&) { return std::string(); }, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Setting the backup mark fails with `error`.
+class MarkRefused : public batch::SystemCalls {
+ public:
+  explicit MarkRefused(int error) : error_(error) {}
+  int SetXattr(int fd, const char* name, const void* value, std::size_t size) override {
+    if (std::string(name) != kMark) return SystemCalls::SetXattr(fd, name, value, size);
+    errno = error_;
+    return -1;
+  }
+
+ private:
+  int error_;
+};
+
+struct RefusedMark {
+  const char* name;
+  int error;
+  bool copied;  // the copy is made (unmarked) all the same
+};
+void PrintTo(const RefusedMark& c, std::ostream* os) { *os << c.name; }
+
+class BackupMarkRefused : public PosixFiles, public testing::WithParamInterface<RefusedMark> {};
+
+TEST_P(BackupMarkRefused, CopyIsMadeUnmarkedOnlyWhereMarksCannotBeKept) {
+  const RefusedMark& c = GetParam();
+  MarkRefused calls(c.error);
+  auto service = batch::MakePosixFileService(calls);
+  WriteFile(dir / "a.html", "alt");
+  EXPECT_EQ(service->CopyWithoutOverwrite(dir / "a.html", dir / "backup_a.html"), c.copied);
+  EXPECT_EQ(ReadFile(dir / "backup_a.html"), c.copied ? "alt" : "<missing>");
+  EXPECT_FALSE(service->IsMarkedBackup(dir / "backup_a.html"));
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Posix, BackupMarkRefused,
+                         testing::Values(RefusedMark{"FilesystemWithoutUserAttributes", ENOTSUP,
+                                                     true},
+                                         RefusedMark{"WriteError", EIO, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // ---- Temporary files left behind ----
 
-TEST_F(PosixFiles, StaleTemporariesOfTouchedFilesGoUnlessALiveRunHoldsThem) {
+TEST_F(PosixFiles, StaleTemporariesInATouchedFolderGoUnlessALiveRunHoldsThem) {
   WriteFile(dir / "a.html", "alt");
   WriteFile(dir / "b.html", "alt");
   const std::string stale = dir / ".a.html.karvelo-tmp-Abc123";
   const std::string held = dir / ".a.html.karvelo-tmp-Live99";
   const std::string of_backup = dir / ".backup_a.html.karvelo-tmp-Old000";
-  const std::string untouched = dir / ".b.html.karvelo-tmp-Keep00";
+  const std::string of_other_file = dir / ".b.html.karvelo-tmp-Gone00";
   const std::string similar = dir / ".a.html.karvelo-tmp-toolong";
-  for (const auto& p : {stale, held, of_backup, untouched, similar}) WriteFile(p, "rest");
+  for (const auto& p : {stale, held, of_backup, of_other_file, similar}) WriteFile(p, "rest");
   // A live run holds its temporary open and locked.
   const int live = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(live, 0);
@@ -919,7 +1287,7 @@ TEST_F(PosixFiles, StaleTemporariesOfTouchedFilesGoUnlessALiveRunHoldsThem) {
   EXPECT_EQ(ReadFile(stale), "<missing>");
   EXPECT_EQ(ReadFile(of_backup), "<missing>");
   EXPECT_EQ(ReadFile(held), "rest");
-  EXPECT_EQ(ReadFile(untouched), "rest");
+  EXPECT_EQ(ReadFile(of_other_file), "<missing>");
   EXPECT_EQ(ReadFile(similar), "rest");
   EXPECT_EQ(ReadFile(dir / "a.html"), "neu");
 }

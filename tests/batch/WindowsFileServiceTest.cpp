@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -111,6 +112,54 @@ TEST_F(WindowsFiles, CopyIsWholeAndTakesTheReadOnlyAndHiddenAttributes) {
     EXPECT_TRUE(copied & FILE_ATTRIBUTE_HIDDEN);
   }
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+// Whether files in `dir` can have alternate data streams (NTFS; not Wine on
+// a Linux filesystem, which makes a file named "probe:s" of one).
+bool KeepsStreams(const TempFolder& dir) {
+  WriteFile(dir / "probe", "");
+  const std::wstring stream = Wide(dir / "probe") + L":s";
+  HANDLE handle = CreateFileW(stream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool keeps = handle != INVALID_HANDLE_VALUE;
+  if (keeps) CloseHandle(handle);
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW(stream.c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    DeleteFileW(stream.c_str());
+    keeps = false;
+  }
+  DeleteFileW(Wide(dir / "probe").c_str());
+  return keeps;
+}
+
+// The names in `dir`.
+std::vector<std::string> NamesIn(const TempFolder& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(test_support::NativePath(dir.path())))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A backup copy carries the mark in a stream of its own where the filesystem
+// has streams, and is made unmarked (with no other name beside it) where it
+// has none; a replacement is a new file, never marked.
+TEST_F(WindowsFiles, BackupCopyIsMarkedAndAReplacementNeverIs) {
+  const bool streams = KeepsStreams(dir);
+  WriteFile(dir / "a.html", "alt");
+  ASSERT_TRUE(files->CopyWithoutOverwrite(dir / "a.html", dir / "backup_a.html"));
+  EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"a.html", "backup_a.html"}));
+  EXPECT_EQ(ReadFile(dir / "backup_a.html"), "alt");
+  EXPECT_EQ(files->IsMarkedBackup(dir / "backup_a.html"), streams);
+  EXPECT_FALSE(files->IsMarkedBackup(dir / "a.html"));
+  EXPECT_FALSE(files->IsMarkedBackup(dir / "fehlt.html"));
+  (void)files->ReadWholeFile(dir / "backup_a.html", 0);
+  files->ReplaceContents(dir / "backup_a.html", "neu");
+  EXPECT_FALSE(files->IsMarkedBackup(dir / "backup_a.html"));
+  if (!streams) GTEST_SKIP() << "no alternate data streams here: copies are unmarked";
 }
 
 struct RefusedCopy {

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -553,6 +555,60 @@ TEST(CliRewriteAll, RewritesUnchangedFiles) {
   EXPECT_NE(after.at("a.html").inode, before.at("a.html").inode);
   EXPECT_NE(r.out.find("Ergebnis: 1 neu geschrieben, 0 fehlgeschlagen."), std::string::npos)
       << r.out;
+}
+
+// A page deleted after its backup was made leaves the backup alone in the
+// folder, where the folder rule no longer tells it from a page; the next run
+// over the folder leaves it as it is and says so, naming it.
+TEST(CliMarkedBackups, BackupOfADeletedPageIsLeftAlone) {
+  test_support::TempFolder tree(test_support::FastTempBase());
+  fs::create_directories(tree / "s");
+  test_support::WriteFile(tree / "s/a.html", kPage);
+  test_support::WriteFile(tree / "s/b.html", kPage);
+  const CliResult backed_up = RunKarveloCli({"--backup", "--remove-font", tree / "s"});
+  ASSERT_EQ(backed_up.exit_code, 0) << backed_up.err;
+  const std::string backup = tree / "s/backup_a.html";
+  char value[8];
+  if (::getxattr(backup.c_str(), "user.karvelo.backup", value, sizeof value) < 0)
+    GTEST_SKIP() << "no user attributes here";
+  ASSERT_EQ(::unlink((tree / "s/a.html").c_str()), 0);
+
+  const CliResult r = RunKarveloCli({"--remove-align", tree / "s"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(test_support::ReadFile(backup), kPage);
+  EXPECT_NE(r.err.find(texts::WarningLine(texts::MarkedBackupsMessage({backup}))),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(test_support::ReadFile(tree / "s/b.html").find("ALIGN"), std::string::npos);
+}
+
+// Two karvelo-cli runs at once on one page with different edits, 40 rounds:
+// each run either applies its edit or fails with the message that another
+// run holds the page or saved it since its load; no edit is lost.
+TEST(CliTwoRuns, OnOnePageLoseNoEdit) {
+  test_support::TempFolder tree(test_support::FastTempBase());
+  const std::string page = tree / "a.html";
+  int lost = 0, left = 0;
+  for (int round = 0; round < 40; ++round) {
+    test_support::WriteFile(page, "<FONT face=x><P ALIGN=center>x</P></FONT>\n");
+    CliResult font, align;
+    std::thread other([&] { align = RunKarveloCli({"--remove-align", page}); });
+    font = RunKarveloCli({"--remove-font", page});
+    other.join();
+    const std::string now = test_support::ReadFile(page);
+    for (const auto& [run, edit_marker] : {std::pair{&font, "FONT"}, std::pair{&align, "ALIGN"}}) {
+      if (run->exit_code == 0) {
+        if (now.find(edit_marker) != std::string::npos) ++lost;
+        continue;
+      }
+      ++left;
+      EXPECT_EQ(run->exit_code, 1) << run->err;
+      const bool told = run->err.find(texts::InUseByAnotherRunMessage(page)) != std::string::npos ||
+                        run->err.find(texts::ChangedSinceLoadMessage(page)) != std::string::npos;
+      EXPECT_TRUE(told) << run->err;
+    }
+  }
+  EXPECT_EQ(lost, 0) << left << " runs left the page";
 }
 
 }  // namespace

@@ -122,7 +122,10 @@ class MemoryFileService : public batch::FileService {
   std::map<std::string, std::string> copy_throws;
   std::map<std::string, std::string> read_throws;
   std::map<std::string, std::string> replace_throws;  // path -> what()
-  std::string sync_throws;  // what() of a failing SyncFolders, empty for success
+  std::string sync_throws;       // what() of a failing SyncFolders, empty for success
+  std::set<std::string> marked;  // paths that carry the backup mark
+
+  bool IsMarkedBackup(const std::string& path) override { return marked.count(path) != 0; }
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
     log_.push_back("Copy(" + source + " -> " + target + ")");
@@ -188,9 +191,6 @@ class MemoryFileService : public batch::FileService {
     if (!sync_throws.empty()) throw batch::FileError(sync_throws);
   }
 
-  // Backups that carry the services' mark.
-  std::set<std::string> marked;
-  bool IsMarkedBackup(const std::string& path) override { return marked.count(path) > 0; }
   void CreateWithoutOverwrite(const std::string& path, std::string_view contents,
                               const std::string&) override {
     log_.push_back("Create(" + path + ")");

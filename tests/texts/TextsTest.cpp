@@ -68,7 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"CannotCreate", texts::CannotCreateMessage("/d/a.html"),
                              "Datei /d/a.html kann nicht erstellt werden"},
                     TextCase{"StreamRead", S(texts::kStreamReadError), "Stream-Read-Fehler"},
-                    TextCase{"StreamWrite", S(texts::kStreamWriteError), "Stream-Write-Fehler"}),
+                    TextCase{"StreamWrite", S(texts::kStreamWriteError), "Stream-Write-Fehler"},
+                    TextCase{"InUseByAnotherRun", texts::InUseByAnotherRunMessage("/d/a.html"),
+                             "Datei /d/a.html wird gerade von einem anderen Karvelo-Lauf "
+                             "bearbeitet und wird nicht überschrieben"},
+                    TextCase{"OneMarkedBackup", texts::MarkedBackupsMessage({"/d/backup_a.html"}),
+                             "Datei /d/backup_a.html ist eine Sicherheitskopie von Karvelo und "
+                             "bleibt, wie sie ist."},
+                    TextCase{"TwoMarkedBackups",
+                             texts::MarkedBackupsMessage({"/d/backup_a.html", "/e/b.html"}),
+                             "2 Dateien sind Sicherheitskopien von Karvelo und bleiben, wie sie "
+                             "sind:\n/d/backup_a.html\n/e/b.html"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NoSpace", texts::SystemReason(ENOSPC),
                  "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
         TextCase{"NotRegular", texts::SystemReason(texts::kNotRegularFile), "Keine reguläre Datei"},
+        TextCase{"ChangedWhileReading", texts::SystemReason(texts::kChangedWhileReading),
+                 "Die Datei wurde beim Lesen verändert"},
         TextCase{"UnknownNumber", texts::SystemReason(4711), "Systemfehler 4711"},
         TextCase{"Socket", texts::SystemReason(ENXIO),
                  "Kein solches Gerät oder keine solche Adresse"},

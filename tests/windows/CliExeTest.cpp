@@ -276,6 +276,9 @@ TEST(CliExeKilled, EveryFileIsOldOrNew) {
   EXPECT_LE(left_by_kill.size(), 1u);
 
   Write(dir / ".p7.html.karvelo-tmp-Stale1", page);
+  // A killed backup phase's copy: this run makes no backups, and still
+  // removes it with the folder's other leftovers.
+  Write(dir / ".backup_p9.html.karvelo-tmp-Stale2", page);
   const std::string held_name = ".p8.html.karvelo-tmp-Held01";
   Write(dir / held_name, page);
   HANDLE held = CreateFileW(test_support::NativePath(dir / held_name).c_str(), GENERIC_READ, 0,
