@@ -6,6 +6,7 @@
 #include "batch/FileService.h"
 #include "batch/Platform.h"
 #include "cli/CliFileServices.h"
+#include "cli/CliRestore.h"
 #include "cli/CliSeams.h"
 #include "cli/ReasonFileService.h"
 #include "texts/Texts.h"
@@ -42,12 +43,7 @@ int RunDeleteBackupsCommand(const std::vector<std::string>& files, const CliOpti
            }});
 
   const int failed = static_cast<int>(result.failures.size()) + earlier_failures;
-  if (options.keep_going && !result.failures.empty()) {
-    console.Error(texts::FailedHeader(result.failures.size()));
-    for (const batch::RestoreFailure& failure : result.failures)
-      console.Error("  " + batch::RestoreFailureLine(failure));
-  }
-  if (result.end_requested) console.Error(texts::kInterrupted);
+  ReportFailures(console, result.failures, options.keep_going, result.end_requested);
   const int kept = static_cast<int>(result.kept.size());
   if (!options.quiet) {
     if (failed == 0 && !result.end_requested && !options.dry_run) console.Out(texts::kAllDone);

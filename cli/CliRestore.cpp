@@ -75,6 +75,16 @@ std::vector<batch::RestoreItem> RestoreItems(const std::vector<std::string>& fil
 
 }  // namespace
 
+void ReportFailures(Console& console, const std::vector<batch::RestoreFailure>& failures,
+                    bool keep_going, bool end_requested) {
+  if (keep_going && !failures.empty()) {
+    console.Error(texts::FailedHeader(failures.size()));
+    for (const batch::RestoreFailure& failure : failures)
+      console.Error("  " + batch::RestoreFailureLine(failure));
+  }
+  if (end_requested) console.Error(texts::kInterrupted);
+}
+
 int RunRestoreCommand(const std::vector<std::string>& files,
                       const std::vector<std::string>& backups_found, const CliOptions& options,
                       Console& console, int earlier_failures,
@@ -127,12 +137,7 @@ int RunRestoreCommand(const std::vector<std::string>& files,
            }});
 
   const int failed = static_cast<int>(result.failures.size()) + earlier_failures;
-  if (options.keep_going && !result.failures.empty()) {
-    console.Error(texts::FailedHeader(result.failures.size()));
-    for (const batch::RestoreFailure& failure : result.failures)
-      console.Error("  " + batch::RestoreFailureLine(failure));
-  }
-  if (result.end_requested) console.Error(texts::kInterrupted);
+  ReportFailures(console, result.failures, options.keep_going, result.end_requested);
   const bool done = failed == 0 && result.left_alone.empty() && !result.end_requested;
   if (!options.quiet) {
     if (done) console.Out(texts::kAllDone);

@@ -25,10 +25,17 @@
 #include <vector>
 
 #include "batch/FileService.h"
+#include "batch/Restore.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 
 namespace cli {
+
+// The end of a restore or a deletion of backups: with --keep-going the
+// files that failed, one a line under FailedHeader; then kInterrupted when
+// the user stopped it.
+void ReportFailures(Console& console, const std::vector<batch::RestoreFailure>& failures,
+                    bool keep_going, bool end_requested);
 
 // `files`: the files collected from the command line; `backups_found`: the
 // backups the folder walk left out (a marked one whose page is missing
