@@ -21,21 +21,6 @@ struct Edit {
 
 void PrintTo(const Edit& edit, std::ostream* os) { *os << edit.name; }
 
-std::string Printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 void AllFourReal(std::string& t) {
   markup::RemoveFontTags(t);
   markup::RemoveAlignAttributes(t);
@@ -68,8 +53,8 @@ TEST_P(DifferentialTest, MatchesLiteralSchemeOnRandomTexts) {
     edit.literal(literal);
     if (real != literal) {
       ++mismatches;
-      ADD_FAILURE() << edit.name << " on \"" << Printable(input) << "\"\n  real:    \""
-                    << Printable(real) << "\"\n  literal: \"" << Printable(literal) << "\"";
+      ADD_FAILURE() << edit.name << " on \"" << test_support::Printable(input) << "\"\n  real:    \""
+                    << test_support::Printable(real) << "\"\n  literal: \"" << test_support::Printable(literal) << "\"";
     }
   }
 }
@@ -83,8 +68,8 @@ TEST_P(DifferentialTest, MatchesLiteralSchemeAfterRunsOfNearMisses) {
     edit.real(real);
     edit.literal(literal);
     if (real != literal && ++mismatches <= 5) {
-      ADD_FAILURE() << edit.name << " on \"" << Printable(input) << "\"\n  real:    \""
-                    << Printable(real) << "\"\n  literal: \"" << Printable(literal) << "\"";
+      ADD_FAILURE() << edit.name << " on \"" << test_support::Printable(input) << "\"\n  real:    \""
+                    << test_support::Printable(real) << "\"\n  literal: \"" << test_support::Printable(literal) << "\"";
     }
   }
   EXPECT_EQ(mismatches, 0);

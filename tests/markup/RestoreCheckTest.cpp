@@ -21,21 +21,6 @@ using namespace std::literals;
 using test_support::AfterRuns;
 using test_support::EditRun;
 
-std::string Printable(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string Describe(const std::vector<EditRun>& runs) {
   std::string out;
   for (const EditRun& run : runs) {
@@ -43,7 +28,7 @@ std::string Describe(const std::vector<EditRun>& runs) {
     if (run.font) out += "F";
     if (run.align) out += "A";
     if (run.remove_link) out += "L";
-    if (run.add_link) out += "I(" + Printable(run.href) + ")";
+    if (run.add_link) out += "I(" + test_support::Printable(run.href) + ")";
     out += "} ";
   }
   return out;
@@ -106,8 +91,8 @@ TEST_P(RestoreCheckTest, DecidesWhetherRunsMadeTheFile) {
   if (c.change) c.change(current);
   const markup::EditResultCheck check = markup::CheckEditResult(c.backup, current);
   EXPECT_EQ(markup::IsEditResultOf(c.backup, current), c.expected)
-      << Describe(c.runs) << "\nbackup:  " << Printable(c.backup)
-      << "\ncurrent: " << Printable(current);
+      << Describe(c.runs) << "\nbackup:  " << test_support::Printable(c.backup)
+      << "\ncurrent: " << test_support::Printable(current);
   EXPECT_EQ(check.IsEditResult(), c.expected);
   if (check.verdict == markup::EditResultCheck::Verdict::kEditResult) {
     std::string replayed = c.backup;
@@ -327,8 +312,8 @@ TEST(RestoreCheckPropertyTest, EverySequenceOfRunsIsRecognised) {
     const markup::EditResultCheck check = markup::CheckEditResult(backup, current);
     if (check.verdict == markup::EditResultCheck::Verdict::kSearchLimit) ++limits;
     if (!check.IsEditResult() && ++misses <= 5) {
-      ADD_FAILURE() << "not recognised: " << Describe(runs) << "\nbackup:  " << Printable(backup)
-                    << "\ncurrent: " << Printable(current);
+      ADD_FAILURE() << "not recognised: " << Describe(runs) << "\nbackup:  " << test_support::Printable(backup)
+                    << "\ncurrent: " << test_support::Printable(current);
     }
   }
   EXPECT_EQ(misses, 0) << limits << " of them at the search's limit";
@@ -380,7 +365,7 @@ TEST(RestoreCheckPropertyTest, ChangesThatNoRunMakesAreRejected) {
     if (IsSubsequence(current, backup)) continue;
     ++checked;
     EXPECT_FALSE(markup::IsEditResultOf(backup, current))
-        << "backup:  " << Printable(backup) << "\ncurrent: " << Printable(current);
+        << "backup:  " << test_support::Printable(backup) << "\ncurrent: " << test_support::Printable(current);
   }
   EXPECT_GT(checked, 3000);
 }
@@ -400,7 +385,7 @@ TEST(RestoreCheckPropertyTest, EveryYesIsProvenByItsEdits) {
       ++accepted;
       std::string replayed = backup;
       markup::ApplyEditSteps(replayed, check.steps);
-      EXPECT_EQ(replayed, current) << "backup:  " << Printable(backup);
+      EXPECT_EQ(replayed, current) << "backup:  " << test_support::Printable(backup);
     } else if (check.verdict == markup::EditResultCheck::Verdict::kSameBytes) {
       EXPECT_EQ(backup, current);
     }
