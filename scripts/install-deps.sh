@@ -12,13 +12,14 @@
 set -euo pipefail
 
 # fonts-dejavu-extra: the banner is drawn in DejaVu Serif bold italic, and the
-# test that redraws the pictures compares them byte for byte. git: the test of
-# the git hook makes a repository.
+# test that redraws the pictures compares them byte for byte. git and
+# pre-commit: the tests of the hook before a commit, with plain git and
+# through the pre-commit framework.
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev diffutils patch git
+  libcli11-dev diffutils patch git pre-commit
   clang libclang-rt-14-dev clang-format
   xdg-utils locales
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
