@@ -15,13 +15,14 @@
 #   make fuzz              the libFuzzer target of the markup edits
 #   make format            formats every C++ file with the committed .clang-format
 #   make screenshots       the windows' pictures in docs/screenshots/
+#   make screenshots-windows  Karvelo.exe's picture there, under Wine
 # PRESET picks the configure, build and test presets of build and test
 # (dev in build/, or ci in build-ci/ for warnings as errors; every other
 # preset builds in build-PRESET/); JOBS the number of compile jobs and of
 # tests run side by side (default: every core, nproc); FUZZ_SECONDS the
 # fuzzer's time. `make run` and `make build` build the program alone; `make
 # test`, `make bench` and `make screenshots` build what they need besides.
-.PHONY: deps configure build build-all run test test-windows bench-windows windows-package test-asan format format-check fuzz bench screenshots package package-check clean
+.PHONY: deps configure build build-all run test test-windows bench-windows windows-package test-asan format format-check fuzz bench screenshots screenshots-windows package package-check clean
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
@@ -103,6 +104,14 @@ format-check: deps
 screenshots: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target screenshots
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/tools/screenshots/screenshots docs/screenshots
+
+# Karvelo.exe's picture under Wine (docs/screenshots/karvelo-windows.png).
+screenshots-windows:
+	@scripts/install-deps.sh windows
+	@scripts/install-deps.sh screenshots
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target Karvelo
+	tools/screenshots/windows-screenshot.sh build-windows docs/screenshots/karvelo-windows.png
 
 bench: build-all
 	./$(BUILD_DIR)/bench/markup/markup_bench

@@ -3,6 +3,7 @@
 # asking apt only when one of them is missing.
 #   scripts/install-deps.sh           building and testing
 #   scripts/install-deps.sh package   also making and checking the Debian package
+#   scripts/install-deps.sh screenshots  ImageMagick, for the Windows picture
 #   scripts/install-deps.sh windows   only the Windows build and its tests:
 #                                     MinGW-w64, Wine and its fonts, GoogleTest
 #                                     sources, CLI11, NSIS for the installer,
@@ -28,6 +29,9 @@ packages=(
 if [ "${1:-}" = "package" ]; then
   # dpkg-shlibdeps (dpkg-dev) and file for CPack's dependencies; the checkers.
   packages+=(dpkg-dev file lintian desktop-file-utils appstream)
+elif [ "${1:-}" = screenshots ]; then
+  # ImageMagick's import and convert for the picture of Karvelo.exe under Wine.
+  packages=(imagemagick)
 elif [ "${1:-}" = windows ]; then
   # fonts-wine: Wine's own fonts (the caption buttons' symbols among them).
   packages=(cmake make g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest libcli11-dev
