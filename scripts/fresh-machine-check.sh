@@ -54,7 +54,9 @@ fresh_root() {
   rm -rf "$root"
   mkdir -p "$root"
   tar -C "$root" -xf "$folder/base.tar"
+  # The host's name and name service, as a real machine has them.
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  cp /etc/hosts "$root/etc/hosts"
   # No services start inside a chroot (a real machine would start them).
   printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
   chmod +x "$root/usr/sbin/policy-rc.d"
@@ -110,10 +112,11 @@ clone_into() {
   local name=$1 user=$2 home=/root
   [ "$user" = root ] || home=/home/$user
   git clone -q "$source_repo" "$folder/$name$home/karvelo"
+  echo "$name  clone of $(git -C "$folder/$name$home/karvelo" rev-parse --short HEAD)" | tee -a "$results"
   [ "$user" = root ] || chroot "$folder/$name" chown -R "$user:$user" "$home/karvelo"
 }
 
-echo "$(date -u '+%F %T') $(nproc) cores, $(git -C "$source_repo" rev-parse --short HEAD)" | tee -a "$results"
+echo "$(date -u '+%F %T') $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$results"
 
 if [ "$which_checks" = root ] || [ "$which_checks" = both ]; then
   fresh_root root
