@@ -13,7 +13,8 @@
 #   user   as a user with sudo (no password asked): `make test`, whose
 #          root-only tests skip and are listed with their reasons
 # Run by hand on a machine that reaches Debian's archive (not part of CI). It
-# needs root, debootstrap and git, and takes about half an hour; the mounts it
+# needs root, debootstrap and git, and took 14 minutes on 15 cores (the
+# debootstrap, about a minute more, is done once); the mounts it
 # makes inside FOLDER are taken away again however it ends.
 set -euo pipefail
 
