@@ -32,5 +32,5 @@ xvfb-run -a -s "-screen 0 640x480x24" sh -c '
   import -window root "$5.full.png"
   "$2" -k
 ' "$(cd "$(dirname "$0")" && pwd)" "$wine" "$wineserver" "$build" "$site" "$output"
-convert "$output.full.png" -trim +repage "$output"
+convert "$output.full.png" -trim +repage -strip "$output"
 rm -f "$output.full.png"
