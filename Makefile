@@ -17,38 +17,54 @@
 #                          karvelo-cli's command line, FUZZ_SECONDS in all
 #   make format            formats every C++ file with the committed .clang-format
 #   make screenshots       the windows' pictures in docs/screenshots/
+#   make screenshots-windows  Karvelo.exe's picture there, under Wine
 # PRESET picks the configure, build and test presets of build and test
-# (dev in build/, or ci in build-ci/ for warnings as errors); FUZZ_SECONDS
-# the fuzzers' time together.
-.PHONY: deps build run test test-windows bench-windows windows-package test-asan format format-check fuzz bench screenshots package package-check clean
+# (dev in build/, or ci in build-ci/ for warnings as errors; every other
+# preset builds in build-PRESET/); JOBS the number of compile jobs and of
+# tests run side by side (default: every core, nproc); FUZZ_SECONDS the
+# fuzzers' time together. `make run` and `make build` build the program alone; `make
+# test`, `make bench` and `make screenshots` build what they need besides.
+.PHONY: deps configure build build-all run test test-windows bench-windows windows-package test-asan format format-check fuzz bench screenshots screenshots-windows package package-check clean
 
 PRESET ?= dev
+JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
 # The markup fuzzer gets two thirds of the time, the command line's one third.
 MARKUP_FUZZ_SECONDS = $(shell expr \( $(FUZZ_SECONDS) \* 2 + 2 \) / 3)
 CLI_FUZZ_SECONDS = $(shell expr $(FUZZ_SECONDS) - $(MARKUP_FUZZ_SECONDS) + 0 \| 1)
 ONLY ?=
-BUILD_DIR = $(if $(filter ci,$(PRESET)),build-ci,build)
+BUILD_DIR = $(if $(filter dev,$(PRESET)),build,build-$(PRESET))
 CTEST_ONLY = $(if $(ONLY),-R '$(ONLY)')
+# Runs CTest with the arguments $(1) (under the command $(3), if any) on the
+# build folder $(2), then lists the skipped tests with their reasons; CTest's
+# exit status stays the target's.
+CTEST_AND_SKIPS = results=$(CURDIR)/$(2)/Testing/results.xml; rm -f $$results; status=0; \
+	$(3) ctest -j $(JOBS) $(1) --output-junit $$results || status=$$?; \
+	scripts/skipped-tests.sh $$results; exit $$status
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake --preset $(PRESET)
-	cmake --build --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target karvelo
+
+build-all: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
 	./$(BUILD_DIR)/karvelo
 
-test: build
-	ctest --preset $(PRESET) $(CTEST_ONLY)
+test: build-all
+	@$(call CTEST_AND_SKIPS,--preset $(PRESET) $(CTEST_ONLY),$(BUILD_DIR))
 
 test-windows:
 	@scripts/install-deps.sh windows
 	cmake --preset windows
-	cmake --build --preset windows
-	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	@$(call CTEST_AND_SKIPS,--preset windows,build-windows,xvfb-run -a -s "-screen 0 1280x1024x24")
 
 # Karvelo.exe's run timed beside the core's run and the report floor (the
 # run's progress reports alone), under Wine on Xvfb, with the
@@ -56,12 +72,13 @@ test-windows:
 # stopped afterwards. Never part of CTest: it prints figures, asserts none.
 WINE = /usr/lib/wine/wine64
 WINESERVER = /usr/lib/wine/wineserver
-WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+  LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 bench-windows:
 	@scripts/install-deps.sh windows
 	cmake --preset windows
-	cmake --build --preset windows
+	cmake --build --preset windows -j $(JOBS)
 	env $(WINE_ENV) xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
 	  'sh cmake/wine-prefix.sh $(WINE) $(WINESERVER) >/dev/null && \
 	   $(WINE) build-windows/window_run_bench.exe; status=$$?; $(WINESERVER) -k; exit $$status'
@@ -69,11 +86,11 @@ bench-windows:
 windows-package:
 	@scripts/install-deps.sh windows
 	cmake --preset windows
-	cmake --build --preset windows --target windows-package
+	cmake --build --preset windows -j $(JOBS) --target windows-package
 
 fuzz: deps
 	cmake --preset fuzz
-	cmake --build --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	cmake -E make_directory build-fuzz/corpus build-fuzz/cli-corpus
 	./build-fuzz/fuzz/markup_fuzzer -max_total_time=$(MARKUP_FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus
 	./build-fuzz/fuzz/cli_fuzzer -max_total_time=$(CLI_FUZZ_SECONDS) -print_final_stats=1 -dict=fuzz/cli.dict build-fuzz/cli-corpus fuzz/cli-seeds
@@ -81,8 +98,8 @@ fuzz: deps
 # The program's tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
 	cmake --preset asan
-	cmake --build --preset asan
-	ctest --preset asan $(CTEST_ONLY)
+	cmake --build --preset asan -j $(JOBS)
+	@$(call CTEST_AND_SKIPS,--preset asan $(CTEST_ONLY),build-asan)
 
 format: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
@@ -91,22 +108,31 @@ format: deps
 format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
-screenshots: build
+screenshots: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target screenshots
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/tools/screenshots/screenshots docs/screenshots
 
-bench: build
-	./build/bench/markup/markup_bench
-	./build/bench/batch/batch_bench --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
-	./build/bench/cli/cli_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
-	./build/bench/site/site_bench --benchmark_repetitions=2 --benchmark_enable_random_interleaving=true
-	./build/bench/cli/cli_scale_bench
-	QT_QPA_PLATFORM=offscreen ./build/bench/ui/window_bench
+# Karvelo.exe's picture under Wine (docs/screenshots/karvelo-windows.png).
+screenshots-windows:
+	@scripts/install-deps.sh windows
+	@scripts/install-deps.sh screenshots
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target Karvelo
+	tools/screenshots/windows-screenshot.sh build-windows docs/screenshots/karvelo-windows.png
+
+bench: build-all
+	./$(BUILD_DIR)/bench/markup/markup_bench
+	./$(BUILD_DIR)/bench/batch/batch_bench --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
+	./$(BUILD_DIR)/bench/cli/cli_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+	./$(BUILD_DIR)/bench/site/site_bench --benchmark_repetitions=2 --benchmark_enable_random_interleaving=true
+	./$(BUILD_DIR)/bench/cli/cli_scale_bench
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/ui/window_bench
 
 package:
 	@scripts/install-deps.sh package
 	cmake --preset release
 	rm -f build-release/karvelo_*.deb
-	cmake --build --preset release --target package
+	cmake --build --preset release -j $(JOBS) --target package
 
 package-check: package
 	scripts/package-check.sh build-release/karvelo_*.deb

@@ -23,7 +23,12 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # own prefix inside the build folder (tests/CMakeLists.txt makes it once per
 # run), without Wine's Mono and Gecko installers, and quiet. The windows'
 # test needs an X display: `make test-windows` runs CTest on Xvfb.
+# The environment is the tests' own, whatever the caller's: Wine takes the
+# code page of Unix file names from the locale, and without a UTF-8 one no
+# name outside ASCII can be made (C.UTF-8 is part of every Debian system).
+# Every command that starts Wine for the tests takes KARVELO_WINE_ENV.
 set(KARVELO_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine loader that runs the test programs")
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-        ${KARVELO_WINE})
+set(KARVELO_WINE_ENV
+    WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    LANG=C.UTF-8 LC_ALL=C.UTF-8)
+set(CMAKE_CROSSCOMPILING_EMULATOR env ${KARVELO_WINE_ENV} ${KARVELO_WINE})

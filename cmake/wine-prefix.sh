@@ -13,5 +13,11 @@ wineserver=$2
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p </dev/null >/dev/null 2>&1
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
+# Wine's own fonts (fonts-wine: Tahoma, Marlett for the caption buttons, ...)
+# where Windows keeps its fonts: Debian's Wine does not load them from its
+# data folder.
+if [ -d /usr/share/wine/fonts ]; then
+  ln -sf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 "$wine" reg query 'HKCU\Software\Wine\X11 Driver' /v Managed </dev/null

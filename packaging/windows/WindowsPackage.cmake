@@ -80,8 +80,7 @@ add_custom_target(windows-package ALL DEPENDS ${KARVELO_ZIP_FILE} ${KARVELO_SETU
 if(KARVELO_DEVELOPER_MODE AND KARVELO_WINE)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/install-check.sh ${stage}/install-check.sh @ONLY)
   add_test(NAME windows_installer
-           COMMAND env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
-                   WINEDLLOVERRIDES=mscoree,mshtml=
+           COMMAND env ${KARVELO_WINE_ENV}
                    bash ${stage}/install-check.sh ${KARVELO_WINE} ${KARVELO_SETUP_FILE})
   set_tests_properties(windows_installer PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
 endif()

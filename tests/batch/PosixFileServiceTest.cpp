@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -356,7 +357,9 @@ TEST_P(ReplaceFailure, KeepsOldContentAndLeavesNoTemporaryFile) {
   const std::string old_content(8 * 1024, 'o');
   CleanUps cleanups;
   const std::string path = c.arrange(dir, cleanups);
-  if (path.empty()) GTEST_SKIP() << c.name << " is not possible on this machine";
+  if (path.empty())
+    GTEST_SKIP() << c.name << " is not possible on this machine: " << std::strerror(errno)
+                 << (::geteuid() != 0 ? " (a mount or the immutable attribute needs root)" : "");
   std::string expected = c.message;
   if (auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, path);
 
@@ -883,7 +886,8 @@ class NotRoot : public batch::SystemCalls {
 TEST_F(PosixFiles, GroupIsKeptWhenOnlyTheOwnerCannotBeSet) {
   const std::string path = dir / "a.html";
   WriteFile(path, "alt");
-  ASSERT_EQ(::chown(path.c_str(), ::geteuid(), 5678), 0);
+  if (::chown(path.c_str(), ::geteuid(), 5678) != 0)
+    GTEST_SKIP() << "giving a file a group its owner is not in needs root";
   ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
   NotRoot calls;
   auto service = batch::MakePosixFileService(calls);
@@ -923,7 +927,9 @@ TEST_P(RefusedReplace, KeepsFileWhole) {
   const KeptAsItWas& c = GetParam();
   const std::string path = dir / "a.html";
   WriteFile(path, "alt");
-  if (!c.arrange(dir, path)) GTEST_SKIP() << c.name << " is not possible here";
+  if (!c.arrange(dir, path))
+    GTEST_SKIP() << c.name << " cannot be arranged here: " << std::strerror(errno)
+                 << (c.seam == Seam::NotRoot ? " (giving a file another owner needs root)" : "");
   struct stat before {};
   ::lstat(path.c_str(), &before);
   NotRoot not_root;
@@ -977,7 +983,7 @@ TEST_F(PosixFiles, ForeignLinkInStickyFolderIsNotFollowed) {
   const std::string link = shared + "/a.html";
   ASSERT_EQ(::symlink((dir / "nur-root.html").c_str(), link.c_str()), 0);
   if (::geteuid() == 1234 || ::lchown(link.c_str(), 1234, 1234) != 0)
-    GTEST_SKIP() << "cannot give the link another owner";
+    GTEST_SKIP() << "giving the link another owner needs root";
 
   for (int replace = 0; replace < 2; ++replace) {
     try {

@@ -90,7 +90,8 @@ TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {
   RealRun r;
   WriteFile(r.dir / "a.html", "<HEAD>a");
   if (!test_support::SetImmutable(r.dir / "a.html", true))
-    GTEST_SKIP() << "the filesystem has no immutable attribute";
+    GTEST_SKIP() << (::geteuid() != 0 ? "setting the immutable attribute needs root"
+                                      : "the filesystem has no immutable attribute");
   r.window.files = {r.dir / "a.html"};
   r.window.add_css = true;
   r.Run();

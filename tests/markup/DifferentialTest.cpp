@@ -53,8 +53,9 @@ TEST_P(DifferentialTest, MatchesLiteralSchemeOnRandomTexts) {
     edit.literal(literal);
     if (real != literal) {
       ++mismatches;
-      ADD_FAILURE() << edit.name << " on \"" << test_support::Printable(input) << "\"\n  real:    \""
-                    << test_support::Printable(real) << "\"\n  literal: \"" << test_support::Printable(literal) << "\"";
+      ADD_FAILURE() << edit.name << " on \"" << test_support::Printable(input)
+                    << "\"\n  real:    \"" << test_support::Printable(real) << "\"\n  literal: \""
+                    << test_support::Printable(literal) << "\"";
     }
   }
 }
@@ -68,8 +69,9 @@ TEST_P(DifferentialTest, MatchesLiteralSchemeAfterRunsOfNearMisses) {
     edit.real(real);
     edit.literal(literal);
     if (real != literal && ++mismatches <= 5) {
-      ADD_FAILURE() << edit.name << " on \"" << test_support::Printable(input) << "\"\n  real:    \""
-                    << test_support::Printable(real) << "\"\n  literal: \"" << test_support::Printable(literal) << "\"";
+      ADD_FAILURE() << edit.name << " on \"" << test_support::Printable(input)
+                    << "\"\n  real:    \"" << test_support::Printable(real) << "\"\n  literal: \""
+                    << test_support::Printable(literal) << "\"";
     }
   }
   EXPECT_EQ(mismatches, 0);

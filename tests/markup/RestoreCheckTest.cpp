@@ -312,7 +312,8 @@ TEST(RestoreCheckPropertyTest, EverySequenceOfRunsIsRecognised) {
     const markup::EditResultCheck check = markup::CheckEditResult(backup, current);
     if (check.verdict == markup::EditResultCheck::Verdict::kSearchLimit) ++limits;
     if (!check.IsEditResult() && ++misses <= 5) {
-      ADD_FAILURE() << "not recognised: " << Describe(runs) << "\nbackup:  " << test_support::Printable(backup)
+      ADD_FAILURE() << "not recognised: " << Describe(runs)
+                    << "\nbackup:  " << test_support::Printable(backup)
                     << "\ncurrent: " << test_support::Printable(current);
     }
   }
@@ -365,7 +366,8 @@ TEST(RestoreCheckPropertyTest, ChangesThatNoRunMakesAreRejected) {
     if (IsSubsequence(current, backup)) continue;
     ++checked;
     EXPECT_FALSE(markup::IsEditResultOf(backup, current))
-        << "backup:  " << test_support::Printable(backup) << "\ncurrent: " << test_support::Printable(current);
+        << "backup:  " << test_support::Printable(backup)
+        << "\ncurrent: " << test_support::Printable(current);
   }
   EXPECT_GT(checked, 3000);
 }

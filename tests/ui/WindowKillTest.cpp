@@ -24,6 +24,10 @@ namespace {
 
 constexpr int kFiles = 400;
 constexpr int kRounds = 12;
+// Rounds after the random ones while no kill has yet landed among the
+// renames: each kills halfway between the latest kill that left every file
+// old and the earliest that left every file new.
+constexpr int kSearchRounds = 12;
 
 QString EntryName(int index) {
   return QStringLiteral("f%1.html").arg(index, 4, 10, QLatin1Char('0'));
@@ -107,14 +111,19 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
   }
 
   int mixed_rounds = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  int latest_all_old = 0, earliest_all_new = static_cast<int>(run_ms);
+  for (int round = 0; round < kRounds || (mixed_rounds == 0 && round < kRounds + kSearchRounds);
+       ++round) {
     QTemporaryDir dir(TempBase() + QStringLiteral("/karvelo-kill-XXXXXX"));
     QVERIFY(dir.isValid());
     WriteOldFiles(dir.path());
     QProcess child;
     QVERIFY(StartRun(child, dir.path()));
-    // Anywhere in the run, from the click on "&Ausführen" to its end.
-    const int delay = QRandomGenerator::global()->bounded(static_cast<int>(run_ms) + 1);
+    // Anywhere in the run, from the click on "&Ausführen" to its end; later
+    // between the kills that came too early and too late.
+    const int delay = round < kRounds
+                          ? QRandomGenerator::global()->bounded(static_cast<int>(run_ms) + 1)
+                          : (latest_all_old + earliest_all_new) / 2;
     QThread::msleep(static_cast<unsigned long>(delay));
     child.kill();  // SIGKILL
     QVERIFY(child.waitForFinished(30000));
@@ -131,6 +140,8 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
                              .arg(now.size())));
     }
     if (old_files > 0 && new_files > 0) ++mixed_rounds;
+    if (old_files == kFiles) latest_all_old = std::max(latest_all_old, delay);
+    if (new_files == kFiles) earliest_all_new = std::min(earliest_all_new, delay);
 
     // Beside the files at most one temporary file, the one about to be
     // renamed: the others had no name yet.

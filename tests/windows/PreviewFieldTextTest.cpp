@@ -42,11 +42,9 @@ TEST(PreviewRtf, EscapesAndColours) {
   const std::string rtf = win::PreviewRtf(Sample());
   EXPECT_NE(rtf.find("\\red255\\green220\\blue220;"), std::string::npos);
   EXPECT_NE(rtf.find(" 9  9   <p>\\{\\u228?\\}"), std::string::npos) << rtf;
-  EXPECT_NE(
-      rtf.find(
-          "\\highlight1 10    - \\highlight3 <font>\\highlight1 a\\highlight3 "
-          "</font>\\highlight1 \\highlight0 "),
-      std::string::npos)
+  EXPECT_NE(rtf.find("\\highlight1 10    - \\highlight3 <font>\\highlight1 a\\highlight3 "
+                     "</font>\\highlight1 \\highlight0 "),
+            std::string::npos)
       << rtf;
   EXPECT_NE(rtf.find("{\\i         \\\\ Kein"), std::string::npos) << rtf;
 }
