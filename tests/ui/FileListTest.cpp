@@ -587,12 +587,14 @@ void FileListTest::longEntriesShowTheirPathAndScroll() {
   MakeFile(long_path, "x");
   ShowWindow();
   QVERIFY(Drop(List(), {short_path}));
+  QTRY_COMPARE(List()->count(), 1);
   QCoreApplication::processEvents();
   QCOMPARE(List()->horizontalScrollBar()->maximum(), 0);
   QVERIFY(Drop(List(), {long_path}));
-  QCoreApplication::processEvents();
+  QTRY_COMPARE(List()->count(), 2);
   QCOMPARE(List()->item(1)->toolTip(), QFile::decodeName(long_path));
-  QVERIFY(List()->horizontalScrollBar()->maximum() > 0);
+  // The list lays its entries out once events are processed.
+  QTRY_VERIFY(List()->horizontalScrollBar()->maximum() > 0);
 }
 
 QTEST_MAIN(FileListTest)
