@@ -143,6 +143,11 @@ void DryRunFileService::RemoveFile(const std::string&) {}
 
 std::string WarningFileService::ReadWholeFile(const std::string& path, std::size_t spare) {
   std::string text = inner().ReadWholeFile(path, spare);
+  if (markup::LooksLikeUtf16(text)) {
+    ++tally_.warnings;
+    if (!quiet_) console_.Error(texts::CompilerWarningLine(path, 1, 1, texts::kUtf16PageWarning));
+    return text;
+  }
   const std::vector<markup::EditWarning> found = markup::FindEditWarnings(text, choice_);
   tally_.warnings += found.size();
   if (!quiet_) {

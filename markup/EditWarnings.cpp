@@ -1,5 +1,6 @@
 #include "markup/EditWarnings.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "markup/HtmlContext.h"
@@ -139,6 +140,21 @@ class Scanner {
 
 std::vector<EditWarning> FindEditWarnings(std::string_view text, const EditChoice& choice) {
   return Scanner(text, choice).Run();
+}
+
+bool LooksLikeUtf16(std::string_view text) {
+  if (text.size() < 2) return false;
+  if ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'))
+    return true;
+  // ASCII text in UTF-16: every other byte NUL, the rest not.
+  const std::size_t n = std::min<std::size_t>(text.size() & ~std::size_t{1}, 4096);
+  if (n < 16) return false;
+  std::size_t nul_even = 0, nul_odd = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text[i] == '\0') ++(i % 2 == 0 ? nul_even : nul_odd);
+  }
+  const std::size_t half = n / 2;
+  return (nul_even >= half * 9 / 10 && nul_odd == 0) || (nul_odd >= half * 9 / 10 && nul_even == 0);
 }
 
 }  // namespace markup

@@ -65,4 +65,10 @@ struct EditWarning {
 // The warnings of the chosen edits on `text`, in the order of their offsets.
 std::vector<EditWarning> FindEditWarnings(std::string_view text, const EditChoice& choice);
 
+// Whether `text` is UTF-16 (a byte-order mark FF FE or FE FF, or a NUL in
+// every other byte of its first kilobytes, as ASCII in UTF-16 gives): the
+// edits' 8-bit patterns never match in such a page, so it is never edited.
+//   LooksLikeUtf16("\xFF\xFE<\0H\0") -> true
+bool LooksLikeUtf16(std::string_view text);
+
 }  // namespace markup

@@ -621,6 +621,12 @@ std::string CompilerWarningLine(std::string_view path, std::size_t line, std::si
          ": Warnung: " + std::string(text);
 }
 
+std::string PreviewUtf16Message(std::string_view path) {
+  return "Die Datei " + std::string(path) +
+         " ist UTF-16-kodiert: die Muster der Bearbeitungen greifen darin nicht, die Aktionen "
+         "ändern sie nicht.";
+}
+
 std::string WarningsTotal(std::size_t count) {
   return Number(static_cast<long long>(count)) +
          (count == 1 ? " Warnung: eine Stelle, an der" : " Warnungen: Stellen, an denen") +

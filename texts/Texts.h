@@ -206,6 +206,13 @@ std::string WarningCounts(const std::array<std::size_t, 8>& per_place);
 // Servercode (<? ?> oder <% %>) wird entfernt"
 std::string CompilerWarningLine(std::string_view path, std::size_t line, std::size_t column,
                                 std::string_view text);
+// A page in UTF-16, where the edits' patterns never match (a warning of
+// the command at line 1, column 1).
+inline constexpr std::string_view kUtf16PageWarning =
+    "Datei ist UTF-16-kodiert: die Muster der Bearbeitungen greifen darin nicht, sie bleibt "
+    "unbearbeitet";
+// The preview of such a page: "Die Datei %s ist UTF-16-kodiert: ..."
+std::string PreviewUtf16Message(std::string_view path);
 // The command's count of them after a run: "3 Warnungen: Stellen, an denen
 // die Bearbeitungen Code oder Text treffen (--markup-only lässt ...)"
 std::string WarningsTotal(std::size_t count);

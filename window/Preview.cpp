@@ -562,7 +562,8 @@ Preview MakePreview(const PreviewChoices& choices, const std::string& path,
     const std::string& new_text = caught.new_text();
     if (old_text == new_text) {
       preview.outcome = Preview::Outcome::kUnchanged;
-      preview.message = texts::PreviewUnchangedMessage(path);
+      preview.message = markup::LooksLikeUtf16(old_text) ? texts::PreviewUtf16Message(path)
+                                                         : texts::PreviewUnchangedMessage(path);
       return preview;
     }
     const markup::EditCounts& c = preview.edit_counts;

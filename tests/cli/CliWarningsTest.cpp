@@ -100,5 +100,22 @@ TEST(CliWarnings, MarkupOnlyLeavesTheCodeAndWarnsOfNothing) {
             "<TD VALIGN=top>Set ALIGN=links here</TD>\n");
 }
 
+// A UTF-16 page cannot be edited: it is said so, not called unchanged in
+// silence.
+TEST(CliWarnings, Utf16PageIsToldNotEdited) {
+  TempFolder root(FastTempBase());
+  const std::string page = root / "a.html";
+  const std::string text = std::string("\xFF\xFE<\0F\0O\0N\0T\0>\0", 14);
+  WriteFile(page, text);
+  const CliResult r = RunKarveloCli({"--remove-font", page});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(WarningLines(r.err),
+            std::vector<std::string>{page + ":1:1: Warnung: Datei ist UTF-16-kodiert: die Muster "
+                                            "der Bearbeitungen greifen darin nicht, sie bleibt "
+                                            "unbearbeitet"})
+      << r.err;
+  EXPECT_EQ(ReadFile(page), text);
+}
+
 }  // namespace
 }  // namespace test_support

@@ -195,3 +195,44 @@ TEST(EditWarningsRandomTest, EveryWarningStandsOnAMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Utf16Case {
+  const char* name;
+  std::string text;
+  bool utf16;
+};
+void PrintTo(const Utf16Case& c, std::ostream* os) { *os << c.name; }
+
+class Utf16Pages : public testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16Pages, AreToldApart) {
+  EXPECT_EQ(markup::LooksLikeUtf16(GetParam().text), GetParam().utf16);
+}
+
+std::string Utf16Le(std::string_view ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf16Pages,
+    testing::Values(Utf16Case{"LittleEndianMark", "\xFF\xFE<\0H\0"s, true},
+                    Utf16Case{"BigEndianMark", "\xFE\xFF\0<\0H"s, true},
+                    Utf16Case{"WithoutMark", Utf16Le("<HTML><HEAD><FONT size=2>x</FONT>"), true},
+                    Utf16Case{"Latin1Page",
+                              "<HTML><P ALIGN=center>Gr\xfc\xdf"
+                              "e</P></HTML>",
+                              false},
+                    Utf16Case{"NulBytesHereAndThere", "<HTML>\0<P>\0\0x</P>abcdefghijk"s, false},
+                    Utf16Case{"Empty", "", false}),
+    [](const testing::TestParamInfo<Utf16Case>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+}  // namespace
