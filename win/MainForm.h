@@ -38,7 +38,8 @@ inline constexpr DWORD kLabel = kChild | SS_LEFT | SS_NOPREFIX;
 inline constexpr Control kLayout[] = {
     {kIdGroupBox1, WC_BUTTONW, "Dateien", 0, 5, 8, 209, 265, kGroup, kGroupEx},
     {kIdBoxFiles, WC_LISTBOXW, "", kIdGroupBox1, 16, 24, 177, 201,
-     kChild | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT,
+     kChild | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+         LBS_WANTKEYBOARDINPUT,
      WS_EX_CLIENTEDGE},
     {kIdBtnAddItem, WC_BUTTONW, "&Hinzufügen", kIdGroupBox1, 14, 232, 99, 25, kButton},
     {kIdBtnRemoveItem, WC_BUTTONW, "&Entfernen", kIdGroupBox1, 118, 232, 75, 25, kButton},

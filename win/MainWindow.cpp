@@ -160,7 +160,64 @@ void MainWindow::CreateControls() {
     SetWindowSubclass(Item(id), ForwardToWindow, 0, 0);
   SendMessageW(Item(kIdEdBackUpPrefix), EM_SETLIMITTEXT, 0, 0);
   SendMessageW(Item(kIdEdLinkHref), EM_SETLIMITTEXT, 0, 0);
+  CreateListTip();
   Layout();
+}
+
+void MainWindow::CreateListTip() {
+  HWND list = Item(kIdBoxFiles);
+  list_tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+  if (!list_tip_) return;
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(list);
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(list_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(list_tip_, TTM_SETMAXTIPWIDTH, 0, 4096);
+  SetWindowSubclass(list, ListTipProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// Moving the pointer onto another entry asks the tooltip for its text anew.
+LRESULT CALLBACK MainWindow::ListTipProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
+                                         UINT_PTR, DWORD_PTR self) {
+  auto* main = reinterpret_cast<MainWindow*>(self);
+  if (message == WM_MOUSEMOVE && main->list_tip_) {
+    const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, lparam);
+    const int entry = HIWORD(hit) == 0 ? static_cast<int>(LOWORD(hit)) : -1;
+    if (entry != main->tip_entry_) {
+      main->tip_entry_ = entry;
+      SendMessageW(main->list_tip_, TTM_POP, 0, 0);
+      SendMessageW(main->list_tip_, TTM_UPDATE, 0, 0);
+    }
+  }
+  return DefSubclassProc(list, message, wparam, lparam);
+}
+
+void MainWindow::UpdateListExtent() {
+  HWND list = Item(kIdBoxFiles);
+  HDC dc = GetDC(list);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  LONG widest = 0;
+  const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  std::wstring text;
+  for (int i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length <= 0) continue;
+    text.resize(static_cast<std::size_t>(length) + 1);
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(length), &extent);
+    widest = std::max(widest, extent.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  // A few pixels for the entry's margin.
+  SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest > 0 ? widest + dpi_(4) : 0),
+               0);
 }
 
 void MainWindow::Layout() {
@@ -187,6 +244,7 @@ void MainWindow::Layout() {
   if (font_) DeleteObject(font_);
   font_ = font;
   ShowButtonPictures();
+  UpdateListExtent();
 }
 
 void MainWindow::ShowButtonPictures() {
@@ -232,6 +290,30 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lparam);
+      if (header->hwndFrom == list_tip_ && header->code == TTN_GETDISPINFOW) {
+        // The whole path of the entry under the pointer; nothing elsewhere.
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
+        HWND list = Item(kIdBoxFiles);
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(list, &at);
+        const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y));
+        tip_text_.clear();
+        if (HIWORD(hit) == 0) {
+          const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, LOWORD(hit), 0);
+          if (length > 0) {
+            tip_text_.resize(static_cast<std::size_t>(length) + 1);
+            SendMessageW(list, LB_GETTEXT, LOWORD(hit), reinterpret_cast<LPARAM>(tip_text_.data()));
+            tip_text_.resize(static_cast<std::size_t>(length));
+          }
+        }
+        info->lpszText = tip_text_.data();
+        return 0;
+      }
+      break;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       // Labels, check boxes and group boxes on the window's own colour.
@@ -449,11 +531,13 @@ void MainWindow::AppendEntries(const std::vector<std::string>& paths) {
   for (const std::string& path : paths)
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(path).c_str()));
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  UpdateListExtent();
   InvalidateRect(list, nullptr, TRUE);
 }
 
 void MainWindow::RemoveEntry(int index) {
   SendMessageW(Item(kIdBoxFiles), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  UpdateListExtent();
   UpdateWindow(Item(kIdBoxFiles));
 }
 
@@ -461,7 +545,10 @@ void MainWindow::SelectEntry(int index) {
   SendMessageW(Item(kIdBoxFiles), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-void MainWindow::ClearEntries() { SendMessageW(Item(kIdBoxFiles), LB_RESETCONTENT, 0, 0); }
+void MainWindow::ClearEntries() {
+  SendMessageW(Item(kIdBoxFiles), LB_RESETCONTENT, 0, 0);
+  UpdateListExtent();
+}
 
 int MainWindow::ClientHeight() const {
   RECT client;

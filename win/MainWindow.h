@@ -59,6 +59,13 @@ class MainWindow : private window::MainView {
   HWND Item(int id) const;
   // The outer size of a client area of `width` x `height` layout pixels.
   SIZE OuterSize(int width, int height) const;
+  // The list's scroll width, so that the widest entry can be scrolled to
+  // (a scroll bar shows only when an entry is wider than the list); and its
+  // tooltip, which shows the whole path of the entry under the pointer.
+  void UpdateListExtent();
+  void CreateListTip();
+  static LRESULT CALLBACK ListTipProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
+                                      UINT_PTR, DWORD_PTR self);
 
   // --- window::MainView ---
   bool IsChecked(window::Option option) const override;
@@ -93,6 +100,9 @@ class MainWindow : private window::MainView {
   HWND focus_ = nullptr;  // the control that had the focus when the window was left
   std::vector<std::string> handed_paths_;
   std::vector<std::pair<int, HWND>> controls_;  // by ID, in the layout's order
+  HWND list_tip_ = nullptr;
+  int tip_entry_ = -1;     // the entry the tooltip names now
+  std::wstring tip_text_;  // its text while the tooltip shows it
   HFONT font_ = nullptr;
   std::array<HIMAGELIST, 5> button_pictures_{};  // the five buttons' glyphs, at dpi_
   Dpi dpi_;

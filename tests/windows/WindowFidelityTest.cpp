@@ -5,6 +5,8 @@
 // the screen's pixels, and the version resource of the file.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -115,6 +117,51 @@ INSTANTIATE_TEST_SUITE_P(
                                 PostMessageW(k.Item(win::kIdBoxFiles), WM_KEYDOWN, VK_DELETE, 1);
                               }}),
     [](const testing::TestParamInfo<RemoveWay>& info) { return std::string(info.param.name); });
+
+// --- The list ---
+
+// The tooltip windows of the process that have the list as a tool.
+int ListTools(DWORD process, HWND list) {
+  struct Search {
+    DWORD process;
+    HWND list;
+    int tools = 0;
+  } search{process, list};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t type[64] = {};
+        GetClassNameW(window, type, 64);
+        if (owner != s->process || std::wstring(type) != TOOLTIPS_CLASSW) return TRUE;
+        const int count = static_cast<int>(SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0));
+        s->tools += count;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.tools;
+}
+
+// An entry wider than the list can be scrolled to, and the list has a
+// tooltip that names the entry under the pointer; short entries need no
+// scrolling.
+TEST(KarveloList, LongEntriesScrollSidewaysAndHaveATooltip) {
+  const std::string long_path =
+      "C:\\users\\webmaster\\sites\\mysite\\archiv\\2003\\unterseiten\\preise\\preise.htm";
+  KarveloWindow karvelo({"C:\\a.html", long_path});
+  ASSERT_NE(karvelo.main(), nullptr);
+  HWND list = karvelo.Item(win::kIdBoxFiles);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 2; }));
+  RECT area{};
+  GetClientRect(list, &area);
+  EXPECT_GT(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), area.right);
+  EXPECT_GE(ListTools(karvelo.process_id(), list), 1);
+  SendMessageW(list, LB_SETCURSEL, 1, 0);
+  PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 1; }));
+  EXPECT_LE(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), area.right);
+}
 
 // --- The frame ---
 
