@@ -67,7 +67,11 @@ std::vector<std::string> SplitPatterns(std::string_view list) {
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
-  return fs::is_directory(ToFilesystemPath(path), error);
+  try {
+    return fs::is_directory(ToFilesystemPath(path), error);
+  } catch (const fs::filesystem_error&) {
+    return false;  // a name the system cannot have (not UTF-8 on Windows)
+  }
 }
 
 CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns,

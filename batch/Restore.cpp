@@ -34,7 +34,11 @@ std::string BackupPathOf(std::string_view entry, std::string_view prefix) {
 
 bool IsRegularFile(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_regular_file(ToFilesystemPath(path), error);
+  try {
+    return std::filesystem::is_regular_file(ToFilesystemPath(path), error);
+  } catch (const std::filesystem::filesystem_error&) {
+    return false;  // a name the system cannot have (not UTF-8 on Windows)
+  }
 }
 
 std::vector<RestoreItem> FindBackups(const std::vector<std::string>& entries,

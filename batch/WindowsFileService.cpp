@@ -1,23 +1,48 @@
 // The file services on Windows, with the same promises as the POSIX ones:
 // every new file is written whole beside its final name, flushed, and moved
 // into place in one step (MoveFileExW with write-through), so a file holds its
-// old or its new content. Paths are UTF-8 and converted for the wide API; a
-// path that is not valid UTF-8 names no file, so every call on it fails.
-// Loading opens with no sharing: it fails while anyone holds the file open.
+// old or its new content. Paths are UTF-8 and converted for the wide API (in
+// the \\?\ form when they are longer than the classic limit); a path that is
+// not valid UTF-8 names no file, so every call on it fails, and its message
+// shows the bytes escaped.
+//
+// A loaded file stays open from ReadWholeFile until its replacement (or the
+// next load, CommitPending or SyncFolders), shared for reading and deleting
+// only: while Karvelo holds it, another program's save fails with the
+// system's sharing violation rather than being overwritten. The open handle
+// also holds an exclusive lock on one byte far past any file's end, which a
+// second Karvelo run takes as well: that run's load of the same file fails
+// (EBUSY) instead of both runs replacing it. At the replacement the file at
+// the path must still be the loaded one (volume, file index, size, last write
+// time) or nothing is replaced (ChangedSinceLoadMessage). The new file is
+// renamed over it while the handle is open where the system can (POSIX rename
+// semantics, Windows 10 1809 and later on NTFS); elsewhere (older systems,
+// Wine) a file open by anyone cannot be replaced, so the handle is closed
+// right before the MoveFileExW, the only moment another program can still
+// write.
+//
 // Loading a file or copying onto a name first removes the temporary files a
-// killed run left beside it. Symbolic links are not followed specially here.
+// killed run left in its folder: every one that no running program holds
+// open. Symbolic links are not followed specially here. Each FileError
+// carries its path and the system's reason as an errno value
+// (ErrnoFromWindowsError), which karvelo-cli.exe shows after the message.
 #ifdef _WIN32
 
 #include <windows.h>
 
+#include <cerrno>
 #include <climits>
-#include <map>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "batch/FileService.h"
 #include "batch/Paths.h"
 #include "batch/TemporaryName.h"
+#include "batch/WindowsErrors.h"
 
 namespace batch {
 
@@ -39,6 +64,48 @@ std::wstring Wide(const std::string& text) {
   return wide;
 }
 
+// Paths from this length on take the \\?\ form, which has no such limit: a
+// folder's path must leave room for an 8.3 name below MAX_PATH.
+constexpr std::size_t kClassicPathLimit = MAX_PATH - 12;
+
+// The path to hand to the wide API: Wide(text), and for a long path its full
+// form behind \\?\ (\\?\UNC\ for a share), in which the system takes every
+// name as it stands, so '/' becomes '\\' and "." and ".." are resolved first.
+std::wstring SystemPath(const std::string& text) {
+  std::wstring wide = Wide(text);
+  if (wide.size() < kClassicPathLimit || wide.starts_with(L"\\\\?\\")) return wide;
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD got = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (got == 0 || got >= size) return wide;
+  full.resize(got);
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// The path as a message shows it.
+std::string Shown(const std::string& path) { return EscapeInvalidUtf8(path); }
+
+// The errno value for the latest failed call; EILSEQ for a path that is not
+// UTF-8 (the API saw an empty name), ENAMETOOLONG for a long path that
+// "is not found" because the system stops at its length limit.
+int LastErrno(const std::string& path) {
+  const DWORD code = GetLastError();
+  if (!path.empty() && Wide(path).empty()) return EILSEQ;
+  if ((code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND) &&
+      SystemPath(path).size() >= 32767)
+    return ENAMETOOLONG;
+  return ErrnoFromWindowsError(code);
+}
+
+FileError CannotOpen(const std::string& path, int error_number) {
+  return FileError(CannotOpenMessage(Shown(path)), path, error_number);
+}
+FileError CannotCreate(const std::string& path, int error_number) {
+  return FileError(CannotCreateMessage(Shown(path)), path, error_number);
+}
+
 // The UTF-8 form of a name the system gave; empty when it has none.
 std::string Narrow(const wchar_t* name) {
   const int size = WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr);
@@ -50,65 +117,120 @@ std::string Narrow(const wchar_t* name) {
 }
 
 // The attributes a rewritten file or a copy takes over from the original.
+// A new file has FILE_ATTRIBUTE_ARCHIVE already, which a changed file should
+// have anyway; the others are given to the CreateFileW that makes it.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kCreatedAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The byte that a Karvelo run locks in every file it holds from load to
+// replacement; far beyond any real file's end, so that no read of the
+// content ever meets the lock.
+constexpr DWORD kRunLockOffsetHigh = 0x7FFFFFFF;
+constexpr DWORD kRunLockOffsetLow = 0xFFFFFFF0;
 
 class Handle {
  public:
+  Handle() = default;
   explicit Handle(HANDLE handle) : handle_(handle) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
-  ~Handle() {
-    if (valid()) CloseHandle(handle_);
+  Handle(Handle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = other.handle_;
+      other.handle_ = INVALID_HANDLE_VALUE;
+    }
+    return *this;
   }
+  ~Handle() { Close(); }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return handle_; }
   bool Close() {
+    if (!valid()) return true;
     const HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
     return CloseHandle(handle) != 0;
   }
 
  private:
-  HANDLE handle_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// A new, exclusively created file beside `final_path`, deleted when it goes
-// out of scope unless moved into place.
+// What tells whether the file at a path is still the one that was loaded.
+struct FileState {
+  DWORD volume = 0;
+  std::uint64_t index = 0;
+  std::uint64_t size = 0;
+  FILETIME written{};
+  DWORD attributes = 0;
+
+  bool SameFileAndContent(const FileState& other) const {
+    return volume == other.volume && index == other.index && size == other.size &&
+           CompareFileTime(&written, &other.written) == 0;
+  }
+};
+
+std::optional<FileState> StateOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  FileState state;
+  state.volume = info.dwVolumeSerialNumber;
+  state.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  state.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  state.written = info.ftLastWriteTime;
+  state.attributes = info.dwFileAttributes;
+  return state;
+}
+
+// The state of whatever is at `path` now, read without any access right to
+// its content and sharing everything, so that nobody's handle is in the way.
+std::optional<FileState> StateAt(const std::wstring& path) {
+  Handle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.valid()) return std::nullopt;
+  return StateOf(handle.get());
+}
+
+// A new, exclusively created file beside `final_path` with `attributes`,
+// deleted when it goes out of scope unless moved into place. Opened with
+// the right to rename it by its handle.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::string& final_path) {
+  TemporaryFile(const std::string& final_path, DWORD attributes) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::wstring path = Wide(TemporaryNameCandidate(final_path));
-      HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+      std::wstring path = SystemPath(TemporaryNameCandidate(final_path));
+      HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                  attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
-        handle_ = handle;
+        handle_ = Handle(handle);
         path_ = std::move(path);
         return;
       }
-      if (GetLastError() != ERROR_FILE_EXISTS) return;
+      error_ = GetLastError();
+      if (error_ != ERROR_FILE_EXISTS) return;
     }
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_.Close();
     if (!path_.empty()) DeleteFileW(path_.c_str());
   }
   bool created() const { return !path_.empty(); }
-  HANDLE handle() const { return handle_; }
+  DWORD error() const { return error_; }
+  HANDLE handle() const { return handle_.get(); }
   const std::wstring& path() const { return path_; }
-  bool Close() {
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return CloseHandle(handle) != 0;
-  }
+  bool Close() { return handle_.Close(); }
   void Release() { path_.clear(); }
 
  private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  Handle handle_;
   std::wstring path_;
+  DWORD error_ = 0;
 };
 
 bool WriteAll(HANDLE handle, const char* data, std::size_t size) {
@@ -138,10 +260,37 @@ std::size_t ReadFully(HANDLE handle, char* buffer, std::size_t size, bool& faile
   return done;
 }
 
-// Removes the temporary files a killed run left beside a file: the names
-// TemporaryNameCandidate gives it. Each folder is listed once, the first time
-// a file in it is touched. A temporary that a running program is writing is
-// open without sharing, so DeleteFileW leaves it alone.
+// Renames the temporary behind `temporary` over `target` with POSIX
+// semantics, which replaces a file that others hold open with delete
+// sharing. False when the system cannot (`unsupported` then says so for good)
+// or refuses.
+bool RenameOverOpenFile(HANDLE temporary, const std::wstring& target, bool& unsupported) {
+  // FILE_RENAME_INFO with its Flags, laid out by hand: older headers lack
+  // FileRenameInfoEx and the union.
+  constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+  constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+  const std::size_t name_bytes = target.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  const DWORD flags = kReplaceIfExists | kPosixSemantics;
+  std::memcpy(buffer.data(), &flags, sizeof(flags));
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name_bytes);
+  std::memcpy(info->FileName, target.data(), name_bytes);
+  if (SetFileInformationByHandle(temporary, kFileRenameInfoEx, info,
+                                 static_cast<DWORD>(buffer.size())))
+    return true;
+  const DWORD error = GetLastError();
+  unsupported = error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+                error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED;
+  return false;
+}
+
+// Removes the temporary files a killed run left in a folder: every name
+// TemporaryNameCandidate can give, whatever file it was for (a backup's
+// included). Each folder is listed once, the first time a file in it is
+// touched. A temporary that a running program is writing is open without
+// sharing, so DeleteFileW leaves it alone.
 class StaleTemporaryRemover {
  public:
   explicit StaleTemporaryRemover(bool enabled) : enabled_(enabled) {}
@@ -149,33 +298,24 @@ class StaleTemporaryRemover {
   void Remove(const std::string& final_path) {
     if (!enabled_) return;
     const std::string folder = ExtractFileDir(final_path);
-    auto [found, first] = stale_.try_emplace(folder);
-    std::set<std::string>& names = found->second;
-    if (first) List(folder, names);
-    const std::string stem = ExtractFileName(TemporaryNameStem(final_path));
-    for (auto it = names.lower_bound(stem); it != names.end() && it->starts_with(stem);) {
-      if (it->size() == stem.size() + kTemporaryRandomLength)
-        DeleteFileW(Wide(folder + *it).c_str());
-      it = names.erase(it);
-    }
-  }
-
- private:
-  static void List(const std::string& folder, std::set<std::string>& names) {
+    if (!listed_.insert(folder).second) return;
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoBasic, &entry,
+    HANDLE search = FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic, &entry,
                                      FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::string> stale;
     do {
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
       std::string name = Narrow(entry.cFileName);
-      if (IsTemporaryFileName(name)) names.insert(std::move(name));
+      if (IsTemporaryFileName(name)) stale.push_back(std::move(name));
     } while (FindNextFileW(search, &entry));
     FindClose(search);
+    for (const std::string& name : stale) DeleteFileW(SystemPath(folder + name).c_str());
   }
 
+ private:
   const bool enabled_;
-  std::map<std::string, std::set<std::string>> stale_;  // by folder
+  std::set<std::string> listed_;  // folders
 };
 
 class WindowsFileService final : public FileService {
@@ -184,11 +324,11 @@ class WindowsFileService final : public FileService {
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
     stale_.Remove(target);
-    if (GetFileAttributesW(Wide(target).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-    Handle in(CreateFileW(Wide(source).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    if (GetFileAttributesW(SystemPath(target).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    Handle in(CreateFileW(SystemPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!in.valid() || GetFileType(in.get()) != FILE_TYPE_DISK) return false;
-    TemporaryFile copy(target);
+    TemporaryFile copy(target, 0);
     if (!copy.created()) return false;
     // Copied by hand rather than with CopyFileW, so that the bytes can be
     // flushed before the copy takes its name.
@@ -205,26 +345,47 @@ class WindowsFileService final : public FileService {
       SetFileTime(copy.handle(), nullptr, nullptr, &written);
     if (!FlushFileBuffers(copy.handle()) || !copy.Close()) return false;
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
-    if (!MoveFileExW(copy.path().c_str(), Wide(target).c_str(), MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExW(copy.path().c_str(), SystemPath(target).c_str(), MOVEFILE_WRITE_THROUGH))
       return false;
     copy.Release();
     // The source's attributes (read-only, hidden...) only once the copy is in
     // place, so that a failed move can still delete the temporary file.
-    const DWORD attributes = GetFileAttributesW(Wide(source).c_str());
+    const DWORD attributes = GetFileAttributesW(SystemPath(source).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
-      SetFileAttributesW(Wide(target).c_str(),
+      SetFileAttributesW(SystemPath(target).c_str(),
                          attributes & (kKeptAttributes | FILE_ATTRIBUTE_READONLY));
     return true;
   }
 
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    Release();
     stale_.Remove(path);
-    Handle in(CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!in.valid() || GetFileType(in.get()) != FILE_TYPE_DISK || !GetFileSizeEx(in.get(), &size))
-      throw FileError(CannotOpenMessage(path));
-    const auto bytes = static_cast<std::size_t>(size.QuadPart);
+    const std::wstring wide = SystemPath(path);
+    // Readers may share it; writers may not, until the replacement. Delete
+    // sharing lets a replacement with POSIX semantics go over it.
+    Handle in(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!in.valid()) {
+      int error_number = LastErrno(path);
+      if (error_number == EACCES) {
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+          error_number = EISDIR;
+      }
+      throw CannotOpen(path, error_number);
+    }
+    if (GetFileType(in.get()) != FILE_TYPE_DISK) throw CannotOpen(path, texts::kNotRegularFile);
+    const std::optional<FileState> state = StateOf(in.get());
+    if (!state) throw CannotOpen(path, LastErrno(path));
+    if (state->attributes & FILE_ATTRIBUTE_DIRECTORY) throw CannotOpen(path, EISDIR);
+    // Another Karvelo run that holds this file has the lock.
+    OVERLAPPED at{};
+    at.Offset = kRunLockOffsetLow;
+    at.OffsetHigh = kRunLockOffsetHigh;
+    if (!LockFileEx(in.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+      throw CannotOpen(path, EBUSY);
+
+    const auto bytes = static_cast<std::size_t>(state->size);
     std::string text;
     text.reserve(bytes + spare);
     text.resize(bytes);
@@ -232,38 +393,81 @@ class WindowsFileService final : public FileService {
     char probe;
     if (ReadFully(in.get(), text.data(), bytes, failed) != bytes || failed ||
         ReadFully(in.get(), &probe, 1, failed) != 0 || failed)
-      throw FileError(std::string(kReadErrorMessage));
+      throw FileError(std::string(kReadErrorMessage), path, failed ? LastErrno(path) : EIO);
+    loaded_path_ = path;
+    loaded_ = *state;
+    held_ = std::move(in);
     return text;
   }
 
   void ReplaceContents(const std::string& path, std::string_view contents) override {
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) ||
-        (attributes & FILE_ATTRIBUTE_DIRECTORY))
-      throw FileError(CannotCreateMessage(path));
-    TemporaryFile fresh(path);
-    if (!fresh.created()) throw FileError(CannotCreateMessage(path));
+    const std::wstring wide = SystemPath(path);
+    if (wide.empty()) throw CannotCreate(path, EILSEQ);
+    std::optional<FileState> loaded;
+    if (loaded_path_ && *loaded_path_ == path) loaded = loaded_;
+    Handle held = std::move(held_);
+    Release();
+    // The attributes as loaded; without a load, as they are now.
+    DWORD attributes = loaded ? loaded->attributes : GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) throw CannotCreate(path, LastErrno(path));
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw CannotCreate(path, EISDIR);
+    if (attributes & FILE_ATTRIBUTE_READONLY) throw CannotCreate(path, EACCES);
+    TemporaryFile fresh(path, attributes & kCreatedAttributes);
+    if (!fresh.created()) {
+      SetLastError(fresh.error());
+      throw CannotCreate(path, LastErrno(path));
+    }
     if (!WriteAll(fresh.handle(), contents.data(), contents.size()) ||
-        !FlushFileBuffers(fresh.handle()) || !fresh.Close())
-      throw FileError(std::string(kWriteErrorMessage));
-    // A hidden or system file stays one.
-    if (attributes & kKeptAttributes)
-      SetFileAttributesW(fresh.path().c_str(), attributes & kKeptAttributes);
-    if (!MoveFileExW(fresh.path().c_str(), Wide(path).c_str(),
+        !FlushFileBuffers(fresh.handle()))
+      throw FileError(std::string(kWriteErrorMessage), path, LastErrno(path));
+    // As late as possible: the file at the path is the one loaded, unchanged.
+    if (loaded) {
+      const std::optional<FileState> now = StateAt(wide);
+      if (!now || !now->SameFileAndContent(*loaded))
+        throw FileError(ChangedSinceLoadMessage(Shown(path)), path);
+    }
+    if (held.valid() && posix_rename_) {
+      bool unsupported = false;
+      if (RenameOverOpenFile(fresh.handle(), wide, unsupported)) {
+        fresh.Release();
+        return;
+      }
+      if (unsupported) posix_rename_ = false;
+    }
+    if (!fresh.Close()) throw FileError(std::string(kWriteErrorMessage), path, LastErrno(path));
+    // Here a system without POSIX renames cannot replace a file that is open,
+    // also by this service.
+    held.Close();
+    if (!MoveFileExW(fresh.path().c_str(), wide.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      throw FileError(CannotCreateMessage(path));
+      throw CannotCreate(path, LastErrno(path));
     fresh.Release();
   }
 
   // Each replacement is flushed and moved within ReplaceContents: nothing
-  // is ever pending.
-  void CommitPending() override {}
+  // is ever pending. A loaded file is let go (others may write it again)
+  // and is still checked if it is replaced after all.
+  void CommitPending() override { held_.Close(); }
 
   // Every move above is already written through.
-  void SyncFolders() override {}
+  void SyncFolders() override { held_.Close(); }
 
  private:
+  // Forgets the loaded file and lets it go.
+  void Release() {
+    held_.Close();
+    loaded_path_.reset();
+  }
+
   StaleTemporaryRemover stale_;
+  // The latest loaded file, until it is replaced or another one is loaded,
+  // and its handle while it is held.
+  std::optional<std::string> loaded_path_;
+  FileState loaded_;
+  Handle held_;
+  // Whether renames with POSIX semantics may work here; off after the first
+  // refusal as unsupported.
+  bool posix_rename_ = true;
 };
 
 }  // namespace

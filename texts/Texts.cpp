@@ -77,6 +77,20 @@ std::string SystemReason(int error_number) {
       return "Die Datei ist zu groß";
     case EINVAL:
       return "Das Argument ist ungültig";
+    case EILSEQ:
+      return "Ungültiges oder unvollständiges Multibyte- oder Wide-Zeichen";
+    case EBADF:
+      return "Ungültiger Dateideskriptor";
+    case EXDEV:
+      return "Ungültiger Link über Gerätegrenzen hinweg";
+    case EINTR:
+      return "Unterbrochener Systemaufruf";
+    case ENOSYS:
+      return "Die Funktion ist nicht implementiert";
+#ifdef EOPNOTSUPP
+    case EOPNOTSUPP:
+      return "Die Operation wird nicht unterstützt";
+#endif
 #ifdef ELOOP
     case ELOOP:
       return "Zu viele Ebenen aus symbolischen Links";
