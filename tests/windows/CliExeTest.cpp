@@ -3,6 +3,8 @@
 // code, the German output byte for byte where it matters, and the files.
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +43,12 @@ const std::string kForeignName = "\xCE\xA9mega \xD0\x96 \xE6\x97\xA5\xE6\x9C\xAC
 void Write(const std::string& path, const std::string& contents) {
   std::filesystem::create_directories(NativePath(path).parent_path());
   test_support::WriteFile(path, contents);
+}
+
+// `path` with '/' for every '\\', as `git ls-files` writes paths.
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
 }
 
 // Output without the console's line ends, to compare with the catalogue.
@@ -192,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 .exit_code = 1,
                 .expect = {{"a.html", kPage}},
-                .err_has = {texts::CannotOpenMessage("{d}\\a.html")}},
+                .err_has = {texts::WithReason(texts::CannotOpenMessage("{d}\\a.html"), EBUSY)}},
         CliCase{.name = "ReadOnlyFileFailsAndStaysAsItWas",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   Write(d / "a.html", kPage);
@@ -201,7 +209,51 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 .exit_code = 1,
                 .expect = {{"a.html", kPage}},
-                .err_has = {texts::CannotCreateMessage("{d}\\a.html")}},
+                .err_has = {texts::WithReason(texts::CannotCreateMessage("{d}\\a.html"), EACCES)}},
+        CliCase{
+            .name = "MissingFileSaysWhy",
+            .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+              return {"--remove-font", d / "fehlt.html"};
+            },
+            .exit_code = 1,
+            .err_has = {texts::WithReason(texts::CannotOpenMessage("{d}\\fehlt.html"), ENOENT)}},
+        // A list from `git ls-files -z`: '/' separates folders, and the backup
+        // lies beside the page.
+        CliCase{.name = "ForwardSlashPathsAreRewrittenWithTheBackupBeside",
+                .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+                  Write(d / "site\\a.html", kPage);
+                  Write(d / "site\\sub\\b.html", kPage);
+                  const std::string root = Slashed(d.path());
+                  Write(d / "list", root + "/site/a.html" + std::string(1, '\0') + root +
+                                        "/site/sub/b.html" + std::string(1, '\0'));
+                  return {"--backup", "--remove-font", "--files-from", d / "list", "-0"};
+                },
+                .expect = {{"site\\a.html", kPageNoFont},
+                           {"site\\backup_a.html", kPage},
+                           {"site\\sub\\b.html", kPageNoFont},
+                           {"site\\sub\\backup_b.html", kPage}},
+                .out_has = {"2 ge\xC3\xA4ndert"}},
+        // A name that no Windows file can have is an error naming it, with
+        // its bytes escaped, and the run goes on past it.
+        CliCase{
+            .name = "NameThatIsNotUtf8InANulList",
+            .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+              Write(d / "a.html", kPage);
+              Write(d / "c.html", kPage);
+              const std::string nul(1, '\0');
+              Write(d / "list", d / "a.html" + nul + d / "b\xFF.html" + nul + d / "c.html" + nul);
+              return {"--keep-going", "--remove-font", "--files-from", d / "list", "-0"};
+            },
+            .exit_code = 1,
+            .expect = {{"a.html", kPageNoFont}, {"c.html", kPageNoFont}},
+            .err_has = {texts::WithReason(texts::CannotOpenMessage("{d}\\b\\xFF.html"), EILSEQ)}},
+        CliCase{.name = "NameThatIsNotUtf8EndsARunWithoutKeepGoing",
+                .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+                  Write(d / "list", d / "b\xFF.html" + std::string(1, '\0'));
+                  return {"--remove-font", "--files-from", d / "list", "-0"};
+                },
+                .exit_code = 1,
+                .err_has = {texts::CannotOpenMessage("{d}\\b\\xFF.html")}},
         CliCase{.name = "KeepGoingPastAFolderNamedLikeAFile",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   Write(d / "x.html\\inner.htm", kPage);
@@ -248,6 +300,9 @@ TEST(CliExeKilled, EveryFileIsOldOrNew) {
   EXPECT_LE(left_by_kill.size(), 1u);
 
   Write(dir / ".p7.html.karvelo-tmp-Stale1", page);
+  // Left by a killed backup phase: the next run makes no backups, yet the
+  // temporary goes.
+  Write(dir / ".backup_p3.html.karvelo-tmp-Stale2", page);
   const std::string held_name = ".p8.html.karvelo-tmp-Held01";
   Write(dir / held_name, page);
   HANDLE held = CreateFileW(test_support::NativePath(dir / held_name).c_str(), GENERIC_READ, 0,
