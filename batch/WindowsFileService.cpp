@@ -1,10 +1,10 @@
 // The file services on Windows, with the same promises as the POSIX ones:
-// every new file is written whole beside its final name, flushed, and moved
-// into place in one step (MoveFileExW with write-through), so a file holds its
-// old or its new content. Paths are UTF-8 and converted for the wide API (in
-// the \\?\ form when they are longer than the classic limit); a path that is
-// not valid UTF-8 names no file, so every call on it fails, and its message
-// shows the bytes escaped.
+// every new file is written whole beside its final name, flushed, and renamed
+// into place in one step (by its handle; MoveFileExW where that cannot be
+// done), so a file holds its old or its new content. Paths are UTF-8 and
+// converted for the wide API (in the \\?\ form when they are longer than the
+// classic limit); a path that is not valid UTF-8 names no file, so every call
+// on it fails, and its message shows the bytes escaped.
 //
 // A loaded file stays open from ReadWholeFile until its replacement (or the
 // next load, CommitPending or SyncFolders), shared for reading and deleting
@@ -13,13 +13,15 @@
 // also holds an exclusive lock on one byte far past any file's end, which a
 // second Karvelo run takes as well: that run's load of the same file fails
 // (EBUSY) instead of both runs replacing it. At the replacement the file at
-// the path must still be the loaded one (volume, file index, size, last write
-// time) or nothing is replaced (ChangedSinceLoadMessage). The new file is
-// renamed over it while the handle is open where the system can (POSIX rename
-// semantics, Windows 10 1809 and later on NTFS); elsewhere (older systems,
-// Wine) a file open by anyone cannot be replaced, so the handle is closed
-// right before the MoveFileExW, the only moment another program can still
-// write.
+// the path must still be the loaded one (file index, size, last write time;
+// while it is held, size and last write time suffice, as nobody could write
+// it) or nothing is replaced (ChangedSinceLoadMessage). The new file is
+// renamed over it while the handle is open where the system can (POSIX
+// rename semantics, Windows 10 1809 and later on NTFS); elsewhere (older
+// systems, FAT, Wine) a file open by anyone cannot be replaced, so the handle
+// is closed, size and time looked at once more, and the new file renamed by
+// its handle at once: only between these calls could another program still
+// save and lose that save.
 //
 // Loading a file or copying onto a name first removes the temporary files a
 // killed run left in its folder: every one that no running program holds
@@ -159,29 +161,56 @@ class Handle {
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// What tells whether the file at a path is still the one that was loaded.
+// What tells whether the file at a path is still the one that was loaded:
+// its file index on the volume (the path stays on one volume), size and
+// last write time.
 struct FileState {
-  DWORD volume = 0;
   std::uint64_t index = 0;
   std::uint64_t size = 0;
-  FILETIME written{};
+  std::int64_t written = 0;
   DWORD attributes = 0;
 
   bool SameFileAndContent(const FileState& other) const {
-    return volume == other.volume && index == other.index && size == other.size &&
-           CompareFileTime(&written, &other.written) == 0;
+    return index == other.index && size == other.size && written == other.written;
   }
 };
 
+// The file index, from NtQueryInformationFile(FileInternalInformation):
+// GetFileInformationByHandle gives it too, but asks for the volume's serial
+// number as well, which costs Wine a fifth of a millisecond or more.
+std::optional<std::uint64_t> FileIndexOf(HANDLE handle) {
+  struct IoStatus {
+    void* status;
+    ULONG_PTR information;
+  };
+  using Query = LONG(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
+  static const Query query = [] {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll ? reinterpret_cast<Query>(
+                       reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryInformationFile")))
+                 : nullptr;
+  }();
+  constexpr int kFileInternalInformation = 6;
+  IoStatus io{};
+  LARGE_INTEGER index{};
+  if (!query || query(handle, &io, &index, sizeof index, kFileInternalInformation) < 0)
+    return std::nullopt;
+  return static_cast<std::uint64_t>(index.QuadPart);
+}
+
 std::optional<FileState> StateOf(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  FILE_STANDARD_INFO standard{};
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) ||
+      !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+    return std::nullopt;
+  const std::optional<std::uint64_t> index = FileIndexOf(handle);
+  if (!index) return std::nullopt;
   FileState state;
-  state.volume = info.dwVolumeSerialNumber;
-  state.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  state.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  state.written = info.ftLastWriteTime;
-  state.attributes = info.dwFileAttributes;
+  state.index = *index;
+  state.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+  state.written = basic.LastWriteTime.QuadPart;
+  state.attributes = basic.FileAttributes;
   return state;
 }
 
@@ -193,6 +222,29 @@ std::optional<FileState> StateAt(const std::wstring& path) {
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.valid()) return std::nullopt;
   return StateOf(handle.get());
+}
+
+// Whether the file at `path` is the file `loaded` describes, with the same
+// content: same index, size and last write time.
+bool SameFileAt(const std::wstring& path, const FileState& loaded) {
+  const std::optional<FileState> now = StateAt(path);
+  return now && now->SameFileAndContent(loaded);
+}
+
+// The check while the loaded file is still held: nobody can have written it,
+// only renamed it away and put another file in its place, which then has
+// another size or last write time (to the 100 ns). Reading them by the path
+// costs a fraction of opening it.
+bool SameSizeAndTimeAt(const std::wstring& path, const FileState& loaded) {
+  WIN32_FILE_ATTRIBUTE_DATA now{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &now)) return false;
+  const std::uint64_t size =
+      (static_cast<std::uint64_t>(now.nFileSizeHigh) << 32) | now.nFileSizeLow;
+  const std::int64_t written = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(now.ftLastWriteTime.dwHighDateTime) << 32) |
+      now.ftLastWriteTime.dwLowDateTime);
+  return size == loaded.size && written == loaded.written &&
+         (now.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // A new, exclusively created file beside `final_path` with `attributes`,
@@ -260,11 +312,20 @@ std::size_t ReadFully(HANDLE handle, char* buffer, std::size_t size, bool& faile
   return done;
 }
 
-// Renames the temporary behind `temporary` over `target` with POSIX
-// semantics, which replaces a file that others hold open with delete
-// sharing. False when the system cannot (`unsupported` then says so for good)
-// or refuses.
-bool RenameOverOpenFile(HANDLE temporary, const std::wstring& target, bool& unsupported) {
+// How RenameByHandle replaces the file at the target.
+enum class Rename {
+  // POSIX semantics: also a file that others hold open with delete sharing
+  // (Windows 10 1809 and later, on NTFS).
+  kOverOpenFile,
+  // Classic: fails while anyone holds the target open.
+  kOverClosedFile,
+};
+
+// Renames the open file behind `handle` to `target`, replacing what is
+// there, in one call. Unlike MoveFileExW it needs no lookup of the source's
+// name. False when the system refuses; `unsupported` then tells whether it
+// cannot rename so at all.
+bool RenameByHandle(HANDLE handle, const std::wstring& target, Rename how, bool& unsupported) {
   // FILE_RENAME_INFO with its Flags, laid out by hand: older headers lack
   // FileRenameInfoEx and the union.
   constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
@@ -272,13 +333,15 @@ bool RenameOverOpenFile(HANDLE temporary, const std::wstring& target, bool& unsu
   const std::size_t name_bytes = target.size() * sizeof(wchar_t);
   std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  const DWORD flags = kReplaceIfExists | kPosixSemantics;
-  std::memcpy(buffer.data(), &flags, sizeof(flags));
+  const DWORD flags =
+      how == Rename::kOverOpenFile ? kReplaceIfExists | kPosixSemantics : kReplaceIfExists;
+  std::memcpy(buffer.data(), &flags, sizeof(flags));  // also ReplaceIfExists = TRUE
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(name_bytes);
   std::memcpy(info->FileName, target.data(), name_bytes);
-  if (SetFileInformationByHandle(temporary, kFileRenameInfoEx, info,
-                                 static_cast<DWORD>(buffer.size())))
+  if (SetFileInformationByHandle(handle,
+                                 how == Rename::kOverOpenFile ? kFileRenameInfoEx : FileRenameInfo,
+                                 info, static_cast<DWORD>(buffer.size())))
     return true;
   const DWORD error = GetLastError();
   unsupported = error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
@@ -403,9 +466,14 @@ class WindowsFileService final : public FileService {
   void ReplaceContents(const std::string& path, std::string_view contents) override {
     const std::wstring wide = SystemPath(path);
     if (wide.empty()) throw CannotCreate(path, EILSEQ);
+    // The loaded file's state and, while it is held, its handle: this
+    // call's to close.
     std::optional<FileState> loaded;
-    if (loaded_path_ && *loaded_path_ == path) loaded = loaded_;
-    Handle held = std::move(held_);
+    Handle held;
+    if (loaded_path_ && *loaded_path_ == path) {
+      loaded = loaded_;
+      held = std::move(held_);
+    }
     Release();
     // The attributes as loaded; without a load, as they are now.
     DWORD attributes = loaded ? loaded->attributes : GetFileAttributesW(wide.c_str());
@@ -421,23 +489,33 @@ class WindowsFileService final : public FileService {
         !FlushFileBuffers(fresh.handle()))
       throw FileError(std::string(kWriteErrorMessage), path, LastErrno(path));
     // As late as possible: the file at the path is the one loaded, unchanged.
-    if (loaded) {
-      const std::optional<FileState> now = StateAt(wide);
-      if (!now || !now->SameFileAndContent(*loaded))
-        throw FileError(ChangedSinceLoadMessage(Shown(path)), path);
-    }
+    if (loaded && !(held.valid() ? SameSizeAndTimeAt(wide, *loaded) : SameFileAt(wide, *loaded)))
+      throw FileError(ChangedSinceLoadMessage(Shown(path)), path);
+    bool unsupported = false;
     if (held.valid() && posix_rename_) {
-      bool unsupported = false;
-      if (RenameOverOpenFile(fresh.handle(), wide, unsupported)) {
+      if (RenameByHandle(fresh.handle(), wide, Rename::kOverOpenFile, unsupported)) {
         fresh.Release();
         return;
       }
       if (unsupported) posix_rename_ = false;
     }
+    // Here a system without POSIX renames cannot replace a file that is
+    // open, also by this service: it lets the file go, looks once more
+    // (without a call that waits for the system's server under Wine) and
+    // renames at once, so that another program's save can only fall between
+    // these two calls.
+    if (held.valid()) {
+      held.Close();
+      if (!SameSizeAndTimeAt(wide, *loaded))
+        throw FileError(ChangedSinceLoadMessage(Shown(path)), path);
+    }
+    unsupported = false;
+    if (RenameByHandle(fresh.handle(), wide, Rename::kOverClosedFile, unsupported)) {
+      fresh.Release();
+      return;
+    }
+    if (!unsupported) throw CannotCreate(path, LastErrno(path));
     if (!fresh.Close()) throw FileError(std::string(kWriteErrorMessage), path, LastErrno(path));
-    // Here a system without POSIX renames cannot replace a file that is open,
-    // also by this service.
-    held.Close();
     if (!MoveFileExW(fresh.path().c_str(), wide.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       throw CannotCreate(path, LastErrno(path));

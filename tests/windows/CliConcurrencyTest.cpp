@@ -107,7 +107,10 @@ TEST(CliExeBesideAWriter, NoSaveIsLost) {
   const std::string final_text = ReadFile(page);
   int lost = 0;
   for (const int i : saved) {
-    if (final_text.find("Sicherung " + std::to_string(i) + ".") == std::string::npos) ++lost;
+    if (final_text.find("Sicherung " + std::to_string(i) + ".") == std::string::npos) {
+      ++lost;
+      std::printf("lost save %d (%s)\n", i, i % 4 == 3 ? "by rename" : "in place");
+    }
   }
   std::printf("%d saves kept, %d refused, %d lost; %d runs, %d of them replaced the page\n",
               static_cast<int>(saved.size()), static_cast<int>(refused.size()), lost, runs,
