@@ -45,46 +45,11 @@
 #include "batch/Paths.h"
 #include "batch/TemporaryName.h"
 #include "batch/WindowsErrors.h"
+#include "batch/WindowsPaths.h"
 
 namespace batch {
 
 namespace {
-
-// The UTF-16 form of a UTF-8 path; empty (which the API refuses as a path)
-// when `text` is not valid UTF-8, rather than a name with replacement
-// characters that could be another file's.
-std::wstring Wide(const std::string& text) {
-  if (text.empty() || text.size() > INT_MAX) return std::wstring();
-  const int length = static_cast<int>(text.size());
-  const int size =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-  if (size <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), size) !=
-      size)
-    return std::wstring();
-  return wide;
-}
-
-// Paths from this length on take the \\?\ form, which has no such limit: a
-// folder's path must leave room for an 8.3 name below MAX_PATH.
-constexpr std::size_t kClassicPathLimit = MAX_PATH - 12;
-
-// The path to hand to the wide API: Wide(text), and for a long path its full
-// form behind \\?\ (\\?\UNC\ for a share), in which the system takes every
-// name as it stands, so '/' becomes '\\' and "." and ".." are resolved first.
-std::wstring SystemPath(const std::string& text) {
-  std::wstring wide = Wide(text);
-  if (wide.size() < kClassicPathLimit || wide.starts_with(L"\\\\?\\")) return wide;
-  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return wide;
-  std::wstring full(size, L'\0');
-  const DWORD got = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (got == 0 || got >= size) return wide;
-  full.resize(got);
-  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
-}
 
 // The path as a message shows it.
 std::string Shown(const std::string& path) { return EscapeInvalidUtf8(path); }
@@ -106,16 +71,6 @@ FileError CannotOpen(const std::string& path, int error_number) {
 }
 FileError CannotCreate(const std::string& path, int error_number) {
   return FileError(CannotCreateMessage(Shown(path)), path, error_number);
-}
-
-// The UTF-8 form of a name the system gave; empty when it has none.
-std::string Narrow(const wchar_t* name) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return std::string();
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow.data(), size, nullptr, nullptr);
-  narrow.resize(static_cast<std::size_t>(size) - 1);
-  return narrow;
 }
 
 // The attributes a rewritten file or a copy takes over from the original.

@@ -545,6 +545,28 @@ TEST_F(WindowsFiles, LongNonAsciiNameIsReplacedThroughACutTemporaryName) {
   EXPECT_EQ(test_support::NamesIn(dir.path()), std::vector<std::string>{name});
 }
 
+// Below the classic path limit the walk reads folders in the long form: the
+// files come with the path as spelled, and a folder that cannot be read is
+// named with its reason.
+TEST_F(WindowsFiles, CollectingGoesPastThe260CharacterLimit) {
+  std::string folder = dir / "s";
+  MakeFolder(folder);
+  while (folder.size() < 300) {
+    folder += "\\" + std::string(40, 'x');
+    MakeFolder(folder);
+  }
+  MakeFolder(folder + "\\" + kTokyo);
+  WriteFile(folder + "\\a.html", "x");
+  WriteFile(folder + "\\notes.txt", "x");
+  WriteFile(folder + "\\" + kTokyo + "\\" + kEuro + ".htm", "x");
+  const batch::CollectedFiles got = batch::CollectFiles(dir / "s", batch::DefaultFilePatterns());
+  EXPECT_EQ(got.files, (std::vector<std::string>{folder + "\\a.html",
+                                                 folder + "\\" + kTokyo + "\\" + kEuro + ".htm"}));
+  EXPECT_TRUE(got.unreadable.empty());
+  EXPECT_TRUE(batch::IsFolder(folder));
+  EXPECT_FALSE(batch::IsFolder(folder + "\\a.html"));
+}
+
 // Folders named in the list are read through the wide API too.
 TEST_F(WindowsFiles, CollectingAFolderGivesUtf8PathsWithBackslashes) {
   MakeFolder(dir / kTokyo);

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "<TITLE>T</TITLE></HEAD>\r\n" +
                                 kPage}},
                 .out_has = {"1 ge\xC3\xA4ndert"}},
-        // Named as a file: the folder walk does not reach so deep yet.
+        // A file named on its own, deeper than the classic limit.
         CliCase{.name = "PathLongerThan260Characters",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   std::string path = d.path();
@@ -192,6 +192,19 @@ INSTANTIATE_TEST_SUITE_P(
                   return {"--remove-font", path + "\\a.html"};
                 },
                 .out_has = {"1 ge\xC3\xA4ndert"}},
+        // The folder walk goes below the classic limit too, also past a
+        // folder whose path alone is longer.
+        CliCase{.name = "FolderWalkReachesPast260Characters",
+                .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+                  std::string path = d / "s";
+                  while (path.size() < 300) path += "\\" + std::string(40, 'x');
+                  Write(path + "\\a.html", kPage);
+                  Write(path + "\\" + std::string(40, 'y') + "\\b.htm", kPage);
+                  Write(d / "s\\c.html", kPage);
+                  return {"--remove-font", d / "s"};
+                },
+                .expect = {{"s\\c.html", kPageNoFont}},
+                .out_has = {"3 ge\xC3\xA4ndert"}},
         CliCase{.name = "HeldOpenFileFailsAndStaysAsItWas",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   Write(d / "a.html", kPage);
