@@ -54,14 +54,27 @@ namespace {
 // The path as a message shows it.
 std::string Shown(const std::string& path) { return EscapeInvalidUtf8(path); }
 
+// Whether `path` is longer than the system takes: 32,767 characters in
+// all, or a name within it of more than 255.
+bool TooLong(const std::wstring& path) {
+  if (path.size() >= 32767) return true;
+  std::size_t name = 0;
+  for (const wchar_t c : path) {
+    name = (c == L'\\' || c == L'/') ? 0 : name + 1;
+    if (name > 255) return true;
+  }
+  return false;
+}
+
 // The errno value for the latest failed call; EILSEQ for a path that is not
-// UTF-8 (the API saw an empty name), ENAMETOOLONG for a long path that
-// "is not found" because the system stops at its length limit.
+// UTF-8 (the API saw an empty name), ENAMETOOLONG for a path that the system
+// "does not find" or calls invalid because of its length.
 int LastErrno(const std::string& path) {
   const DWORD code = GetLastError();
   if (!path.empty() && Wide(path).empty()) return EILSEQ;
-  if ((code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND) &&
-      SystemPath(path).size() >= 32767)
+  if ((code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND ||
+       code == ERROR_INVALID_NAME) &&
+      TooLong(SystemPath(path)))
     return ENAMETOOLONG;
   return ErrnoFromWindowsError(code);
 }

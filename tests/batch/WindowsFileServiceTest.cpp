@@ -210,35 +210,38 @@ TEST_P(WindowsUnopenable, ThrowsCannotOpenAndLeavesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowsUnopenable,
-    testing::Values(UnopenableCase{"Missing",
-                                   [](const TempFolder& d, Holds&) { return d / "fehlt.html"; },
-                                   ENOENT},
-                    UnopenableCase{"MissingFolder",
-                                   [](const TempFolder& d, Holds&) { return d / "fehlt\\a.html"; },
-                                   ENOENT},
-                    UnopenableCase{"Folder",
-                                   [](const TempFolder& d, Holds&) {
-                                     MakeFolder(d / "f.html");
-                                     return d / "f.html";
-                                   },
-                                   EISDIR},
-                    UnopenableCase{"HeldOpenWithoutSharing",
-                                   [](const TempFolder& d, Holds& h) {
-                                     WriteFile(d / "a.html", "<HEAD>");
-                                     h.Add(d / "a.html", 0);
-                                     return d / "a.html";
-                                   },
-                                   EBUSY},
-                    // Loading refuses to share writing, so an open
-                    // handle that writes makes it fail, also one that
-                    // would share everything.
-                    UnopenableCase{"HeldOpenForWritingSharingEverything",
-                                   [](const TempFolder& d, Holds& h) {
-                                     WriteFile(d / "a.html", "<HEAD>");
-                                     h.Add(d / "a.html", kShareAll);
-                                     return d / "a.html";
-                                   },
-                                   EBUSY}),
+    testing::Values(
+        UnopenableCase{"Missing", [](const TempFolder& d, Holds&) { return d / "fehlt.html"; },
+                       ENOENT},
+        UnopenableCase{"MissingFolder",
+                       [](const TempFolder& d, Holds&) { return d / "fehlt\\a.html"; }, ENOENT},
+        UnopenableCase{
+            "NameLongerThan255Characters",
+            [](const TempFolder& d, Holds&) { return d / (std::string(300, 'n') + ".html"); },
+            ENAMETOOLONG},
+        UnopenableCase{"Folder",
+                       [](const TempFolder& d, Holds&) {
+                         MakeFolder(d / "f.html");
+                         return d / "f.html";
+                       },
+                       EISDIR},
+        UnopenableCase{"HeldOpenWithoutSharing",
+                       [](const TempFolder& d, Holds& h) {
+                         WriteFile(d / "a.html", "<HEAD>");
+                         h.Add(d / "a.html", 0);
+                         return d / "a.html";
+                       },
+                       EBUSY},
+        // Loading refuses to share writing, so an open
+        // handle that writes makes it fail, also one that
+        // would share everything.
+        UnopenableCase{"HeldOpenForWritingSharingEverything",
+                       [](const TempFolder& d, Holds& h) {
+                         WriteFile(d / "a.html", "<HEAD>");
+                         h.Add(d / "a.html", kShareAll);
+                         return d / "a.html";
+                       },
+                       EBUSY}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Replacing ----
