@@ -413,7 +413,10 @@ class WindowsFileService final : public FileService {
     OVERLAPPED at{};
     at.Offset = kRunLockOffsetLow;
     at.OffsetHigh = kRunLockOffsetHigh;
-    if (!LockFileEx(in.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+    // A filesystem without byte-range locks (some network ones) only loses
+    // this protection against a second run.
+    if (!LockFileEx(in.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) &&
+        GetLastError() == ERROR_LOCK_VIOLATION)
       throw CannotOpen(path, EBUSY);
 
     const auto bytes = static_cast<std::size_t>(state->size);
@@ -495,7 +498,9 @@ class WindowsFileService final : public FileService {
   // and is still checked if it is replaced after all.
   void CommitPending() override { held_.Close(); }
 
-  // Every move above is already written through.
+  // A rename within a volume is one step of the filesystem's own journal
+  // (NTFS), and a move between volumes is written through: there is no
+  // folder to sync.
   void SyncFolders() override { held_.Close(); }
 
  private:
