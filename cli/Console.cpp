@@ -1,5 +1,8 @@
 #include "cli/Console.h"
 
+#include <string>
+
+#include "batch/Paths.h"
 #include "cli/CliSystem.h"
 
 namespace cli {
@@ -52,8 +55,21 @@ void Console::ClearProgress() {
   progress_shown_ = false;
 }
 
-void Console::Out(std::string_view line) {
+namespace {
+// On Windows the output is UTF-8 for the console and pipes alike: a name
+// that is not (no Windows file can have it) shows its bytes escaped, as
+// the file services' messages do. Elsewhere a name's bytes go out as they
+// are.
+#ifdef _WIN32
+std::string Printable(std::string_view line) { return batch::EscapeInvalidUtf8(line); }
+#else
+std::string_view Printable(std::string_view line) { return line; }
+#endif
+}  // namespace
+
+void Console::Out(std::string_view raw) {
   ClearProgress();
+  const auto line = Printable(raw);
   std::fwrite(line.data(), 1, line.size(), out_);
   std::fputc('\n', out_);
   // Not flushed here: a terminal's stream is line-buffered anyway, and a
@@ -61,8 +77,9 @@ void Console::Out(std::string_view line) {
   // stream and a child's output flush it first.
 }
 
-void Console::Error(std::string_view line) {
+void Console::Error(std::string_view raw) {
   ClearProgress();
+  const auto line = Printable(raw);
   std::fflush(out_);
   std::fwrite(line.data(), 1, line.size(), err_);
   std::fputc('\n', err_);

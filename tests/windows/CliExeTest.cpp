@@ -260,6 +260,17 @@ INSTANTIATE_TEST_SUITE_P(
             .exit_code = 1,
             .expect = {{"a.html", kPageNoFont}, {"c.html", kPageNoFont}},
             .err_has = {texts::WithReason(texts::CannotOpenMessage("{d}\\b\\xFF.html"), EILSEQ)}},
+        CliCase{.name = "NameThatIsNotUtf8InARestoreList",
+                .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+                  Write(d / "a.html", kPageNoFont);
+                  Write(d / "backup_a.html", kPage);
+                  const std::string nul(1, '\0');
+                  Write(d / "list", d / "b\xFF.html" + nul + d / "a.html" + nul);
+                  return {"--restore", "--keep-going", "--files-from", d / "list", "-0"};
+                },
+                .exit_code = 1,
+                .expect = {{"a.html", kPage}, {"backup_a.html", kPage}},
+                .err_has = {"{d}\\b\\xFF.html"}},
         CliCase{.name = "NameThatIsNotUtf8EndsARunWithoutKeepGoing",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   Write(d / "list", d / "b\xFF.html" + std::string(1, '\0'));
