@@ -79,6 +79,18 @@ int LastErrno(const std::string& path) {
   return ErrnoFromWindowsError(code);
 }
 
+// The reason a rename onto `path` failed: the system says "access denied"
+// also when another program merely holds the file open, which is the case
+// unless the file is read-only.
+int RenameErrno(const std::string& path) {
+  const DWORD code = GetLastError();
+  if (code != ERROR_ACCESS_DENIED) return LastErrno(path);
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0
+             ? EBUSY
+             : EACCES;
+}
+
 FileError CannotOpen(const std::string& path, int error_number) {
   return FileError(CannotOpenMessage(Shown(path)), path, error_number);
 }
@@ -485,11 +497,11 @@ class WindowsFileService final : public FileService {
       fresh.Release();
       return;
     }
-    if (!unsupported) throw CannotCreate(path, LastErrno(path));
+    if (!unsupported) throw CannotCreate(path, RenameErrno(path));
     if (!fresh.Close()) throw FileError(std::string(kWriteErrorMessage), path, LastErrno(path));
     if (!MoveFileExW(fresh.path().c_str(), wide.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      throw CannotCreate(path, LastErrno(path));
+      throw CannotCreate(path, RenameErrno(path));
     fresh.Release();
   }
 

@@ -265,6 +265,7 @@ TEST_F(WindowsFiles, ReplaceWritesTheNewContentAndKeepsHiddenAttribute) {
 struct ReplaceFailure {
   const char* name;
   std::function<std::string(const TempFolder&, Holds&)> arrange;  // returns the path
+  int error_number;  // the reason karvelo-cli.exe gives
 };
 void PrintTo(const ReplaceFailure& c, std::ostream* os) { *os << c.name; }
 
@@ -282,7 +283,7 @@ TEST_P(WindowsReplaceFailure, ThrowsCannotCreateAndKeepsTheOldContent) {
   } catch (const batch::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::CannotCreateMessage(path));
     EXPECT_EQ(e.path(), path);
-    EXPECT_NE(e.error_number(), 0) << "a reason for karvelo-cli.exe";
+    EXPECT_EQ(e.error_number(), GetParam().error_number) << texts::SystemReason(e.error_number());
   }
   holds.CloseAll();
   EXPECT_EQ(ReadFile(path), before);
@@ -296,23 +297,28 @@ INSTANTIATE_TEST_SUITE_P(
                                      WriteFile(d / "a.html", "old");
                                      AddAttributes(d / "a.html", FILE_ATTRIBUTE_READONLY);
                                      return d / "a.html";
-                                   }},
+                                   },
+                                   EACCES},
                     ReplaceFailure{"FolderAtThePath",
                                    [](const TempFolder& d, Holds&) {
                                      MakeFolder(d / "f.html");
                                      return d / "f.html";
-                                   }},
+                                   },
+                                   EISDIR},
                     ReplaceFailure{"MissingFileIsNotCreated",
-                                   [](const TempFolder& d, Holds&) { return d / "fehlt.html"; }},
+                                   [](const TempFolder& d, Holds&) { return d / "fehlt.html"; },
+                                   ENOENT},
                     ReplaceFailure{"MissingFolder",
-                                   [](const TempFolder& d, Holds&) { return d / "sub\\a.html"; }},
+                                   [](const TempFolder& d, Holds&) { return d / "sub\\a.html"; },
+                                   ENOENT},
                     // Another program reads it and forbids deleting or renaming.
                     ReplaceFailure{"HeldOpenWithoutDeleteSharing",
                                    [](const TempFolder& d, Holds& h) {
                                      WriteFile(d / "a.html", "old");
                                      h.Add(d / "a.html", FILE_SHARE_READ | FILE_SHARE_WRITE);
                                      return d / "a.html";
-                                   }}),
+                                   },
+                                   EBUSY}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Between load and replacement ----
