@@ -9,9 +9,9 @@
 // A loaded file stays open from ReadWholeFile until its replacement (or the
 // next load, CommitPending or SyncFolders), shared for reading and deleting
 // only: while Karvelo holds it, another program's save fails with the
-// system's sharing violation rather than being overwritten. The open handle
-// also holds an exclusive lock on one byte far past any file's end, which a
-// second Karvelo run takes as well: that run's load of the same file fails
+// system's sharing violation rather than being overwritten. A run also
+// claims the file (a global mutex named after its file index) until its new
+// content is in place: a second Karvelo run's load of the same file fails
 // (EBUSY) instead of both runs replacing it. At the replacement the file at
 // the path must still be the loaded one (file index, size, last write time;
 // while it is held, size and last write time suffice, as nobody could write
@@ -35,10 +35,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/FileService.h"
@@ -106,12 +110,6 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 constexpr DWORD kCreatedAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// The byte that a Karvelo run locks in every file it holds from load to
-// replacement; far beyond any real file's end, so that no read of the
-// content ever meets the lock.
-constexpr DWORD kRunLockOffsetHigh = 0x7FFFFFFF;
-constexpr DWORD kRunLockOffsetLow = 0xFFFFFFF0;
-
 class Handle {
  public:
   Handle() = default;
@@ -139,6 +137,79 @@ class Handle {
 
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// A Karvelo run's claim on one file from its load until after its
+// replacement: a mutex named after the file's index, in the global
+// namespace, so that every run in every session on the machine sees it.
+// Unlike a lock on the file itself it outlives the moment the file must be
+// let go to be replaced. Taken and given back by the thread that loads and
+// replaces; a killed run's claim is free again (the mutex is abandoned).
+class RunClaim {
+ public:
+  RunClaim() = default;
+  RunClaim(RunClaim&& other) noexcept
+      : mutex_(std::move(other.mutex_)), index_(std::exchange(other.index_, std::nullopt)) {}
+  RunClaim& operator=(RunClaim&& other) noexcept {
+    if (this != &other) {
+      Give();
+      mutex_ = std::move(other.mutex_);
+      index_ = std::exchange(other.index_, std::nullopt);
+    }
+    return *this;
+  }
+  ~RunClaim() { Give(); }
+
+  // False when another run holds the file, or another service of this
+  // program (a mutex lets its owning thread take it again). A system that
+  // gives no mutex (no such names) leaves the file unclaimed rather than
+  // refused.
+  bool Take(std::uint64_t index) {
+    Give();
+    {
+      const std::lock_guard<std::mutex> hold(InProcess().guard);
+      if (!InProcess().indexes.insert(index).second) return false;
+    }
+    index_ = index;
+    wchar_t name[64];
+    std::swprintf(name, 64, L"Global\\Karvelo-file-%016llx",
+                  static_cast<unsigned long long>(index));
+    Handle mutex(CreateMutexW(nullptr, FALSE, name));
+    if (!mutex.valid()) mutex = Handle(CreateMutexW(nullptr, FALSE, name + 7));  // this session
+    if (!mutex.valid()) return true;
+    const DWORD got = WaitForSingleObject(mutex.get(), 0);
+    if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED) {
+      Give();
+      return false;
+    }
+    mutex_ = std::move(mutex);
+    return true;
+  }
+
+  void Give() {
+    if (mutex_.valid()) {
+      ReleaseMutex(mutex_.get());
+      mutex_.Close();
+    }
+    if (index_) {
+      const std::lock_guard<std::mutex> hold(InProcess().guard);
+      InProcess().indexes.erase(*index_);
+      index_.reset();
+    }
+  }
+
+ private:
+  struct Claims {
+    std::mutex guard;
+    std::set<std::uint64_t> indexes;
+  };
+  static Claims& InProcess() {
+    static Claims claims;
+    return claims;
+  }
+
+  Handle mutex_;
+  std::optional<std::uint64_t> index_;
 };
 
 // What tells whether the file at a path is still the one that was loaded:
@@ -421,15 +492,9 @@ class WindowsFileService final : public FileService {
     const std::optional<FileState> state = StateOf(in.get());
     if (!state) throw CannotOpen(path, LastErrno(path));
     if (state->attributes & FILE_ATTRIBUTE_DIRECTORY) throw CannotOpen(path, EISDIR);
-    // Another Karvelo run that holds this file has the lock.
-    OVERLAPPED at{};
-    at.Offset = kRunLockOffsetLow;
-    at.OffsetHigh = kRunLockOffsetHigh;
-    // A filesystem without byte-range locks (some network ones) only loses
-    // this protection against a second run.
-    if (!LockFileEx(in.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) &&
-        GetLastError() == ERROR_LOCK_VIOLATION)
-      throw CannotOpen(path, EBUSY);
+    // Another Karvelo run that holds this file has claimed it.
+    RunClaim claim;
+    if (!claim.Take(state->index)) throw CannotOpen(path, EBUSY);
 
     const auto bytes = static_cast<std::size_t>(state->size);
     std::string text;
@@ -443,6 +508,7 @@ class WindowsFileService final : public FileService {
     loaded_path_ = path;
     loaded_ = *state;
     held_ = std::move(in);
+    claim_ = std::move(claim);
     return text;
   }
 
@@ -453,9 +519,11 @@ class WindowsFileService final : public FileService {
     // call's to close.
     std::optional<FileState> loaded;
     Handle held;
+    RunClaim claim;  // given back once the new file is in place, or not
     if (loaded_path_ && *loaded_path_ == path) {
       loaded = loaded_;
       held = std::move(held_);
+      claim = std::move(claim_);
     }
     Release();
     // The attributes as loaded; without a load, as they are now.
@@ -508,17 +576,22 @@ class WindowsFileService final : public FileService {
   // Each replacement is flushed and moved within ReplaceContents: nothing
   // is ever pending. A loaded file is let go (others may write it again)
   // and is still checked if it is replaced after all.
-  void CommitPending() override { held_.Close(); }
+  void CommitPending() override { LetGo(); }
 
   // A rename within a volume is one step of the filesystem's own journal
   // (NTFS), and a move between volumes is written through: there is no
   // folder to sync.
-  void SyncFolders() override { held_.Close(); }
+  void SyncFolders() override { LetGo(); }
 
  private:
-  // Forgets the loaded file and lets it go.
-  void Release() {
+  // Lets the loaded file go: others may write it and other runs load it.
+  void LetGo() {
     held_.Close();
+    claim_.Give();
+  }
+  // Also forgets it.
+  void Release() {
+    LetGo();
     loaded_path_.reset();
   }
 
@@ -528,6 +601,7 @@ class WindowsFileService final : public FileService {
   std::optional<std::string> loaded_path_;
   FileState loaded_;
   Handle held_;
+  RunClaim claim_;
   // Whether renames with POSIX semantics may work here; off after the first
   // refusal as unsupported.
   bool posix_rename_ = true;
