@@ -10,7 +10,7 @@
 // next load, CommitPending or SyncFolders), shared for reading and deleting
 // only: while Karvelo holds it, another program's save fails with the
 // system's sharing violation rather than being overwritten. A run also
-// claims the file (a global mutex named after its file index) until its new
+// claims the file (a global name made from its file index) until its new
 // content is in place: a second Karvelo run's load of the same file fails
 // (EBUSY) instead of both runs replacing it. At the replacement the file at
 // the path must still be the loaded one (file index, size, last write time;
@@ -38,7 +38,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -140,76 +139,38 @@ class Handle {
 };
 
 // A Karvelo run's claim on one file from its load until after its
-// replacement: a mutex named after the file's index, in the global
-// namespace, so that every run in every session on the machine sees it.
-// Unlike a lock on the file itself it outlives the moment the file must be
-// let go to be replaced. Taken and given back by the thread that loads and
-// replaces; a killed run's claim is free again (the mutex is abandoned).
+// replacement: a named event that exists while the claim lasts, named after
+// the file's index in the global namespace, so that every run in every
+// session on the machine sees it. Whoever creates the name holds the claim;
+// anyone who finds it existing, this program included, does not. Unlike a
+// lock on the file itself it outlives the moment the file must be let go to
+// be replaced, and it costs two calls: create and close. A killed run's
+// claim ends with its handles.
 class RunClaim {
  public:
-  RunClaim() = default;
-  RunClaim(RunClaim&& other) noexcept
-      : mutex_(std::move(other.mutex_)), index_(std::exchange(other.index_, std::nullopt)) {}
-  RunClaim& operator=(RunClaim&& other) noexcept {
-    if (this != &other) {
-      Give();
-      mutex_ = std::move(other.mutex_);
-      index_ = std::exchange(other.index_, std::nullopt);
-    }
-    return *this;
-  }
-  ~RunClaim() { Give(); }
-
-  // False when another run holds the file, or another service of this
-  // program (a mutex lets its owning thread take it again). A system that
-  // gives no mutex (no such names) leaves the file unclaimed rather than
-  // refused.
+  // False when another run (or another service of this program) holds the
+  // file. A system that gives no such names leaves the file unclaimed
+  // rather than refused.
   bool Take(std::uint64_t index) {
     Give();
-    {
-      const std::lock_guard<std::mutex> hold(InProcess().guard);
-      if (!InProcess().indexes.insert(index).second) return false;
-    }
-    index_ = index;
     wchar_t name[64];
     std::swprintf(name, 64, L"Global\\Karvelo-file-%016llx",
                   static_cast<unsigned long long>(index));
-    Handle mutex(CreateMutexW(nullptr, FALSE, name));
-    if (!mutex.valid()) mutex = Handle(CreateMutexW(nullptr, FALSE, name + 7));  // this session
-    if (!mutex.valid()) return true;
-    const DWORD got = WaitForSingleObject(mutex.get(), 0);
-    if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED) {
-      Give();
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, name);
+    if (!event) event = CreateEventW(nullptr, TRUE, FALSE, name + 7);  // this session's
+    if (!event) return true;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+      CloseHandle(event);
       return false;
     }
-    mutex_ = std::move(mutex);
+    event_ = Handle(event);
     return true;
   }
 
-  void Give() {
-    if (mutex_.valid()) {
-      ReleaseMutex(mutex_.get());
-      mutex_.Close();
-    }
-    if (index_) {
-      const std::lock_guard<std::mutex> hold(InProcess().guard);
-      InProcess().indexes.erase(*index_);
-      index_.reset();
-    }
-  }
+  void Give() { event_.Close(); }
 
  private:
-  struct Claims {
-    std::mutex guard;
-    std::set<std::uint64_t> indexes;
-  };
-  static Claims& InProcess() {
-    static Claims claims;
-    return claims;
-  }
-
-  Handle mutex_;
-  std::optional<std::uint64_t> index_;
+  Handle event_;
 };
 
 // What tells whether the file at a path is still the one that was loaded:
