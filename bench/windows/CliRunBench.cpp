@@ -12,7 +12,11 @@
 //           MOVEFILE_WRITE_THROUGH) over the page.
 //
 // Both clocks run from the process's start to its end, so both pay for a
-// process start under Wine. After every run each file is compared with what
+// process start under Wine. A second table compares the same two inside this
+// program, file by file: for each pair of pages one goes through
+// batch::MakeSystemFileService (ReadWholeFile, ReplaceContents) and the other
+// through the floor's steps, in turns and in alternating order, so that a
+// busy machine slows both alike. After every run each file is compared with what
 // it must hold (karvelo-cli.exe's output of an unclocked first round, which
 // must differ from the page and hold no FONT tag; the page itself after the
 // floor), and the folder must hold the pages alone. A difference ends the
@@ -36,10 +40,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PortableFileHelpers.h"
 #include "WinProcess.h"
+#include "batch/FileService.h"
 #include "batch/TemporaryName.h"
 #include "win/Utf16.h"
 
@@ -203,6 +209,33 @@ int Floor(const std::string& folder) {
   return 0;
 }
 
+// Microseconds per file of the service and of the floor, interleaved file
+// by file over the pages (their content stays as it is).
+std::pair<double, double> Interleaved(const std::vector<std::string>& pages) {
+  const auto service = batch::MakeSystemFileService();
+  double service_us = 0, floor_us = 0;
+  std::string buffer;
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i + 1 < pages.size(); i += 2, ++pairs) {
+    const bool service_first = pairs % 2 == 0;
+    const std::string& by_service = pages[i + (pairs / 2) % 2];
+    const std::string& by_floor = pages[i + 1 - (pairs / 2) % 2];
+    for (int turn = 0; turn < 2; ++turn) {
+      const Clock::time_point start = Clock::now();
+      if ((turn == 0) == service_first) {
+        const std::string text = service->ReadWholeFile(by_service, 0);
+        service->ReplaceContents(by_service, text);
+        service_us += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      } else {
+        if (!ReplaceDurably(by_floor, buffer)) Fail("the floor failed on " + by_floor);
+        floor_us += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      }
+    }
+  }
+  service->SyncFolders();
+  return {service_us / static_cast<double>(pairs), floor_us / static_cast<double>(pairs)};
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
@@ -277,5 +310,22 @@ int wmain(int argc, wchar_t** argv) {
       "\n%ld repetitions (c,f: cli first) after one unclocked round of each; every file\n"
       "checked after each run.\n",
       kRepetitions);
+
+  // The file service itself beside the floor's steps, file by file.
+  PrepareFiles(folder);
+  std::vector<double> service_us, floor_us;
+  for (long round = 0; round < kRepetitions; ++round) {
+    const auto [service, floor] = Interleaved(PagesBelow(folder));
+    service_us.push_back(service);
+    floor_us.push_back(floor);
+  }
+  CheckFiles(folder, pages, "interleaved");
+  std::printf("\n%-14s %10s %10s\n", "per file", "median us", "min us");
+  std::printf("%-14s %10.1f %10.1f\n", "service", Median(service_us), Least(service_us));
+  std::printf("%-14s %10.1f %10.1f\n", "floor", Median(floor_us), Least(floor_us));
+  std::printf("%-14s %10.3f %10.3f\n", "service/floor", Median(service_us) / Median(floor_us),
+              Least(service_us) / Least(floor_us));
+  std::printf("\n%ld rounds over every page, interleaved file by file in one process.\n",
+              kRepetitions);
   return 0;
 }
