@@ -5,7 +5,8 @@
 # zip and installer:
 #   make test-windows
 #   make bench-windows     Karvelo.exe's run beside the core's run and the
-#                          report floor, under Wine
+#                          report floor, and karvelo-cli.exe's beside the
+#                          durable floor, under Wine
 #   make windows-package   build-windows/karvelo-<version>-windows-x64.zip
 #                          and build-windows/karvelo-<version>-setup.exe
 # and the Debian package:
@@ -67,7 +68,8 @@ test-windows:
 	@$(call CTEST_AND_SKIPS,--preset windows,build-windows,xvfb-run -a -s "-screen 0 1280x1024x24")
 
 # Karvelo.exe's run timed beside the core's run and the report floor (the
-# run's progress reports alone), under Wine on Xvfb, with the
+# run's progress reports alone), and karvelo-cli.exe's beside the durable
+# floor (read, temporary, write, flush, MoveFileExW), under Wine on Xvfb, with the
 # Wine prefix the Windows tests use (made as CTest makes it); its server is
 # stopped afterwards. Never part of CTest: it prints figures, asserts none.
 WINE = /usr/lib/wine/wine64
@@ -81,7 +83,8 @@ bench-windows:
 	cmake --build --preset windows -j $(JOBS)
 	env $(WINE_ENV) xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
 	  'sh cmake/wine-prefix.sh $(WINE) $(WINESERVER) >/dev/null && \
-	   $(WINE) build-windows/window_run_bench.exe; status=$$?; $(WINESERVER) -k; exit $$status'
+	   $(WINE) build-windows/window_run_bench.exe && \
+	   $(WINE) build-windows/cli_run_bench.exe; status=$$?; $(WINESERVER) -k; exit $$status'
 
 windows-package:
 	@scripts/install-deps.sh windows

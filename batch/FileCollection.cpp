@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <unordered_set>
 
 #include "batch/Paths.h"
+#include "batch/WindowsPaths.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace batch {
 
@@ -91,9 +97,57 @@ std::vector<std::string> SplitPatterns(std::string_view list) {
 }
 
 bool IsFolder(const std::string& path) {
+#ifdef _WIN32
+  // Also past the classic length limit; a name that is not UTF-8 is none.
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
   std::error_code error;
   return fs::is_directory(ToFilesystemPath(path), error);
+#endif
 }
+
+namespace {
+
+#ifdef _WIN32
+// A folder whose path is too long for std::filesystem under MinGW (which
+// stops at the classic limit), read through the wide API in the \\?\ form,
+// by the same rules as the walk below.
+void CollectLongFolder(const std::string& folder, const std::vector<std::string>& patterns,
+                       LinkTargets links, CollectedFiles& result, std::vector<fs::path>& folders) {
+  int error_number = 0;
+  for (const FolderEntry& entry : ListFolder(folder, error_number)) {
+    const std::string path = EnsureTrailingSeparator(folder) + entry.name;
+    if (entry.link) {
+      const std::optional<LinkTarget> target = FollowLink(path);
+      if ((target ? target->folder : entry.folder) || !MatchesAnyPattern(entry.name, patterns))
+        continue;
+      if (links == LinkTargets::Check) {
+        if (!target) {
+          result.dangling_links.push_back(path);
+          continue;
+        }
+        if (!MatchesAnyPattern(target->name, patterns)) {
+          result.links_to_other_files.push_back(path);
+          continue;
+        }
+      }
+      result.files.push_back(path);
+      result.links.push_back(path);
+    } else if (entry.folder) {
+      folders.push_back(ToFilesystemPath(path));
+    } else if (MatchesAnyPattern(entry.name, patterns)) {
+      result.files.push_back(path);
+    }
+  }
+  if (error_number != 0) {
+    result.unreadable.push_back(folder);
+    result.unreadable_errors.push_back(error_number);
+  }
+}
+#endif
+
+}  // namespace
 
 CollectedFiles CollectFiles(const std::string& path, const std::vector<std::string>& patterns,
                             const FolderFilter& enter, LinkTargets links,
@@ -109,6 +163,12 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
     const fs::path folder = std::move(folders.back());
     folders.pop_back();
     if (enter && !enter(FromFilesystemPath(folder))) continue;
+#ifdef _WIN32
+    if (folder.native().size() >= kClassicPathLimit) {
+      CollectLongFolder(FromFilesystemPath(folder), patterns, links, result, folders);
+      continue;
+    }
+#endif
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {

@@ -1,8 +1,11 @@
 // Splitting a full path into its folder part and file name, by the platform's
-// separators: on Windows the last backslash or colon, elsewhere the last '/'.
+// separators: on Windows the last backslash, slash or colon (both slashes
+// separate folders there, as `git ls-files` writes '/'), elsewhere the last
+// '/'.
 //   ExtractFileDir("/home/u/a.html")  -> "/home/u/"
 //   ExtractFileName("/home/u/a.html") -> "a.html"
 //   ExtractFileDir("a.html")          -> ""
+//   ExtractFileDir("site/a.html")     -> "site/"  (Windows too)
 #pragma once
 
 #include <filesystem>
@@ -17,8 +20,8 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
-// True for the characters that end a folder part ('\\' and ':' on Windows,
-// '/' elsewhere).
+// True for the characters that end a folder part ('\\', '/' and ':' on
+// Windows, '/' elsewhere).
 bool IsFolderSeparator(char c);
 
 // Everything up to and including the last separator; empty when there is none.
@@ -27,10 +30,12 @@ std::string ExtractFileDir(std::string_view path);
 // Everything after the last separator; the whole path when there is none.
 std::string ExtractFileName(std::string_view path);
 
-// The folder text unchanged when it ends with kPathSeparator, otherwise the
-// text followed by one kPathSeparator. An empty text gives the empty text: it
-// names no folder, and a lone separator would name the filesystem root.
+// The folder text unchanged when it ends with a folder separator, otherwise
+// the text followed by one kPathSeparator. An empty text gives the empty
+// text: it names no folder, and a lone separator would name the filesystem
+// root.
 //   "/home/u/" -> "/home/u/",  "/home/u" -> "/home/u/",  "/" -> "/"
+//   on Windows: "site/" -> "site/",  "C:" -> "C:" (the drive's current folder)
 std::string EnsureTrailingSeparator(std::string_view folder);
 
 // Whether a backup prefix keeps the backup inside the file's own folder:
@@ -43,6 +48,12 @@ std::string EnsureTrailingSeparator(std::string_view folder);
 //   BackupPrefixStaysInFolder("sub/")    -> true
 //   BackupPrefixStaysInFolder("../x")    -> false
 bool BackupPrefixStaysInFolder(std::string_view prefix);
+
+// `path` as it stands when it is valid UTF-8, otherwise with each byte that
+// is not part of a valid UTF-8 sequence written as \xNN, so that a message
+// about a name the system cannot have still shows it readably.
+//   EscapeInvalidUtf8("a\xFF.html") -> "a\\xFF.html"
+std::string EscapeInvalidUtf8(std::string_view path);
 
 // A core path (bytes: native bytes on POSIX, UTF-8 on Windows) as a
 // std::filesystem path, and back; FromFilesystemPath(ToFilesystemPath(p))

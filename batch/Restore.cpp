@@ -51,8 +51,12 @@ std::string BackupPathOf(std::string_view entry, std::string_view prefix) {
 
 EntryKind LookUpEntry(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status =
-      std::filesystem::symlink_status(ToFilesystemPath(path), error);
+  std::filesystem::file_status status;
+  try {
+    status = std::filesystem::symlink_status(ToFilesystemPath(path), error);
+  } catch (const std::filesystem::filesystem_error&) {
+    return EntryKind::kMissing;  // a name the system cannot have (not UTF-8 on Windows)
+  }
   if (error) return EntryKind::kMissing;
   switch (status.type()) {
     case std::filesystem::file_type::regular:

@@ -1,5 +1,8 @@
 #include "cli/Console.h"
 
+#include <string>
+
+#include "batch/Paths.h"
 #include "cli/CliSystem.h"
 
 namespace cli {
@@ -91,9 +94,21 @@ void Console::ClearProgress() {
   progress_shown_ = false;
 }
 
-void Console::Out(std::string_view line) {
+namespace {
+// On Windows the output is UTF-8 for the console and pipes alike: a name
+// that is not (no Windows file can have it) shows its bytes escaped, as
+// the file services' messages do. Elsewhere a name's bytes go out as they
+// are.
+#ifdef _WIN32
+std::string Printable(std::string_view line) { return batch::EscapeInvalidUtf8(line); }
+#else
+std::string_view Printable(std::string_view line) { return line; }
+#endif
+}  // namespace
+
+void Console::Out(std::string_view raw) {
   ClearProgress();
-  const std::string shown = EscapeControlCharacters(line);
+  const std::string shown = EscapeControlCharacters(Printable(raw));
   std::fwrite(shown.data(), 1, shown.size(), out_);
   std::fputc('\n', out_);
   // Not flushed here: a terminal's stream is line-buffered anyway, and a
@@ -107,8 +122,9 @@ void Console::OutNulTerminated(std::string_view record) {
   std::fputc('\0', out_);
 }
 
-void Console::Error(std::string_view line) {
+void Console::Error(std::string_view raw) {
   ClearProgress();
+  const auto line = Printable(raw);
   std::fflush(out_);
   const std::string shown = EscapeControlCharacters(line);
   std::fwrite(shown.data(), 1, shown.size(), err_);

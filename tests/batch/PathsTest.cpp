@@ -1,9 +1,11 @@
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "batch/Paths.h"
 #include "batch/Platform.h"
+#include "batch/Restore.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -47,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"ColonAfterLastBackslash", "C:\\x\\a:b.html", "C:\\x\\a:", "b.html"},
                     SplitCase{"NonAsciiUtf8", "C:\\gr\xC3\xBCn\\\xC3\xA4.html", "C:\\gr\xC3\xBCn\\",
                               "\xC3\xA4.html"},
+                    // As `git ls-files` writes paths.
+                    SplitCase{"ForwardSlashes", "site/sub/a.html", "site/sub/", "a.html"},
+                    SplitCase{"MixedSlashes", "C:\\u/site\\a.html", "C:\\u/site\\", "a.html"},
                     SplitCase{"Empty", "", "", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 #endif
@@ -103,6 +108,43 @@ TEST(EnsureTrailingSeparator, AddsOneSeparatorOnlyWhenMissing) {
   EXPECT_EQ(batch::EnsureTrailingSeparator(sep), sep);
   EXPECT_EQ(batch::EnsureTrailingSeparator(""), "");
 }
+
+#ifdef _WIN32
+// A backup of a page named with '/' lies beside the page, and a folder that
+// already ends in either slash (or a drive's colon) gets no second one.
+TEST(EnsureTrailingSeparator, TakesEitherSlashOnWindows) {
+  EXPECT_EQ(batch::EnsureTrailingSeparator("site/"), "site/");
+  EXPECT_EQ(batch::EnsureTrailingSeparator("C:"), "C:");
+  EXPECT_EQ(batch::BackupPathOf("site/a.html", "backup_"), "site/backup_a.html");
+  EXPECT_EQ(batch::BackupPathOf("C:/w/site/a.html", "old\\"), "C:/w/site/old\\a.html");
+}
+#endif
+
+struct EscapeCase {
+  const char* name;
+  std::string path, shown;
+};
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class EscapeInvalid : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeInvalid, ShowsEveryInvalidByteAsItsCode) {
+  EXPECT_EQ(batch::EscapeInvalidUtf8(GetParam().path), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeInvalid,
+    testing::Values(EscapeCase{"Ascii", "/d/a.html", "/d/a.html"},
+                    EscapeCase{"ValidUmlautsStay", "gr\xC3\xBC\xC3\x9F.html",
+                               "gr\xC3\xBC\xC3\x9F.html"},
+                    EscapeCase{"FourByteLetterStays", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+                    EscapeCase{"LoneHighByte", "a\xFF.html", "a\\xFF.html"},
+                    EscapeCase{"Latin1Umlaut", "gr\xFCn", "gr\\xFCn"},
+                    EscapeCase{"CutSequenceAtTheEnd", "a\xC3", "a\\xC3"},
+                    EscapeCase{"OverlongSlash", "\xC0\xAF", "\\xC0\\xAF"},
+                    EscapeCase{"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+                    EscapeCase{"NulStays", std::string("a\0b", 3), std::string("a\0b", 3)}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ErrorDisplayText, AppendsFullStopAfterCharactersAboveIt) {
   EXPECT_EQ(batch::ErrorDisplayText(texts::kStreamWriteError),

@@ -1,9 +1,12 @@
 // The Windows file services on real files (run under Wine in CI), alone and
 // in whole runs: refused backups, unreadable and unwritable files, files held
-// open by another handle, and names that are not ASCII.
+// open by another handle, files another program changes between load and
+// replacement, two services on one file, the system's reasons, and names
+// that are not ASCII.
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -22,6 +25,8 @@
 #include "batch/FileCollection.h"
 #include "batch/FileService.h"
 #include "batch/Paths.h"
+#include "batch/Restore.h"
+#include "batch/WindowsErrors.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -228,6 +233,7 @@ TEST_F(WindowsFiles, LoadGivesEveryByteWithRoomToSpare) {
 struct UnopenableCase {
   const char* name;
   std::function<std::string(const TempFolder&, Holds&)> arrange;  // returns the path
+  int error_number;  // the reason karvelo-cli.exe gives
 };
 void PrintTo(const UnopenableCase& c, std::ostream* os) { *os << c.name; }
 
@@ -244,36 +250,48 @@ TEST_P(WindowsUnopenable, ThrowsCannotOpenAndLeavesTheFile) {
     ADD_FAILURE() << "no error for " << path;
   } catch (const batch::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::CannotOpenMessage(path));
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.error_number(), GetParam().error_number) << texts::SystemReason(e.error_number());
   }
   holds.CloseAll();
   EXPECT_EQ(ReadFile(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WindowsUnopenable,
-                         testing::Values(UnopenableCase{"Missing",
-                                                        [](const TempFolder& d, Holds&) {
-                                                          return d / "fehlt.html";
-                                                        }},
-                                         UnopenableCase{"Folder",
-                                                        [](const TempFolder& d, Holds&) {
-                                                          MakeFolder(d / "f.html");
-                                                          return d / "f.html";
-                                                        }},
-                                         UnopenableCase{"HeldOpenWithoutSharing",
-                                                        [](const TempFolder& d, Holds& h) {
-                                                          WriteFile(d / "a.html", "<HEAD>");
-                                                          h.Add(d / "a.html", 0);
-                                                          return d / "a.html";
-                                                        }},
-                                         // Loading asks for no sharing, so any open handle makes it
-                                         // fail, also one that would share everything.
-                                         UnopenableCase{"HeldOpenSharingEverything",
-                                                        [](const TempFolder& d, Holds& h) {
-                                                          WriteFile(d / "a.html", "<HEAD>");
-                                                          h.Add(d / "a.html", kShareAll);
-                                                          return d / "a.html";
-                                                        }}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsUnopenable,
+    testing::Values(
+        UnopenableCase{"Missing", [](const TempFolder& d, Holds&) { return d / "fehlt.html"; },
+                       ENOENT},
+        UnopenableCase{"MissingFolder",
+                       [](const TempFolder& d, Holds&) { return d / "fehlt\\a.html"; }, ENOENT},
+        UnopenableCase{
+            "NameLongerThan255Characters",
+            [](const TempFolder& d, Holds&) { return d / (std::string(300, 'n') + ".html"); },
+            ENAMETOOLONG},
+        UnopenableCase{"Folder",
+                       [](const TempFolder& d, Holds&) {
+                         MakeFolder(d / "f.html");
+                         return d / "f.html";
+                       },
+                       EISDIR},
+        UnopenableCase{"HeldOpenWithoutSharing",
+                       [](const TempFolder& d, Holds& h) {
+                         WriteFile(d / "a.html", "<HEAD>");
+                         h.Add(d / "a.html", 0);
+                         return d / "a.html";
+                       },
+                       EBUSY},
+        // Loading refuses to share writing, so an open
+        // handle that writes makes it fail, also one that
+        // would share everything.
+        UnopenableCase{"HeldOpenForWritingSharingEverything",
+                       [](const TempFolder& d, Holds& h) {
+                         WriteFile(d / "a.html", "<HEAD>");
+                         h.Add(d / "a.html", kShareAll);
+                         return d / "a.html";
+                       },
+                       EBUSY}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Replacing ----
 
@@ -296,6 +314,7 @@ TEST_F(WindowsFiles, ReplaceWritesTheNewContentAndKeepsHiddenAttribute) {
 struct ReplaceFailure {
   const char* name;
   std::function<std::string(const TempFolder&, Holds&)> arrange;  // returns the path
+  int error_number;  // the reason karvelo-cli.exe gives
 };
 void PrintTo(const ReplaceFailure& c, std::ostream* os) { *os << c.name; }
 
@@ -312,6 +331,8 @@ TEST_P(WindowsReplaceFailure, ThrowsCannotCreateAndKeepsTheOldContent) {
     ADD_FAILURE() << "no error for " << path;
   } catch (const batch::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::CannotCreateMessage(path));
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.error_number(), GetParam().error_number) << texts::SystemReason(e.error_number());
   }
   holds.CloseAll();
   EXPECT_EQ(ReadFile(path), before);
@@ -325,30 +346,230 @@ INSTANTIATE_TEST_SUITE_P(
                                      WriteFile(d / "a.html", "old");
                                      AddAttributes(d / "a.html", FILE_ATTRIBUTE_READONLY);
                                      return d / "a.html";
-                                   }},
+                                   },
+                                   EACCES},
                     ReplaceFailure{"FolderAtThePath",
                                    [](const TempFolder& d, Holds&) {
                                      MakeFolder(d / "f.html");
                                      return d / "f.html";
-                                   }},
+                                   },
+                                   EISDIR},
                     ReplaceFailure{"MissingFileIsNotCreated",
-                                   [](const TempFolder& d, Holds&) { return d / "fehlt.html"; }},
+                                   [](const TempFolder& d, Holds&) { return d / "fehlt.html"; },
+                                   ENOENT},
                     ReplaceFailure{"MissingFolder",
-                                   [](const TempFolder& d, Holds&) { return d / "sub\\a.html"; }},
+                                   [](const TempFolder& d, Holds&) { return d / "sub\\a.html"; },
+                                   ENOENT},
                     // Another program reads it and forbids deleting or renaming.
                     ReplaceFailure{"HeldOpenWithoutDeleteSharing",
                                    [](const TempFolder& d, Holds& h) {
                                      WriteFile(d / "a.html", "old");
                                      h.Add(d / "a.html", FILE_SHARE_READ | FILE_SHARE_WRITE);
                                      return d / "a.html";
-                                   }}),
+                                   },
+                                   EBUSY}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// ---- Between load and replacement ----
+
+// Opens `path` as another program's save would: for writing, sharing all.
+HANDLE OpenForSaving(const std::string& path) {
+  return CreateFileW(Wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST_F(WindowsFiles, AnotherProgramCannotSaveALoadedFileUntilItIsReplaced) {
+  WriteFile(dir / "a.html", "<FONT>alt</FONT>");
+  ASSERT_EQ(files->ReadWholeFile(dir / "a.html", 0), "<FONT>alt</FONT>");
+
+  HANDLE writer = OpenForSaving(dir / "a.html");
+  EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "a save while Karvelo holds the file";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  EXPECT_EQ(ReadFile(dir / "a.html"), "<FONT>alt</FONT>") << "readers may share it";
+
+  files->ReplaceContents(dir / "a.html", "neu");
+  writer = OpenForSaving(dir / "a.html");
+  EXPECT_NE(writer, INVALID_HANDLE_VALUE) << "the new file is not held";
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  EXPECT_EQ(ReadFile(dir / "a.html"), "neu");
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+// A loaded file that is not replaced (unchanged, or the run ends) is let go
+// when the run commits, and when the next file is loaded.
+TEST_F(WindowsFiles, CommitAndTheNextLoadLetTheLoadedFileGo) {
+  WriteFile(dir / "a.html", "a");
+  WriteFile(dir / "b.html", "b");
+  (void)files->ReadWholeFile(dir / "a.html", 0);
+  (void)files->ReadWholeFile(dir / "b.html", 0);
+  HANDLE writer = OpenForSaving(dir / "a.html");
+  EXPECT_NE(writer, INVALID_HANDLE_VALUE);
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  files->CommitPending();
+  writer = OpenForSaving(dir / "b.html");
+  EXPECT_NE(writer, INVALID_HANDLE_VALUE);
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+}
+
+struct ChangeAfterLoad {
+  const char* name;
+  bool let_go;  // the service lets the file go (CommitPending) before the change
+  // Changes dir/a.html as another program would; `before` is what it held.
+  std::function<void(const TempFolder&)> change;
+};
+void PrintTo(const ChangeAfterLoad& c, std::ostream* os) { *os << c.name; }
+
+class WindowsChangeAfterLoad : public WindowsFiles,
+                               public testing::WithParamInterface<ChangeAfterLoad> {};
+
+TEST_P(WindowsChangeAfterLoad, IsNeverOverwritten) {
+  const ChangeAfterLoad& c = GetParam();
+  WriteFile(dir / "a.html", "<FONT>alt</FONT>");
+  ASSERT_EQ(files->ReadWholeFile(dir / "a.html", 0), "<FONT>alt</FONT>");
+  if (c.let_go) files->CommitPending();
+  c.change(dir);
+  const bool present = GetFileAttributesW(Wide(dir / "a.html").c_str()) != INVALID_FILE_ATTRIBUTES;
+  const std::string changed = present ? ReadFile(dir / "a.html") : std::string();
+  try {
+    files->ReplaceContents(dir / "a.html", "alt");
+    ADD_FAILURE() << "replaced a changed file";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), texts::ChangedSinceLoadMessage(dir / "a.html"));
+    EXPECT_EQ(e.path(), dir / "a.html");
+  }
+  if (present) EXPECT_EQ(ReadFile(dir / "a.html"), changed);
+  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+}
+
+void SaveByRename(const TempFolder& d, const std::string& contents) {
+  WriteFile(d / "saved.tmp", contents);
+  if (!MoveFileExW(Wide(d / "saved.tmp").c_str(), Wide(d / "a.html").c_str(),
+                   MOVEFILE_REPLACE_EXISTING))
+    throw std::runtime_error("cannot save by rename");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsChangeAfterLoad,
+    testing::Values(
+        ChangeAfterLoad{"AppendedInPlace", true,
+                        [](const TempFolder& d) {
+                          HANDLE h = OpenForSaving(d / "a.html");
+                          ASSERT_NE(h, INVALID_HANDLE_VALUE);
+                          SetFilePointer(h, 0, nullptr, FILE_END);
+                          DWORD written = 0;
+                          ::WriteFile(h, "<P>neu", 6, &written, nullptr);
+                          CloseHandle(h);
+                        }},
+        // The same size: only the last write time tells.
+        ChangeAfterLoad{"OverwrittenInPlaceWithTheSameSize", true,
+                        [](const TempFolder& d) {
+                          Sleep(20);
+                          HANDLE h = OpenForSaving(d / "a.html");
+                          ASSERT_NE(h, INVALID_HANDLE_VALUE);
+                          DWORD written = 0;
+                          ::WriteFile(h, "<FONT>neu</FONT>", 16, &written, nullptr);
+                          CloseHandle(h);
+                        }},
+        ChangeAfterLoad{"SavedByRenameWithTheSameBytes", true,
+                        [](const TempFolder& d) { SaveByRename(d, "<FONT>alt</FONT>"); }},
+        ChangeAfterLoad{"Deleted", true,
+                        [](const TempFolder& d) { DeleteFileW(Wide(d / "a.html").c_str()); }},
+        // Held, the file may still be renamed (delete sharing), as an editor
+        // that keeps the old file as its backup does before it writes anew.
+        ChangeAfterLoad{"RenamedAwayWhileHeldAndWrittenAnew", false,
+                        [](const TempFolder& d) {
+                          ASSERT_TRUE(
+                              MoveFileW(Wide(d / "a.html").c_str(), Wide(d / "a.html~").c_str()));
+                          WriteFile(d / "a.html", "<FONT>neu</FONT>");
+                        }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Two runs on one file: the second cannot load it while the first holds it,
+// and loads the first one's result afterwards.
+TEST_F(WindowsFiles, SecondServiceCannotLoadAFileTheFirstHolds) {
+  WriteFile(dir / "a.html", "alt");
+  const std::unique_ptr<batch::FileService> other = batch::MakeSystemFileService();
+  ASSERT_EQ(files->ReadWholeFile(dir / "a.html", 0), "alt");
+  try {
+    (void)other->ReadWholeFile(dir / "a.html", 0);
+    ADD_FAILURE() << "both hold the file";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), texts::CannotOpenMessage(dir / "a.html"));
+    EXPECT_EQ(e.error_number(), EBUSY);
+  }
+  files->ReplaceContents(dir / "a.html", "eins");
+  EXPECT_EQ(other->ReadWholeFile(dir / "a.html", 0), "eins");
+  other->ReplaceContents(dir / "a.html", "eins zwei");
+  EXPECT_EQ(ReadFile(dir / "a.html"), "eins zwei");
+}
+
+// Paths as `git ls-files` writes them: every step stays in the file's folder.
+TEST_F(WindowsFiles, ForwardSlashesSeparateFolders) {
+  MakeFolder(dir / "site");
+  std::string slashed = dir.path();
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  const std::string page = slashed + "/site/a.html";
+  WriteFile(dir / "site\\a.html", "alt");
+  ASSERT_TRUE(files->CopyWithoutOverwrite(page, batch::BackupPathOf(page, "backup_")));
+  EXPECT_EQ(files->ReadWholeFile(page, 0), "alt");
+  files->ReplaceContents(page, "neu");
+  EXPECT_EQ(ReadFile(dir / "site\\a.html"), "neu");
+  EXPECT_EQ(ReadFile(dir / "site\\backup_a.html"), "alt");
+  EXPECT_EQ(test_support::NamesIn(dir.path()), std::vector<std::string>{"site"});
+}
+
+// Every code a file operation can give has a German reason, not a number.
+TEST(WindowsErrors, EveryCodeHasAGermanReason) {
+  for (unsigned long code = 1; code < 16000; ++code) {
+    const std::string reason = texts::SystemReason(batch::ErrnoFromWindowsError(code));
+    ASSERT_FALSE(reason.starts_with("Systemfehler")) << code << ": " << reason;
+  }
+  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_SHARING_VIOLATION), EBUSY);
+  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE), ENAMETOOLONG);
+  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_DISK_FULL), ENOSPC);
+  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_INVALID_HANDLE), EBADF);
+  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_ACCESS_DENIED), EACCES);
+}
+
+// A path longer than the classic limit is handed to the system in its long
+// form (behind \\?\), also with '/' and "..": it is found, and the temporary
+// lies beside it.
+TEST_F(WindowsFiles, PathsLongerThan260CharactersAreFilesLikeOthers) {
+  std::string folder = dir.path();
+  while (folder.size() < 300) {
+    folder += "\\" + std::string(40, 'x');
+    MakeFolder(folder);
+  }
+  std::string page = folder + "/../" + batch::ExtractFileName(folder) + "/a.html";
+  WriteFile(folder + "\\a.html", "alt");
+  EXPECT_EQ(files->ReadWholeFile(page, 0), "alt");
+  files->ReplaceContents(page, "neu");
+  EXPECT_EQ(ReadFile(folder + "\\a.html"), "neu");
+  // The test's own helpers stop at the classic limit: list in the long form.
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((L"\\\\?\\" + Wide(folder) + L"\\*").c_str(), &entry);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(entry.cFileName);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  EXPECT_EQ(names, std::vector<std::wstring>{L"a.html"});
+}
 
 // A path that is not UTF-8 must not fall back to a name with U+FFFD in it,
 // which could be another file.
 TEST_F(WindowsFiles, InvalidUtf8NameNeverReachesTheLookalikeFile) {
   WriteFile(dir / "\xEF\xBF\xBD.html", "other");
-  EXPECT_THROW(files->ReadWholeFile(dir / "\xFF.html", 0), batch::FileError);
+  try {
+    files->ReadWholeFile(dir / "\xFF.html", 0);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), texts::CannotOpenMessage(dir / "\\xFF.html"));
+    EXPECT_EQ(e.path(), dir / "\xFF.html");
+    EXPECT_EQ(e.error_number(), EILSEQ);
+  }
   EXPECT_THROW(files->ReplaceContents(dir / "\xFF.html", "new"), batch::FileError);
   EXPECT_FALSE(files->CopyWithoutOverwrite(dir / "\xEF\xBF\xBD.html", dir / "\xFF.html"));
   EXPECT_EQ(ReadFile(dir / "\xEF\xBF\xBD.html"), "other");
@@ -380,6 +601,28 @@ TEST_F(WindowsFiles, LongNonAsciiNameIsReplacedThroughACutTemporaryName) {
   files->ReplaceContents(dir / name, "neu");
   EXPECT_EQ(ReadFile(dir / name), "neu");
   EXPECT_EQ(test_support::NamesIn(dir.path()), std::vector<std::string>{name});
+}
+
+// Below the classic path limit the walk reads folders in the long form: the
+// files come with the path as spelled, and a folder that cannot be read is
+// named with its reason.
+TEST_F(WindowsFiles, CollectingGoesPastThe260CharacterLimit) {
+  std::string folder = dir / "s";
+  MakeFolder(folder);
+  while (folder.size() < 300) {
+    folder += "\\" + std::string(40, 'x');
+    MakeFolder(folder);
+  }
+  MakeFolder(folder + "\\" + kTokyo);
+  WriteFile(folder + "\\a.html", "x");
+  WriteFile(folder + "\\notes.txt", "x");
+  WriteFile(folder + "\\" + kTokyo + "\\" + kEuro + ".htm", "x");
+  const batch::CollectedFiles got = batch::CollectFiles(dir / "s", batch::DefaultFilePatterns());
+  EXPECT_EQ(got.files, (std::vector<std::string>{folder + "\\a.html",
+                                                 folder + "\\" + kTokyo + "\\" + kEuro + ".htm"}));
+  EXPECT_TRUE(got.unreadable.empty());
+  EXPECT_TRUE(batch::IsFolder(folder));
+  EXPECT_FALSE(batch::IsFolder(folder + "\\a.html"));
 }
 
 // Folders named in the list are read through the wide API too.

@@ -108,7 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"UnknownNumber", texts::SystemReason(4711), "Systemfehler 4711"},
         TextCase{"Socket", texts::SystemReason(ENXIO),
                  "Kein solches Gerät oder keine solche Adresse"},
-        TextCase{"PathTooLong", texts::SystemReason(ENAMETOOLONG), "Der Dateiname ist zu lang"},
         TextCase{"FileStep", texts::FileStepError("/d/a.html", texts::kStreamWriteError),
                  "Datei /d/a.html: Stream-Write-Fehler"},
         TextCase{"ListUnreadable", texts::PathListUnreadableMessage("liste"),
@@ -134,6 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ChooseAnEdit", S(texts::kChooseAnEdit),
                  "mindestens eine Bearbeitung angeben: --remove-font, --remove-align, "
                  "--remove-stylesheet oder --add-stylesheet HREF"},
+        TextCase{"NotUtf8", texts::SystemReason(EILSEQ),
+                 "Ungültiges oder unvollständiges Multibyte- oder Wide-Zeichen"},
+        TextCase{"NameTooLong", texts::SystemReason(ENAMETOOLONG), "Der Dateiname ist zu lang"},
+        TextCase{"Busy", texts::SystemReason(EBUSY), "Das Gerät oder die Ressource ist belegt"},
         TextCase{"FolderUnreadable", texts::FolderUnreadableMessage("/d/s"),
                  "Ordner /d/s kann nicht gelesen werden"},
         TextCase{"NoteLine", texts::NoteLine("x."), "Hinweis: x."},

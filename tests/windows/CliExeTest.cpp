@@ -3,6 +3,8 @@
 // code, the German output byte for byte where it matters, and the files.
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +43,12 @@ const std::string kForeignName = "\xCE\xA9mega \xD0\x96 \xE6\x97\xA5\xE6\x9C\xAC
 void Write(const std::string& path, const std::string& contents) {
   std::filesystem::create_directories(NativePath(path).parent_path());
   test_support::WriteFile(path, contents);
+}
+
+// `path` with '/' for every '\\', as `git ls-files` writes paths.
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
 }
 
 // Output without the console's line ends, to compare with the catalogue.
@@ -203,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "<TITLE>T</TITLE></HEAD>\r\n" +
                                 kPage}},
                 .out_has = {"1 ge\xC3\xA4ndert"}},
-        // Named as a file: the folder walk does not reach so deep yet.
+        // A file named on its own, deeper than the classic limit.
         CliCase{.name = "PathLongerThan260Characters",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   std::string path = d.path();
@@ -212,6 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
                   return {"--remove-font", path + "\\a.html"};
                 },
                 .out_has = {"1 ge\xC3\xA4ndert"}},
+        // The folder walk goes below the classic limit too, also past a
+        // folder whose path alone is longer.
+        CliCase{.name = "FolderWalkReachesPast260Characters",
+                .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+                  std::string path = d / "s";
+                  while (path.size() < 300) path += "\\" + std::string(40, 'x');
+                  Write(path + "\\a.html", kPage);
+                  Write(path + "\\" + std::string(40, 'y') + "\\b.htm", kPage);
+                  Write(d / "s\\c.html", kPage);
+                  return {"--remove-font", d / "s"};
+                },
+                .expect = {{"s\\c.html", kPageNoFont}},
+                .out_has = {"3 ge\xC3\xA4ndert"}},
         CliCase{.name = "HeldOpenFileFailsAndStaysAsItWas",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   Write(d / "a.html", kPage);
@@ -220,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 .exit_code = 1,
                 .expect = {{"a.html", kPage}},
-                .err_has = {texts::CannotOpenMessage("{d}\\a.html")}},
+                .err_has = {texts::WithReason(texts::CannotOpenMessage("{d}\\a.html"), EBUSY)}},
         CliCase{.name = "ReadOnlyFileFailsAndStaysAsItWas",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   Write(d / "a.html", kPage);
@@ -229,7 +250,62 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 .exit_code = 1,
                 .expect = {{"a.html", kPage}},
-                .err_has = {texts::CannotCreateMessage("{d}\\a.html")}},
+                .err_has = {texts::WithReason(texts::CannotCreateMessage("{d}\\a.html"), EACCES)}},
+        CliCase{
+            .name = "MissingFileSaysWhy",
+            .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+              return {"--remove-font", d / "fehlt.html"};
+            },
+            .exit_code = 1,
+            .err_has = {texts::WithReason(texts::CannotOpenMessage("{d}\\fehlt.html"), ENOENT)}},
+        // A list from `git ls-files -z`: '/' separates folders, and the backup
+        // lies beside the page.
+        CliCase{.name = "ForwardSlashPathsAreRewrittenWithTheBackupBeside",
+                .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+                  Write(d / "site\\a.html", kPage);
+                  Write(d / "site\\sub\\b.html", kPage);
+                  const std::string root = Slashed(d.path());
+                  Write(d / "list", root + "/site/a.html" + std::string(1, '\0') + root +
+                                        "/site/sub/b.html" + std::string(1, '\0'));
+                  return {"--backup", "--remove-font", "--files-from", d / "list", "-0"};
+                },
+                .expect = {{"site\\a.html", kPageNoFont},
+                           {"site\\backup_a.html", kPage},
+                           {"site\\sub\\b.html", kPageNoFont},
+                           {"site\\sub\\backup_b.html", kPage}},
+                .out_has = {"2 ge\xC3\xA4ndert"}},
+        // A name that no Windows file can have is an error naming it, with
+        // its bytes escaped, and the run goes on past it.
+        CliCase{
+            .name = "NameThatIsNotUtf8InANulList",
+            .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+              Write(d / "a.html", kPage);
+              Write(d / "c.html", kPage);
+              const std::string nul(1, '\0');
+              Write(d / "list", d / "a.html" + nul + d / "b\xFF.html" + nul + d / "c.html" + nul);
+              return {"--keep-going", "--remove-font", "--files-from", d / "list", "-0"};
+            },
+            .exit_code = 1,
+            .expect = {{"a.html", kPageNoFont}, {"c.html", kPageNoFont}},
+            .err_has = {texts::WithReason(texts::CannotOpenMessage("{d}\\b\\xFF.html"), EILSEQ)}},
+        CliCase{.name = "NameThatIsNotUtf8InARestoreList",
+                .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+                  Write(d / "a.html", kPageNoFont);
+                  Write(d / "backup_a.html", kPage);
+                  const std::string nul(1, '\0');
+                  Write(d / "list", d / "b\xFF.html" + nul + d / "a.html" + nul);
+                  return {"--restore", "--keep-going", "--files-from", d / "list", "-0"};
+                },
+                .exit_code = 1,
+                .expect = {{"a.html", kPage}, {"backup_a.html", kPage}},
+                .err_has = {"{d}\\b\\xFF.html"}},
+        CliCase{.name = "NameThatIsNotUtf8EndsARunWithoutKeepGoing",
+                .arrange = [](const TempFolder& d) -> std::vector<std::string> {
+                  Write(d / "list", d / "b\xFF.html" + std::string(1, '\0'));
+                  return {"--remove-font", "--files-from", d / "list", "-0"};
+                },
+                .exit_code = 1,
+                .err_has = {texts::CannotOpenMessage("{d}\\b\\xFF.html")}},
         CliCase{.name = "KeepGoingPastAFolderNamedLikeAFile",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   Write(d / "x.html\\inner.htm", kPage);

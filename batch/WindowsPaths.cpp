@@ -1,0 +1,98 @@
+#ifdef _WIN32
+
+#include "batch/WindowsPaths.h"
+
+#include <windows.h>
+
+#include <climits>
+#include <cwchar>
+
+#include "batch/Paths.h"
+#include "batch/WindowsErrors.h"
+
+namespace batch {
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty() || text.size() > INT_MAX) return std::wstring();
+  const int length = static_cast<int>(text.size());
+  const int size =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (size <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), size) !=
+      size)
+    return std::wstring();
+  return wide;
+}
+
+std::string Narrow(const wchar_t* name) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow.data(), size, nullptr, nullptr);
+  narrow.resize(static_cast<std::size_t>(size) - 1);
+  return narrow;
+}
+
+std::wstring SystemPath(const std::string& text) {
+  std::wstring wide = Wide(text);
+  if (wide.size() < kClassicPathLimit || wide.starts_with(L"\\\\?\\")) return wide;
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD got = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (got == 0 || got >= size) return wide;
+  full.resize(got);
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder, int& error_number) {
+  std::vector<FolderEntry> entries;
+  error_number = 0;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileExW(SystemPath(EnsureTrailingSeparator(folder) + "*").c_str(),
+                                   FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    error_number = ErrnoFromWindowsError(GetLastError());
+    return entries;
+  }
+  do {
+    if (std::wcscmp(entry.cFileName, L".") == 0 || std::wcscmp(entry.cFileName, L"..") == 0)
+      continue;
+    FolderEntry found;
+    found.name = Narrow(entry.cFileName);
+    found.folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    found.link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                 (entry.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+                  entry.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+    entries.push_back(std::move(found));
+  } while (FindNextFileW(search, &entry));
+  const DWORD end = GetLastError();
+  FindClose(search);
+  if (end != ERROR_NO_MORE_FILES) error_number = ErrnoFromWindowsError(end);
+  return entries;
+}
+
+std::optional<LinkTarget> FollowLink(const std::string& path) {
+  HANDLE file = CreateFileW(SystemPath(path).c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring final_path(32768, L'\0');
+  const DWORD length =
+      GetFinalPathNameByHandleW(file, final_path.data(), static_cast<DWORD>(final_path.size()), 0);
+  FILE_BASIC_INFO basic{};
+  const bool known = GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) != 0;
+  CloseHandle(file);
+  if (length == 0 || length >= final_path.size() || !known) return std::nullopt;
+  final_path.resize(length);
+  LinkTarget target;
+  target.name = ExtractFileName(Narrow(final_path.c_str()));
+  target.folder = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return target;
+}
+
+}  // namespace batch
+
+#endif  // _WIN32
