@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -589,12 +590,14 @@ void FileListTest::longEntriesShowTheirPathAndScroll() {
   QVERIFY(Drop(List(), {short_path}));
   QTRY_COMPARE(List()->count(), 1);
   QCoreApplication::processEvents();
-  QCOMPARE(List()->horizontalScrollBar()->maximum(), 0);
+  // The temporary folder's own name may already be wider than the list.
+  const int short_range = List()->horizontalScrollBar()->maximum();
   QVERIFY(Drop(List(), {long_path}));
   QTRY_COMPARE(List()->count(), 2);
   QCOMPARE(List()->item(1)->toolTip(), QFile::decodeName(long_path));
-  // The list lays its entries out once events are processed.
-  QTRY_VERIFY(List()->horizontalScrollBar()->maximum() > 0);
+  // The list lays its entries out once events are processed; the longer
+  // entry scrolls further.
+  QTRY_VERIFY(List()->horizontalScrollBar()->maximum() > std::max(short_range, 0));
 }
 
 QTEST_MAIN(FileListTest)
