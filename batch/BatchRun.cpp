@@ -10,6 +10,8 @@
 #include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "batch/RunHost.h"
+#include "markup/EditCounts.h"
+#include "markup/EditWarnings.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
 #include "markup/MarkupOnlyEdits.h"
@@ -92,29 +94,64 @@ void ProcessEntry(RunHost& window, FileService& files, int index) {
   window.ShowProgress(index, -1, texts::LoadingText(name));
   std::string text = files.ReadWholeFile(path, kLoadSpare);
 
+  // With a report, each edit counts what it changes (the counting pass makes
+  // the same text as the edits) and the text is scanned for warnings first.
+  const bool report = window.WantsEntryReports();
+  EntryReport done;
   const bool markup_only = window.MarkupOnlyChecked();
+  if (report) {
+    const markup::EditChoice warned{
+        window.RemoveFontChecked() && !markup_only, window.RemoveAlignChecked() && !markup_only,
+        window.DeleteStylesheetChecked(), window.AddStylesheetChecked()};
+    done.warnings =
+        markup::LooksLikeUtf16(text) ? 1 : markup::FindEditWarnings(text, warned).size();
+  }
+  const auto counted = [&](markup::EditChoice one) { return markup::CountEdits(text, one, {}); };
   if (window.RemoveFontChecked()) {
     window.ShowProgress(-1, -1, texts::RemovingFontText(name));
-    markup_only ? markup::RemoveFontTagsInMarkup(text) : markup::RemoveFontTags(text);
+    if (markup_only) {
+      done.counts.font_tags = markup::RemoveFontTagsInMarkup(text);
+    } else if (report) {
+      done.counts.font_tags = counted({.remove_font = true}).font_tags;
+    } else {
+      markup::RemoveFontTags(text);
+    }
   }
   if (window.RemoveAlignChecked()) {
     window.ShowProgress(-1, -1, texts::RemovingAlignText(name));
-    markup_only ? markup::RemoveAlignAttributesInMarkup(text) : markup::RemoveAlignAttributes(text);
+    if (markup_only) {
+      done.counts.align_attributes = markup::RemoveAlignAttributesInMarkup(text);
+    } else if (report) {
+      done.counts.align_attributes = counted({.remove_align = true}).align_attributes;
+    } else {
+      markup::RemoveAlignAttributes(text);
+    }
   }
   if (window.DeleteStylesheetChecked()) {
     window.ShowProgress(-1, -1, texts::RemovingStylesheetText(name));
-    markup::RemoveStylesheetLink(text);
+    if (report) {
+      done.counts.stylesheet_removed = counted({.remove_stylesheet = true}).stylesheet_removed;
+    } else {
+      markup::RemoveStylesheetLink(text);
+    }
   }
   if (window.AddStylesheetChecked()) {
     window.ShowProgress(-1, -1, texts::InsertingStylesheetText(name));
     // Characters outside ASCII percent-encoded, so that the link works in a
     // page of any encoding.
     const std::string href = markup::PercentEncodeNonAscii(window.LinkHref());
+    const std::size_t before = text.size();
     markup::InsertStylesheetLink(text, href);
+    done.counts.stylesheet_inserted = text.size() != before ? 1 : 0;
   }
   // The old content stays in place until the new one is complete on disk.
   window.ShowProgress(-1, -1, texts::WritingText(name));
   files.ReplaceContents(path, text);
+  if (report) {
+    done.outcome =
+        done.counts.Total() > 0 ? EntryReport::Outcome::kChanged : EntryReport::Outcome::kUnchanged;
+    window.EntryReported(index, done);
+  }
 }
 
 // Everything between disabling the inputs and the clean-up.
@@ -132,7 +169,11 @@ Outcome RunLocked(RunHost& window, Platform& platform, FileService& files, int& 
     platform.ProcessMessages();
     if (window.EndRequested()) return Outcome::EndRequested;
     current = i;
-    if (marked[static_cast<std::size_t>(i)]) continue;
+    if (marked[static_cast<std::size_t>(i)]) {
+      if (window.WantsEntryReports())
+        window.EntryReported(i, {.outcome = EntryReport::Outcome::kMarkedBackup});
+      continue;
+    }
     ProcessEntry(window, files, i);
     if (window.EndRequested()) return Outcome::EndRequested;
   }
@@ -219,6 +260,21 @@ void RunBatch(RunHost& window, Platform& platform, FileService& files) {
         break;
       }
     }
+  }
+  // The report: the file the error is about failed, and the ones after it
+  // that were still to be put in place keep their old content.
+  if (failed && current >= 0 && window.WantsEntryReports()) {
+    int failed_entry = current;
+    for (int i = current; i >= 0 && !error_path.empty(); --i) {
+      if (window.FileAt(i) == error_path) {
+        failed_entry = i;
+        break;
+      }
+    }
+    window.EntryReported(failed_entry, {.outcome = EntryReport::Outcome::kFailed,
+                                        .message = ErrorDisplayText(error)});
+    for (int i = failed_entry + 1; i <= current; ++i)
+      window.EntryReported(i, {.outcome = EntryReport::Outcome::kNotReached});
   }
   window.EnableInputs(true);
   platform.SetBusyCursor(false);

@@ -10,9 +10,27 @@
 // which need not be valid UTF-8 elsewhere ("/d/caf\xe9.html").
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "markup/EditCounts.h"
+
 namespace batch {
+
+// What a run did with one entry, for a report of the run.
+struct EntryReport {
+  enum class Outcome {
+    kChanged,       // written with what the edits made of it
+    kUnchanged,     // the edits changed nothing
+    kFailed,        // its error ended the run; it keeps its content
+    kNotReached,    // the run ended before it was written
+    kMarkedBackup,  // a backup Karvelo made: left alone
+  };
+  Outcome outcome = Outcome::kUnchanged;
+  markup::EditCounts counts;  // each edit's changes (kChanged, kUnchanged)
+  std::size_t warnings = 0;   // places where an edit touched code or text
+  std::string message;        // kFailed: the error as shown
+};
 
 class RunHost {
  public:
@@ -50,6 +68,19 @@ class RunHost {
   // (markup/MarkupOnlyEdits.h; karvelo-cli --markup-only). The windows keep
   // the plain edits.
   virtual bool MarkupOnlyChecked() const { return false; }
+
+  // Whether the run tells what it did with each entry (EntryReported); the
+  // edits then count their changes and the loaded text is scanned for
+  // warnings (markup/EditWarnings.h), which costs a little time.
+  virtual bool WantsEntryReports() const { return false; }
+  // Entry `index` (0-based) as the run left it. A later report of the same
+  // entry replaces the earlier one (a failed group commit turns written
+  // entries into failed or not reached ones); an entry with no report was
+  // not reached.
+  virtual void EntryReported(int index, const EntryReport& report) {
+    (void)index;
+    (void)report;
+  }
 };
 
 }  // namespace batch

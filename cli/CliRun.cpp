@@ -298,6 +298,17 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   }
   if (window.EndRequested()) console.Error(texts::kInterrupted);
   if (tally.warnings > 0) console.Error(texts::NoteLine(texts::WarningsTotal(tally.warnings)));
+  // What the edits changed, counted per edit.
+  const markup::EditCounts& totals = window.edit_totals();
+  const auto ticked = [](bool on, std::size_t n) {
+    return on ? std::optional<std::size_t>(n) : std::nullopt;
+  };
+  const std::string totals_line = texts::EditTotalsLine(
+      texts::PreviewCounts(ticked(options.remove_font, totals.font_tags),
+                           ticked(options.remove_align, totals.align_attributes),
+                           ticked(options.remove_stylesheet, totals.stylesheet_removed),
+                           ticked(options.add_stylesheet, totals.stylesheet_inserted)));
+
   if (options.check) return FinishCheck(options, tally, failed, window.EndRequested(), console);
   if (!options.quiet) {
     // A dry run did nothing to be done with: its summary says what it saw.
@@ -305,6 +316,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     if (failed == 0 && !options.dry_run && !platform.closing_message().empty())
       console.Out(platform.closing_message());
     console.Out(Summary(options, tally, failed));
+    if (!nothing_to_change) console.Out(totals_line);
   }
   return failed > 0 || window.EndRequested() ? kExitFileFailed : kExitDone;
 }

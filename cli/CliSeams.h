@@ -53,9 +53,15 @@ class CliRunHost : public batch::RunHost {
   void ResetStatus() override {}
   void EnableInputs(bool) override {}
   bool EndRequested() const override;
+  // The edits count their changes, for the closing summary.
+  bool WantsEntryReports() const override { return true; }
+  void EntryReported(int index, const batch::EntryReport& report) override;
+  // What the edits changed in all files so far.
+  const markup::EditCounts& edit_totals() const { return edit_totals_; }
 
  private:
   std::vector<std::string> files_;
+  markup::EditCounts edit_totals_;
   const CliOptions& options_;
   Console& console_;
   mutable int current_ = -1;  // the entry the run asked for last

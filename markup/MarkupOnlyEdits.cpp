@@ -35,7 +35,7 @@ bool InRunningText(const HtmlContext& context) {
 
 }  // namespace
 
-void RemoveFontTagsInMarkup(std::string& text) {
+std::size_t RemoveFontTagsInMarkup(std::string& text) {
   const std::string_view t(text);
   std::vector<Range> ranges;
   HtmlContext context(t);
@@ -60,9 +60,10 @@ void RemoveFontTagsInMarkup(std::string& text) {
     i = next;
   }
   RemoveRanges(text, ranges);
+  return ranges.size();
 }
 
-void RemoveAlignAttributesInMarkup(std::string& text) {
+std::size_t RemoveAlignAttributesInMarkup(std::string& text) {
   const std::string_view t(text);
   std::vector<Range> ranges;
   HtmlContext context(t);
@@ -92,6 +93,7 @@ void RemoveAlignAttributesInMarkup(std::string& text) {
     i = context.Step(i);
   }
   RemoveRanges(text, ranges);
+  return ranges.size();
 }
 
 }  // namespace markup

@@ -26,11 +26,13 @@
 // Linear time; the text is changed in place.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace markup {
 
-void RemoveFontTagsInMarkup(std::string& text);
-void RemoveAlignAttributesInMarkup(std::string& text);
+// Each returns how many tags or attributes it removed.
+std::size_t RemoveFontTagsInMarkup(std::string& text);
+std::size_t RemoveAlignAttributesInMarkup(std::string& text);
 
 }  // namespace markup

@@ -621,6 +621,45 @@ std::string CompilerWarningLine(std::string_view path, std::size_t line, std::si
          ": Warnung: " + std::string(text);
 }
 
+namespace {
+std::string Warnings(std::size_t count) {
+  return Number(static_cast<long long>(count)) + (count == 1 ? " Warnung" : " Warnungen");
+}
+}  // namespace
+
+std::string ReportLine(std::string_view path, int outcome, std::string_view counts,
+                       std::size_t warnings, std::string_view message) {
+  std::string line = std::string(path) + ": ";
+  switch (outcome) {
+    case 0:
+      line += counts;
+      break;
+    case 1:
+      line += "unverändert";
+      break;
+    case 2:
+      return line + "fehlgeschlagen: " + std::string(message);
+    case 3:
+      return line + "nicht bearbeitet (der Lauf endete vorher)";
+    default:
+      return line + "eine Sicherheitskopie von Karvelo, nicht bearbeitet";
+  }
+  if (warnings > 0) line += "; " + Warnings(warnings);
+  return line;
+}
+
+std::string ReportSummary(int files, int changed, int unchanged, int failed, int not_done,
+                          std::string_view counts, std::size_t warnings) {
+  std::string line = Files(files) + ": " + Number(changed) + " geändert, " + Number(unchanged) +
+                     " unverändert, " + Number(failed) + " fehlgeschlagen, " + Number(not_done) +
+                     " nicht bearbeitet";
+  if (!counts.empty()) line += "; zusammen " + std::string(counts);
+  if (warnings > 0) line += "; " + Warnings(warnings);
+  return line;
+}
+
+std::string EditTotalsLine(std::string_view counts) { return "Änderungen: " + std::string(counts); }
+
 std::string PreviewUtf16Message(std::string_view path) {
   return "Die Datei " + std::string(path) +
          " ist UTF-16-kodiert: die Muster der Bearbeitungen greifen darin nicht, die Aktionen "

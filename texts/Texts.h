@@ -187,6 +187,30 @@ std::string PreviewUnchangedMessage(std::string_view path);
 std::string PreviewLimitNote(std::size_t shown_lines, std::size_t old_line);
 // Below a line that ends the file without a line end.
 inline constexpr std::string_view kPreviewNoNewline = "\\ Kein Zeilenende am Dateiende";
+// --- The report of the last run (the file list's menu) ---
+
+inline constexpr std::string_view kReportMenu = "&Bericht des letzten Laufs...";
+inline constexpr std::string_view kReportTitle = "Bericht des letzten Laufs";
+inline constexpr std::string_view kReportCopyButton = "&Kopieren";
+inline constexpr std::string_view kReportAccessibleName = "Bericht: jede Datei des letzten Laufs";
+// One entry of the report, by its outcome (0 changed, 1 unchanged, 2 failed,
+// 3 not reached, 4 a marked backup), `counts` as PreviewCounts gives them:
+//   "/s/a.html: 3 FONT-Tags, 1 ALIGN-Attribut; 2 Warnungen"
+//   "/s/b.html: unverändert"
+//   "/s/c.html: fehlgeschlagen: Datei /s/c.html kann nicht geöffnet werden"
+//   "/s/d.html: nicht bearbeitet (der Lauf endete vorher)"
+//   "/s/backup_e.html: eine Sicherheitskopie von Karvelo, nicht bearbeitet"
+std::string ReportLine(std::string_view path, int outcome, std::string_view counts,
+                       std::size_t warnings, std::string_view message);
+// The report's first line: "4 Dateien: 2 geändert, 1 unverändert, 1
+// fehlgeschlagen, 0 nicht bearbeitet; zusammen 340 FONT-Tags, 25
+// ALIGN-Attribute; 3 Warnungen"
+std::string ReportSummary(int files, int changed, int unchanged, int failed, int not_done,
+                          std::string_view counts, std::size_t warnings);
+// The command's closing summary of the edits' changes:
+//   "Änderungen: 340 FONT-Tags, 25 ALIGN-Attribute"
+std::string EditTotalsLine(std::string_view counts);
+
 // --- Warnings where an edit touches code or text ---
 
 // One warning: the edit (0 FONT tags, 1 ALIGN attributes, 2 the removed

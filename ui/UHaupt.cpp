@@ -30,6 +30,7 @@
 #include "ui/PreviewDialog.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtPlatform.h"
+#include "ui/ReportDialog.h"
 #include "ui/StatusLine.h"
 #include "ui/UiText.h"
 #include "ui_UHaupt.h"
@@ -286,6 +287,11 @@ void THaupt::ShowAbout() {
 
 void THaupt::ShowPreview(const window::Preview& preview) {
   PreviewDialog dialog(this, preview);
+  dialog.exec();
+}
+
+void THaupt::ShowReport(const std::string& title, const std::string& text) {
+  ReportDialog dialog(this, UiText(title), UiText(text));
   dialog.exec();
 }
 

@@ -20,6 +20,7 @@ inline constexpr wchar_t kApplicationClass[] = L"KarveloApplication";
 inline constexpr wchar_t kAboutClass[] = L"KarveloAbout";
 inline constexpr wchar_t kGaugeClass[] = L"KarveloGauge";
 inline constexpr wchar_t kPreviewClass[] = L"KarveloPreview";
+inline constexpr wchar_t kReportClass[] = L"KarveloReport";
 
 // The main window "Haupt".
 inline constexpr int kIdGroupBox1 = 101;
@@ -65,6 +66,11 @@ inline constexpr int kIdPreviewLines = 302;
 inline constexpr int kIdPreviewNote = 303;
 inline constexpr int kIdPreviewWarningCounts = 304;
 inline constexpr int kIdPreviewWarnings = 305;
+
+// The report of the last run: its text field and "Kopieren"; "Schließen" is
+// IDCANCEL.
+inline constexpr int kIdReportText = 311;
+inline constexpr int kIdReportCopy = 312;
 
 // WM_COPYDATA's dwData when a second start hands its paths to the running
 // main window: the paths as UTF-8, each ended by a NUL.

@@ -16,6 +16,7 @@
 #include "win/MessageBox.h"
 #include "win/Pictures.h"
 #include "win/PreviewWindow.h"
+#include "win/ReportWindow.h"
 #include "win/Resources.h"
 #include "win/Utf16.h"
 #include "window/Placement.h"
@@ -675,6 +676,10 @@ void MainWindow::ShowAbout() { about_.ShowModal(window_); }
 
 void MainWindow::ShowPreview(const window::Preview& preview) {
   ShowPreviewWindow(instance_, window_, preview);
+}
+
+void MainWindow::ShowReport(const std::string& title, const std::string& text) {
+  ShowReportWindow(instance_, window_, title, text);
 }
 
 void MainWindow::RequestClose() { PostMessageW(window_, WM_CLOSE, 0, 0); }

@@ -89,6 +89,7 @@ class MainWindow : private window::MainView {
   void ShowWarning(const std::string& text) override;
   void ShowAbout() override;
   void ShowPreview(const window::Preview& preview) override;
+  void ShowReport(const std::string& title, const std::string& text) override;
   void RequestClose() override;
   void CentreOnScreen() override;
   std::unique_ptr<batch::Platform> MakeRunPlatform() override;

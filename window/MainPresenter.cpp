@@ -67,6 +67,9 @@ void MainPresenter::ExecClicked() {
   running_ = true;
   end_requested_ = false;
   try {
+    std::vector<std::string> entries;
+    for (int i = 0; i < view_.EntryCount(); ++i) entries.push_back(view_.EntryAt(i));
+    report_.Start(std::move(entries), PreviewChoices::Of(*this).edits);
     const std::unique_ptr<batch::FileService> files = RunFiles();
     batch::RunBatch(*this, *platform, *files);
   } catch (const std::exception& error) {
@@ -110,6 +113,7 @@ std::vector<ListMenuEntry> MainPresenter::ListMenu() const {
       {ListAction::kDeleteBackups, std::string(texts::kDeleteBackupsMenu), view_.EntryCount() > 0},
       {ListAction::kDeleteAllBackups, std::string(texts::kDeleteAllBackupsMenu),
        view_.EntryCount() > 0},
+      {ListAction::kReport, std::string(texts::kReportMenu), report_.Available()},
   };
 }
 
@@ -137,6 +141,9 @@ void MainPresenter::ListActionChosen(ListAction action) {
       break;
     case ListAction::kDeleteAllBackups:
       BackupActionChosen(false, true);
+      break;
+    case ListAction::kReport:
+      if (report_.Available()) view_.ShowReport(std::string(texts::kReportTitle), report_.Text());
       break;
   }
 }

@@ -36,6 +36,7 @@
 #include "batch/RunHost.h"
 #include "window/Gauge.h"
 #include "window/MainView.h"
+#include "window/RunReport.h"
 
 namespace batch {
 class FileService;
@@ -61,6 +62,7 @@ enum class ListAction {
   kDeleteBackups,     // "&Sicherheitskopien löschen...": batch::RunDeleteBackups,
                       // the selected entry or all as for kRestore
   kDeleteAllBackups,  // "Sicherheitskopien aller &Einträge löschen...": all
+  kReport,            // "&Bericht des letzten Laufs...": window/RunReport.h
 };
 
 // What one adding to the list (AddPaths) has to tell the user.
@@ -125,7 +127,7 @@ class MainPresenter : public batch::RunHost {
   // The list's context menu: its entries, in order, or none while the
   // inputs are locked (no menu then). "Liste leeren", the restores and the
   // deletions are disabled for an empty list, "Vorschau..." without a
-  // selected entry.
+  // selected entry, the report before a run has reported an entry.
   std::vector<ListMenuEntry> ListMenu() const;
   // The entry the user chose in that menu.
   void ListActionChosen(ListAction action);
@@ -170,6 +172,10 @@ class MainPresenter : public batch::RunHost {
   void ResetStatus() override;
   void EnableInputs(bool enabled) override;
   bool EndRequested() const override { return end_requested_; }
+  bool WantsEntryReports() const override { return true; }
+  void EntryReported(int index, const batch::EntryReport& report) override {
+    report_.Add(index, report);
+  }
 
  private:
   // "Ordner hinzufügen...": the folder chooser, then AddPaths and the warning.
@@ -197,6 +203,7 @@ class MainPresenter : public batch::RunHost {
   // Entries a folder walk listed as regular files (not links); a path the
   // user names directly leaves it.
   std::unordered_set<std::string> listed_regular_;
+  RunReport report_;  // of the last run, until the next
   FileServiceFactory preview_files_;
   GaugeValues gauge_;
   // The status line's text as last set, to skip setting the same text again.

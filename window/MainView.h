@@ -103,6 +103,10 @@ class MainView {
   // ones red, added ones green, readable in light and dark themes), the
   // note when the diff is cut short, and "Schließen" (also Esc).
   virtual void ShowPreview(const Preview& preview) = 0;
+  // The report of the last run (window/RunReport.h), modally: `title`, the
+  // text in a read-only field the user can select and copy from, and
+  // "Schließen" (also Esc).
+  virtual void ShowReport(const std::string& title, const std::string& text) = 0;
   // Asks the window to close, as its close box does; the request comes back
   // to MainPresenter::CloseRequested.
   virtual void RequestClose() = 0;

@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, CliWarnings,
                            return std::string(param_info.param.name);
                          });
 
+// The closing summary counts what each ticked edit changed in all files.
+TEST(CliWarnings, TheSummaryCountsEachEditsChanges) {
+  TempFolder root(FastTempBase());
+  WriteFile(root / "a.html", kPage);
+  WriteFile(root / "b.html", "<FONT>x</FONT><FONT>y</FONT>\n");
+  const CliResult r = RunKarveloCli({"--remove-font", "--remove-align", root.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("Änderungen: 6 FONT-Tags, 5 ALIGN-Attribute\n"), std::string::npos) << r.out;
+}
+
 TEST(CliWarnings, QuietGivesOnlyTheirNumber) {
   TempFolder root(FastTempBase());
   WriteFile(root / "a.html", kPage);

@@ -302,7 +302,7 @@ void FileListTest::menuAddsFolder() {
   QCOMPARE(shown, (QStringList{UiText(texts::kAddFolderMenu), UiText(texts::kClearListMenu),
                                UiText(texts::kPreviewMenu), UiText(texts::kRestoreMenu),
                                UiText(texts::kRestoreAllMenu), UiText(texts::kDeleteBackupsMenu),
-                               UiText(texts::kDeleteAllBackupsMenu)}));
+                               UiText(texts::kDeleteAllBackupsMenu), UiText(texts::kReportMenu)}));
   QCOMPARE(title, UiText(texts::kFolderDialogTitle));
   QCOMPARE(Entries(*window_), Under(site, {"b.html", "a.HTM", "sub/deep/d.php3"}));
 }

@@ -15,17 +15,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -36,6 +39,7 @@
 #include "batch/Platform.h"
 #include "texts/Texts.h"
 #include "ui/PreviewDialog.h"
+#include "ui/ReportDialog.h"
 #include "ui/UHaupt.h"
 #include "ui/UiText.h"
 #include "window/Preview.h"
@@ -156,6 +160,7 @@ class PreviewWindowTest : public QObject {
   void warningsLeadToTheirLines();
   void ctrlFFindsTextInTheDiff();
   void changedBytesAreMarkedWithinTheirLines();
+  void reportShowsTheTextAndCopiesIt();
 };
 
 void PreviewWindowTest::previewShowsWhatTheRunWritesAndWritesNothing() {
@@ -559,6 +564,23 @@ void PreviewWindowTest::changedBytesAreMarkedWithinTheirLines() {
     if (fragment.charFormat().background().color() == mark) marked += fragment.text();
   }
   QCOMPARE(marked, QStringLiteral("align=x"));
+}
+
+// The report of the last run: its text read-only, "Kopieren" puts the whole
+// of it on the clipboard, Esc closes.
+void PreviewWindowTest::reportShowsTheTextAndCopiesIt() {
+  const QString text = QStringLiteral("1 Datei: 1 geändert\n/s/a.html: 2 FONT-Tags\n");
+  ui::ReportDialog dialog(nullptr, QStringLiteral("Bericht des letzten Laufs"), text);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* field = FindControl<QPlainTextEdit>(&dialog, "ReportText");
+  QCOMPARE(field->toPlainText(), text);
+  QVERIFY(field->isReadOnly());
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(FindControl<QPushButton>(&dialog, "BtnCopy"), Qt::LeftButton);
+  QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  QTest::keyClick(field, Qt::Key_Escape);
+  QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(PreviewWindowTest)

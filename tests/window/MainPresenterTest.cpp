@@ -11,6 +11,7 @@
 #include "RecordingViews.h"
 #include "batch/FileCollection.h"
 #include "batch/Paths.h"
+#include "batch/Platform.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
 #include "texts/Texts.h"
@@ -230,7 +231,7 @@ TEST_F(MainPresenterTest, EnableInputsLocksTheListToo) {
   presenter.EnableInputs(true);
   EXPECT_TRUE(view.inputs_enabled);
   EXPECT_THAT(log, ElementsAre("Inputs(off)", "Inputs(on)"));
-  EXPECT_EQ(presenter.ListMenu().size(), 7u);
+  EXPECT_EQ(presenter.ListMenu().size(), 8u);
 }
 
 // ---- The list's buttons and menu ----
@@ -286,7 +287,7 @@ TEST_F(MainPresenterTest, AddItemAppendsTheChoiceListedOrNotAndKeepsTheSelection
 TEST_F(MainPresenterTest, ListMenuOffersAddFolderAndClearsOnlyAFullList) {
   std::vector<window::ListMenuEntry> menu = presenter.ListMenu();
   // Preview, restores and deletions follow (PreviewTest.cpp).
-  ASSERT_EQ(menu.size(), 7u);
+  ASSERT_EQ(menu.size(), 8u);
   EXPECT_EQ(menu[0].action, window::ListAction::kAddFolder);
   EXPECT_EQ(menu[0].text, texts::kAddFolderMenu);
   EXPECT_TRUE(menu[0].enabled);
@@ -585,6 +586,43 @@ TEST_F(MainPresenterTest, ExecRunsTheListWithTheChoicesReadFromTheView) {
   EXPECT_EQ(view.status, texts::kReady);
   EXPECT_TRUE(view.inputs_enabled);
   EXPECT_FALSE(presenter.Running());
+}
+
+// The report of the last run: per entry what each ticked edit changed and
+// its warnings, a missing file as the one that ended the run, and the entry
+// after it as not reached; it waits in the list's menu until the next run.
+TEST_F(MainPresenterTest, TheLastRunIsReportedPerFile) {
+  const auto report_enabled = [this] {
+    for (const window::ListMenuEntry& entry : presenter.ListMenu())
+      if (entry.action == window::ListAction::kReport) return entry.enabled;
+    return false;
+  };
+  view.entries = {D("a.html"), D("b.html"), D("c.html"), D("d.html")};
+  files.files = {{D("a.html"), "<FONT x><P ALIGN=x>a</P></FONT><script>el.align=1</script>"},
+                 {D("b.html"), "<p>nichts</p>"},
+                 {D("d.html"), "<FONT>"}};
+  view.checked[window::Option::kRemoveFont] = true;
+  view.checked[window::Option::kRemoveAlign] = true;
+  EXPECT_FALSE(report_enabled());
+  presenter.ExecClicked();
+  ASSERT_TRUE(report_enabled());
+  presenter.ListActionChosen(window::ListAction::kReport);
+  ASSERT_EQ(view.reports.size(), 1u);
+  EXPECT_EQ(view.reports[0],
+            "4 Dateien: 1 geändert, 1 unverändert, 1 fehlgeschlagen, 1 nicht bearbeitet; "
+            "zusammen 2 FONT-Tags, 2 ALIGN-Attribute; 1 Warnung\n" +
+                D("a.html") + ": 2 FONT-Tags, 2 ALIGN-Attribute; 1 Warnung\n" + D("b.html") +
+                ": unverändert\n" + D("c.html") + ": fehlgeschlagen: " +
+                batch::ErrorDisplayText(texts::CannotOpenMessage(D("c.html"))) + "\n" +
+                D("d.html") + ": nicht bearbeitet (der Lauf endete vorher)\n");
+  // The next run starts a new report.
+  view.entries = {D("d.html")};
+  presenter.ExecClicked();
+  presenter.ListActionChosen(window::ListAction::kReport);
+  ASSERT_EQ(view.reports.size(), 2u);
+  EXPECT_EQ(view.reports[1].substr(0, view.reports[1].find('\n')),
+            "1 Datei: 1 geändert, 0 unverändert, 0 fehlgeschlagen, 0 nicht bearbeitet; zusammen "
+            "1 FONT-Tag, 0 ALIGN-Attribute");
 }
 
 TEST_F(MainPresenterTest, ExecWithNothingTickedRefusesAndWritesNothing) {

@@ -520,6 +520,9 @@ class RecordingView : public window::MainView {
     log_.push_back("Preview(" + preview.title + ")");
     previews.push_back(preview);
   }
+  void ShowReport(const std::string& title, const std::string&) override {
+    log_.push_back("Report(" + title + ")");
+  }
   void RequestClose() override { log_.push_back("RequestClose"); }
   void CentreOnScreen() override {}
   // Answers to the questions of the next platform made.
@@ -562,7 +565,8 @@ TEST_P(ListMenu, OffersPreviewForASelectionAndRestoreAndDeleteForAnyEntry) {
       {ListAction::kRestore, texts::kRestoreMenu},
       {ListAction::kRestoreAll, texts::kRestoreAllMenu},
       {ListAction::kDeleteBackups, texts::kDeleteBackupsMenu},
-      {ListAction::kDeleteAllBackups, texts::kDeleteAllBackupsMenu}};
+      {ListAction::kDeleteAllBackups, texts::kDeleteAllBackupsMenu},
+      {ListAction::kReport, texts::kReportMenu}};
   ASSERT_EQ(menu.size(), expected.size());
   std::vector<bool> enabled;
   for (std::size_t i = 0; i < menu.size(); ++i) {
@@ -578,10 +582,11 @@ TEST_P(ListMenu, OffersPreviewForASelectionAndRestoreAndDeleteForAnyEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListMenu,
-    testing::Values(MenuCase{"EmptyList", 0, -1, {true, false, false, false, false, false, false}},
-                    MenuCase{
-                        "EntriesNoneSelected", 2, -1, {true, true, false, true, true, true, true}},
-                    MenuCase{"EntrySelected", 2, 1, {true, true, true, true, true, true, true}}),
+    // The report waits for a run (RunReportTest below).
+    testing::Values(
+        MenuCase{"EmptyList", 0, -1, {true, false, false, false, false, false, false, false}},
+        MenuCase{"EntriesNoneSelected", 2, -1, {true, true, false, true, true, true, true, false}},
+        MenuCase{"EntrySelected", 2, 1, {true, true, true, true, true, true, true, false}}),
     [](const testing::TestParamInfo<MenuCase>& param_info) {
       return std::string(param_info.param.name);
     });
@@ -606,7 +611,7 @@ TEST(ListMenu, EachEntryHasAnAcceleratorLetterOfItsOwn) {
         << entry.text << " shares its letter " << key;
     letters.push_back(key);
   }
-  EXPECT_EQ(letters.size(), 7u);
+  EXPECT_EQ(letters.size(), 8u);
 }
 
 struct PresenterScene {

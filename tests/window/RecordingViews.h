@@ -108,6 +108,11 @@ class RecordingMainView : public window::MainView {
   void ShowPreview(const window::Preview& preview) override {
     log_.push_back("Preview(" + preview.title + ")");
   }
+  void ShowReport(const std::string& title, const std::string& text) override {
+    log_.push_back("Report(" + title + ")");
+    reports.push_back(text);
+  }
+  std::vector<std::string> reports;
   void RequestClose() override { log_.push_back("RequestClose"); }
   void CentreOnScreen() override { log_.push_back("Centre"); }
   std::unique_ptr<batch::Platform> MakeRunPlatform() override {
