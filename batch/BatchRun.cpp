@@ -99,7 +99,7 @@ void ProcessEntry(RunHost& window, FileService& files, int index) {
   const bool report = window.WantsEntryReports();
   EntryReport done;
   const bool markup_only = window.MarkupOnlyChecked();
-  if (report) {
+  if (report && window.WantsEntryWarnings()) {
     const markup::EditChoice warned{
         window.RemoveFontChecked() && !markup_only, window.RemoveAlignChecked() && !markup_only,
         window.DeleteStylesheetChecked(), window.AddStylesheetChecked()};

@@ -73,6 +73,9 @@ class RunHost {
   // edits then count their changes and the loaded text is scanned for
   // warnings (markup/EditWarnings.h), which costs a little time.
   virtual bool WantsEntryReports() const { return false; }
+  // Whether the reports count the warnings too (a host that scans for them
+  // itself says no, so that the text is not scanned twice).
+  virtual bool WantsEntryWarnings() const { return WantsEntryReports(); }
   // Entry `index` (0-based) as the run left it. A later report of the same
   // entry replaces the earlier one (a failed group commit turns written
   // entries into failed or not reached ones); an entry with no report was

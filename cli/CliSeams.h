@@ -55,6 +55,8 @@ class CliRunHost : public batch::RunHost {
   bool EndRequested() const override;
   // The edits count their changes, for the closing summary.
   bool WantsEntryReports() const override { return true; }
+  // The warnings come from WarningFileService, which shows each of them.
+  bool WantsEntryWarnings() const override { return false; }
   void EntryReported(int index, const batch::EntryReport& report) override;
   // What the edits changed in all files so far.
   const markup::EditCounts& edit_totals() const { return edit_totals_; }

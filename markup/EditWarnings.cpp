@@ -1,6 +1,7 @@
 #include "markup/EditWarnings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "markup/HtmlContext.h"
@@ -118,12 +119,15 @@ class Scanner {
 
   void Add(WarnedEdit edit, WarningPlace place, std::size_t offset) {
     // Lines counted only up to each warning, so the whole walk stays linear.
-    for (; counted_to_ < offset; ++counted_to_) {
-      if (text_[counted_to_] == '\n') {
-        ++line_;
-        line_start_ = counted_to_ + 1;
-      }
+    while (counted_to_ < offset) {
+      const void* nl = std::memchr(text_.data() + counted_to_, '\n', offset - counted_to_);
+      if (nl == nullptr) break;
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - text_.data());
+      ++line_;
+      line_start_ = at + 1;
+      counted_to_ = at + 1;
     }
+    counted_to_ = std::max(counted_to_, offset);
     warnings_.push_back({edit, place, offset, line_, offset - line_start_ + 1});
   }
 
@@ -139,6 +143,9 @@ class Scanner {
 }  // namespace
 
 std::vector<EditWarning> FindEditWarnings(std::string_view text, const EditChoice& choice) {
+  if (!choice.remove_font && !choice.remove_align && !choice.remove_stylesheet &&
+      !choice.add_stylesheet)
+    return {};
   return Scanner(text, choice).Run();
 }
 

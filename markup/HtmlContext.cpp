@@ -1,6 +1,9 @@
 #include "markup/HtmlContext.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace markup {
 namespace {
@@ -30,13 +33,6 @@ constexpr std::array<ByteSet, kPlaceCount> MakeInterest() {
   return sets;
 }
 constexpr std::array<ByteSet, kPlaceCount> kInterest = MakeInterest();
-// In server code only its end and the patterns matter.
-constexpr ByteSet MakeServerInterest() {
-  ByteSet set{};
-  for (char c : std::string_view("<=?%")) set[static_cast<unsigned char>(c)] = true;
-  return set;
-}
-constexpr ByteSet kServerInterest = MakeServerInterest();
 
 }  // namespace
 
@@ -51,9 +47,48 @@ bool IsNameByte(char c) {
   return IsLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':' || c == '.';
 }
 
+// The first index at or after `from` of any of the bytes `a`, `b`, `c`, `d`
+// in `text`, or its size: eight bytes at a time. The lowest flagged byte of
+// a word is always a true match (a borrow only runs to higher bytes).
+std::size_t FindAnyOf(std::string_view text, std::size_t from, char a, char b, char c, char d) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto has = [](std::uint64_t x, char byte) {
+    const std::uint64_t y = x ^ (kOnes * static_cast<unsigned char>(byte));
+    return (y - kOnes) & ~y & kHighs;
+  };
+  const char* data = text.data();
+  const std::size_t n = text.size();
+  for (; from + 8 <= n; from += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, data + from, 8);
+    if constexpr (std::endian::native != std::endian::little) x = __builtin_bswap64(x);
+    const std::uint64_t hits = has(x, a) | has(x, b) | has(x, c) | has(x, d);
+    if (hits != 0) return from + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+  }
+  for (; from < n; ++from) {
+    const char byte = data[from];
+    if (byte == a || byte == b || byte == c || byte == d) return from;
+  }
+  return n;
+}
+
 std::size_t HtmlContext::Next(std::size_t from) const {
-  const ByteSet& interest =
-      server_end_ != 0 ? kServerInterest : kInterest[static_cast<int>(place_)];
+  if (server_end_ != 0) return FindAnyOf(text_, from, '<', '=', '?', '%');
+  switch (place_) {
+    case Place::kText:
+    case Place::kScript:
+    case Place::kStyle:
+      return FindAnyOf(text_, from, '<', '=', '<', '=');
+    case Place::kDoubleQuoted:
+      return FindAnyOf(text_, from, '<', '=', '"', '"');
+    case Place::kSingleQuoted:
+      return FindAnyOf(text_, from, '<', '=', '\'', '\'');
+    case Place::kComment:
+      return FindAnyOf(text_, from, '<', '=', '-', '-');
+    case Place::kTag:
+      break;
+  }
+  const ByteSet& interest = kInterest[static_cast<int>(place_)];
   while (from < text_.size() && !interest[static_cast<unsigned char>(text_[from])]) ++from;
   return from;
 }

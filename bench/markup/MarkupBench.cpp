@@ -29,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include "ReferenceEdits.h"
+#include "markup/EditCounts.h"
+#include "markup/EditWarnings.h"
 #include "markup/MarkupEdits.h"
 #include "markup/RestoreCheck.h"
 
@@ -256,6 +258,22 @@ void ReferenceAllFour(std::string& text) {
   test_support::ReferenceInsertStylesheetLink(text, "stylesheet.css");
 }
 
+// The four edits as a run with a report makes them: the counting pass, one
+// edit at a time, and the warnings scan of the loaded text first.
+void CountedAllFour(std::string& text) {
+  benchmark::DoNotOptimize(markup::FindEditWarnings(text, {true, true, true, true}).size());
+  benchmark::DoNotOptimize(markup::CountEdits(text, {.remove_font = true}, {}).font_tags);
+  benchmark::DoNotOptimize(markup::CountEdits(text, {.remove_align = true}, {}).align_attributes);
+  benchmark::DoNotOptimize(
+      markup::CountEdits(text, {.remove_stylesheet = true}, {}).stylesheet_removed);
+  markup::InsertStylesheetLink(text, "stylesheet.css");
+}
+
+// The warnings scan alone (it only reads).
+void WarningsScan(std::string& text) {
+  benchmark::DoNotOptimize(markup::FindEditWarnings(text, {true, true, true, true}).size());
+}
+
 // What a file holds when the restore asks, made of `backup`.
 std::string AfterTypicalRun(const std::string& backup) {
   std::string text = backup;
@@ -315,6 +333,8 @@ BENCHMARK(BM_Edit<markup::RemoveStylesheetLink>)->Name("BM_RemoveStylesheetLink"
 BENCHMARK(BM_Edit<Insert>)->Name("BM_InsertStylesheetLink") KARVELO_SIZES;
 BENCHMARK(BM_InsertGrowing) KARVELO_SIZES;
 BENCHMARK(BM_Edit<AllFour>)->Name("BM_AllFour") KARVELO_SIZES;
+BENCHMARK(BM_Edit<CountedAllFour>)->Name("BM_AllFourCountedWithWarnings") KARVELO_SIZES;
+BENCHMARK(BM_Edit<WarningsScan>)->Name("BM_WarningsScan") KARVELO_SIZES;
 BENCHMARK(BM_RemoveFontTagsJoinedChain) KARVELO_SIZES;
 
 // The typical page, and the candidate-dense inputs with the edit whose probe
