@@ -5,6 +5,8 @@
 // in every build of the scanning kernels (baseline, AVX2, AVX-512), not only in the one
 // the edits use. Any difference aborts.
 //
+// The choice of all four also checks the counting pass against the same
+// reference, the warnings scan and the markup-only edits (see CheckScans).
 // The last choice fuzzes the restore check: the next byte gives the number
 // of runs (1 to 4), one byte per run its ticked edits and its href (from the
 // tests' typed hrefs), the rest is the backup. The check must take what the
@@ -22,8 +24,11 @@
 
 #include "RandomMarkup.h"
 #include "ReferenceEdits.h"
+#include "markup/EditCounts.h"
+#include "markup/EditWarnings.h"
 #include "markup/Kernels.h"
 #include "markup/MarkupEdits.h"
+#include "markup/MarkupOnlyEdits.h"
 #include "markup/RestoreCheck.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
@@ -100,6 +105,32 @@ void CheckRestore(std::string_view input) {
   }
 }
 
+// The warnings scan ends on any text, every warning stands on its edit's
+// pattern, and the markup-only edits only ever remove bytes, in order.
+void CheckScans(std::string_view text) {
+  for (const markup::EditWarning& w : markup::FindEditWarnings(text, {true, true, true, true})) {
+    const std::string_view at = text.substr(w.offset);
+    const bool stands = !at.empty() && (at[0] == '<' || at[0] == 'A' || at[0] == 'a');
+    if (!stands || w.line == 0 || w.column == 0) {
+      std::fprintf(stderr, "warning at %zu does not stand on a pattern\n", w.offset);
+      std::abort();
+    }
+  }
+  std::string only(text);
+  markup::RemoveFontTagsInMarkup(only);
+  markup::RemoveAlignAttributesInMarkup(only);
+  // A subsequence of the text: what is left is the text with bytes removed.
+  std::size_t at = 0;
+  for (const char c : only) {
+    while (at < text.size() && text[at] != c) ++at;
+    if (at == text.size()) {
+      std::fprintf(stderr, "markup-only edits added bytes\n");
+      std::abort();
+    }
+    ++at;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -151,6 +182,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           [&](std::string& t) { test_support::ReferenceInsertStylesheetLink(t, href); });
       break;
     default:
+      // The counting pass that runs with a report (the window, the command)
+      // writes exactly what the edits write, also one edit at a time.
+      Check(
+          "counting pass", rest,
+          [&](std::string& t) {
+            markup::CountEdits(t, {.remove_font = true}, {});
+            markup::CountEdits(t, {.remove_align = true}, {});
+            markup::CountEdits(t, {.remove_stylesheet = true, .add_stylesheet = true}, href);
+          },
+          [&](std::string& t) {
+            test_support::ReferenceRemoveFontTags(t);
+            test_support::ReferenceRemoveAlignAttributes(t);
+            test_support::ReferenceRemoveStylesheetLink(t);
+            test_support::ReferenceInsertStylesheetLink(t, href);
+          });
+      CheckScans(rest);
       Check(
           "all four edits", rest,
           [&](std::string& t) {
