@@ -18,4 +18,18 @@ namespace win {
 
 void RunModalLoop(HWND window, HWND owner, const std::function<bool()>& open);
 
+// The state a modal window was made with (CreateWindowExW's last argument),
+// kept in its GWLP_USERDATA from WM_NCCREATE on; null before. Its window
+// procedure calls it first with every message.
+//   auto* state = StateOf<ReportState>(window, message, lparam);
+template <typename State>
+State* StateOf(HWND window, UINT message, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    SetWindowLongPtrW(
+        window, GWLP_USERDATA,
+        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+  }
+  return reinterpret_cast<State*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 }  // namespace win

@@ -93,12 +93,7 @@ void ShowWarningRow(const PreviewState& state) {
 }
 
 LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(
-        window, GWLP_USERDATA,
-        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
-  }
-  auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* state = StateOf<PreviewState>(window, message, lparam);
   switch (message) {
     case WM_SIZE:
       if (state && state->window) LayoutControls(*state);

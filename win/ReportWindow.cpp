@@ -54,12 +54,7 @@ void CopyToClipboard(const ReportState& state) {
 }
 
 LRESULT CALLBACK ReportProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(
-        window, GWLP_USERDATA,
-        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
-  }
-  auto* state = reinterpret_cast<ReportState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* state = StateOf<ReportState>(window, message, lparam);
   switch (message) {
     case WM_SIZE:
       if (state && state->window) Layout(*state);
