@@ -610,8 +610,11 @@ void PrintTo(const ConcurrentChange& c, std::ostream* os) { *os << c.name; }
 
 class ChangedSinceLoad : public PosixFiles, public testing::WithParamInterface<ConcurrentChange> {};
 
-TEST_P(ChangedSinceLoad, RefusesAndKeepsTheOtherProgramsSave) {
-  const ConcurrentChange& c = GetParam();
+// Loads a.html (or a link to real.html), lets the other program make
+// `c`'s change where `Calls` lets it in, and expects the replacement to be
+// refused with that program's save kept and nothing else touched.
+template <typename Calls>
+void ExpectChangeRefusedAndKept(const TempFolder& dir, const ConcurrentChange& c) {
   std::string path = dir / "a.html";
   if (c.through_link) {
     WriteFile(dir / "real.html", "alt");
@@ -620,12 +623,11 @@ TEST_P(ChangedSinceLoad, RefusesAndKeepsTheOtherProgramsSave) {
     WriteFile(path, "alt");
   }
   WriteFile(dir / "geheim.html", "geheim");
-  OtherProgramBeforeRename calls;
+  Calls calls;
   auto service = batch::MakePosixFileService(calls);
   ASSERT_EQ(service->ReadWholeFile(path, 0), "alt");
   std::string expected;
   calls.other = [&] { expected = c.change(dir, path); };
-
   try {
     service->ReplaceContents(path, "neu");
     service->SyncFolders();
@@ -639,44 +641,49 @@ TEST_P(ChangedSinceLoad, RefusesAndKeepsTheOtherProgramsSave) {
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Posix, ChangedSinceLoad,
-    testing::Values(ConcurrentChange{"AppendedInPlace",
-                                     [](const TempFolder&, const std::string& p) {
-                                       std::ofstream(p, std::ios::app) << "+";
-                                       return std::string("alt+");
-                                     },
-                                     false},
-                    ConcurrentChange{"SavedByRename",
-                                     [](const TempFolder& d, const std::string& p) {
-                                       WriteFile(d / ".a.html.swp", "gespeichert");
-                                       ::rename((d / ".a.html.swp").c_str(), p.c_str());
-                                       return std::string("gespeichert");
-                                     },
-                                     false},
-                    ConcurrentChange{"SwappedForLink",
-                                     [](const TempFolder& d, const std::string& p) {
-                                       ::unlink(p.c_str());
-                                       ::symlink((d / "geheim.html").c_str(), p.c_str());
-                                       return std::string("geheim");
-                                     },
-                                     false},
-                    ConcurrentChange{"LinkTargetSavedByRename",
-                                     [](const TempFolder& d, const std::string&) {
-                                       WriteFile(d / ".real.swp", "gespeichert");
-                                       ::rename((d / ".real.swp").c_str(),
-                                                (d / "real.html").c_str());
-                                       return std::string("gespeichert");
-                                     },
-                                     true},
-                    ConcurrentChange{"LinkRedirected",
-                                     [](const TempFolder&, const std::string& p) {
-                                       ::unlink(p.c_str());
-                                       ::symlink("geheim.html", p.c_str());
-                                       return std::string("geheim");
-                                     },
-                                     true}),
-    [](const auto& row) { return std::string(row.param.name); });
+TEST_P(ChangedSinceLoad, RefusesAndKeepsTheOtherProgramsSave) {
+  ExpectChangeRefusedAndKept<OtherProgramBeforeRename>(dir, GetParam());
+}
+
+// The other program's changes; the last one only before the final check.
+const ConcurrentChange kChanges[] = {
+    ConcurrentChange{"AppendedInPlace",
+                     [](const TempFolder&, const std::string& p) {
+                       std::ofstream(p, std::ios::app) << "+";
+                       return std::string("alt+");
+                     },
+                     false},
+    ConcurrentChange{"SavedByRename",
+                     [](const TempFolder& d, const std::string& p) {
+                       WriteFile(d / ".a.html.swp", "gespeichert");
+                       ::rename((d / ".a.html.swp").c_str(), p.c_str());
+                       return std::string("gespeichert");
+                     },
+                     false},
+    ConcurrentChange{"SwappedForLink",
+                     [](const TempFolder& d, const std::string& p) {
+                       ::unlink(p.c_str());
+                       ::symlink((d / "geheim.html").c_str(), p.c_str());
+                       return std::string("geheim");
+                     },
+                     false},
+    ConcurrentChange{"LinkTargetSavedByRename",
+                     [](const TempFolder& d, const std::string&) {
+                       WriteFile(d / ".real.swp", "gespeichert");
+                       ::rename((d / ".real.swp").c_str(), (d / "real.html").c_str());
+                       return std::string("gespeichert");
+                     },
+                     true},
+    ConcurrentChange{"LinkRedirected",
+                     [](const TempFolder&, const std::string& p) {
+                       ::unlink(p.c_str());
+                       ::symlink("geheim.html", p.c_str());
+                       return std::string("geheim");
+                     },
+                     true}};
+
+INSTANTIATE_TEST_SUITE_P(Posix, ChangedSinceLoad, testing::ValuesIn(kChanges),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Runs `other` once, right before the swap that puts the new content in
 // place: after the last check that the file is as loaded, where only the
@@ -694,64 +701,14 @@ class ChangedRightBeforeTheSwap : public PosixFiles,
                                   public testing::WithParamInterface<ConcurrentChange> {};
 
 TEST_P(ChangedRightBeforeTheSwap, IsSwappedBackAndRefused) {
-  const ConcurrentChange& c = GetParam();
-  std::string path = dir / "a.html";
-  if (c.through_link) {
-    WriteFile(dir / "real.html", "alt");
-    ::symlink("real.html", path.c_str());
-  } else {
-    WriteFile(path, "alt");
-  }
-  WriteFile(dir / "geheim.html", "geheim");
-  OtherProgramBeforeSwap calls;
-  auto service = batch::MakePosixFileService(calls);
-  ASSERT_EQ(service->ReadWholeFile(path, 0), "alt");
-  std::string expected;
-  calls.other = [&] { expected = c.change(dir, path); };
-  try {
-    service->ReplaceContents(path, "neu");
-    service->SyncFolders();
-    ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), batch::ChangedSinceLoadMessage(path));
-    EXPECT_EQ(e.path(), path);
-  }
-  EXPECT_EQ(ReadFile(path), expected);
-  EXPECT_EQ(ReadFile(dir / "geheim.html"), "geheim");
-  EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
+  ExpectChangeRefusedAndKept<OtherProgramBeforeSwap>(dir, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Posix, ChangedRightBeforeTheSwap,
-    testing::Values(ConcurrentChange{"AppendedInPlace",
-                                     [](const TempFolder&, const std::string& p) {
-                                       std::ofstream(p, std::ios::app) << "+";
-                                       return std::string("alt+");
-                                     },
-                                     false},
-                    ConcurrentChange{"SavedByRename",
-                                     [](const TempFolder& d, const std::string& p) {
-                                       WriteFile(d / ".a.html.swp", "gespeichert");
-                                       ::rename((d / ".a.html.swp").c_str(), p.c_str());
-                                       return std::string("gespeichert");
-                                     },
-                                     false},
-                    ConcurrentChange{"SwappedForLink",
-                                     [](const TempFolder& d, const std::string& p) {
-                                       ::unlink(p.c_str());
-                                       ::symlink((d / "geheim.html").c_str(), p.c_str());
-                                       return std::string("geheim");
-                                     },
-                                     false},
-                    ConcurrentChange{"LinkTargetSavedByRename",
-                                     [](const TempFolder& d, const std::string&) {
-                                       WriteFile(d / ".real.swp", "gespeichert");
-                                       ::rename((d / ".real.swp").c_str(),
-                                                (d / "real.html").c_str());
-                                       return std::string("gespeichert");
-                                     },
-                                     true}),
-    [](const auto& row) { return std::string(row.param.name); });
+// A link redirected right before the swap is not among them: the swap
+// replaces the file the link named at the load, which nobody changed.
+INSTANTIATE_TEST_SUITE_P(Posix, ChangedRightBeforeTheSwap,
+                         testing::ValuesIn(std::begin(kChanges), std::end(kChanges) - 1),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Where the filesystem cannot swap names, the replacement is renamed into
 // place after its check, and the folder is not asked to swap again.
