@@ -12,6 +12,7 @@
 #include "win/Pictures.h"
 #include "win/Resources.h"
 #include "win/Utf16.h"
+#include "win/WindowClass.h"
 #include "window/Placement.h"
 
 namespace win {
@@ -59,16 +60,7 @@ AboutWindow::~AboutWindow() {
   }
 }
 
-void AboutWindow::Register(HINSTANCE instance) {
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
-  type.lpfnWndProc = Proc;
-  type.hInstance = instance;
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  type.lpszClassName = kAboutClass;
-  RegisterClassExW(&type);
-}
+void AboutWindow::Register(HINSTANCE instance) { RegisterWindowClass(instance, kAboutClass, Proc); }
 
 LRESULT CALLBACK AboutWindow::Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {

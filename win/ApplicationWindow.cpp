@@ -3,6 +3,7 @@
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Utf16.h"
+#include "win/WindowClass.h"
 
 namespace win {
 
@@ -28,17 +29,8 @@ ApplicationWindow::~ApplicationWindow() {
 }
 
 void ApplicationWindow::Register(HINSTANCE instance) {
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
-  type.lpfnWndProc = Proc;
-  type.hInstance = instance;
-  type.hIcon = LoadIconW(instance, L"MAINICON");
-  type.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0));
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.lpszClassName = kApplicationClass;
-  RegisterClassExW(&type);
+  RegisterWindowClass(instance, kApplicationClass, Proc,
+                      {.program_icon = true, .button_face = false});
 }
 
 void ApplicationWindow::Show(HWND main) {

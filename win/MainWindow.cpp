@@ -19,6 +19,7 @@
 #include "win/ReportWindow.h"
 #include "win/Resources.h"
 #include "win/Utf16.h"
+#include "win/WindowClass.h"
 #include "window/Placement.h"
 
 namespace win {
@@ -108,18 +109,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::Register(HINSTANCE instance) {
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
-  type.lpfnWndProc = Proc;
-  type.hInstance = instance;
-  type.hIcon = LoadIconW(instance, L"MAINICON");
-  type.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0));
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  type.lpszClassName = kMainClass;
-  RegisterClassExW(&type);
+  RegisterWindowClass(instance, kMainClass, Proc, {.program_icon = true});
 }
 
 LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

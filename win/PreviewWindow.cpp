@@ -14,6 +14,7 @@
 #include "win/Dpi.h"
 #include "win/ModalLoop.h"
 #include "win/Utf16.h"
+#include "win/WindowClass.h"
 #include "window/Preview.h"
 
 namespace win {
@@ -116,16 +117,7 @@ LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 }
 
 void RegisterOnce(HINSTANCE instance) {
-  static const bool registered = [instance] {
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = PreviewProc;
-    type.hInstance = instance;
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    type.lpszClassName = kPreviewClass;
-    return RegisterClassExW(&type) != 0;
-  }();
+  static const bool registered = RegisterWindowClass(instance, kPreviewClass, PreviewProc);
   (void)registered;
 }
 

@@ -10,6 +10,7 @@
 #include "win/Dpi.h"
 #include "win/ModalLoop.h"
 #include "win/Utf16.h"
+#include "win/WindowClass.h"
 
 namespace win {
 namespace {
@@ -81,16 +82,7 @@ LRESULT CALLBACK ReportProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 
 void ShowReportWindow(HINSTANCE instance, HWND owner, const std::string& title,
                       const std::string& text) {
-  static const bool registered = [instance] {
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = ReportProc;
-    type.hInstance = instance;
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    type.lpszClassName = kReportClass;
-    return RegisterClassExW(&type) != 0;
-  }();
+  static const bool registered = RegisterWindowClass(instance, kReportClass, ReportProc);
   (void)registered;
   ReportState state;
   state.dpi = DpiOf(owner);
