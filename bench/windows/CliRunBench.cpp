@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "PortableFileHelpers.h"
+#include "WinBenchSupport.h"
 #include "WinProcess.h"
 #include "batch/FileService.h"
 #include "batch/TemporaryName.h"
@@ -52,33 +53,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long EnvNumber(const char* name, long fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? std::max(1L, std::atol(value)) : fallback;
-}
+using win_bench::EnvNumber;
+using win_bench::Page;
 
 const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 2000);
 const long kBytes = EnvNumber("KARVELO_BENCH_BYTES", 4096);
 const long kRepetitions = EnvNumber("KARVELO_BENCH_REPETITIONS", 5);
 const long kFolderFiles = EnvNumber("KARVELO_BENCH_FOLDER_FILES", 100);
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "cli_run_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-// A legacy page of about `bytes` bytes in which every edit finds something.
-std::string Page(long index, long bytes) {
-  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>Seite " +
-                     std::to_string(index) +
-                     "</TITLE></HEAD>\r\n<BODY>\r\n<P ALIGN=center><FONT size=5>Kopf " +
-                     std::to_string(index) + "</FONT></P>\r\n<TABLE>\r\n";
-  for (int row = 0; static_cast<long>(text.size()) < bytes - 40; ++row)
-    text += "<TR><TD ALIGN=left><FONT face=\"Arial\" size=2>Zeile " + std::to_string(row) +
-            " mit etwas Text</FONT></TD></TR>\r\n";
-  return text + "</TABLE>\r\n</BODY></HTML>\r\n";
-}
+[[noreturn]] void Fail(const std::string& what) { win_bench::Fail("cli_run_bench", what); }
 
 std::string EntryName(long index) {
   char name[48];

@@ -46,6 +46,7 @@
 
 #include "PortableFileHelpers.h"
 #include "UnattendedRun.h"
+#include "WinBenchSupport.h"
 #include "WinProcess.h"
 #include "batch/BatchRun.h"
 #include "batch/FileService.h"
@@ -56,40 +57,23 @@
 #include "win/MainWindow.h"
 #include "win/PieGauge.h"
 #include "win/Utf16.h"
+#include "win/WindowClass.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using test_support::FindTopWindow;
 using test_support::TextOf;
+using win_bench::EnvNumber;
+using win_bench::Page;
 
 // How often the window is looked at for its closing box.
 constexpr DWORD kPollMilliseconds = 10;
-long EnvNumber(const char* name, long fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? std::max(1L, std::atol(value)) : fallback;
-}
-
 const long kFiles = EnvNumber("KARVELO_BENCH_FILES", 2000);
 const long kBytes = EnvNumber("KARVELO_BENCH_BYTES", 4096);
 const long kRepetitions = EnvNumber("KARVELO_BENCH_REPETITIONS", 5);
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "window_run_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-// A legacy page of about `bytes` bytes in which every edit finds something.
-std::string Page(long index, long bytes) {
-  std::string text = "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"alt.css\"><TITLE>Seite " +
-                     std::to_string(index) +
-                     "</TITLE></HEAD>\r\n<BODY>\r\n<P ALIGN=center><FONT size=5>Kopf " +
-                     std::to_string(index) + "</FONT></P>\r\n<TABLE>\r\n";
-  for (int row = 0; static_cast<long>(text.size()) < bytes - 40; ++row)
-    text += "<TR><TD ALIGN=left><FONT face=\"Arial\" size=2>Zeile " + std::to_string(row) +
-            " mit etwas Text</FONT></TD></TR>\r\n";
-  return text + "</TABLE>\r\n</BODY></HTML>\r\n";
-}
+[[noreturn]] void Fail(const std::string& what) { win_bench::Fail("window_run_bench", what); }
 
 std::string EntryName(long index) {
   char name[32];
@@ -153,14 +137,7 @@ double ReportFloor() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   static const bool registered = [&] {
     win::RegisterPieGauge(instance);
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = FloorProc;
-    type.hInstance = instance;
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    type.lpszClassName = kFloorClass;
-    return RegisterClassExW(&type) != 0;
+    return win::RegisterWindowClass(instance, kFloorClass, FloorProc);
   }();
   if (!registered) Fail("cannot register the report floor's window");
   HWND window = CreateWindowExW(0, kFloorClass, L"report floor",
