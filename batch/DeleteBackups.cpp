@@ -130,12 +130,8 @@ DeleteResult RunDeleteBackups(RunHost& window, Platform& platform, FileService& 
           MessageKind::Warning, MessageButtons::YesNoCancel) != MessageAnswer::Yes)
     return {};
 
-  window.EnableInputs(false);
-  platform.SetBusyCursor(true);
   DeleteResult result;
-  std::string error;
-  bool failed = false;
-  try {
+  RunWithInputsLocked(window, platform, [&] {
     result = DeleteBackups(window, platform, files, items, {.keep_going = true, .lookup = lookup});
     if (!result.end_requested) {
       window.ShowProgress(-1, -1, std::string(texts::kFinished));
@@ -148,13 +144,7 @@ DeleteResult RunDeleteBackups(RunHost& window, Platform& platform, FileService& 
       }
       window.ResetStatus();
     }
-  } catch (...) {
-    failed = true;
-    error = CurrentErrorMessage();
-  }
-  window.EnableInputs(true);
-  platform.SetBusyCursor(false);
-  if (failed) platform.ShowError(error);
+  });
   return result;
 }
 

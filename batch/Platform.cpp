@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "batch/RunHost.h"
 #include "texts/Texts.h"
 
 namespace batch {
@@ -23,6 +24,22 @@ std::string CurrentErrorMessage() {
   } catch (...) {
     return std::string(texts::kUnknownError);
   }
+}
+
+void RunWithInputsLocked(RunHost& window, Platform& platform, const std::function<void()>& work) {
+  window.EnableInputs(false);
+  platform.SetBusyCursor(true);
+  std::string error;
+  bool failed = false;
+  try {
+    work();
+  } catch (...) {
+    failed = true;
+    error = CurrentErrorMessage();
+  }
+  window.EnableInputs(true);
+  platform.SetBusyCursor(false);
+  if (failed) platform.ShowError(error);
 }
 
 }  // namespace batch

@@ -4,6 +4,7 @@
 // a recording fake. File access is the separate FileService seam.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,13 @@ std::string ErrorDisplayText(std::string_view message);
 // what(), "Zu wenig Arbeitsspeicher" for std::bad_alloc, "Unbekannter Fehler"
 // for anything that is not a std::exception. Call it only in a catch block.
 std::string CurrentErrorMessage();
+
+class RunHost;
+
+// Runs `work` with the window's inputs locked and the hour-glass cursor,
+// then unlocks them, takes the cursor back and shows an error that left
+// `work` (CurrentErrorMessage) through the default error display, in that
+// order. The restore and the deletion of backups run their writing part so.
+void RunWithInputsLocked(RunHost& window, Platform& platform, const std::function<void()>& work);
 
 }  // namespace batch

@@ -308,12 +308,8 @@ RestoreResult RunRestore(RunHost& window, Platform& platform, FileService& files
                            MessageKind::Warning, MessageButtons::YesNoCancel) != MessageAnswer::Yes)
     return {};
 
-  window.EnableInputs(false);
-  platform.SetBusyCursor(true);
   RestoreResult result;
-  std::string error;
-  bool failed = false;
-  try {
+  RunWithInputsLocked(window, platform, [&] {
     const bool any_first = to_restore > 0 || without_backup < static_cast<int>(first.size());
     if (any_first) {
       result = RestoreFiles(window, platform, files, first, {.keep_going = true, .lookup = lookup});
@@ -347,13 +343,7 @@ RestoreResult RunRestore(RunHost& window, Platform& platform, FileService& files
       }
       if (!result.end_requested) window.ResetStatus();
     }
-  } catch (...) {
-    failed = true;
-    error = CurrentErrorMessage();
-  }
-  window.EnableInputs(true);
-  platform.SetBusyCursor(false);
-  if (failed) platform.ShowError(error);
+  });
   return result;
 }
 
