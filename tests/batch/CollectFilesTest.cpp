@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,7 @@ struct RuleCase {
   std::vector<std::pair<std::string, std::string>> outside;  // link, target
   std::vector<std::string> dangling;
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class FolderRuleTest : public CollectFilesTest, public ::testing::WithParamInterface<RuleCase> {};
 

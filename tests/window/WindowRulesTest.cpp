@@ -186,6 +186,7 @@ struct UriCase {
   std::string uris;
   std::vector<std::string> want;
 };
+void PrintTo(const UriCase& c, std::ostream* os) { *os << c.name; }
 
 class UriListTest : public ::testing::TestWithParam<UriCase> {};
 
