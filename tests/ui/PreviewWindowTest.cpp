@@ -37,8 +37,8 @@
 
 #include "ModalAnswerer.h"
 #include "WindowTestSupport.h"
-#include "batch/ForwardingFileService.h"
 #include "batch/Platform.h"
+#include "files/ForwardingFileService.h"
 #include "texts/Texts.h"
 #include "ui/PreviewDialog.h"
 #include "ui/ReportDialog.h"
