@@ -8,8 +8,8 @@
 
 #include "PortableFileHelpers.h"
 #include "Printable.h"
-#include "batch/Paths.h"
-#include "batch/TemporaryName.h"
+#include "files/Paths.h"
+#include "files/TemporaryName.h"
 
 namespace {
 
