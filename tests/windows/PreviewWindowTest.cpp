@@ -138,13 +138,17 @@ TEST_F(PreviewWindowTest, CtrlFFindsAndSelectsTextAndEnterTheNextMatch) {
     matches.push_back(static_cast<LRESULT>(at));
   ASSERT_GE(matches.size(), 3u) << win::ToUtf8(text);
   for (const wchar_t c : std::wstring(L"Align")) PostMessageW(find, WM_CHAR, c, 1);
-  EXPECT_TRUE(WaitUntil([&] { return SelectionOf(diff_) == Selection{matches[0], matches[0] + 5}; }))
-      << SelectionOf(diff_).start << " " << matches[0];
+  EXPECT_TRUE(WaitUntil([&] {
+    return SelectionOf(diff_) == Selection{matches[0], matches[0] + 5};
+  })) << SelectionOf(diff_).start
+      << " " << matches[0];
   for (std::size_t next = 1; next <= matches.size(); ++next) {
     const LRESULT at = matches[next % matches.size()];
     PostMessageW(find, WM_KEYDOWN, VK_RETURN, 1);
-    EXPECT_TRUE(WaitUntil([&] { return SelectionOf(diff_) == Selection{at, at + 5}; }))
-        << "match " << next << ": " << SelectionOf(diff_).start << " " << at;
+    EXPECT_TRUE(WaitUntil([&] {
+      return SelectionOf(diff_) == Selection{at, at + 5};
+    })) << "match "
+        << next << ": " << SelectionOf(diff_).start << " " << at;
   }
   EXPECT_TRUE(IsWindowVisible(preview_)) << "Enter in the search field does not close";
 }
@@ -172,7 +176,8 @@ TEST_F(PreviewWindowTest, TheWarningsListShowsTheWarningsAndPickingOneGoesToItsR
     EXPECT_TRUE(WaitUntil([&] {
       return SendMessageW(diff_, EM_LINEFROMCHAR, static_cast<WPARAM>(SelectionOf(diff_).start),
                           0) == static_cast<LRESULT>(row);
-    })) << "warning " << i;
+    })) << "warning "
+        << i;
   }
 }
 
