@@ -17,7 +17,7 @@
 #include "KarveloDriver.h"
 #include "PortableFileHelpers.h"
 #include "WinProcess.h"
-#include "batch/FileService.h"
+#include "files/FileService.h"
 #include "markup/EditCounts.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
@@ -286,8 +286,13 @@ TEST(KarveloReport, ListsEachFileOfTheLastRunWithItsCountsAndCopiesIt) {
   }
   ASSERT_NE(shown.find(dir / "b.html"), std::string::npos);
 
-  ASSERT_TRUE(karvelo.PickFromListMenu(L'b')) << "no menu";
-  HWND report = WaitFor([&] { return FindTopWindow(karvelo.process_id(), win::kReportClass); });
+  // The list's menu, opened again when it did not come or was cancelled
+  // (by the activation after the closing box) before it was picked from.
+  HWND report = nullptr;
+  for (int attempt = 0; attempt < 3 && !report; ++attempt) {
+    if (!karvelo.PickFromListMenu(L'b')) continue;
+    report = WaitFor([&] { return FindTopWindow(karvelo.process_id(), win::kReportClass); });
+  }
   ASSERT_NE(report, nullptr) << "no report window";
   EXPECT_EQ(TextOf(report), texts::kReportTitle);
   EXPECT_EQ(TextOf(FindControl(report, win::kIdReportText)), shown);
