@@ -66,4 +66,16 @@ inline constexpr Control kLayout[] = {
     {kIdLblStatus, WC_STATICW, "Bereit", kIdPanel1, 40, 10, 353, 13, kLabel | SS_LEFTNOWORDWRAP},
 };
 
+// The check boxes a run reads, by the object names that the Qt form gives
+// them and the edit table uses (batch::EditRow::check_box).
+struct NamedCheckBox {
+  const char* name;
+  int id;
+};
+inline constexpr NamedCheckBox kCheckBoxes[] = {
+    {"CheckFONT", kIdCheckFont},     {"CheckALIGN", kIdCheckAlign},
+    {"CheckBackUp", kIdCheckBackUp}, {"CheckDelCSS", kIdCheckDelCss},
+    {"CheckAddCSS", kIdCheckAddCss},
+};
+
 }  // namespace win::main_form
