@@ -15,13 +15,6 @@
 #include "batch/EditTable.h"
 #include "markup/EditCounts.h"
 
-// The run splits a path at the system's separators.
-#ifdef _WIN32
-#define TEST_FOLDER "d\\"
-#else
-#define TEST_FOLDER "d/"
-#endif
-
 namespace {
 
 using markup::Edit;
@@ -162,8 +155,8 @@ class ReadLoggingWindow : public test_support::RecordingWindow {
 Log ReadsOfRun(ReadLoggingWindow& window, Log& log) {
   test_support::RecordingPlatform platform(log);
   test_support::MemoryFileService files(log);
-  window.files = {TEST_FOLDER "a.html"};
-  files.files[TEST_FOLDER "a.html"] = "<HEAD><FONT>x</FONT>";
+  window.files = {"a.html"};
+  files.files["a.html"] = "<HEAD><FONT>x</FONT>";
   batch::RunBatch(window, platform, files);
   Log reads;
   for (const std::string& line : log)
