@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "batch/EditTable.h"
-#include "batch/FileService.h"
-#include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "batch/RunHost.h"
+#include "files/FileService.h"
+#include "files/Paths.h"
 #include "markup/EditWarnings.h"
 #include "markup/HrefEncoding.h"
 #include "texts/Texts.h"

@@ -12,7 +12,7 @@
 
 #include "batch/EditTable.h"
 #include "batch/FileCollection.h"
-#include "batch/Paths.h"
+#include "files/Paths.h"
 #include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 

@@ -12,6 +12,7 @@
 #include "texts/Texts.h"
 #include "win/AboutWindow.h"
 #include "win/ControlIds.h"
+#include "win/FormStyles.h"
 #include "win/MainForm.h"
 #include "win/MessageBox.h"
 #include "win/Pictures.h"
@@ -141,9 +142,10 @@ void MainWindow::CreateControls() {
   // creation order is the tab order.
   for (const Control& c : kLayout) {
     HWND parent = c.parent ? Item(c.parent) : window_;
-    HWND control =
-        CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, 0, 0, 0, 0, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    const FormStyle form = FormStyleOf(c.kind);
+    HWND control = CreateWindowExW(
+        form.ex_style, form.type, ToUtf16(c.text).c_str(), form.style, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
     controls_.emplace_back(c.id, control);
   }
   for (const int id : {kIdGroupBox1, kIdGroupBox2, kIdGroupBox3, kIdGroupBox4, kIdPanel1})
@@ -470,9 +472,10 @@ void MainWindow::Command(int id, int code) {
 // --- window::MainView ---
 
 bool MainWindow::IsChecked(std::string_view check_box) const {
-  for (const NamedCheckBox& named : kCheckBoxes)
-    if (check_box == named.name)
-      return SendMessageW(Item(named.id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  // The form's check box of that object name.
+  for (const Control& control : kLayout)
+    if (control.kind == ControlKind::kCheck && check_box == control.name)
+      return SendMessageW(Item(control.id), BM_GETCHECK, 0, 0) == BST_CHECKED;
   return false;
 }
 
