@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Printable.h"
 #include "RandomMarkup.h"
 #include "RecordingFakes.h"
 #include "ReferenceEdits.h"
