@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,7 +75,7 @@ class MainWindow : private window::MainView {
                                       UINT_PTR, DWORD_PTR self);
 
   // --- window::MainView ---
-  bool IsChecked(window::Option option) const override;
+  bool IsChecked(std::string_view check_box) const override;
   std::string FieldText(window::Field field) const override;
   int EntryCount() const override;
   std::string EntryAt(int index) const override;
