@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -398,6 +399,7 @@ struct ParseCase {
   std::vector<std::string> args;
   cli::CommandLineAction action;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class Parse : public testing::TestWithParam<ParseCase> {};
 
