@@ -47,20 +47,12 @@
 using test_support::FindControl;
 using test_support::ModalAnswerer;
 using test_support::PressKey;
+using test_support::ReadAll;
+using test_support::Write;
 
 using ui::UiText;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Every name below `folder` with its size and modification time in
 // nanoseconds: what a preview must leave as it is.
