@@ -104,7 +104,7 @@ const QByteArray kPage =
     "<font size=1>klein</font></BODY></HTML>";
 
 // Reads a file only once the test lets it go on.
-class HeldReading : public batch::ForwardingFileService {
+class HeldReading : public files::ForwardingFileService {
  public:
   HeldReading(files::FileService& inner, std::shared_future<void> go)
       : ForwardingFileService(inner), go_(std::move(go)) {}
