@@ -6,7 +6,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cwchar>
 
 #include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
@@ -593,41 +592,60 @@ void MainWindow::SetInputsEnabled(bool enabled) {
 
 std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
                                                  const std::string& start_folder) {
-  std::wstring filter = ToUtf16(window::kOpenFilter);
-  for (wchar_t& c : filter) {
-    if (c == L'|') c = L'\0';
-  }
-  filter.push_back(L'\0');
-  std::wstring buffer(1 << 16, L'\0');
-  open_file_.copy(buffer.data(), std::min(open_file_.size(), buffer.size() - 1));
-  const std::wstring title = ToUtf16(texts::kOpenDialogTitle);
-  const std::wstring extension = ToUtf16(window::kOpenDefaultExtension);
-  const std::wstring folder = ToUtf16(start_folder);
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = window_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.nFilterIndex = static_cast<DWORD>(filter_index);
-  dialog.lpstrFile = buffer.data();
-  dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-  dialog.lpstrTitle = title.c_str();
-  dialog.lpstrDefExt = extension.c_str();
-  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
-                 OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&dialog)) return {};
-  // One file: its full path. Several: the folder, then each name, each
-  // ended by a NUL, the last by two.
+  // The shell's item dialog hands the chosen files over as items: a choice
+  // of any size comes back whole, with no buffer of names that could be
+  // too small.
   std::vector<std::string> paths;
-  const std::wstring first(buffer.c_str());
-  const wchar_t* name = buffer.c_str() + first.size() + 1;
-  if (*name == L'\0') {
-    paths.push_back(ToUtf8(first));
-  } else {
-    const std::wstring folder_part = first.back() == L'\\' ? first : first + L'\\';
-    for (; *name != L'\0'; name += wcslen(name) + 1) paths.push_back(ToUtf8(folder_part + name));
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&dialog))))
+    return paths;
+  // The filter text's entries: description and patterns, '|' between them.
+  std::vector<std::wstring> parts(1);
+  for (const wchar_t c : ToUtf16(window::kOpenFilter)) {
+    if (c == L'|') parts.emplace_back();
+    else parts.back().push_back(c);
   }
-  open_file_ = ToUtf16(paths.front());
+  std::vector<COMDLG_FILTERSPEC> filter;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+    filter.push_back({parts[i].c_str(), parts[i + 1].c_str()});
+  dialog->SetFileTypes(static_cast<UINT>(filter.size()), filter.data());
+  dialog->SetFileTypeIndex(static_cast<UINT>(filter_index));
+  dialog->SetDefaultExtension(ToUtf16(window::kOpenDefaultExtension).c_str());
+  dialog->SetTitle(ToUtf16(texts::kOpenDialogTitle).c_str());
+  DWORD options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_ALLOWMULTISELECT | FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST |
+                     FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR);
+  if (!start_folder.empty()) {
+    IShellItem* start = nullptr;
+    if (SUCCEEDED(SHCreateItemFromParsingName(ToUtf16(start_folder).c_str(), nullptr,
+                                              IID_PPV_ARGS(&start)))) {
+      dialog->SetFolder(start);
+      start->Release();
+    }
+  }
+  // The first file of the last choice stands in the name field.
+  if (!open_file_.empty())
+    dialog->SetFileName(open_file_.substr(open_file_.find_last_of(L"\\/") + 1).c_str());
+  IShellItemArray* chosen = nullptr;
+  if (SUCCEEDED(dialog->Show(window_)) && SUCCEEDED(dialog->GetResults(&chosen))) {
+    DWORD count = 0;
+    chosen->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i) {
+      IShellItem* item = nullptr;
+      PWSTR path = nullptr;
+      if (SUCCEEDED(chosen->GetItemAt(i, &item)) &&
+          SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        paths.push_back(ToUtf8(path));
+        CoTaskMemFree(path);
+      }
+      if (item) item->Release();
+    }
+    chosen->Release();
+  }
+  dialog->Release();
+  if (!paths.empty()) open_file_ = ToUtf16(paths.front());
   return paths;
 }
 

@@ -5,6 +5,7 @@
 // gauge for its values, and checks the files on disk.
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "batch/Platform.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
+#include "win/Utf16.h"
 
 namespace {
 
@@ -164,6 +166,60 @@ TEST(KarveloExe, HeldOpenFileGivesTheErrorAndKeepsTheFile) {
   EXPECT_NE(karvelo.Status(), texts::kReady);
   karvelo.Click(win::kIdBtnExit);
   EXPECT_EQ(karvelo.WaitForEnd(), 0u);
+}
+
+// The open dialog of "&Hinzufügen" gives back a choice of any size: here
+// 2000 files whose names, typed into its name field, take more than
+// 64 K characters, all listed in the dialog's order.
+TEST(KarveloExe, OpenDialogListsAChoiceOfAnySize) {
+  TempFolder dir;
+  std::wstring typed;
+  std::vector<std::string> names;
+  for (int i = 0; i < 2000; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "eine-recht-lange-bezeichnung-der-seite-%04d.html", i);
+    names.push_back(name);
+    test_support::WriteFile(dir / name, "<P>x</P>");
+    typed += L"\"" + std::wstring(names.back().begin(), names.back().end()) + L"\" ";
+  }
+  ASSERT_GT(typed.size(), 65536u);
+  KarveloWindow karvelo({});
+  ASSERT_NE(karvelo.main(), nullptr) << "no main window";
+  karvelo.Click(win::kIdBtnAddItem);
+  HWND dialog = WaitFor([&] { return FindTopWindow(karvelo.process_id(), L"#32770"); });
+  ASSERT_NE(dialog, nullptr) << "no open dialog";
+  // The name field: the dialog's visible edit field (within its combo box).
+  HWND name_field = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) -> BOOL {
+          wchar_t type[32] = {};
+          GetClassNameW(child, type, 32);
+          if (std::wstring(type) == L"Edit" && IsWindowVisible(child)) {
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&name_field));
+    return name_field != nullptr;
+  }));
+  // First the folder, then the names in it.
+  const std::wstring folder = win::ToUtf16(dir.path());
+  SendMessageW(name_field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  Sleep(1000);
+  SendMessageW(name_field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  HWND list = karvelo.Item(win::kIdBoxFiles);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 2000; }))
+      << SendMessageW(list, LB_GETCOUNT, 0, 0) << " entries";
+  wchar_t first[MAX_PATH] = {}, last[MAX_PATH] = {};
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
+  SendMessageW(list, LB_GETTEXT, 1999, reinterpret_cast<LPARAM>(last));
+  EXPECT_EQ(win::ToUtf8(first), dir / names.front());
+  EXPECT_EQ(win::ToUtf8(last), dir / names.back());
 }
 
 }  // namespace
