@@ -292,9 +292,9 @@ int wmain(int argc, wchar_t** argv) {
   PrepareFiles(folder);
   std::vector<double> service_us, floor_us;
   for (long round = 0; round < kRepetitions; ++round) {
-    const auto [service, floor] = Interleaved(PagesBelow(folder));
+    const auto [service, floor_steps] = Interleaved(PagesBelow(folder));
     service_us.push_back(service);
-    floor_us.push_back(floor);
+    floor_us.push_back(floor_steps);
   }
   CheckFiles(folder, pages, "interleaved");
   std::printf("\n%-14s %10s %10s\n", "per file", "median us", "min us");
