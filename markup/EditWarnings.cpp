@@ -33,12 +33,13 @@ bool IsStylesheetLinkAt(std::string_view text, std::size_t at) {
 
 class Scanner {
  public:
-  Scanner(std::string_view text, const EditChoice& choice) : text_(text), choice_(choice) {}
+  Scanner(std::string_view text, EditSet choice) : text_(text), choice_(choice) {}
 
   std::vector<EditWarning> Run() {
     for (std::size_t i = context_.Next(0); i < text_.size(); i = context_.Next(i)) {
       if (text_[i] == '=') {
-        if (choice_.remove_align && i >= 5 && MatchesFolded(text_, i - 5, "ALIGN")) AlignAt(i - 5);
+        if (choice_.Contains(Edit::kRemoveAlign) && i >= 5 && MatchesFolded(text_, i - 5, "ALIGN"))
+          AlignAt(i - 5);
       } else if (text_[i] == '<') {
         Matches(i);
       }
@@ -72,19 +73,21 @@ class Scanner {
   }
 
   void Matches(std::size_t lt) {
-    if (choice_.remove_font &&
+    if (choice_.Contains(Edit::kRemoveFont) &&
         (MatchesFolded(text_, lt, "<FONT") || MatchesFolded(text_, lt, "</FONT>"))) {
-      if (const auto place = TagMatchPlace()) Add(WarnedEdit::kRemoveFont, *place, lt);
+      if (const auto place = TagMatchPlace()) Add(Edit::kRemoveFont, *place, lt);
     }
-    if (choice_.remove_stylesheet && !link_seen_ && MatchesFolded(text_, lt, "<LINK")) {
+    if (choice_.Contains(Edit::kRemoveStylesheet) && !link_seen_ &&
+        MatchesFolded(text_, lt, "<LINK")) {
       link_seen_ = true;
       if (IsStylesheetLinkAt(text_, lt)) {
-        if (const auto place = TagMatchPlace()) Add(WarnedEdit::kRemoveStylesheet, *place, lt);
+        if (const auto place = TagMatchPlace()) Add(Edit::kRemoveStylesheet, *place, lt);
       }
     }
-    if (choice_.add_stylesheet && !head_seen_ && MatchesFolded(text_, lt, "<HEAD>")) {
+    if (choice_.Contains(Edit::kInsertStylesheet) && !head_seen_ &&
+        MatchesFolded(text_, lt, "<HEAD>")) {
       head_seen_ = true;
-      if (const auto place = TagMatchPlace()) Add(WarnedEdit::kInsertStylesheet, *place, lt);
+      if (const auto place = TagMatchPlace()) Add(Edit::kInsertStylesheet, *place, lt);
     }
   }
 
@@ -93,16 +96,18 @@ class Scanner {
                                                        context_.place() == Place::kDoubleQuoted ||
                                                        context_.place() == Place::kSingleQuoted);
     // Removed whole with its FONT tag: the ALIGN edit never sees it.
-    if (in_tag && context_.tag_kind() == HtmlContext::TagKind::kFont && choice_.remove_font) return;
+    if (in_tag && context_.tag_kind() == HtmlContext::TagKind::kFont &&
+        choice_.Contains(Edit::kRemoveFont))
+      return;
     if (!context_.in_server_code() && context_.place() == Place::kText)
-      return Add(WarnedEdit::kRemoveAlign, WarningPlace::kText, at);
+      return Add(Edit::kRemoveAlign, WarningPlace::kText, at);
     if (!context_.in_server_code() && context_.place() == Place::kTag) {
       if (at > 0 && IsNameByte(text_[at - 1]))
-        return Add(WarnedEdit::kRemoveAlign, WarningPlace::kLongerName, at);
-      if (CutsQuotedValue(at + 6)) Add(WarnedEdit::kRemoveAlign, WarningPlace::kCutValue, at);
+        return Add(Edit::kRemoveAlign, WarningPlace::kLongerName, at);
+      if (CutsQuotedValue(at + 6)) Add(Edit::kRemoveAlign, WarningPlace::kCutValue, at);
       return;
     }
-    if (const auto place = TagMatchPlace()) Add(WarnedEdit::kRemoveAlign, *place, at);
+    if (const auto place = TagMatchPlace()) Add(Edit::kRemoveAlign, *place, at);
   }
 
   // Whether the value at `from`, as the ALIGN edit ends it (at a space or a
@@ -117,7 +122,7 @@ class Scanner {
     return false;
   }
 
-  void Add(WarnedEdit edit, WarningPlace place, std::size_t offset) {
+  void Add(Edit edit, WarningPlace place, std::size_t offset) {
     // Lines counted only up to each warning, so the whole walk stays linear.
     while (counted_to_ < offset) {
       const void* nl = std::memchr(text_.data() + counted_to_, '\n', offset - counted_to_);
@@ -132,7 +137,7 @@ class Scanner {
   }
 
   std::string_view text_;
-  EditChoice choice_;
+  EditSet choice_;
   HtmlContext context_{text_};
   bool link_seen_ = false;
   bool head_seen_ = false;
@@ -142,10 +147,8 @@ class Scanner {
 
 }  // namespace
 
-std::vector<EditWarning> FindEditWarnings(std::string_view text, const EditChoice& choice) {
-  if (!choice.remove_font && !choice.remove_align && !choice.remove_stylesheet &&
-      !choice.add_stylesheet)
-    return {};
+std::vector<EditWarning> FindEditWarnings(std::string_view text, EditSet choice) {
+  if (choice.empty()) return {};
   return Scanner(text, choice).Run();
 }
 

@@ -24,10 +24,10 @@
 //
 // Lines and columns are 1-based; a column counts bytes; a line ends at LF.
 //
-//   FindEditWarnings("<script>el.align=\"x\";</script>", {.remove_align = true})
-//     -> {{kAlign, kScript, offset 11, line 1, column 12}}
-//   FindEditWarnings("<TD VALIGN=top>", {.remove_align = true})
-//     -> {{kAlign, kLongerName, offset 5, line 1, column 6}}
+//   FindEditWarnings("<script>el.align=\"x\";</script>", {Edit::kRemoveAlign})
+//     -> {{kRemoveAlign, kScript, offset 11, line 1, column 12}}
+//   FindEditWarnings("<TD VALIGN=top>", {Edit::kRemoveAlign})
+//     -> {{kRemoveAlign, kLongerName, offset 5, line 1, column 6}}
 // Linear time, no copy of the text.
 #pragma once
 
@@ -35,11 +35,9 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/EditCounts.h"
+#include "markup/EditSet.h"
 
 namespace markup {
-
-enum class WarnedEdit { kRemoveFont, kRemoveAlign, kRemoveStylesheet, kInsertStylesheet };
 
 enum class WarningPlace {
   kScript,          // inside <script> ... </script>
@@ -54,7 +52,7 @@ enum class WarningPlace {
 inline constexpr int kWarningPlaceCount = 8;
 
 struct EditWarning {
-  WarnedEdit edit = WarnedEdit::kRemoveFont;
+  Edit edit = Edit::kRemoveFont;
   WarningPlace place = WarningPlace::kText;
   std::size_t offset = 0;  // of the match's first byte, 0-based
   std::size_t line = 0;    // 1-based
@@ -63,7 +61,7 @@ struct EditWarning {
 };
 
 // The warnings of the chosen edits on `text`, in the order of their offsets.
-std::vector<EditWarning> FindEditWarnings(std::string_view text, const EditChoice& choice);
+std::vector<EditWarning> FindEditWarnings(std::string_view text, EditSet choice);
 
 // Whether `text` is UTF-16 (a byte-order mark FF FE or FE FF, or a NUL in
 // every other byte of its first kilobytes, as ASCII in UTF-16 gives): the
