@@ -1,9 +1,12 @@
 #include "markup/EditWarnings.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
+#include "markup/ByteMasks.h"
 #include "markup/HtmlContext.h"
 
 namespace markup {
@@ -36,13 +39,22 @@ class Scanner {
   Scanner(std::string_view text, const EditChoice& choice) : text_(text), choice_(choice) {}
 
   std::vector<EditWarning> Run() {
-    for (std::size_t i = context_.Next(0); i < text_.size(); i = context_.Next(i)) {
-      if (text_[i] == '=') {
-        if (choice_.remove_align && i >= 5 && MatchesFolded(text_, i - 5, "ALIGN")) AlignAt(i - 5);
-      } else if (text_[i] == '<') {
-        Matches(i);
+    // The candidates of the chosen patterns first, 64 bytes at a time; the
+    // context reads the text only up to each match, and not at all past the
+    // last one.
+    const std::size_t n = text_.size();
+    for (std::size_t base = 0; base < n; base += kMaskBlock) {
+      for (std::uint64_t hits = Candidates(base); hits != 0; hits &= hits - 1) {
+        const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(hits));
+        if (text_[at] == '<') {
+          Matches(at);
+        } else if (at >= 4 && MatchesFolded(text_, at - 4, "ALIGN=")) {
+          // Asked where its '=' stands, as the edit reads the value from there.
+          context_.ReadUpTo(at + 1);
+          AlignAt(at - 4);
+        }
       }
-      i = context_.Step(i);
+      if (!choice_.remove_font && !choice_.remove_align && !WantsLink() && !WantsHead()) break;
     }
     return std::move(warnings_);
   }
@@ -71,18 +83,43 @@ class Scanner {
     return std::nullopt;
   }
 
+  bool WantsLink() const { return choice_.remove_stylesheet && !link_seen_; }
+  bool WantsHead() const { return choice_.add_stylesheet && !head_seen_; }
+
+  // Bit i set where text[base + i] may start one of the chosen tag patterns
+  // ("<F", "</F", "<L", "<H") or is the N of an "N=" (the end of "ALIGN=").
+  std::uint64_t Candidates(std::size_t base) const {
+    const ByteBlock here(text_, base);
+    const ByteBlock next(text_, std::min(base + 1, text_.size()));
+    std::uint64_t after_lt = 0;
+    if (choice_.remove_font) {
+      const ByteBlock second(text_, std::min(base + 2, text_.size()));
+      after_lt |= next.OfFolded('f') | (next.Of('/') & second.OfFolded('f'));
+    }
+    if (WantsLink()) after_lt |= next.OfFolded('l');
+    if (WantsHead()) after_lt |= next.OfFolded('h');
+    std::uint64_t hits = here.Of('<') & after_lt;
+    if (choice_.remove_align) hits |= here.OfFolded('n') & next.Of('=');
+    return hits;
+  }
+
   void Matches(std::size_t lt) {
-    if (choice_.remove_font &&
-        (MatchesFolded(text_, lt, "<FONT") || MatchesFolded(text_, lt, "</FONT>"))) {
+    const bool font = choice_.remove_font &&
+                      (MatchesFolded(text_, lt, "<FONT") || MatchesFolded(text_, lt, "</FONT>"));
+    const bool link = WantsLink() && MatchesFolded(text_, lt, "<LINK");
+    const bool head = WantsHead() && MatchesFolded(text_, lt, "<HEAD>");
+    if (!font && !link && !head) return;
+    context_.ReadUpTo(lt);
+    if (font) {
       if (const auto place = TagMatchPlace()) Add(WarnedEdit::kRemoveFont, *place, lt);
     }
-    if (choice_.remove_stylesheet && !link_seen_ && MatchesFolded(text_, lt, "<LINK")) {
+    if (link) {
       link_seen_ = true;
       if (IsStylesheetLinkAt(text_, lt)) {
         if (const auto place = TagMatchPlace()) Add(WarnedEdit::kRemoveStylesheet, *place, lt);
       }
     }
-    if (choice_.add_stylesheet && !head_seen_ && MatchesFolded(text_, lt, "<HEAD>")) {
+    if (head) {
       head_seen_ = true;
       if (const auto place = TagMatchPlace()) Add(WarnedEdit::kInsertStylesheet, *place, lt);
     }

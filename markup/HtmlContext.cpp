@@ -1,9 +1,8 @@
 #include "markup/HtmlContext.h"
 
-#include <array>
 #include <bit>
-#include <cstdint>
-#include <cstring>
+
+#include "markup/ByteMasks.h"
 
 namespace markup {
 namespace {
@@ -12,27 +11,9 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' 
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-constexpr int kPlaceCount = 7;
-
-// Per place, the bytes at which a scan has to look; every other byte
-// neither changes the place nor starts a pattern.
-using ByteSet = std::array<bool, 256>;
-constexpr std::array<ByteSet, kPlaceCount> MakeInterest() {
-  std::array<ByteSet, kPlaceCount> sets{};
-  for (auto& set : sets) {
-    set[static_cast<unsigned char>('<')] = true;  // tags, server code, FONT, LINK, HEAD
-    set[static_cast<unsigned char>('=')] = true;  // the end of "ALIGN="
-  }
-  auto mark = [&](HtmlContext::Place p, std::string_view bytes) {
-    for (char c : bytes) sets[static_cast<int>(p)][static_cast<unsigned char>(c)] = true;
-  };
-  mark(HtmlContext::Place::kTag, "\"'> \t\r\n/");
-  mark(HtmlContext::Place::kDoubleQuoted, "\"");
-  mark(HtmlContext::Place::kSingleQuoted, "'");
-  mark(HtmlContext::Place::kComment, "-");
-  return sets;
+bool OpensServerCode(std::string_view text, std::size_t lt) {
+  return lt + 1 < text.size() && (text[lt + 1] == '?' || text[lt + 1] == '%');
 }
-constexpr std::array<ByteSet, kPlaceCount> kInterest = MakeInterest();
 
 }  // namespace
 
@@ -47,65 +28,80 @@ bool IsNameByte(char c) {
   return IsLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':' || c == '.';
 }
 
-// The first index at or after `from` of any of the bytes `a`, `b`, `c`, `d`
-// in `text`, or its size: eight bytes at a time. The lowest flagged byte of
-// a word is always a true match (a borrow only runs to higher bytes).
-std::size_t FindAnyOf(std::string_view text, std::size_t from, char a, char b, char c, char d) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  const auto has = [](std::uint64_t x, char byte) {
-    const std::uint64_t y = x ^ (kOnes * static_cast<unsigned char>(byte));
-    return (y - kOnes) & ~y & kHighs;
-  };
-  const char* data = text.data();
-  const std::size_t n = text.size();
-  for (; from + 8 <= n; from += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, data + from, 8);
-    if constexpr (std::endian::native != std::endian::little) x = __builtin_bswap64(x);
-    const std::uint64_t hits = has(x, a) | has(x, b) | has(x, c) | has(x, d);
-    if (hits != 0) return from + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-  }
-  for (; from < n; ++from) {
-    const char byte = data[from];
-    if (byte == a || byte == b || byte == c || byte == d) return from;
-  }
-  return n;
+const HtmlContext::Masks& HtmlContext::MasksAt(std::size_t base) {
+  if (base == masks_base_) return masks_;
+  const ByteBlock block(text_, base);
+  masks_.lt = block.Of('<');
+  masks_.gt = block.Of('>');
+  masks_.double_quote = block.Of('"');
+  masks_.apostrophe = block.Of('\'');
+  masks_.equals = block.Of('=');
+  masks_.slash = block.Of('/');
+  // A '<' whose next byte, maybe the first of the next block, is '?' or '%'.
+  const std::uint64_t marks = block.Of('?') | block.Of('%');
+  const std::size_t after = base + kMaskBlock;
+  const bool mark_after = after < text_.size() && (text_[after] == '?' || text_[after] == '%');
+  masks_.server_open = masks_.lt & ((marks >> 1) | (std::uint64_t{mark_after} << 63));
+  masks_base_ = base;
+  return masks_;
 }
 
-std::size_t HtmlContext::Next(std::size_t from) const {
-  if (server_end_ != 0) return FindAnyOf(text_, from, '<', '=', '?', '%');
+// The bytes at which the current place can change; every other byte leaves
+// it as it is.
+std::uint64_t HtmlContext::Events(const Masks& m) const {
+  if (server_end_ != 0) return m.gt;  // the '>' of "?>" or "%>"
   switch (place_) {
     case Place::kText:
     case Place::kScript:
     case Place::kStyle:
-      return FindAnyOf(text_, from, '<', '=', '<', '=');
-    case Place::kDoubleQuoted:
-      return FindAnyOf(text_, from, '<', '=', '"', '"');
-    case Place::kSingleQuoted:
-      return FindAnyOf(text_, from, '<', '=', '\'', '\'');
-    case Place::kComment:
-      return FindAnyOf(text_, from, '<', '=', '-', '-');
+      return m.lt;
     case Place::kTag:
-      break;
+      // A quote or '/' only matters right after an '='.
+      return m.lt | m.gt | m.equals |
+             (after_equals_ ? m.double_quote | m.apostrophe | m.slash : std::uint64_t{0});
+    case Place::kDoubleQuoted:
+      return m.double_quote | m.server_open;
+    case Place::kSingleQuoted:
+      return m.apostrophe | m.server_open;
+    case Place::kComment:
+      return m.gt | m.server_open;  // the '>' of "-->"
   }
-  const ByteSet& interest = kInterest[static_cast<int>(place_)];
-  while (from < text_.size() && !interest[static_cast<unsigned char>(text_[from])]) ++from;
-  return from;
+  return m.lt;
+}
+
+std::size_t HtmlContext::Next(std::size_t from) {
+  const std::size_t n = text_.size();
+  if (from >= n) return n;
+  std::size_t base = from & ~(kMaskBlock - 1);
+  std::uint64_t events = Events(MasksAt(base)) & (~std::uint64_t{0} << (from - base));
+  while (events == 0) {
+    base += kMaskBlock;
+    if (base >= n) return n;
+    events = Events(MasksAt(base));
+  }
+  return base + static_cast<std::size_t>(std::countr_zero(events));
+}
+
+void HtmlContext::ReadUpTo(std::size_t at) {
+  std::size_t i = read_to_;
+  while ((i = Next(i)) < at) i = Step(i);
+  read_to_ = i;
 }
 
 std::size_t HtmlContext::Step(std::size_t i) {
   const char c = text_[i];
-  if (c == '<' && server_end_ == 0 && i + 1 < text_.size() &&
-      (text_[i + 1] == '?' || text_[i + 1] == '%')) {
-    server_end_ = text_[i + 1];
-    return i + 2;
-  }
   if (server_end_ != 0) {
-    if (c == server_end_ && i + 1 < text_.size() && text_[i + 1] == '>') {
+    // "?>" or "%>", its first byte read after the opening.
+    if (c == '>' && i > resumed_ && text_[i - 1] == server_end_) {
       server_end_ = 0;
-      return i + 2;
+      resumed_ = i + 1;
     }
     return i + 1;
+  }
+  if (c == '<' && OpensServerCode(text_, i)) {
+    server_end_ = text_[i + 1];
+    resumed_ = i + 2;
+    return i + 2;
   }
   switch (place_) {
     case Place::kText:
@@ -119,15 +115,14 @@ std::size_t HtmlContext::Step(std::size_t i) {
       if (c == '\'') place_ = Place::kTag;
       return i + 1;
     case Place::kComment:
-      if (MatchesFolded(text_, i, "-->")) {
+      // "-->", its first byte read after the opening.
+      if (c == '>' && i >= resumed_ + 2 && text_[i - 1] == '-' && text_[i - 2] == '-')
         place_ = Place::kText;
-        return i + 3;
-      }
       return i + 1;
     case Place::kScript:
     case Place::kStyle: {
       const std::string_view end = place_ == Place::kScript ? "</SCRIPT" : "</STYLE";
-      if (MatchesFolded(text_, i, end)) EnterTag(i, /*closing=*/true);
+      if (c == '<' && MatchesFolded(text_, i, end)) EnterTag(i, /*closing=*/true);
       return i + 1;
     }
   }
@@ -138,6 +133,7 @@ std::size_t HtmlContext::FromText(std::size_t i) {
   if (text_[i] != '<') return i + 1;
   if (MatchesFolded(text_, i, "<!--")) {
     place_ = Place::kComment;
+    resumed_ = i + 4;
     return i + 4;
   }
   const std::size_t next = i + 1;
@@ -157,9 +153,17 @@ void HtmlContext::EnterTag(std::size_t lt, bool closing) {
   const auto ends_name = [this](std::size_t at) {
     return at >= text_.size() || !IsNameByte(text_[at]);
   };
-  if (MatchesFolded(text_, lt, "<SCRIPT") && ends_name(lt + 7)) tag_kind_ = TagKind::kScript;
-  if (MatchesFolded(text_, lt, "<STYLE") && ends_name(lt + 6)) tag_kind_ = TagKind::kStyle;
-  if (MatchesFolded(text_, lt, "<FONT")) tag_kind_ = TagKind::kFont;
+  switch (Upper(text_[lt + 1])) {
+    case 'S':
+      if (MatchesFolded(text_, lt, "<SCRIPT") && ends_name(lt + 7)) tag_kind_ = TagKind::kScript;
+      if (MatchesFolded(text_, lt, "<STYLE") && ends_name(lt + 6)) tag_kind_ = TagKind::kStyle;
+      break;
+    case 'F':
+      if (MatchesFolded(text_, lt, "<FONT")) tag_kind_ = TagKind::kFont;
+      break;
+    default:
+      break;
+  }
 }
 
 std::size_t HtmlContext::InTag(std::size_t i) {
@@ -177,12 +181,7 @@ std::size_t HtmlContext::InTag(std::size_t i) {
     case '=':
       after_equals_ = true;
       return i + 1;
-    case ' ':
-    case '\t':
-    case '\r':
-    case '\n':
-      return i + 1;
-    default:
+    default:  // '/' and '<'
       after_equals_ = false;
       return i + 1;
   }
