@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/FileService.h"
-#include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "batch/RunHost.h"
+#include "files/FileService.h"
+#include "files/Paths.h"
 #include "markup/EditCounts.h"
 #include "markup/EditWarnings.h"
 #include "markup/HrefEncoding.h"

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "batch/Paths.h"
-#include "batch/WindowsPaths.h"
+#include "files/Paths.h"
+#include "files/windows/WindowsPaths.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -6,10 +6,10 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "batch/FileService.h"
-#include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "batch/RunHost.h"
+#include "files/FileService.h"
+#include "files/Paths.h"
 #include "markup/RestoreCheck.h"
 #include "texts/Texts.h"
 

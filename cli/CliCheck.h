@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "batch/FileService.h"
-#include "batch/ForwardingFileService.h"
 #include "cli/Console.h"
+#include "files/FileService.h"
+#include "files/ForwardingFileService.h"
 
 namespace cli {
 

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "batch/DeleteBackups.h"
-#include "batch/FileService.h"
 #include "batch/Platform.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliRestore.h"
 #include "cli/CliSeams.h"
 #include "cli/ReasonFileService.h"
+#include "files/FileService.h"
 #include "texts/Texts.h"
 
 namespace cli {

@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <new>
 
-#include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "cli/CliSystem.h"
 #include "cli/ReasonFileService.h"
 #include "cli/UnifiedDiff.h"
+#include "files/Paths.h"
 #include "markup/EditWarnings.h"
 #include "texts/Texts.h"
 

@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "batch/FileService.h"
-#include "batch/ForwardingFileService.h"
 #include "cli/CliSystem.h"
 #include "cli/Console.h"
+#include "files/FileService.h"
+#include "files/ForwardingFileService.h"
 #include "markup/EditCounts.h"
 
 namespace cli {

@@ -9,7 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "batch/FileCollection.h"
-#include "batch/Paths.h"
+#include "files/Paths.h"
 #include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 

@@ -5,12 +5,12 @@
 #include <unordered_set>
 
 #include "batch/FileCollection.h"
-#include "batch/FileService.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliSeams.h"
 #include "cli/ReasonFileService.h"
+#include "files/FileService.h"
 #include "texts/Texts.h"
 
 namespace cli {

@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/FileService.h"
 #include "batch/Restore.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
+#include "files/FileService.h"
 
 namespace cli {
 

@@ -12,9 +12,6 @@
 
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
-#include "batch/FileService.h"
-#include "batch/ForwardingFileService.h"
-#include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "cli/CliCheck.h"
 #include "cli/CliDeleteBackups.h"
@@ -27,6 +24,9 @@
 #include "cli/PathList.h"
 #include "cli/ReadAheadFileService.h"
 #include "cli/ReasonFileService.h"
+#include "files/FileService.h"
+#include "files/ForwardingFileService.h"
+#include "files/Paths.h"
 #include "texts/Texts.h"
 
 namespace cli {

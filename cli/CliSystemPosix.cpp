@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "batch/Paths.h"
 #include "cli/CliSystem.h"
+#include "files/Paths.h"
 
 namespace cli {
 

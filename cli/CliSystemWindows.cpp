@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "batch/Paths.h"
-#include "batch/WindowsPaths.h"
 #include "cli/CliSystem.h"
+#include "files/Paths.h"
+#include "files/windows/WindowsPaths.h"
 
 namespace cli {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "batch/Paths.h"
 #include "cli/CliSystem.h"
+#include "files/Paths.h"
 
 namespace cli {
 

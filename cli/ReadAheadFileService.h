@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch/FileService.h"
+#include "files/FileService.h"
 
 namespace cli {
 

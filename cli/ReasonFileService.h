@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "batch/FileService.h"
-#include "batch/ForwardingFileService.h"
+#include "files/FileService.h"
+#include "files/ForwardingFileService.h"
 
 namespace cli {
 

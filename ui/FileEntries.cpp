@@ -4,30 +4,16 @@
 #include <string_view>
 #include <vector>
 
-#include <QDir>
 #include <QFile>
 #include <QMimeData>
-#include <QUrl>
 
 #include "window/FileList.h"
 
 namespace ui {
 
-QByteArray PathBytes(const QString& path) {
-#ifdef _WIN32
-  return QDir::toNativeSeparators(path).toUtf8();
-#else
-  return QFile::encodeName(path);
-#endif
-}
+QByteArray PathBytes(const QString& path) { return QFile::encodeName(path); }
 
-QString DisplayPath(const QByteArray& bytes) {
-#ifdef _WIN32
-  return QDir::toNativeSeparators(QString::fromUtf8(bytes));
-#else
-  return QFile::decodeName(bytes);
-#endif
-}
+QString DisplayPath(const QByteArray& bytes) { return QFile::decodeName(bytes); }
 
 QList<QByteArray> LocalPathsFromUriList(const QByteArray& uri_list) {
   QList<QByteArray> paths;
@@ -38,17 +24,9 @@ QList<QByteArray> LocalPathsFromUriList(const QByteArray& uri_list) {
 }
 
 QList<QByteArray> DroppedPaths(const QMimeData& mime) {
-#ifdef _WIN32
-  // Windows names are UTF-16, so Qt's own conversion loses nothing.
-  QList<QByteArray> paths;
-  for (const QUrl& url : mime.urls())
-    if (url.isLocalFile()) paths << PathBytes(url.toLocalFile());
-  return paths;
-#else
   // The raw list keeps the bytes of names that are not UTF-8, which a QUrl
   // turned into text would replace.
   return LocalPathsFromUriList(mime.data(QStringLiteral("text/uri-list")));
-#endif
 }
 
 QList<QByteArray> ArgumentPaths(const QList<QByteArray>& arguments,

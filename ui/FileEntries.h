@@ -20,11 +20,10 @@ class QMimeData;
 namespace ui {
 
 // The path bytes of a name that Qt hands over as text (the open dialog, the
-// folder chooser): the file-name encoding of the system on POSIX, UTF-8 (the
-// file services' encoding) on Windows.
+// folder chooser): the system's file-name encoding.
 QByteArray PathBytes(const QString& path);
 
-// The text shown for path bytes, with native separators.
+// The text shown for path bytes.
 QString DisplayPath(const QByteArray& bytes);
 
 // The local file paths of a text/uri-list (window::LocalPathsFromUriList):

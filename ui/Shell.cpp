@@ -7,13 +7,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QWidget>
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include <shellapi.h>
-#endif
 
 namespace ui {
 
@@ -32,31 +25,18 @@ void DeliverLater(QObject* context, ShellVerdict verdict, int code) {
       context, [verdict = std::move(verdict), code] { verdict(code); }, Qt::QueuedConnection);
 }
 
-#ifndef _WIN32
 // The openers started and not yet deleted. Never destroyed itself, so that an
 // opener still running when the program ends is not lost track of.
 QSet<QProcess*>& RunningOpeners() {
   static auto* running = new QSet<QProcess*>;
   return *running;
 }
-#endif
 
 }  // namespace
 
-#ifdef _WIN32
-
-void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdict) {
-  HWND window = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
-  HINSTANCE result = ShellExecuteW(window, L"open", reinterpret_cast<LPCWSTR>(target.utf16()),
-                                   nullptr, nullptr, SW_SHOWMAXIMIZED);
-  DeliverLater(owner ? static_cast<QObject*>(owner) : QCoreApplication::instance(),
-               std::move(verdict), static_cast<int>(reinterpret_cast<INT_PTR>(result)));
-}
-
-#else
-
-void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdict) {
-  QObject* context = owner ? static_cast<QObject*>(owner) : QCoreApplication::instance();
+void SystemShell::Open(const std::string& target_bytes, ShellVerdict verdict) {
+  QObject* context = owner_ ? owner_ : QCoreApplication::instance();
+  const QString target = QString::fromStdString(target_bytes);
 
   // xdg-open would start and then fail on its own for a missing document:
   // check the document here.
@@ -113,7 +93,5 @@ void SystemShell::Open(QWidget* owner, const QString& target, ShellVerdict verdi
       Qt::QueuedConnection);
   process->start();
 }
-
-#endif
 
 }  // namespace ui

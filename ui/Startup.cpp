@@ -22,18 +22,10 @@
 namespace ui {
 namespace {
 
-// The arguments after the program's name: the bytes the system passed on
-// POSIX, UTF-8 on Windows (whose arguments are UTF-16).
+// The arguments after the program's name: the bytes the system passed.
 QList<QByteArray> ArgumentsOf(int argc, char** argv) {
   QList<QByteArray> arguments;
-#ifdef _WIN32
-  Q_UNUSED(argc);
-  Q_UNUSED(argv);
-  const QStringList all = QCoreApplication::arguments();
-  for (qsizetype i = 1; i < all.size(); ++i) arguments << all[i].toUtf8();
-#else
   for (int i = 1; i < argc; ++i) arguments << QByteArray(argv[i]);
-#endif
   return arguments;
 }
 
@@ -41,13 +33,7 @@ QByteArray CurrentFolder() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
   if (error) return {};
-#ifdef _WIN32
-  const std::u8string text = folder.u8string();
-  return QByteArray(reinterpret_cast<const char*>(text.data()),
-                    static_cast<qsizetype>(text.size()));
-#else
   return QByteArray::fromStdString(folder.native());
-#endif
 }
 
 }  // namespace

@@ -50,11 +50,9 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::TfrmAbout>()),
-      system_shell_(std::make_unique<SystemShell>()),
-      shell_(system_shell_.get()),
+      system_shell_(std::make_unique<SystemShell>(this)),
       program_path_(ProgramFilePath),
-      shell_for_presenter_(*this),
-      presenter_(*this, shell_for_presenter_, [this] { return program_path_().toStdString(); }) {
+      presenter_(*this, *system_shell_, [this] { return program_path_().toStdString(); }) {
   ui_->setupUi(this);
   setFixedSize(window::kAboutClientWidth, window::kAboutClientHeight);
 
@@ -97,11 +95,9 @@ TfrmAbout::TfrmAbout(QWidget* parent)
 
 TfrmAbout::~TfrmAbout() = default;
 
-void TfrmAbout::ShellForPresenter::Open(const std::string& target, window::ShellVerdict verdict) {
-  about_.shell_->Open(&about_, QString::fromStdString(target), std::move(verdict));
+void TfrmAbout::SetShell(window::ShellOpener* shell) {
+  presenter_.SetShell(shell ? *shell : *system_shell_);
 }
-
-void TfrmAbout::SetShell(Shell* shell) { shell_ = shell ? shell : system_shell_.get(); }
 
 void TfrmAbout::SetProgramPathSource(std::function<QString()> source) {
   program_path_ = source ? std::move(source) : std::function<QString()>(ProgramFilePath);

@@ -20,9 +20,9 @@
 //
 // TfrmAbout is the Qt view of window::AboutPresenter, which decides what the
 // link and the read-me button do (window/AboutPresenter.h): Label6Click hands
-// the maker's web address to the Shell, BtnReadmeClick hands it the read-me
-// beside the program. Neither waits: the window stays usable, and whenever
-// the Shell's verdict comes, a result of 32 or less shows an error box
+// the maker's web address to the shell (a window::ShellOpener), BtnReadmeClick
+// hands it the read-me beside the program. Neither waits: the window stays usable, and whenever
+// the shell's verdict comes, a result of 32 or less shows an error box
 // ("Konnte URL <host> nicht öffnen." / "Konnte readme.txt nicht öffnen");
 // the window stays open.
 //
@@ -46,8 +46,6 @@ class TfrmAbout;
 
 namespace ui {
 
-class Shell;
-
 using window::ReadmeFileName;
 
 // The running program's own executable, every symbolic link resolved, in
@@ -70,8 +68,8 @@ class TfrmAbout : public QDialog, private window::AboutView {
   ~TfrmAbout() override;
 
   // The shell that opens the web site and the read-me; not owned. Null
-  // puts the system's shell back.
-  void SetShell(Shell* shell);
+  // puts the system's shell (with this window as the owner) back.
+  void SetShell(window::ShellOpener* shell);
 
   // Where the program's own path comes from; by default ProgramFilePath().
   // Asked again on every click.
@@ -95,16 +93,6 @@ class TfrmAbout : public QDialog, private window::AboutView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The presenter's shell: the Shell set here, with this window as owner.
-  class ShellForPresenter final : public window::ShellOpener {
-   public:
-    explicit ShellForPresenter(TfrmAbout& about) : about_(about) {}
-    void Open(const std::string& target, window::ShellVerdict verdict) override;
-
-   private:
-    TfrmAbout& about_;
-  };
-
   // The face, texts and link in the light theme's fixed colours or the dark
   // theme's own.
   void ApplyThemeColours();
@@ -116,10 +104,8 @@ class TfrmAbout : public QDialog, private window::AboutView {
   void FocusOk() override;
 
   std::unique_ptr<Ui::TfrmAbout> ui_;
-  std::unique_ptr<Shell> system_shell_;
-  Shell* shell_;
+  std::unique_ptr<window::ShellOpener> system_shell_;
   std::function<QString()> program_path_;
-  ShellForPresenter shell_for_presenter_;
   window::AboutPresenter presenter_;
 };
 

@@ -7,6 +7,7 @@
 #include "texts/Texts.h"
 #include "win/AboutForm.h"
 #include "win/ControlIds.h"
+#include "win/FormStyles.h"
 #include "win/MessageBox.h"
 #include "win/ModalLoop.h"
 #include "win/Pictures.h"
@@ -84,10 +85,11 @@ void AboutWindow::CreateControls() {
   fonts_[kLinkFont] = MakeFont(dpi_, 11, false, true);
   // Each control is a child of the panel that holds it, made after it.
   for (const Control& c : kLayout) {
-    HWND control =
-        CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, dpi_(c.x), dpi_(c.y),
-                        dpi_(c.width), dpi_(c.height), c.parent ? Item(c.parent) : window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    const FormStyle form = FormStyleOf(c.kind);
+    HWND control = CreateWindowExW(
+        form.ex_style, form.type, ToUtf16(c.text).c_str(), form.style, dpi_(c.x), dpi_(c.y),
+        dpi_(c.width), dpi_(c.height), c.parent ? Item(c.parent) : window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
     controls_.emplace_back(c.id, control);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[c.font]), FALSE);
   }

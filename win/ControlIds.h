@@ -6,11 +6,21 @@
 //   HWND exec = GetDlgItem(main_window, win::kIdBtnExec);
 //   PostMessageW(exec, BM_CLICK, 0, 0);
 //   SendMessageW(GetDlgItem(main_window, win::kIdGauge), win::kGaugeGetPosition, 0, 0);
+//
+// Plain numbers without <windows.h>, so that the forms (win/MainForm.h,
+// win/AboutForm.h) can be read by the test that compares them with the Qt
+// forms on any system; win/FormStyles.h checks the Windows values.
 #pragma once
 
-#include <windows.h>
+#include <cstdint>
 
 namespace win {
+
+// The first private message number and the dialog's OK and Cancel IDs, as
+// <windows.h> has them (WM_APP, IDOK, IDCANCEL).
+inline constexpr unsigned kAppMessage = 0x8000;
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
 
 // Window classes.
 inline constexpr wchar_t kMainClass[] = L"KarveloHaupt";
@@ -46,7 +56,7 @@ inline constexpr int kIdPanel1 = 120;
 inline constexpr int kIdGauge = 121;
 inline constexpr int kIdLblStatus = 122;
 
-// The About window "frmAbout". BtnOk is IDOK, so Enter and Esc reach it.
+// The About window "frmAbout". BtnOk is IDOK (kIdOk), so Enter and Esc reach it.
 inline constexpr int kIdAboutBanner = 201;
 inline constexpr int kIdAboutLink = 202;
 inline constexpr int kIdAboutReadme = 203;
@@ -74,12 +84,12 @@ inline constexpr int kIdReportCopy = 312;
 
 // WM_COPYDATA's dwData when a second start hands its paths to the running
 // main window: the paths as UTF-8, each ended by a NUL.
-inline constexpr ULONG_PTR kHandedPathsTag = 0x4B415256;  // "KARV"
+inline constexpr std::uintptr_t kHandedPathsTag = 0x4B415256;  // "KARV"
 
 // Sent to the gauge: its position, its maximum.
-inline constexpr UINT kGaugeGetPosition = WM_APP + 1;
-inline constexpr UINT kGaugeGetMaximum = WM_APP + 2;
+inline constexpr unsigned kGaugeGetPosition = kAppMessage + 1;
+inline constexpr unsigned kGaugeGetMaximum = kAppMessage + 2;
 // Sent to the gauge: new values, position in wParam, maximum in lParam.
-inline constexpr UINT kGaugeSetValues = WM_APP + 3;
+inline constexpr unsigned kGaugeSetValues = kAppMessage + 3;
 
 }  // namespace win

@@ -12,6 +12,7 @@
 #include "texts/Texts.h"
 #include "win/AboutWindow.h"
 #include "win/ControlIds.h"
+#include "win/FormStyles.h"
 #include "win/MainForm.h"
 #include "win/MessageBox.h"
 #include "win/Pictures.h"
@@ -142,9 +143,10 @@ void MainWindow::CreateControls() {
   // creation order is the tab order.
   for (const Control& c : kLayout) {
     HWND parent = c.parent ? Item(c.parent) : window_;
-    HWND control =
-        CreateWindowExW(c.ex_style, c.type, ToUtf16(c.text).c_str(), c.style, 0, 0, 0, 0, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    const FormStyle form = FormStyleOf(c.kind);
+    HWND control = CreateWindowExW(
+        form.ex_style, form.type, ToUtf16(c.text).c_str(), form.style, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
     controls_.emplace_back(c.id, control);
   }
   for (const int id : {kIdGroupBox1, kIdGroupBox2, kIdGroupBox3, kIdGroupBox4, kIdPanel1})

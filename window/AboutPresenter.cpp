@@ -1,6 +1,6 @@
 #include "window/AboutPresenter.h"
 
-#include "batch/Paths.h"
+#include "files/Paths.h"
 #include "texts/Texts.h"
 
 namespace window {

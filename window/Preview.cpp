@@ -7,10 +7,10 @@
 #include <new>
 
 #include "batch/BatchRun.h"
-#include "batch/FileService.h"
-#include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "batch/RunHost.h"
+#include "files/FileService.h"
+#include "files/Paths.h"
 #include "markup/HrefEncoding.h"
 #include "markup/LineDiff.h"
 #include "texts/Texts.h"

@@ -43,8 +43,8 @@
 
 #include "UnattendedRun.h"
 #include "batch/BatchRun.h"
-#include "batch/FileService.h"
 #include "bench/BenchSupport.h"
+#include "files/FileService.h"
 
 namespace {
 

@@ -57,12 +57,12 @@
 #include <benchmark/benchmark.h>
 
 #include "batch/BatchRun.h"
-#include "batch/FileService.h"
 #include "bench/BenchSupport.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSeams.h"
 #include "cli/Console.h"
+#include "files/FileService.h"
 
 extern char** environ;
 

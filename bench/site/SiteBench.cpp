@@ -59,13 +59,13 @@
 #include <benchmark/benchmark.h>
 
 #include "batch/BatchRun.h"
-#include "batch/FileService.h"
-#include "batch/PosixFileService.h"
-#include "batch/SystemCalls.h"
 #include "bench/BenchSupport.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSeams.h"
 #include "cli/Console.h"
+#include "files/FileService.h"
+#include "files/posix/PosixFileService.h"
+#include "files/posix/SystemCalls.h"
 
 extern char** environ;
 

@@ -58,8 +58,8 @@
 #include "WindowTestSupport.h"
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
-#include "batch/FileService.h"
 #include "bench/BenchSupport.h"
+#include "files/FileService.h"
 #include "ui/UHaupt.h"
 
 using test_support::ChooseFiles;

@@ -46,8 +46,8 @@
 #include "PortableFileHelpers.h"
 #include "WinBenchSupport.h"
 #include "WinProcess.h"
-#include "batch/FileService.h"
-#include "batch/TemporaryName.h"
+#include "files/FileService.h"
+#include "files/TemporaryName.h"
 #include "win/Utf16.h"
 
 namespace {

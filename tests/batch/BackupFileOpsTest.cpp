@@ -18,9 +18,9 @@
 
 #include "PortableFileHelpers.h"
 #include "RecordingFakes.h"
-#include "batch/FileService.h"
-#include "batch/ForwardingFileService.h"
 #include "batch/Restore.h"
+#include "files/FileService.h"
+#include "files/ForwardingFileService.h"
 #include "texts/Texts.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "batch/FileService.h"
-#include "batch/PosixFileService.h"
-#include "batch/SystemCalls.h"
+#include "files/FileService.h"
+#include "files/posix/PosixFileService.h"
+#include "files/posix/SystemCalls.h"
 #include "markup/MarkupEdits.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "FileHelpers.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
-#include "batch/PosixFileService.h"
-#include "batch/SystemCalls.h"
+#include "files/posix/PosixFileService.h"
+#include "files/posix/SystemCalls.h"
 #include "texts/Texts.h"
 
 namespace {

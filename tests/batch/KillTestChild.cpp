@@ -21,9 +21,9 @@
 
 #include "UnattendedRun.h"
 #include "batch/BatchRun.h"
-#include "batch/FileService.h"
-#include "batch/PosixFileService.h"
 #include "batch/Restore.h"
+#include "files/FileService.h"
+#include "files/posix/PosixFileService.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
+#include "files/Paths.h"
 #include "texts/Texts.h"
 
 namespace {

@@ -25,9 +25,9 @@
 
 #include "FileHelpers.h"
 #include "RecordingFakes.h"
-#include "batch/FileService.h"
-#include "batch/PosixFileService.h"
 #include "batch/Restore.h"
+#include "files/FileService.h"
+#include "files/posix/PosixFileService.h"
 #include "texts/Texts.h"
 
 namespace {

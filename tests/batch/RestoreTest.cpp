@@ -13,9 +13,9 @@
 
 #include "RecordingFakes.h"
 #include "batch/DeleteBackups.h"
-#include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
+#include "files/Paths.h"
 #include "markup/MarkupEdits.h"
 #include "texts/Texts.h"
 

@@ -17,8 +17,8 @@
 #include "FileHelpers.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
-#include "batch/FileService.h"
-#include "batch/PosixFileService.h"
+#include "files/FileService.h"
+#include "files/posix/PosixFileService.h"
 #include "texts/Texts.h"
 
 namespace {

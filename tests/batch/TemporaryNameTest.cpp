@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "PortableFileHelpers.h"
-#include "batch/Paths.h"
-#include "batch/TemporaryName.h"
+#include "files/Paths.h"
+#include "files/TemporaryName.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
-#include "batch/FileService.h"
-#include "batch/Paths.h"
 #include "batch/Restore.h"
-#include "batch/WindowsErrors.h"
+#include "files/FileService.h"
+#include "files/Paths.h"
+#include "files/windows/WindowsErrors.h"
 #include "texts/Texts.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "RecordingFakes.h"
-#include "batch/FileService.h"
 #include "batch/Platform.h"
 #include "cli/CliFileServices.h"
 #include "cli/CliOptions.h"
 #include "cli/Console.h"
 #include "cli/ReadAheadFileService.h"
+#include "files/FileService.h"
 #include "texts/Texts.h"
 
 namespace test_support {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "PortableFileHelpers.h"
-#include "batch/PosixFileService.h"
+#include "files/posix/PosixFileService.h"
 
 namespace test_support {
 

@@ -20,8 +20,8 @@
 #include <system_error>
 #include <vector>
 
-#include "batch/Paths.h"
-#include "batch/TemporaryName.h"
+#include "files/Paths.h"
+#include "files/TemporaryName.h"
 
 namespace test_support {
 

@@ -20,10 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "batch/FileService.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
 #include "batch/RunHost.h"
+#include "files/FileService.h"
 #include "texts/Texts.h"
 
 namespace test_support {

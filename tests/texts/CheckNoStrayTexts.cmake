@@ -4,7 +4,7 @@
 # forms (win/*Form.h) hold their controls' captions, as the Designer forms in
 # resources/ do for Qt, and are not looked at either.
 #   cmake -DROOT=<source dir> -P CheckNoStrayTexts.cmake
-set(folders markup batch cli ui window win)
+set(folders markup files batch cli ui window win)
 set(german "(ä|ö|ü|Ä|Ö|Ü|ß|Datei|Ordner|Fehler|[Nn]icht |[Ww]ird |werden|wurde|Hinweis|Probelauf|Ergebnis|Aufruf|Abgebrochen|Sicherheit|Arbeitsspeicher)")
 set(stray "")
 foreach(folder ${folders})

@@ -1,6 +1,13 @@
 // The About window: its layout, how it closes and comes back, the read-me
 // path, the link and read-me buttons against a fake shell, and the real
 // shell layer telling failure from success.
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -25,15 +32,6 @@
 #include "ui/UHaupt.h"
 #include "ui/UiText.h"
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
-#include <optional>
-
 using test_support::FindControl;
 using test_support::RunPostedEvents;
 
@@ -43,18 +41,17 @@ namespace {
 
 // Records every request and answers with a chosen result code, from the
 // event loop after `delayMs`, as the real shell does.
-class FakeShell final : public ui::Shell {
+class FakeShell final : public window::ShellOpener {
  public:
   explicit FakeShell(int code, int delayMs = 0) : code_(code), delayMs_(delayMs) {}
-  void Open(QWidget* owner, const QString& target, ui::ShellVerdict verdict) override {
-    owners.append(owner);
-    targets.append(target);
-    QTimer::singleShot(delayMs_, owner, [verdict, code = code_] { verdict(code); });
+  void Open(const std::string& target, window::ShellVerdict verdict) override {
+    targets.append(QString::fromStdString(target));
+    QTimer::singleShot(delayMs_, &context_, [verdict, code = code_] { verdict(code); });
   }
-  QList<QWidget*> owners;
   QStringList targets;
 
  private:
+  QObject context_;
   int code_;
   int delayMs_;
 };
@@ -418,12 +415,6 @@ void AboutTest::centredFirstThenKeepsPlace() {
 void AboutTest::readmePath_data() {
   QTest::addColumn<QString>("program");
   QTest::addColumn<QString>("readme");
-#ifdef _WIN32
-  QTest::newRow("program in a folder") << R"(C:\Programme\Karvelo\karvelo.exe)"
-                                       << R"(C:\Programme\Karvelo\readme.txt)";
-  QTest::newRow("program in a drive's root") << R"(C:\karvelo.exe)"
-                                             << R"(C:\readme.txt)";
-#else
   QTest::newRow("program in a folder") << "/opt/karvelo/karvelo"
                                        << "/opt/karvelo/readme.txt";
   QTest::newRow("program in the filesystem root") << "/karvelo"
@@ -431,7 +422,6 @@ void AboutTest::readmePath_data() {
   QTest::newRow("folder with spaces and umlauts")
       << QStringLiteral("/home/jörg/Meine Programme/karvelo")
       << QStringLiteral("/home/jörg/Meine Programme/readme.txt");
-#endif
 }
 
 void AboutTest::readmePath() {
@@ -452,7 +442,6 @@ void AboutTest::readmePath() {
   QTest::mouseClick(FindControl(&about, "BtnReadme"), Qt::LeftButton);
 
   QCOMPARE(shell.targets, QStringList({readme, readme}));
-  QCOMPARE(shell.owners, QList<QWidget*>({&about, &about}));
   QCOMPARE(asked, 2);  // the path is formed anew on each click
   QVERIFY(answerer.seen().isEmpty());
 }
@@ -560,7 +549,6 @@ void AboutTest::realShell_data() {
   QTest::addColumn<QByteArray>("opener");  // what the stand-in xdg-open does; null: none
   QTest::addColumn<int>("code");
 
-#ifndef _WIN32
   const QString readme = QStringLiteral("@/readme.txt");
   const QString site = QStringLiteral("https://karvelo.example.org/");
   QTest::newRow("document, opener succeeds") << readme << QByteArray("exit 0") << ui::kShellStarted;
@@ -591,13 +579,9 @@ void AboutTest::realShell_data() {
       << site << QByteArray("exit 3") << ui::kShellNoAssociation;
   QTest::newRow("web address with a query, one argument")
       << "https://karvelo.example.org/?a=1&b=$(x) y" << QByteArray("exit 0") << ui::kShellStarted;
-#endif
 }
 
 void AboutTest::realShell() {
-#ifdef _WIN32
-  QSKIP("the Windows shell is not driven by these tests");
-#else
   QFETCH(QString, target);
   QFETCH(QByteArray, opener);
   QFETCH(int, code);
@@ -618,10 +602,10 @@ void AboutTest::realShell() {
   qputenv("PATH", bin.toLocal8Bit());
 
   QWidget owner;
-  ui::SystemShell shell;
+  ui::SystemShell shell(&owner);
   std::optional<int> result;
   int verdicts = 0;
-  shell.Open(&owner, target, [&](int c) {
+  shell.Open(target.toStdString(), [&](int c) {
     result = c;
     ++verdicts;
   });
@@ -639,24 +623,20 @@ void AboutTest::realShell() {
   } else {
     QVERIFY(!QFile::exists(bin + "/opened"));  // nothing was started
   }
-#endif
 }
 
 void AboutTest::verdictDroppedWithOwner() {
-#ifdef _WIN32
-  QSKIP("the Windows shell is not driven by these tests");
-#else
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   QVERIFY(WriteFakeOpener(
       dir.path(), "echo $$ > '" + QFile::encodeName(dir.path()) + "/pid'; /bin/sleep 0.2; exit 3"));
   PathGuard guard;
   qputenv("PATH", dir.path().toLocal8Bit());
-  ui::SystemShell shell;
   int verdicts = 0;
   {
     QWidget owner;
-    shell.Open(&owner, QStringLiteral("https://karvelo.example.org/"), [&](int) { ++verdicts; });
+    ui::SystemShell shell(&owner);
+    shell.Open("https://karvelo.example.org/", [&](int) { ++verdicts; });
   }
   QTRY_VERIFY(QFile::exists(dir.filePath("opened")));
   // Past the stand-in's end: its process is gone (reaped by Qt), and the
@@ -666,13 +646,9 @@ void AboutTest::verdictDroppedWithOwner() {
   QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 15000);
   QVERIFY(RunPostedEvents());
   QCOMPARE(verdicts, 0);
-#endif
 }
 
 void AboutTest::lateFailureShownWindowNotBlocked() {
-#ifdef _WIN32
-  QSKIP("the Windows shell is not driven by these tests");
-#else
   // The real shell layer; both requests fail only after 4 seconds.
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -708,7 +684,6 @@ void AboutTest::lateFailureShownWindowNotBlocked() {
   QCOMPARE(texts, QStringList({UiText(texts::CannotOpenUrlMessage("kurz.example.net")),
                                UiText(texts::kCannotOpenReadme)}));
   QVERIFY(about.isVisible());
-#endif
 }
 
 void AboutTest::missingReadmeShowsMessage() {

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QThread>
 
-#include "batch/TemporaryName.h"
+#include "files/TemporaryName.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingViews.h"
-#include "batch/Paths.h"
+#include "files/Paths.h"
 #include "texts/Texts.h"
 #include "window/AboutPresenter.h"
 

@@ -10,10 +10,10 @@
 #include "PortableFileHelpers.h"
 #include "RecordingViews.h"
 #include "batch/FileCollection.h"
-#include "batch/Paths.h"
 #include "batch/Platform.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
+#include "files/Paths.h"
 #include "texts/Texts.h"
 #include "window/MainPresenter.h"
 

@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "batch/PosixFileService.h"
-#include "batch/SystemCalls.h"
+#include "files/posix/PosixFileService.h"
+#include "files/posix/SystemCalls.h"
 #include "texts/Texts.h"
 #include "ui/PreviewDialog.h"
 #include "ui/Startup.h"

@@ -82,7 +82,7 @@
 //   reason (changed since load, held by another run, hard links, a foreign
 //   link) carry 0.
 //
-// The implementation is split by job under batch/posix/: Descriptor (I/O
+// The implementation is split by job under files/posix/: Descriptor (I/O
 // loops), PathLookup, Metadata, TemporaryFiles and GroupCommit.
 #pragma once
 
@@ -90,8 +90,8 @@
 
 #include <memory>
 
-#include "batch/FileService.h"
-#include "batch/SystemCalls.h"
+#include "files/FileService.h"
+#include "files/posix/SystemCalls.h"
 
 namespace batch {
 

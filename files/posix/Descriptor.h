@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "batch/SystemCalls.h"
+#include "files/posix/SystemCalls.h"
 
 namespace batch::posix {
 

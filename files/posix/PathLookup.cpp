@@ -1,4 +1,4 @@
-#include "batch/posix/PathLookup.h"
+#include "files/posix/PathLookup.h"
 
 #ifndef _WIN32
 
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "batch/FileService.h"
-#include "batch/Paths.h"
+#include "files/FileService.h"
+#include "files/Paths.h"
 
 namespace batch::posix {
 

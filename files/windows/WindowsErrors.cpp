@@ -1,6 +1,6 @@
 #ifdef _WIN32
 
-#include "batch/WindowsErrors.h"
+#include "files/windows/WindowsErrors.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "batch/posix/GroupCommit.h"
+#include "files/posix/GroupCommit.h"
 
 #ifndef _WIN32
 

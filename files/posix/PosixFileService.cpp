@@ -1,4 +1,4 @@
-#include "batch/PosixFileService.h"
+#include "files/posix/PosixFileService.h"
 
 #ifndef _WIN32
 
@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "batch/Paths.h"
-#include "batch/posix/Descriptor.h"
-#include "batch/posix/GroupCommit.h"
-#include "batch/posix/Metadata.h"
-#include "batch/posix/PathLookup.h"
-#include "batch/posix/TemporaryFiles.h"
+#include "files/Paths.h"
+#include "files/posix/Descriptor.h"
+#include "files/posix/GroupCommit.h"
+#include "files/posix/Metadata.h"
+#include "files/posix/PathLookup.h"
+#include "files/posix/TemporaryFiles.h"
 
 namespace batch {
 
@@ -31,7 +31,7 @@ using posix::TemporaryFile;
 
 constexpr std::size_t kCopyBufferSize = 1 << 17;
 
-// Loading, replacing and copying; the jobs they share live in batch/posix/:
+// Loading, replacing and copying; the jobs they share live in files/posix/:
 // the descriptor loops (Descriptor.h), path lookup (PathLookup.h), metadata
 // (Metadata.h), temporary files (TemporaryFiles.h) and the group commit
 // (GroupCommit.h).

@@ -1,4 +1,4 @@
-#include "batch/SystemCalls.h"
+#include "files/posix/SystemCalls.h"
 
 #ifndef _WIN32
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <utility>
 
-#include "batch/SystemCalls.h"
-#include "batch/posix/Descriptor.h"
+#include "files/posix/Descriptor.h"
+#include "files/posix/SystemCalls.h"
 
 namespace batch::posix {
 

@@ -1,6 +1,6 @@
 // The temporary files of the POSIX file service: the file a copy or a new
 // content is written to beside its final name, and the removal of those that
-// a killed run left behind. Names come from batch/TemporaryName.h; a
+// a killed run left behind. Names come from files/TemporaryName.h; a
 // temporary holds an exclusive flock for as long as its writer has it open.
 // Internal to the service.
 //
@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "batch/SystemCalls.h"
-#include "batch/posix/Descriptor.h"
-#include "batch/posix/PathLookup.h"
+#include "files/posix/Descriptor.h"
+#include "files/posix/PathLookup.h"
+#include "files/posix/SystemCalls.h"
 
 namespace batch::posix {
 

@@ -1,8 +1,8 @@
-#include "batch/TemporaryName.h"
+#include "files/TemporaryName.h"
 
 #include <random>
 
-#include "batch/Paths.h"
+#include "files/Paths.h"
 
 namespace batch {
 

@@ -35,11 +35,11 @@
 #include <utility>
 #include <vector>
 
-#include "batch/FileService.h"
-#include "batch/SystemCalls.h"
-#include "batch/posix/Descriptor.h"
-#include "batch/posix/PathLookup.h"
-#include "batch/posix/TemporaryFiles.h"
+#include "files/FileService.h"
+#include "files/posix/Descriptor.h"
+#include "files/posix/PathLookup.h"
+#include "files/posix/SystemCalls.h"
+#include "files/posix/TemporaryFiles.h"
 
 namespace batch::posix {
 

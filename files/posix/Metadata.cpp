@@ -1,4 +1,4 @@
-#include "batch/posix/Metadata.h"
+#include "files/posix/Metadata.h"
 
 #ifndef _WIN32
 

@@ -1,14 +1,14 @@
 #ifdef _WIN32
 
-#include "batch/WindowsPaths.h"
+#include "files/windows/WindowsPaths.h"
 
 #include <windows.h>
 
 #include <climits>
 #include <cwchar>
 
-#include "batch/Paths.h"
-#include "batch/WindowsErrors.h"
+#include "files/Paths.h"
+#include "files/windows/WindowsErrors.h"
 
 namespace batch {
 

@@ -1,4 +1,4 @@
-#include "batch/Paths.h"
+#include "files/Paths.h"
 
 namespace batch {
 

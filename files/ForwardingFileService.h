@@ -20,7 +20,7 @@
 #include <string_view>
 #include <utility>
 
-#include "batch/FileService.h"
+#include "files/FileService.h"
 
 namespace batch {
 

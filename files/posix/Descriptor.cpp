@@ -1,4 +1,4 @@
-#include "batch/posix/Descriptor.h"
+#include "files/posix/Descriptor.h"
 
 #ifndef _WIN32
 

@@ -1,4 +1,4 @@
-#include "batch/posix/TemporaryFiles.h"
+#include "files/posix/TemporaryFiles.h"
 
 #ifndef _WIN32
 
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "batch/TemporaryName.h"
+#include "files/TemporaryName.h"
 
 namespace batch::posix {
 

@@ -45,11 +45,11 @@
 #include <utility>
 #include <vector>
 
-#include "batch/FileService.h"
-#include "batch/Paths.h"
-#include "batch/TemporaryName.h"
-#include "batch/WindowsErrors.h"
-#include "batch/WindowsPaths.h"
+#include "files/FileService.h"
+#include "files/Paths.h"
+#include "files/TemporaryName.h"
+#include "files/windows/WindowsErrors.h"
+#include "files/windows/WindowsPaths.h"
 
 namespace batch {
 

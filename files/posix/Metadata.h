@@ -10,7 +10,7 @@
 
 #include <sys/stat.h>
 
-#include "batch/SystemCalls.h"
+#include "files/posix/SystemCalls.h"
 
 namespace batch::posix {
 

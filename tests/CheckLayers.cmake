@@ -1,0 +1,34 @@
+# Fails when a program source includes a project header from a layer above
+# its own or beside it: each folder may include only from itself and from
+# the layers it depends on (docs/ARCHITECTURE.md, the table of layers).
+# "karvelo/" is the generated build-information header.
+#   cmake -DROOT=<source dir> -P CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
+set(layers texts markup files batch window cli ui win)
+set(allowed_texts texts)
+set(allowed_markup markup)
+set(allowed_files files texts)
+set(allowed_batch batch files markup texts)
+set(allowed_window window batch files markup texts)
+# karvelo-cli.exe's wmain still takes its UTF-16 helpers from win/.
+set(allowed_cli cli batch files markup texts karvelo win)
+set(allowed_ui ui window batch files markup texts karvelo)
+set(allowed_win win window batch files markup texts karvelo)
+
+set(wrong "")
+foreach(layer ${layers})
+  file(GLOB_RECURSE sources ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/*.h)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z_]+)/.*$" "\\1" used "${line}")
+      if(NOT used IN_LIST allowed_${layer})
+        file(RELATIVE_PATH name ${ROOT} ${source})
+        string(APPEND wrong "  ${name}: ${line} (${layer}/ may include from: ${allowed_${layer}})\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "Includes across the layers:\n${wrong}")
+endif()
