@@ -6,8 +6,8 @@
 #include <cstring>
 #include <optional>
 
-#include "markup/ByteMasks.h"
 #include "markup/HtmlContext.h"
+#include "markup/Kernels.h"
 
 namespace markup {
 namespace {
@@ -42,9 +42,14 @@ class Scanner {
     // The candidates of the chosen patterns first, 64 bytes at a time; the
     // context reads the text only up to each match, and not at all past the
     // last one.
+    const kernels::PassSet& kernels = kernels::Selected();
     const std::size_t n = text_.size();
-    for (std::size_t base = 0; base < n; base += kMaskBlock) {
-      for (std::uint64_t hits = Candidates(base); hits != 0; hits &= hits - 1) {
+    for (std::size_t base = 0; base < n; base += kernels::kMaskBlock) {
+      const unsigned wanted = Wanted();
+      if (wanted == 0) break;
+      std::uint64_t hits = 0;
+      base = kernels.nextCandidates(text_.data(), n, base, wanted, &hits);
+      for (; hits != 0; hits &= hits - 1) {
         const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(hits));
         if (text_[at] == '<') {
           Matches(at);
@@ -54,7 +59,6 @@ class Scanner {
           AlignAt(at - 4);
         }
       }
-      if (!choice_.remove_font && !choice_.remove_align && !WantsLink() && !WantsHead()) break;
     }
     return std::move(warnings_);
   }
@@ -86,21 +90,12 @@ class Scanner {
   bool WantsLink() const { return choice_.remove_stylesheet && !link_seen_; }
   bool WantsHead() const { return choice_.add_stylesheet && !head_seen_; }
 
-  // Bit i set where text[base + i] may start one of the chosen tag patterns
-  // ("<F", "</F", "<L", "<H") or is the N of an "N=" (the end of "ALIGN=").
-  std::uint64_t Candidates(std::size_t base) const {
-    const ByteBlock here(text_, base);
-    const ByteBlock next(text_, std::min(base + 1, text_.size()));
-    std::uint64_t after_lt = 0;
-    if (choice_.remove_font) {
-      const ByteBlock second(text_, std::min(base + 2, text_.size()));
-      after_lt |= next.OfFolded('f') | (next.Of('/') & second.OfFolded('f'));
-    }
-    if (WantsLink()) after_lt |= next.OfFolded('l');
-    if (WantsHead()) after_lt |= next.OfFolded('h');
-    std::uint64_t hits = here.Of('<') & after_lt;
-    if (choice_.remove_align) hits |= here.OfFolded('n') & next.Of('=');
-    return hits;
+  // The candidates still to look for (markup/Kernels.h).
+  unsigned Wanted() const {
+    return (choice_.remove_font ? kernels::kFontCandidates : 0u) |
+           (WantsLink() ? kernels::kLinkCandidates : 0u) |
+           (WantsHead() ? kernels::kHeadCandidates : 0u) |
+           (choice_.remove_align ? kernels::kAlignCandidates : 0u);
   }
 
   void Matches(std::size_t lt) {

@@ -32,6 +32,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "markup/Kernels.h"
+
 namespace markup {
 
 class HtmlContext {
@@ -40,7 +42,7 @@ class HtmlContext {
   // The kind of the tag being read (an opening tag; a closing tag is kOther).
   enum class TagKind { kOther, kScript, kStyle, kFont };
 
-  explicit HtmlContext(std::string_view text) : text_(text) {}
+  explicit HtmlContext(std::string_view text);
 
   // The first byte at or after `from` that can change the place, or the
   // text's size.
@@ -54,30 +56,31 @@ class HtmlContext {
   // with the bytes before it).
   void ReadUpTo(std::size_t at);
 
-  Place place() const { return place_; }
-  bool in_server_code() const { return server_end_ != 0; }
-  TagKind tag_kind() const { return tag_kind_; }
+  Place place() const { return state_.place; }
+  bool in_server_code() const { return state_.server_end != 0; }
+  TagKind tag_kind() const { return state_.tag_kind; }
 
  private:
-  // The bytes of one block of 64 at which a place can change.
-  struct Masks {
-    std::uint64_t lt, gt, double_quote, apostrophe, equals, slash, server_open;
+  // Where the context stands, apart from the text.
+  struct State {
+    Place place = Place::kText;
+    char server_end = 0;  // '?' or '%' inside server code
+    TagKind tag_kind = TagKind::kOther;
+    bool after_equals = false;
+    // Where the reading of the current comment or server code began (after
+    // its opening, or after server code within it): its end cannot start
+    // before.
+    std::size_t resumed = 0;
   };
-  const Masks& MasksAt(std::size_t base);
-  std::uint64_t Events(const Masks& masks) const;
-  std::size_t FromText(std::size_t i);
-  std::size_t InTag(std::size_t i);
-  void EnterTag(std::size_t lt, bool closing);
+  // The bytes of one block of 64 at which a place can change
+  // (markup/Kernels.h).
+  using Masks = kernels::ContextMasks;
+  static std::uint64_t Events(const State& state, const Masks& masks);
+  static std::size_t StepIn(State& state, std::string_view text, std::size_t i);
 
   std::string_view text_;
-  Place place_ = Place::kText;
-  char server_end_ = 0;  // '?' or '%' inside server code
-  TagKind tag_kind_ = TagKind::kOther;
-  bool after_equals_ = false;
-  // Where the reading of the current comment or server code began (after
-  // its opening or after server code within it): its end cannot start
-  // before.
-  std::size_t resumed_ = 0;
+  State state_;
+  Masks (*masks_of_)(const char*, std::size_t, std::size_t);
   std::size_t read_to_ = 0;  // ReadUpTo's next byte to look at
   std::size_t masks_base_ = SIZE_MAX;
   Masks masks_{};
