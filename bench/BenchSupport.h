@@ -1,6 +1,7 @@
 // What the benchmark programs share: numbers from the environment, a folder
-// of their own that is removed at exit, the small legacy page they edit, and
-// the floor they are measured against (a bare rewrite of one file).
+// of their own that is removed at exit, the small legacy page they edit, the
+// floor they are measured against (a bare rewrite of one file), and a child
+// program run to its expected end.
 //   KARVELO_BENCH_FILES=2000 ./batch_bench   -> EnvNumber("KARVELO_BENCH_FILES", 10000) == 2000
 //   KARVELO_BENCH_DIR=/mnt/disk              -> the folder is made under /mnt/disk
 #pragma once
@@ -17,6 +18,9 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "ChildProcess.h"
 
 namespace bench_support {
 
@@ -96,6 +100,20 @@ inline void RewriteFile(const std::string& path, const std::string& temp, bool d
   if (durable && ::fsync(out) != 0) std::abort();
   ::close(out);
   if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
+}
+
+// Runs `program` with `arguments` and the streams of `start` and waits for it;
+// aborts with a message unless it ends with exit code `expected_exit`.
+inline test_support::ChildEnd RunOrAbort(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const test_support::ChildStart& start,
+                                         int expected_exit = 0) {
+  const test_support::ChildEnd end = test_support::RunProgram(program, arguments, start);
+  if (end.ExitCode() != expected_exit) {
+    std::fprintf(stderr, "%s ended with status %d\n", program.c_str(), end.status);
+    std::abort();
+  }
+  return end;
 }
 
 // Wall and CPU seconds and iterations of one benchmark over all its

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
@@ -244,6 +245,27 @@ void THaupt::PaintStatusNow(bool gauge, bool status) {
 }
 
 void THaupt::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void THaupt::WaitForWake() {
+  if (!woken_) {
+    QEventLoop loop;
+    wait_loop_ = &loop;
+    loop.exec();
+    wait_loop_ = nullptr;
+  }
+  woken_ = false;
+}
+
+void THaupt::Wake() {
+  // From the worker's thread: the call waits in this window's event queue.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        woken_ = true;
+        if (wait_loop_) wait_loop_->quit();
+      },
+      Qt::QueuedConnection);
+}
 
 void THaupt::SetInputsEnabled(bool enabled) {
   ui_->GroupBox1->setEnabled(enabled);

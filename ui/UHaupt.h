@@ -39,6 +39,7 @@
 #include "window/Placement.h"
 
 class QDialog;
+class QEventLoop;
 class QFileDialog;
 class QListWidgetItem;
 
@@ -122,6 +123,8 @@ class THaupt : public QWidget, private window::MainView {
   void ShowStatus(const std::string& text, bool painted_now) override;
   void PaintStatusNow(bool gauge, bool status) override;
   void ProcessPendingEvents() override;
+  void WaitForWake() override;
+  void Wake() override;
   void SetInputsEnabled(bool enabled) override;
   std::vector<std::string> ChooseFiles(int filter_index, const std::string& start_folder) override;
   std::vector<std::string> ChooseFolders(const std::string& start_folder) override;
@@ -141,6 +144,8 @@ class THaupt : public QWidget, private window::MainView {
   QFileDialog* MyOpenDlg;
   QFileDialog* folder_dialog_ = nullptr;
   QDialog* about_ = nullptr;
+  QEventLoop* wait_loop_ = nullptr;  // WaitForWake's, while it runs
+  bool woken_ = false;
   window::MainPresenter presenter_;
 };
 

@@ -61,6 +61,8 @@ constexpr DWORD kMainExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 // Posted to the main window: add the paths that other starts of the program
 // handed over, once no run holds the list.
 constexpr UINT kAddHandedPaths = WM_APP + 20;
+// Posted by Wake(), from another thread: WaitForWake may return.
+constexpr UINT kWake = WM_APP + 21;
 
 std::wstring WindowText(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -416,6 +418,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case kAddHandedPaths:
       AddHandedPaths();
       return 0;
+    case kWake:
+      woken_ = true;
+      return 0;
     case WM_ACTIVATE:
       // The focus goes back to the control that had it when the window was
       // left, at first the list.
@@ -570,6 +575,14 @@ void MainWindow::PaintStatusNow(bool, bool) {
 }
 
 void MainWindow::ProcessPendingEvents() { PumpPendingMessages(); }
+
+void MainWindow::WaitForWake() {
+  while (!woken_ && WaitForMessage()) {
+  }
+  woken_ = false;
+}
+
+void MainWindow::Wake() { PostMessageW(window_, kWake, 0, 0); }
 
 void MainWindow::SetInputsEnabled(bool enabled) {
   auto enable = [&](const int* first, const int* last) {
@@ -730,6 +743,18 @@ bool PumpPendingMessages() {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+  }
+  return true;
+}
+
+bool WaitForMessage() {
+  MSG message;
+  const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+  if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+  if (got <= 0) return false;
+  if (!HandledAsDialog(message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
   }
   return true;
 }

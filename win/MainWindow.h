@@ -83,6 +83,8 @@ class MainWindow : private window::MainView {
   void ShowStatus(const std::string& text, bool painted_now) override;
   void PaintStatusNow(bool gauge, bool status) override;
   void ProcessPendingEvents() override;
+  void WaitForWake() override;
+  void Wake() override;
   void SetInputsEnabled(bool enabled) override;
   std::vector<std::string> ChooseFiles(int filter_index, const std::string& start_folder) override;
   std::vector<std::string> ChooseFolders(const std::string& start_folder) override;
@@ -108,6 +110,7 @@ class MainWindow : private window::MainView {
   std::array<HIMAGELIST, 5> button_pictures_{};  // the five buttons' glyphs, at dpi_
   Dpi dpi_;
   bool busy_ = false;
+  bool woken_ = false;      // Wake()'s message came
   std::wstring open_file_;  // the open dialog's file name: the first file of its last choice
   window::MainPresenter presenter_;
 
@@ -121,5 +124,9 @@ int RunMessageLoop();
 // Handles the thread's pending messages, then returns; false when WM_QUIT
 // came (it is posted again for the outer loop).
 bool PumpPendingMessages();
+
+// Waits for the thread's next message and handles it; false when it was
+// WM_QUIT (posted again for the outer loop).
+bool WaitForMessage();
 
 }  // namespace win

@@ -1,8 +1,10 @@
 #include "window/MainPresenter.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <exception>
-#include <future>
+#include <mutex>
+#include <thread>
 
 #include "batch/BatchRun.h"
 #include "batch/DeleteBackups.h"
@@ -156,26 +158,48 @@ void MainPresenter::PreviewChosen() {
   const PreviewChoices choices = PreviewChoices::Of(*this);
   const std::string path = view_.EntryAt(selected);
   Preview preview;
-  // A large file takes seconds: it is read and edited on another thread
-  // while the window goes on handling its events, locked as during a run.
-  // A small one is done before the window would notice (no locking, so the
-  // focus stays where it is).
+  // A large file takes seconds: it is read and edited on a worker thread
+  // while the window goes on handling its events, locked as during a run,
+  // until the worker wakes it. A small one is done before the window would
+  // notice (no locking, so the focus stays where it is).
   running_ = true;
   end_requested_ = false;
   bool locked = false;
   platform->SetBusyCursor(true);
   try {
     const std::unique_ptr<batch::FileService> files = preview_files_();
-    std::future<Preview> job = std::async(std::launch::async, [&choices, &path, &files] {
-      return MakePreview(choices, path, *files);
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false, waiting = false;
+    std::exception_ptr failure;
+    std::jthread worker([&] {
+      try {
+        preview = MakePreview(choices, path, *files);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      bool wake = false;
+      {
+        const std::lock_guard<std::mutex> hold(mutex);
+        done = true;
+        wake = waiting;
+      }
+      finished.notify_one();
+      // Only a window that waits is woken, so that no wake is left over for
+      // a later preview.
+      if (wake) view_.Wake();
     });
-    if (job.wait_for(std::chrono::milliseconds(150)) != std::future_status::ready) {
+    {
+      std::unique_lock<std::mutex> hold(mutex);
+      waiting = !finished.wait_for(hold, std::chrono::milliseconds(150), [&] { return done; });
+    }
+    if (waiting) {
       locked = true;
       EnableInputs(false);
-      while (job.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        view_.ProcessPendingEvents();
+      view_.WaitForWake();
     }
-    preview = job.get();
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
   } catch (const std::exception& error) {
     preview.outcome = Preview::Outcome::kUnreadable;
     preview.message = error.what();

@@ -78,6 +78,12 @@ class MainView {
   virtual void PaintStatusNow(bool gauge, bool status) = 0;
   // Handles every pending window event, then returns.
   virtual void ProcessPendingEvents() = 0;
+  // Handles the window's events, waiting for each, until Wake() is called,
+  // then returns; at once when Wake() came before. The presenter waits so
+  // for the work of another thread (a preview), which calls Wake() from that
+  // thread when it is done (Qt: a queued call; Win32: a posted message).
+  virtual void WaitForWake() = 0;
+  virtual void Wake() = 0;
   // Enables or disables GroupBox1, GroupBox2, GroupBox3 and BtnExec, in this
   // order, and nothing else: a disabled group takes no input for any control
   // inside it.

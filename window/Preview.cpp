@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <future>
 #include <new>
+#include <thread>
 
 #include "batch/BatchRun.h"
 #include "batch/Platform.h"
@@ -542,17 +542,25 @@ Preview MakePreview(const PreviewChoices& choices, const std::string& path,
     const std::string old_text = files.ReadWholeFile(path, 0);
     // The counts and the warnings, beside the run's edits.
     std::vector<markup::EditWarning> found;
-    std::future<markup::EditCounts> counting = std::async(std::launch::async, [&] {
-      found = markup::FindEditWarnings(old_text, choice);
-      std::string counted = old_text;
-      return markup::CountEdits(counted, choice, markup::PercentEncodeNonAscii(choices.href));
+    markup::EditCounts counts;
+    std::exception_ptr counting_failed;
+    std::jthread counting([&] {
+      try {
+        found = markup::FindEditWarnings(old_text, choice);
+        std::string counted = old_text;
+        counts = markup::CountEdits(counted, choice, markup::PercentEncodeNonAscii(choices.href));
+      } catch (...) {
+        counting_failed = std::current_exception();
+      }
     });
     // The run itself edits the text; its replacement is caught.
     OneFileWindow window(choices, path);
     QuietPlatform platform;
     CatchingFiles caught(old_text);
     batch::RunBatch(window, platform, caught);
-    preview.edit_counts = counting.get();
+    counting.join();
+    if (counting_failed) std::rethrow_exception(counting_failed);
+    preview.edit_counts = counts;
     if (!platform.error().empty() || !caught.caught()) {
       preview.outcome = Preview::Outcome::kUnreadable;
       preview.message =

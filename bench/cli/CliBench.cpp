@@ -37,11 +37,9 @@
 // (as `make bench` does): deleting thousands of files slows the creation of
 // files after it, so a fixed order would favour whichever comes first.
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,8 +61,6 @@
 #include "cli/CliSeams.h"
 #include "cli/Console.h"
 #include "files/FileService.h"
-
-extern char** environ;
 
 namespace {
 
@@ -130,23 +126,8 @@ void Time(benchmark::State& state, const std::string& key, Prepare prepare, Body
 
 // Runs karvelo-cli with `args`, its output thrown away (or written to
 // `out`); aborts unless it ends with exit code 0.
-void RunCli(std::vector<std::string> args, const std::string& out = "/dev/null") {
-  args.insert(args.begin(), KARVELO_CLI);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int status = 0;
-  if (::posix_spawn(&pid, KARVELO_CLI, &actions, nullptr, argv.data(), environ) != 0 ||
-      ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "karvelo-cli failed\n");
-    std::abort();
-  }
-  posix_spawn_file_actions_destroy(&actions);
+void RunCli(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
+  bench_support::RunOrAbort(KARVELO_CLI, args, {.output = out, .error = "/dev/null"});
 }
 
 const std::vector<std::string> kAllEdits = {"--remove-font", "--remove-align",

@@ -16,9 +16,7 @@
 // removed at the end.
 //   KARVELO_BENCH_TREE_FILES=1000000 ./cli_scale_bench
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,8 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -75,28 +71,13 @@ double Seconds(const timeval& t) {
 
 // Runs karvelo-cli with `args`, its output thrown away; aborts unless it
 // ends with exit code 0.
-ChildResult RunCli(std::vector<std::string> args) {
-  args.insert(args.begin(), KARVELO_CLI);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+ChildResult RunCli(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  int status = 0;
-  struct rusage usage {};
-  if (::posix_spawn(&pid, KARVELO_CLI, &actions, nullptr, argv.data(), environ) != 0 ||
-      ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "karvelo-cli failed\n");
-    std::abort();
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  const test_support::ChildEnd end =
+      bench_support::RunOrAbort(KARVELO_CLI, args, {.output = "/dev/null", .error = "/dev/null"});
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-          Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
-          static_cast<double>(usage.ru_maxrss) / 1024.0};  // KiB on Linux
+          Seconds(end.usage.ru_utime) + Seconds(end.usage.ru_stime),
+          static_cast<double>(end.usage.ru_maxrss) / 1024.0};  // KiB on Linux
 }
 
 // The folder with `files` of the tree's pages: a top folder, or the tree.

@@ -37,9 +37,7 @@
 // --benchmark_enable_random_interleaving (as `make bench` does); the ratios
 // of the means are printed after the table.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,8 +64,6 @@
 #include "files/FileService.h"
 #include "files/posix/PosixFileService.h"
 #include "files/posix/SystemCalls.h"
-
-extern char** environ;
 
 namespace {
 
@@ -281,27 +277,13 @@ void Time(benchmark::State& state, const std::string& key, bool failing, Body bo
   state.counters["changed"] = static_cast<double>(site.changed);
 }
 
-// Runs karvelo-cli with `args`, its output thrown away; aborts unless it ends
-// with `expected_exit`.
-void RunCli(std::vector<std::string> args, int expected_exit = 0) {
-  args.insert(args.begin(), KARVELO_CLI);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  if (!std::getenv("KARVELO_BENCH_VERBOSE"))
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int status = 0;
-  if (::posix_spawn(&pid, KARVELO_CLI, &actions, nullptr, argv.data(), environ) != 0 ||
-      ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != expected_exit) {
-    std::fprintf(stderr, "karvelo-cli ended with status %d\n", status);
-    std::abort();
-  }
-  posix_spawn_file_actions_destroy(&actions);
+// Runs karvelo-cli with `args`, its output thrown away (its errors too,
+// unless KARVELO_BENCH_VERBOSE is set); aborts unless it ends with
+// `expected_exit`.
+void RunCli(const std::vector<std::string>& args, int expected_exit = 0) {
+  const char* errors = std::getenv("KARVELO_BENCH_VERBOSE") ? "" : "/dev/null";
+  bench_support::RunOrAbort(KARVELO_CLI, args, {.output = "/dev/null", .error = errors},
+                            expected_exit);
 }
 
 std::vector<std::string> Edits(const std::string& root, std::vector<std::string> more = {}) {

@@ -4,9 +4,7 @@
 // each run applies its edit to a file or leaves the file with a message that
 // names it, and every save of the other program is still in its file.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,11 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "FileHelpers.h"
 #include "markup/MarkupEdits.h"
 #include "texts/Texts.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,27 +41,12 @@ std::string EntryName(int index) {
 // `report` (one "<path>\t<message>" line per file it left).
 pid_t StartRun(const TempFolder& dir, int count, const char* edit, const std::string& report,
                bool swaps = true) {
-  const std::string files = std::to_string(count);
-  const char* args[] = {KARVELO_EDIT_CHILD,
-                        dir.path().c_str(),
-                        files.c_str(),
-                        edit,
-                        swaps ? nullptr : "no-swap",
-                        nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  const int started =
-      ::posix_spawn(&pid, KARVELO_EDIT_CHILD, &actions, nullptr, const_cast<char**>(args), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return started == 0 ? pid : -1;
+  std::vector<std::string> arguments = {dir.path(), std::to_string(count), edit};
+  if (!swaps) arguments.push_back("no-swap");
+  return test_support::StartProgram(KARVELO_EDIT_CHILD, arguments, {.output = report});
 }
 
-bool FinishedCleanly(pid_t pid) {
-  int status = 0;
-  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool FinishedCleanly(pid_t pid) { return test_support::WaitForChild(pid).ExitCode() == 0; }
 
 // The files a run left, by path, with the message it gave.
 std::map<std::string, std::string> LeftFiles(const std::string& report) {

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct PatternCase {
   const char* pattern;
   bool matches;
 };
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
 
 class MatchesPatternTest : public ::testing::TestWithParam<PatternCase> {};
 

@@ -4,7 +4,6 @@
 // folder (the one about to be renamed), which the next run over the same
 // files removes.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "FileHelpers.h"
-
-extern char** environ;
 
 namespace {
 
@@ -51,21 +49,12 @@ void WriteOldFiles(const TempFolder& dir) {
 }
 
 pid_t StartChild(const TempFolder& dir, const char* backups = "1", const char* mode = nullptr) {
-  const std::string count = std::to_string(kFiles);
-  const char* args[] = {
-      KARVELO_KILL_CHILD, dir.path().c_str(), count.c_str(), backups, mode, nullptr};
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, KARVELO_KILL_CHILD, nullptr, nullptr, const_cast<char**>(args),
-                    environ) != 0)
-    return -1;
-  return pid;
+  std::vector<std::string> arguments = {dir.path(), std::to_string(kFiles), backups};
+  if (mode) arguments.push_back(mode);
+  return test_support::StartProgram(KARVELO_KILL_CHILD, arguments);
 }
 
-int WaitChild(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return status;
-}
+int WaitChild(pid_t pid) { return test_support::WaitForChild(pid).status; }
 
 TEST(KillDuringRun, EveryFileOldOrNewAndNextRunLeavesNoTemporaryFile) {
   // A whole run first: the new contents and how long a run lasts.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Printable.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
 #include "files/Paths.h"
@@ -16,6 +17,9 @@ struct SplitCase {
   std::string dir;
   std::string file;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name << " \"" << test_support::Printable(c.path) << '"';
+}
 
 class PathSplit : public testing::TestWithParam<SplitCase> {};
 
@@ -62,6 +66,9 @@ struct PrefixCase {
   std::string prefix;
   bool stays;
 };
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+  *os << c.name << " \"" << test_support::Printable(c.prefix) << '"';
+}
 
 class BackupPrefix : public testing::TestWithParam<PrefixCase> {};
 

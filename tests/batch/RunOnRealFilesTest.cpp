@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "FileHelpers.h"
+#include "RealRun.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
 #include "files/FileService.h"
@@ -23,29 +24,11 @@
 
 namespace {
 
+using test_support::kLink;
 using test_support::ReadFile;
+using test_support::RealRun;
 using test_support::TempFolder;
 using test_support::WriteFile;
-
-const std::string kLink = "\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r";
-
-struct RealRun {
-  TempFolder dir;
-  test_support::Log log;
-  test_support::RecordingWindow window{log};
-  test_support::RecordingPlatform platform{log};
-  std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
-
-  void Run() {
-    log.clear();
-    batch::RunBatch(window, platform, *files);
-  }
-  long Count(const std::string& part) const {
-    return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
-      return line.find(part) != std::string::npos;
-    });
-  }
-};
 
 TEST(RunOnRealFiles, FifoInTheListEndsTheRunWithoutWaiting) {
   RealRun r;
@@ -66,24 +49,7 @@ TEST(RunOnRealFiles, FifoInTheListEndsTheRunWithoutWaiting) {
 
 TEST(RunOnRealFiles, SecondRunRefusesEveryBackupAndAsks) {
   RealRun r;
-  WriteFile(r.dir / "a.html", "<HEAD>a");
-  WriteFile(r.dir / "b.html", "<HEAD>b");
-  r.window.files = {r.dir / "a.html", r.dir / "b.html"};
-  r.window.add_css = r.window.backup = true;
-  r.Run();
-  ASSERT_EQ(r.log.back(), "BusyCursor(false)");
-  ASSERT_EQ(r.Count(std::string(texts::kBackupFailedPrefix)), 0);
-
-  r.platform.answers = {batch::MessageAnswer::No};
-  r.Run();
-  EXPECT_EQ(r.Count("Message(Error, Ok, " + std::string(texts::kBackupFailedPrefix) + r.dir.path() +
-                    "/backup_"),
-            2);
-  EXPECT_EQ(r.Count(std::string(texts::kBackupErrorsContinue)), 1);
-  EXPECT_EQ(r.Count("Replace("), 0);
-  EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + "a");
-  EXPECT_EQ(ReadFile(r.dir / "backup_a.html"), "<HEAD>a");
-  EXPECT_EQ(ReadFile(r.dir / "backup_b.html"), "<HEAD>b");
+  test_support::ExpectSecondRunRefusesEveryBackup(r, {"a.html", "b.html"});
 }
 
 TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {

@@ -1,11 +1,13 @@
 // The names of the temporary files both file services write beside a final
 // name, and the test helper that finds them left behind in a folder.
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PortableFileHelpers.h"
+#include "Printable.h"
 #include "files/Paths.h"
 #include "files/TemporaryName.h"
 
@@ -42,6 +44,9 @@ struct NameCase {
   std::string file_name;
   bool temporary;
 };
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.test_name << " \"" << test_support::Printable(c.file_name) << '"';
+}
 
 class IsTemporaryFileNameTest : public testing::TestWithParam<NameCase> {};
 

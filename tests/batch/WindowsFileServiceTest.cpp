@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "PortableFileHelpers.h"
+#include "RealRun.h"
 #include "RecordingFakes.h"
 #include "batch/BatchRun.h"
 #include "batch/FileCollection.h"
@@ -31,7 +32,9 @@
 
 namespace {
 
+using test_support::kLink;
 using test_support::ReadFile;
+using test_support::RealRun;
 using test_support::TempFolder;
 using test_support::TemporaryFilesIn;
 using test_support::WriteFile;
@@ -641,26 +644,6 @@ TEST_F(WindowsFiles, CollectingAFolderGivesUtf8PathsWithBackslashes) {
 
 // ---- Whole runs ----
 
-const std::string kLink = "\n\r<link rel=\"stylesheet\" href=\"stylesheet.css\">\n\r";
-
-struct RealRun {
-  TempFolder dir;
-  test_support::Log log;
-  test_support::RecordingWindow window{log};
-  test_support::RecordingPlatform platform{log};
-  std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
-
-  void Run() {
-    log.clear();
-    batch::RunBatch(window, platform, *files);
-  }
-  std::ptrdiff_t Count(const std::string& part) const {
-    return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
-      return line.find(part) != std::string::npos;
-    });
-  }
-};
-
 struct RunFailure {
   const char* name;
   // Makes the second of three files fail; a.html and c.html are ordinary.
@@ -721,30 +704,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowsRun, SecondRunRefusesEveryBackupOfNonAsciiNames) {
   RealRun r;
-  const std::string a = r.dir / (kUmlauts + ".html");
-  const std::string b = r.dir / (kTokyo + ".html");
-  WriteFile(a, "<HEAD>a");
-  WriteFile(b, "<HEAD>b");
-  r.window.files = {a, b};
-  r.window.add_css = r.window.backup = true;
-  r.Run();
-  ASSERT_EQ(r.log.back(), "BusyCursor(false)");
-  ASSERT_EQ(r.Count(std::string(texts::kBackupFailedPrefix)), 0);
-
-  r.platform.answers = {batch::MessageAnswer::No};
-  r.Run();
-  EXPECT_EQ(r.Count("Message(Error, Ok, " +
-                    texts::BackupFailedMessage(r.dir / ("backup_" + kUmlauts + ".html")) + ")"),
-            1);
-  EXPECT_EQ(r.Count("Message(Error, Ok, " +
-                    texts::BackupFailedMessage(r.dir / ("backup_" + kTokyo + ".html")) + ")"),
-            1);
-  EXPECT_EQ(r.Count(std::string(texts::kBackupErrorsContinue)), 1);
-  EXPECT_EQ(ReadFile(a), "<HEAD>" + kLink + "a");
-  EXPECT_EQ(ReadFile(b), "<HEAD>" + kLink + "b");
-  EXPECT_EQ(ReadFile(r.dir / ("backup_" + kUmlauts + ".html")), "<HEAD>a");
-  EXPECT_EQ(ReadFile(r.dir / ("backup_" + kTokyo + ".html")), "<HEAD>b");
-  EXPECT_TRUE(TemporaryFilesIn(r.dir.path()).empty());
+  test_support::ExpectSecondRunRefusesEveryBackup(r, {kUmlauts + ".html", kTokyo + ".html"});
 }
 
 }  // namespace

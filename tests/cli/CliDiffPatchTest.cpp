@@ -4,10 +4,6 @@
 // last line end), GNU patch -p1 applies the printed diff to a copy of the
 // tree, and the copy then equals the tree after the real run. Also: every
 // changed file gets its diff when the program's first free descriptor is 0.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
 #include <random>
@@ -16,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "CliProcess.h"
 #include "FileHelpers.h"
 
@@ -27,26 +24,13 @@ using namespace std::string_literals;
 // Runs `patch` with `arguments` in `folder`; its exit code, or -1.
 int RunPatch(const std::string& folder, const std::vector<std::string>& arguments,
              const std::string& log) {
-  std::vector<std::string> args = {"patch"};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid = 0;
-  int code = -1;
-  if (::posix_spawnp(&pid, "patch", &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) code = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return code;
+  return RunProgram("patch", arguments,
+                    {.input = "/dev/null",
+                     .output = log,
+                     .error_to_output = true,
+                     .folder = folder,
+                     .search_path = true})
+      .ExitCode();
 }
 
 // Kinds and bytes of every entry below `root` (links by their target),

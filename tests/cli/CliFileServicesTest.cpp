@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CapturedStream.h"
 #include "RecordingFakes.h"
 #include "batch/Platform.h"
 #include "cli/CliFileServices.h"
@@ -36,23 +38,11 @@ using cli::RunTally;
 // A console whose output streams go to memory files, never to a terminal.
 class ConsoleFixture : public testing::Test {
  protected:
-  ConsoleFixture() : out_(std::tmpfile()), err_(std::tmpfile()), console_(out_, err_, stdin, {}) {}
-  ~ConsoleFixture() override {
-    std::fclose(out_);
-    std::fclose(err_);
-  }
-  static std::string Contents(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
-  std::string Out() { return Contents(out_); }
-  std::string Err() { return Contents(err_); }
+  ConsoleFixture() : console_(out_.file(), err_.file(), stdin, {}) {}
+  std::string Out() { return out_.Text(); }
+  std::string Err() { return err_.Text(); }
 
-  std::FILE* out_;
-  std::FILE* err_;
+  test_support::CapturedStream out_, err_;
   cli::Console console_;
   Log log_;
   MemoryFileService fake_{log_};
@@ -398,6 +388,7 @@ struct ParseCase {
   std::vector<std::string> args;
   cli::CommandLineAction action;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class Parse : public testing::TestWithParam<ParseCase> {};
 

@@ -6,9 +6,7 @@
 //   EXPECT_EQ(SnapshotTree(folder), before);  // names, kinds, sizes, inodes, times, bytes
 #pragma once
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,9 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "FileHelpers.h"
-
-extern char** environ;
 
 namespace test_support {
 
@@ -47,28 +44,14 @@ inline CliResult RunKarveloCli(const std::vector<std::string>& arguments,
   const std::string out_path = scratch / "out", err_path = scratch / "err";
   const std::string in_path = input ? scratch / "in" : std::string("/dev/null");
   if (input) test_support::WriteFile(in_path, *input);
-  std::vector<std::string> args = {KARVELO_CLI};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (start.close_input) posix_spawn_file_actions_addclose(&actions, 0);
-  else posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  if (!start.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
-  pid_t pid = 0;
   CliResult result;
-  if (::posix_spawn(&pid, KARVELO_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  result.exit_code = RunProgram(KARVELO_CLI, arguments,
+                                {.input = in_path,
+                                 .close_input = start.close_input,
+                                 .output = out_path,
+                                 .error = err_path,
+                                 .folder = start.folder})
+                         .ExitCode();
   result.out = test_support::ReadFile(out_path);
   result.err = test_support::ReadFile(err_path);
   return result;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ struct AnswerCase {
   int exit_code;
   std::string content_after;
 };
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class BackupQuestionOnTerminal : public testing::TestWithParam<AnswerCase> {};
 

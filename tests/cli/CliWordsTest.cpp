@@ -3,6 +3,7 @@
 // --print0, CR LF lists and counts of 1, 2 and 10,000 files.
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "CliProcess.h"
 #include "FileHelpers.h"
+#include "Printable.h"
 #include "RecordingFakes.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSeams.h"
@@ -31,6 +33,7 @@ struct UsageCase {
   std::vector<std::string> args;
   std::string error;
 };
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class UsageError : public testing::TestWithParam<UsageCase> {};
 
@@ -119,6 +122,7 @@ struct ValueCase {
   std::string prefix;
   std::vector<std::string> paths;
 };
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class Values : public testing::TestWithParam<ValueCase> {};
 
@@ -181,6 +185,9 @@ struct EscapeCase {
   std::string text;
   std::string shown;
 };
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+  *os << c.name << " \"" << test_support::Printable(c.text) << '"';
+}
 
 class Escape : public testing::TestWithParam<EscapeCase> {};
 
@@ -212,6 +219,7 @@ struct ListCase {
   bool null_separated;
   std::vector<std::string> paths;
 };
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 class List : public testing::TestWithParam<ListCase> {};
 
@@ -246,6 +254,7 @@ struct FileErrorCase {
   std::string read_fault;  // what() of the failing read, "<bad_alloc>" for no memory
   std::string shown;
 };
+void PrintTo(const FileErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class FileErrors : public testing::TestWithParam<FileErrorCase> {};
 
@@ -377,6 +386,7 @@ struct CountCase {
   int changed;
   int unchanged;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class Counts : public testing::TestWithParam<CountCase> {};
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CapturedStream.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSeams.h"
 #include "cli/Console.h"
@@ -24,34 +25,22 @@ std::chrono::steady_clock::time_point FakeNow() { return fake_now; }
 
 class ProgressLine : public testing::Test {
  protected:
-  ProgressLine() : out_(std::tmpfile()), err_(std::tmpfile()) { fake_now = {}; }
-  ~ProgressLine() override {
-    std::fclose(out_);
-    std::fclose(err_);
-  }
-  static std::string Contents(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
+  ProgressLine() { fake_now = {}; }
   // The error stream with each clearing sequence shown as '|'.
   std::string Err() {
-    std::string text = Contents(err_);
+    std::string text = err_.Text();
     for (std::size_t at; (at = text.find(kClear)) != std::string::npos;) {
       text.replace(at, kClear.size(), "|");
     }
     return text;
   }
 
-  std::FILE* out_;
-  std::FILE* err_;
+  test_support::CapturedStream out_, err_;
 };
 
 TEST_F(ProgressLine, RedrawnAtMostEveryTenthOfASecondAlsoAfterClearing) {
   {
-    cli::Console console(out_, err_, stdin, {.progress = true, .now = &FakeNow});
+    cli::Console console(out_.file(), err_.file(), stdin, {.progress = true, .now = &FakeNow});
     console.Progress("a");  // the first report draws
     fake_now += milliseconds(50);
     EXPECT_FALSE(console.ProgressDue());
@@ -67,12 +56,12 @@ TEST_F(ProgressLine, RedrawnAtMostEveryTenthOfASecondAlsoAfterClearing) {
     console.Progress("f");        // too soon after the forced one
   }                               // the end clears the line
   EXPECT_EQ(Err(), "|a||d|e|");
-  EXPECT_EQ(Contents(out_), "line\n");
+  EXPECT_EQ(out_.Text(), "line\n");
 }
 
 TEST_F(ProgressLine, NeitherDrawnNorDueWithoutProgress) {
   {
-    cli::Console console(out_, err_, stdin, {.progress = false, .now = &FakeNow});
+    cli::Console console(out_.file(), err_.file(), stdin, {.progress = false, .now = &FakeNow});
     EXPECT_FALSE(console.ProgressDue());
     console.Progress("a", true);
     console.Error("Fehler: x");
@@ -85,7 +74,7 @@ TEST_F(ProgressLine, NeitherDrawnNorDueWithoutProgress) {
 // entry draws, so the line ends on the run's final state.
 TEST_F(ProgressLine, WindowDrawsEveryReportOfTheLastEntry) {
   {
-    cli::Console console(out_, err_, stdin, {.progress = true, .now = &FakeNow});
+    cli::Console console(out_.file(), err_.file(), stdin, {.progress = true, .now = &FakeNow});
     cli::CliOptions options;
     cli::CliRunHost window({"a.htm", "b.htm", "c.htm"}, options, console);
     for (int i = 0; i < 3; ++i) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Printable.h"
 #include "RandomMarkup.h"
 #include "ReferenceEdits.h"
 #include "markup/MarkupEdits.h"

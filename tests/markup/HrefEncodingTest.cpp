@@ -1,9 +1,11 @@
 // The href's encoding: characters outside ASCII percent-encoded as UTF-8,
 // every ASCII byte kept as typed.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "Printable.h"
 #include "markup/HrefEncoding.h"
 
 namespace {
@@ -13,6 +15,9 @@ struct HrefCase {
   std::string typed;
   std::string written;
 };
+void PrintTo(const HrefCase& c, std::ostream* os) {
+  *os << c.name << " \"" << test_support::Printable(c.typed) << '"';
+}
 
 class HrefEncodingTest : public ::testing::TestWithParam<HrefCase> {};
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Printable.h"
 #include "RandomMarkup.h"
 #include "markup/MarkupEdits.h"
 #include "markup/RestoreCheck.h"

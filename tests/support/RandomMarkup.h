@@ -81,23 +81,6 @@ inline constexpr std::string_view kMarkupPieces[] = {
 
 // A text of up to `maxPieces` pieces; some pieces are single random bytes,
 // high bytes included.
-// A text's bytes for a test's message: printable ASCII as it is, every
-// other byte (and the backslash) as \xHH.
-inline std::string Printable(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 inline std::string RandomMarkup(std::mt19937& rng, int maxPieces) {
   constexpr std::size_t kPieceCount = sizeof(kMarkupPieces) / sizeof(kMarkupPieces[0]);
   std::uniform_int_distribution<int> count(0, maxPieces);

@@ -1,17 +1,20 @@
 // Small helpers of the window tests: a window's control by its objectName,
-// files chosen in the open dialog as a user does, and
+// files chosen in the open dialog as a user does, whole files as bytes, and
 // the event loop caught up with everything posted so far.
 //
 //   auto* list = FindControl<QListWidget>(window, "BoxFiles");  // fatal if missing
 //   ChooseFiles(dialog, folder, {"a.html", "b.htm"});           // typed, then "Öffnen"
+//   QVERIFY(Write(path, "<HEAD>"));  QCOMPARE(ReadAll(path), QByteArray("<HEAD>"));
 //   QVERIFY(RunPostedEvents());  // then check that nothing more happened
 #pragma once
 
 #include <limits>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QLatin1String>
 #include <QLineEdit>
@@ -42,6 +45,18 @@ inline void ChooseFiles(QFileDialog* dialog, const QString& folder, const QStrin
     edit->setText(quoted.join(QLatin1Char(' ')));
   static_cast<QDialog*>(dialog)->accept();
   if (dialog->isVisible()) dialog->reject();
+}
+
+// The bytes of the file at `path`, or "<missing>" when it cannot be read.
+inline QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Makes or empties the file at `path` and writes `bytes`; false on failure.
+inline bool Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Handles every event posted so far, the low-priority ones such as a

@@ -32,20 +32,12 @@
 using test_support::ChooseFiles;
 using test_support::FindControl;
 using test_support::ModalAnswerer;
+using test_support::ReadAll;
+using test_support::Write;
 
 using ui::UiText;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The text the run should leave for the given edits, by the markup edits
 // themselves (tested on their own).

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "ModalAnswerer.h"
 #include "WindowTestSupport.h"
 #include "batch/Platform.h"
+#include "files/ForwardingFileService.h"
 #include "texts/Texts.h"
 #include "ui/PreviewDialog.h"
 #include "ui/ReportDialog.h"
@@ -47,20 +49,12 @@
 using test_support::FindControl;
 using test_support::ModalAnswerer;
 using test_support::PressKey;
+using test_support::ReadAll;
+using test_support::Write;
 
 using ui::UiText;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Every name below `folder` with its size and modification time in
 // nanoseconds: what a preview must leave as it is.
@@ -108,6 +102,20 @@ const QByteArray kPage =
     "<FONT FACE=\"Arial\" SIZE=2>Hallo</FONT>\n<P>drei</P>\n<P>vier</P>\n<P>fuenf</P>\n"
     "<P>sechs</P>\n<P>sieben</P>\n<P>acht</P>\n<P ALIGN=center>Mitte</P>\n<P>neun</P>\n"
     "<font size=1>klein</font></BODY></HTML>";
+
+// Reads a file only once the test lets it go on.
+class HeldReading : public batch::ForwardingFileService {
+ public:
+  HeldReading(batch::FileService& inner, std::shared_future<void> go)
+      : ForwardingFileService(inner), go_(std::move(go)) {}
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
+    go_.wait();
+    return inner().ReadWholeFile(path, spare);
+  }
+
+ private:
+  std::shared_future<void> go_;
+};
 
 }  // namespace
 
@@ -161,6 +169,7 @@ class PreviewWindowTest : public QObject {
   void ctrlFFindsTextInTheDiff();
   void changedBytesAreMarkedWithinTheirLines();
   void reportShowsTheTextAndCopiesIt();
+  void slowPreviewLeavesTheWindowWorking();
 };
 
 void PreviewWindowTest::previewShowsWhatTheRunWritesAndWritesNothing() {
@@ -581,6 +590,43 @@ void PreviewWindowTest::reportShowsTheTextAndCopiesIt() {
   QCOMPARE(QGuiApplication::clipboard()->text(), text);
   QTest::keyClick(field, Qt::Key_Escape);
   QVERIFY(!dialog.isVisible());
+}
+
+// A preview still being made on its worker: the window handles its events,
+// locked as during a run, and shows the preview once the worker is done.
+void PreviewWindowTest::slowPreviewLeavesTheWindowWorking() {
+  QVERIFY(Write(Path("a.html"), kPage));
+  ShowWith({QFile::encodeName(Path("a.html"))});
+  List()->setCurrentRow(0);
+  Control<QCheckBox>("CheckFONT")->setChecked(true);
+  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
+  std::promise<void> go;
+  const std::shared_future<void> going = go.get_future().share();
+  window_->Presenter().SetPreviewFiles(
+      [&] { return std::make_unique<HeldReading>(*system, going); });
+
+  // Runs only from an event loop: the one that waits for the worker.
+  bool events_handled = false, inputs_locked = false;
+  QTimer::singleShot(0, window_.get(), [&] {
+    events_handled = true;
+    inputs_locked = !Control("GroupBox1")->isEnabled() && !Control("BtnExec")->isEnabled();
+    go.set_value();
+  });
+  QString counts;
+  ModalAnswerer answers;
+  answers.Then([&](QWidget* modal) {
+    if (auto* dialog = qobject_cast<ui::PreviewDialog*>(modal)) {
+      counts = FindControl<QLabel>(dialog, "PreviewCounts")->text();
+      PressKey(dialog, Qt::Key_Escape);
+    }
+  });
+  window_->Presenter().ListActionChosen(window::ListAction::kPreview);
+  QVERIFY(events_handled);
+  QVERIFY(inputs_locked);
+  QVERIFY(answers.AllAnswered());
+  QCOMPARE(counts, QStringLiteral("4 FONT-Tags"));
+  QVERIFY(Control("GroupBox1")->isEnabled());
+  QVERIFY(!window_->Presenter().Running());
 }
 
 QTEST_MAIN(PreviewWindowTest)

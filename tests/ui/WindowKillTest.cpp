@@ -18,7 +18,10 @@
 #include <QTest>
 #include <QThread>
 
+#include "WindowTestSupport.h"
 #include "files/TemporaryName.h"
+
+using test_support::ReadAll;
 
 namespace {
 
@@ -40,11 +43,6 @@ QByteArray OldContent(int index) {
     text += "<P ALIGN=center><FONT face=\"Arial\" size=2>Zeile " + QByteArray::number(line) +
             "</FONT></P>\r\n";
   return text + "</BODY></HTML>\r\n";
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // A folder on a memory file system where there is one, so that a run is

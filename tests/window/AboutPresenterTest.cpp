@@ -1,6 +1,8 @@
 // The About window's logic against a recording view and shell: the link and
 // the read-me button, their error texts by the shell's result, the read-me
 // path, and what each showing does.
+#include <ostream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -38,6 +40,7 @@ struct VerdictCase {
   int code;
   bool fails;
 };
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
 
 class ShellVerdictTest : public AboutPresenterTest,
                          public ::testing::WithParamInterface<VerdictCase> {};
@@ -104,6 +107,7 @@ struct ReadmeCase {
   const char* program;
   const char* readme;
 };
+void PrintTo(const ReadmeCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadmePathTest : public ::testing::TestWithParam<ReadmeCase> {};
 

@@ -2,12 +2,14 @@
 // operations, the list's buttons, menu and drops, locking, showing, closing,
 // and the run started by the execute button.
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "PortableFileHelpers.h"
+#include "Printable.h"
 #include "RecordingViews.h"
 #include "batch/FileCollection.h"
 #include "batch/Platform.h"
@@ -76,6 +78,7 @@ struct ProgressCase {
   const char* want_status;
   std::vector<std::string> want_log;
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 
 class ShowProgressTest : public MainPresenterTest,
                          public ::testing::WithParamInterface<ProgressCase> {};
@@ -243,6 +246,7 @@ struct RemoveCase {
   std::vector<std::string> left;
   int now_selected;
 };
+void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoveItemTest : public MainPresenterTest,
                        public ::testing::WithParamInterface<RemoveCase> {};
@@ -361,6 +365,10 @@ struct NamedCase {
   // links out of the named folders).
   std::vector<std::string> absent_with_links;
 };
+// The named paths, as the case's name.
+void PrintTo(const NamedCase& c, std::ostream* os) {
+  for (std::size_t i = 0; i < c.named.size(); ++i) *os << (i ? " + " : "") << Printable(c.named[i]);
+}
 
 class FolderRuleTest : public MainPresenterTest, public ::testing::WithParamInterface<NamedCase> {
  protected:
@@ -509,6 +517,9 @@ struct PrefixCase {
   const char* name;
   std::string prefix;
 };
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+  *os << c.name << " \"" << Printable(c.prefix) << '"';
+}
 
 class UnsafePrefixTest : public MainPresenterTest,
                          public ::testing::WithParamInterface<PrefixCase> {};

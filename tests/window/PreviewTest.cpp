@@ -21,6 +21,7 @@
 #include "PortableFileHelpers.h"
 #include "RandomMarkup.h"
 #include "RecordingFakes.h"
+#include "RecordingViews.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
 #include "texts/Texts.h"
@@ -509,6 +510,13 @@ class RecordingView : public window::MainView {
   void ProcessPendingEvents() override {
     if (on_events) on_events();
   }
+  // The events handled while the preview is made on its worker.
+  void WaitForWake() override {
+    if (on_events) on_events();
+    wake.Wait();
+  }
+  void Wake() override { wake.Wake(); }
+  test_support::WakeSignal wake;
   void SetInputsEnabled(bool enabled) override {
     log_.push_back(enabled ? "Inputs(true)" : "Inputs(false)");
   }
@@ -664,6 +672,8 @@ TEST_P(PreviewAction, ShowsThePreviewOrTheRunsMessage) {
   Log log = s.log;
   EXPECT_EQ(std::count(log.begin(), log.end(), "Inputs(false)"),
             std::count(log.begin(), log.end(), "Inputs(true)"));
+  // The worker wakes the window only when it waits (locked), never later.
+  EXPECT_EQ(s.view.wake.wakes(), std::count(log.begin(), log.end(), "Inputs(false)"));
   log.erase(std::remove_if(log.begin(), log.end(),
                            [](const std::string& e) { return e.rfind("Inputs(", 0) == 0; }),
             log.end());
@@ -754,6 +764,7 @@ TEST(PreviewAction, SlowPreviewLocksTheInputsAndYieldsToACloseRequest) {
   // Unlocked again, the program asked to end, and no preview shown.
   EXPECT_EQ(log, (Log{"BusyCursor(true)", "Inputs(false)", "Inputs(true)", "BusyCursor(false)",
                       "RequestClose"}));
+  EXPECT_EQ(view.wake.wakes(), 1);  // the worker's, when it was done
   EXPECT_FALSE(presenter.Running());
 }
 

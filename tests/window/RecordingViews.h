@@ -5,10 +5,12 @@
 // control is not logged: when the presenter reads is its own affair.
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,36 @@
 namespace test_support {
 
 using test_support::Log;
+
+// A view's WaitForWake and Wake without an event loop: the wait blocks until
+// another thread wakes it, or returns at once when that came first. Counts
+// the wakes.
+class WakeSignal {
+ public:
+  void Wait() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    woken_.wait(hold, [this] { return pending_; });
+    pending_ = false;
+  }
+  void Wake() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      pending_ = true;
+      ++wakes_;
+    }
+    woken_.notify_one();
+  }
+  int wakes() const {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    return wakes_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable woken_;
+  bool pending_ = false;
+  int wakes_ = 0;
+};
 
 class RecordingMainView : public window::MainView {
  public:
@@ -91,6 +123,14 @@ class RecordingMainView : public window::MainView {
     log_.push_back("Events");
     if (on_events) on_events();
   }
+  // The events handled while the presenter waits for another thread.
+  void WaitForWake() override {
+    log_.push_back("Wait");
+    if (on_events) on_events();
+    wake.Wait();
+  }
+  void Wake() override { wake.Wake(); }
+  WakeSignal wake;
   void SetInputsEnabled(bool enabled) override {
     inputs_enabled = enabled;
     log_.push_back(enabled ? "Inputs(on)" : "Inputs(off)");

@@ -47,6 +47,7 @@ struct ScreenCase {
   int fallback;
   int index;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenHoldingTest : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -75,6 +76,7 @@ struct CentreCase {
   Rect area;
   Point top_left;
 };
+void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.name; }
 
 class CentredFrameTest : public ::testing::TestWithParam<CentreCase> {};
 
@@ -116,6 +118,7 @@ struct ShareCase {
   std::int32_t position, maximum;
   int percent;
 };
+void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
 
 class GaugeShareTest : public ::testing::TestWithParam<ShareCase> {};
 
@@ -144,6 +147,7 @@ struct ClampCase {
   std::int32_t new_maximum;  // applied after the position; -1: none
   std::int32_t want_maximum, want_position;
 };
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
 
 class GaugeClampTest : public ::testing::TestWithParam<ClampCase> {};
 
@@ -241,6 +245,7 @@ struct CommandLineCase {
   std::vector<std::string> paths;
   std::string message_start;
 };
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 

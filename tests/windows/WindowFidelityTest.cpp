@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ struct Placement {
   int id, parent;  // parent 0: the main window
   int x, y;        // in the parent's client area
 };
+void PrintTo(const Placement& c, std::ostream* os) { *os << c.name; }
 
 class ControlParentTest : public testing::TestWithParam<Placement> {};
 
@@ -87,6 +89,7 @@ struct RemoveWay {
   const char* name;
   void (*remove)(KarveloWindow&);
 };
+void PrintTo(const RemoveWay& c, std::ostream* os) { *os << c.name; }
 
 class GroupRoutingTest : public testing::TestWithParam<RemoveWay> {};
 
@@ -206,6 +209,7 @@ struct MinimiseWay {
   void (*minimise)(HWND main);
   void (*restore)(HWND main);
 };
+void PrintTo(const MinimiseWay& c, std::ostream* os) { *os << c.name; }
 
 class MinimiseTest : public testing::TestWithParam<MinimiseWay> {};
 
@@ -260,6 +264,7 @@ struct Label {
   int id;
   const wchar_t* text;
 };
+void PrintTo(const Label& c, std::ostream* os) { *os << c.name; }
 
 class LabelWidthTest : public testing::TestWithParam<Label> {};
 
