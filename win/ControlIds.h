@@ -76,6 +76,9 @@ inline constexpr int kIdPreviewLines = 302;
 inline constexpr int kIdPreviewNote = 303;
 inline constexpr int kIdPreviewWarningCounts = 304;
 inline constexpr int kIdPreviewWarnings = 305;
+// The search field that Ctrl+F shows below the diff; Enter in it finds the
+// next match.
+inline constexpr int kIdPreviewFind = 306;
 
 // The report of the last run: its text field and "Kopieren"; "Schließen" is
 // IDCANCEL.

@@ -32,6 +32,11 @@ constexpr int kLabelHeight = 18;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 25;
 
+// The commands of Ctrl+F (an accelerator) and of Enter in the search field,
+// apart from the controls' IDs and from IDOK and IDCANCEL.
+constexpr WORD kCommandShowFind = 0x7F01;
+constexpr WORD kCommandFindNext = 0x7F02;
+
 // The preview window's state while it is shown.
 struct PreviewState {
   HWND window = nullptr;
@@ -40,18 +45,24 @@ struct PreviewState {
   HFONT bold = nullptr;
   HFONT fixed = nullptr;
   bool has_note = false;
+  bool find_shown = false;  // the search field, from the first Ctrl+F on
   bool closed = false;
   // The diff row each warning leads to (npos where the diff does not show it).
   std::vector<std::size_t> warning_rows;
 };
 
 constexpr int kWarningRows = 5;
+constexpr int kFindHeight = 21;
 
 void LayoutControls(const PreviewState& state) {
   RECT client;
   GetClientRect(state.window, &client);
   const Dpi& dpi = state.dpi;
   const int width = static_cast<int>(client.right) - dpi(2 * kMargin);
+  // What goes below the diff: the search field, the note, the button row.
+  const int bottom_controls = dpi(kButtonHeight + kMargin) +
+                              (state.find_shown ? dpi(kFindHeight + kMargin / 2) : 0) +
+                              (state.has_note ? dpi(kLabelHeight + kMargin / 2) : 0);
   int y = dpi(kMargin);
   MoveWindow(GetDlgItem(state.window, kIdPreviewCounts), dpi(kMargin), y, width, dpi(kLabelHeight),
              TRUE);
@@ -60,24 +71,126 @@ void LayoutControls(const PreviewState& state) {
     MoveWindow(GetDlgItem(state.window, kIdPreviewWarningCounts), dpi(kMargin), y, width,
                dpi(kLabelHeight), TRUE);
     y += dpi(kLabelHeight);
-    const int list_height = dpi(kWarningRows * 15 + 4);
+    // Five rows, fewer in a window too low for them beside the diff.
+    const int room = static_cast<int>(client.bottom) - y - bottom_controls - dpi(kMargin);
+    const int list_height = std::clamp(room / 3, std::min(dpi(19), dpi(kWarningRows * 15 + 4)),
+                                       dpi(kWarningRows * 15 + 4));
     MoveWindow(GetDlgItem(state.window, kIdPreviewWarnings), dpi(kMargin), y, width, list_height,
                TRUE);
     y += list_height + dpi(kMargin / 2);
   }
-  const int bottom_controls =
-      dpi(kButtonHeight + kMargin) + (state.has_note ? dpi(kLabelHeight + kMargin / 2) : 0);
   const int field_height =
       std::max(dpi(40), static_cast<int>(client.bottom) - y - bottom_controls - dpi(kMargin));
   MoveWindow(GetDlgItem(state.window, kIdPreviewLines), dpi(kMargin), y, width, field_height, TRUE);
   y += field_height + dpi(kMargin / 2);
+  if (state.find_shown) {
+    MoveWindow(GetDlgItem(state.window, kIdPreviewFind), dpi(kMargin), y, width, dpi(kFindHeight),
+               TRUE);
+    y += dpi(kFindHeight + kMargin / 2);
+  }
   if (state.has_note) {
     MoveWindow(GetDlgItem(state.window, kIdPreviewNote), dpi(kMargin), y, width, dpi(kLabelHeight),
                TRUE);
   }
+  // The button keeps its place at the bottom right, also in a window too
+  // low for everything above it.
   MoveWindow(GetDlgItem(state.window, IDCANCEL), client.right - dpi(kMargin + kButtonWidth),
              client.bottom - dpi(kMargin + kButtonHeight), dpi(kButtonWidth), dpi(kButtonHeight),
              TRUE);
+}
+
+// Whether `field` is the plain multi-line field (no rich-text control).
+bool IsPlainField(HWND field) {
+  wchar_t type[32] = {};
+  GetClassNameW(field, type, 32);
+  return std::wstring_view(type) == WC_EDITW;
+}
+
+// The field's text with one character for each position its selection
+// counts: a rich-text field ends a paragraph with "\r" alone, a plain field
+// a line with "\r\n".
+std::wstring SearchableText(HWND field) {
+  if (IsPlainField(field)) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+    return text;
+  }
+  GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+  const LRESULT count =
+      SendMessageW(field, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+  if (count <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(count) + 1, L'\0');
+  GETTEXTEX get{};
+  get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  get.flags = GT_DEFAULT;
+  get.codepage = 1200;  // UTF-16
+  text.resize(static_cast<std::size_t>(SendMessageW(
+      field, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+// Selects the next place in the diff that holds the search field's text,
+// whatever the case, from the end of the diff's selection on (from its start
+// while the text is being typed, so that the match grows), from the top
+// again after the last one.
+void FindInDiff(const PreviewState& state, bool from_selection_start) {
+  HWND field = GetDlgItem(state.window, kIdPreviewLines);
+  HWND find = GetDlgItem(state.window, kIdPreviewFind);
+  std::wstring needle(static_cast<std::size_t>(GetWindowTextLengthW(find)) + 1, L'\0');
+  needle.resize(static_cast<std::size_t>(
+      GetWindowTextW(find, needle.data(), static_cast<int>(needle.size()))));
+  if (needle.empty()) return;
+  std::wstring text = SearchableText(field);
+  CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+  CharUpperBuffW(needle.data(), static_cast<DWORD>(needle.size()));
+  DWORD start = 0, end = 0;
+  SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  std::size_t at = text.find(needle, from_selection_start ? start : end);
+  if (at == std::wstring::npos) at = text.find(needle);
+  if (at == std::wstring::npos) return;
+  SendMessageW(field, EM_SETSEL, at, static_cast<LPARAM>(at + needle.size()));
+  SendMessageW(field, EM_SCROLLCARET, 0, 0);
+}
+
+// Enter in the search field finds the next match rather than pressing the
+// window's default button.
+LRESULT CALLBACK FindFieldProc(HWND field, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                               DWORD_PTR) {
+  const auto is_return = [](const MSG* key) {
+    return key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+           (key->wParam == VK_RETURN || key->wParam == L'\r');
+  };
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (is_return(reinterpret_cast<const MSG*>(lparam)))
+        return DefSubclassProc(field, message, wparam, lparam) | DLGC_WANTALLKEYS;
+      break;
+    case WM_KEYDOWN:
+      if (wparam == VK_RETURN) {
+        SendMessageW(GetParent(field), WM_COMMAND, MAKEWPARAM(kCommandFindNext, 0),
+                     reinterpret_cast<LPARAM>(field));
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wparam == L'\r') return 0;
+      break;
+  }
+  return DefSubclassProc(field, message, wparam, lparam);
+}
+
+// Ctrl+F: the search field comes into view (once) and takes the focus with
+// its text selected.
+void ShowFind(PreviewState& state) {
+  HWND find = GetDlgItem(state.window, kIdPreviewFind);
+  if (!state.find_shown) {
+    state.find_shown = true;
+    LayoutControls(state);
+    ShowWindow(find, SW_SHOW);
+  }
+  SetFocus(find);
+  SendMessageW(find, EM_SETSEL, 0, -1);
 }
 
 // Puts the diff's caret on the row of the warning picked in the list.
@@ -106,6 +219,19 @@ LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       }
       if (LOWORD(wparam) == kIdPreviewWarnings && HIWORD(wparam) == LBN_SELCHANGE && state) {
         ShowWarningRow(*state);
+        return 0;
+      }
+      if (!state) break;
+      if (LOWORD(wparam) == kCommandShowFind && HIWORD(wparam) == 1) {  // the accelerator
+        ShowFind(*state);
+        return 0;
+      }
+      if (LOWORD(wparam) == kCommandFindNext) {
+        FindInDiff(*state, false);
+        return 0;
+      }
+      if (LOWORD(wparam) == kIdPreviewFind && HIWORD(wparam) == EN_CHANGE) {
+        FindInDiff(*state, true);
         return 0;
       }
       break;
@@ -272,19 +398,12 @@ void ShowPreviewWindow(HINSTANCE instance, HWND owner, const window::Preview& pr
   PreviewState state;
   state.has_note = !preview.limit_note.empty();
   state.dpi = DpiOf(owner);
-  RECT frame{0, 0, state.dpi(kWidth), state.dpi(kHeight)};
-  AdjustWindowRectEx(&frame, kPreviewStyle, FALSE, kPreviewExStyle);
-  RECT owner_frame{};
-  GetWindowRect(owner, &owner_frame);
-  const int outer_width = static_cast<int>(frame.right - frame.left);
-  const int outer_height = static_cast<int>(frame.bottom - frame.top);
-  const int x =
-      std::max(0, static_cast<int>(owner_frame.left + owner_frame.right - outer_width) / 2);
-  const int y =
-      std::max(0, static_cast<int>(owner_frame.top + owner_frame.bottom - outer_height) / 2);
-  HWND window =
-      CreateWindowExW(kPreviewExStyle, kPreviewClass, ToUtf16(preview.title).c_str(), kPreviewStyle,
-                      x, y, outer_width, outer_height, owner, nullptr, instance, &state);
+  // Its layout size, or less where the owner's monitor is smaller at its
+  // scale: the button stays on the screen.
+  const RECT frame = ModalFrame(owner, kWidth, kHeight, state.dpi, kPreviewStyle, kPreviewExStyle);
+  HWND window = CreateWindowExW(kPreviewExStyle, kPreviewClass, ToUtf16(preview.title).c_str(),
+                                kPreviewStyle, frame.left, frame.top, frame.right - frame.left,
+                                frame.bottom - frame.top, owner, nullptr, instance, &state);
   if (!window) return;
   state.font = MakeFont(state.dpi, 11);
   state.bold = MakeFont(state.dpi, 11, true);
@@ -316,14 +435,26 @@ void ShowPreviewWindow(HINSTANCE instance, HWND owner, const window::Preview& pr
     AddControl(state, instance, kIdPreviewNote, WC_STATICW, preview.limit_note,
                kChild | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, state.font);
   }
+  // Hidden until Ctrl+F; after the diff in the tab order.
+  HWND find = AddControl(state, instance, kIdPreviewFind, WC_EDITW, std::string(),
+                         (kChild & ~WS_VISIBLE) | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                         state.font);
+  SendMessageW(find, EM_SETCUEBANNER, TRUE,
+               reinterpret_cast<LPARAM>(ToUtf16(texts::kPreviewFindPlaceholder).c_str()));
+  SetWindowSubclass(find, FindFieldProc, 0, 0);
   AddControl(state, instance, IDCANCEL, WC_BUTTONW, std::string(texts::kPreviewCloseButton),
              kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, state.font);
   LayoutControls(state);
 
+  ACCEL find_key{FCONTROL | FVIRTKEY, 'F', kCommandShowFind};
+  HACCEL keys = CreateAcceleratorTableW(&find_key, 1);
   EnableWindow(owner, FALSE);
   ShowWindow(window, SW_SHOW);
   SetFocus(lines);
-  RunModalLoop(window, owner, [&state] { return !state.closed; });
+  RunModalLoop(
+      window, owner, [&state] { return !state.closed; }, keys);
+  if (keys) DestroyAcceleratorTable(keys);
+  RemoveWindowSubclass(find, FindFieldProc, 0);
   DestroyWindow(window);
   for (HFONT font : {state.font, state.bold, state.fixed}) {
     if (font) DeleteObject(font);

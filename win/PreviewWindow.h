@@ -5,6 +5,11 @@
 // control can be loaded), above it the places where the edits touch code
 // or text (picking one puts the diff's caret on its row),
 // the note when the diff is cut short, and "Schließen" (also Enter and Esc).
+// Ctrl+F shows a search field below the diff: typing selects the first match
+// from where the selection stands, Enter the next one (from the top again
+// after the last), whatever the case. The window opens at its layout size
+// over the main window, or smaller where the free area of that monitor is
+// smaller at its scale, and lies wholly on that monitor.
 // It shows a window::Preview as made by the window logic and decides nothing.
 //
 //   ShowPreviewWindow(instance, main_window, preview);  // returns once closed

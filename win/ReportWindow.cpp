@@ -90,21 +90,10 @@ void ShowReportWindow(HINSTANCE instance, HWND owner, const std::string& title,
     if (c == L'\n') state.text += L'\r';
     state.text += c;
   }
-  // Never larger than the work area of the owner's monitor.
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-  RECT frame{0, 0, state.dpi(kWidth), state.dpi(kHeight)};
-  AdjustWindowRectEx(&frame, kReportStyle, FALSE, kReportExStyle);
-  const RECT& work = monitor.rcWork;
-  const int width = std::min<int>(frame.right - frame.left, (work.right - work.left) * 9 / 10);
-  const int height = std::min<int>(frame.bottom - frame.top, (work.bottom - work.top) * 9 / 10);
-  RECT owner_frame{};
-  GetWindowRect(owner, &owner_frame);
-  const int x = std::max<int>(work.left, (owner_frame.left + owner_frame.right - width) / 2);
-  const int y = std::max<int>(work.top, (owner_frame.top + owner_frame.bottom - height) / 2);
+  const RECT frame = ModalFrame(owner, kWidth, kHeight, state.dpi, kReportStyle, kReportExStyle);
   HWND window = CreateWindowExW(kReportExStyle, kReportClass, ToUtf16(title).c_str(), kReportStyle,
-                                x, y, width, height, owner, nullptr, instance, &state);
+                                frame.left, frame.top, frame.right - frame.left,
+                                frame.bottom - frame.top, owner, nullptr, instance, &state);
   if (!window) return;
   state.window = window;
   HFONT font = MakeFont(state.dpi, 11);

@@ -34,4 +34,21 @@ Point CentredFrameTopLeft(Size frame, const Rect& area) {
   return {std::max(left, area.x), std::max(top, area.y)};
 }
 
+Rect FittedFrame(Size wanted, const Rect& work, const Rect& owner) {
+  const int width =
+      std::max(1, std::min(wanted.width, work.width / 10 * 9 + work.width % 10 * 9 / 10));
+  const int height =
+      std::max(1, std::min(wanted.height, work.height / 10 * 9 + work.height % 10 * 9 / 10));
+  const Point centre = owner.Centre();
+  // Inside the area: not past its right (bottom) edge, then not before its
+  // left (top) edge.
+  const auto inside = [](int first, int size, int area_first, int area_size) {
+    const std::int64_t last_start = std::int64_t{area_first} + area_size - size;
+    return static_cast<int>(
+        std::max<std::int64_t>(area_first, std::min<std::int64_t>(first, last_start)));
+  };
+  return {inside(centre.x - (width - 1) / 2, width, work.x, work.width),
+          inside(centre.y - (height - 1) / 2, height, work.y, work.height), width, height};
+}
+
 }  // namespace window

@@ -11,6 +11,11 @@
 //
 //   ScreenHolding({{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}, {2000, 500}, 0)  // -> 1
 //   CentredFrameTopLeft({421, 337}, {1920, 0, 1280, 1024})                    // -> {2349, 343}
+//
+// A window opened over another one (the preview, the report) fits on the
+// free area of the monitor it opens on, whatever that monitor's scale:
+//   FittedFrame({1800, 1200}, {0, 0, 1280, 1024}, {400, 300, 480, 400})      // -> {64, 39, 1152,
+//   921}
 #pragma once
 
 #include <vector>
@@ -60,5 +65,12 @@ int ScreenHolding(const std::vector<Rect>& screens, Point point, int fallback);
 // `area`; a frame wider or taller than the area is moved right or down until
 // its left or top edge is the area's.
 Point CentredFrameTopLeft(Size frame, const Rect& area);
+
+// The frame of a window that would like the outer size `wanted`, opened over
+// the frame `owner` on a monitor whose free area (without the task bar) is
+// `work`: no wider or taller than nine tenths of the area, centred on the
+// owner's centre, and moved so that it lies wholly inside the area, its
+// buttons and title bar within reach.
+Rect FittedFrame(Size wanted, const Rect& work, const Rect& owner);
 
 }  // namespace window

@@ -101,6 +101,59 @@ INSTANTIATE_TEST_SUITE_P(
         CentreCase{"TallerThanTheAreaKeepsTheTitleBar", {400, 1300}, kRight, {2360, -200}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct FitCase {
+  const char* name;
+  Size wanted;
+  Rect work, owner;
+  Rect frame;
+};
+
+class FittedFrameTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FittedFrameTest, LiesWhollyInsideTheWorkArea) {
+  const FitCase& c = GetParam();
+  const Rect frame = window::FittedFrame(c.wanted, c.work, c.owner);
+  EXPECT_EQ(frame, c.frame);
+  EXPECT_GE(frame.x, c.work.x);
+  EXPECT_GE(frame.y, c.work.y);
+  EXPECT_LE(frame.x + frame.width, c.work.x + c.work.width);
+  EXPECT_LE(frame.y + frame.height, c.work.y + c.work.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FittedFrameTest,
+    ::testing::Values(
+        // The preview at 96 dpi over the main window: its own size, centred.
+        FitCase{
+            "FitsCentredOnTheOwner", {736, 519}, kLeft, {749, 371, 421, 337}, {592, 280, 736, 519}},
+        // At 250 % on a 1280 x 1024 screen: nine tenths of the area.
+        FitCase{"LargerThanTheAreaShrinks",
+                {1800, 1200},
+                {0, 0, 1280, 1024},
+                {400, 300, 480, 400},
+                {64, 39, 1152, 921}},
+        FitCase{"OwnerNearTheRightEdgeMovesLeft",
+                {700, 500},
+                kLeft,
+                {1700, 100, 421, 337},
+                {1220, 19, 700, 500}},
+        FitCase{"OwnerAboveTheTopMovesDown",
+                {700, 500},
+                kLeft,
+                {100, -300, 421, 337},
+                {0, 0, 700, 500}},
+        FitCase{"WorkAreaBesideATaskBar",
+                {900, 700},
+                {0, 0, 1024, 728},
+                {300, 200, 421, 337},
+                {61, 41, 900, 655}},
+        FitCase{"SecondMonitorLeftOfTheOrigin",
+                {1000, 800},
+                {-1280, 0, 1280, 1024},
+                {-700, 300, 421, 337},
+                {-1000, 69, 1000, 800}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(RectTest, CentreRoundsTowardsTheTopLeftAndDoesNotOverflow) {
   EXPECT_EQ(kLeft.Centre(), (Point{959, 539}));
   // (-3 + -2) / 2 cut toward zero, as the toolkits compute it.

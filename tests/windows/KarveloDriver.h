@@ -96,6 +96,17 @@ class KarveloWindow {
     return client.bottom;
   }
 
+  // Opens the list's context menu from the keyboard (at the list's corner)
+  // and picks the entry whose accelerator letter is `letter`; false when no
+  // menu came.
+  bool PickFromListMenu(wchar_t letter) {
+    PostMessageW(main_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(win::kIdBoxFiles)),
+                 MAKELPARAM(-1, -1));
+    HWND popup = WaitFor([&] { return FindTopWindow(process_id_, L"#32768"); });
+    if (popup) PostMessageW(popup, WM_CHAR, letter, 0);
+    return popup != nullptr;
+  }
+
   // Waits for the next message box, reads it and answers with `button`.
   Box Answer(int button) {
     HWND box = WaitFor([&] { return FindTopWindow(process_id_, L"#32770"); });

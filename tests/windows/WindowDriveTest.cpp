@@ -127,20 +127,11 @@ TEST(KarveloExe, ListMenuEntriesArePickedByTheirLetters) {
   test_support::WriteFile(dir / "backup_a.html", kPage);
   KarveloWindow karvelo({dir / "a.html"});
   ASSERT_NE(karvelo.main(), nullptr) << "no main window";
-  const HWND list = karvelo.Item(win::kIdBoxFiles);
-  const auto pick = [&](wchar_t letter) {
-    // From the keyboard: the menu opens at the list's corner.
-    PostMessageW(karvelo.main(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
-                 MAKELPARAM(-1, -1));
-    HWND popup = WaitFor([&] { return FindTopWindow(karvelo.process_id(), L"#32768"); });
-    if (popup) PostMessageW(popup, WM_CHAR, letter, 0);
-    return popup != nullptr;
-  };
-  ASSERT_TRUE(pick(L'w')) << "no menu";
+  ASSERT_TRUE(karvelo.PickFromListMenu(L'w')) << "no menu";
   const Box restore = karvelo.Answer(IDNO);
   EXPECT_EQ(restore.text, texts::RestoreQuestion(1, 0, "backup_"));
   ASSERT_TRUE(WaitUntil([&] { return FindTopWindow(karvelo.process_id(), L"#32768") == nullptr; }));
-  ASSERT_TRUE(pick(L'e')) << "no menu";
+  ASSERT_TRUE(karvelo.PickFromListMenu(L'e')) << "no menu";
   const Box question = karvelo.Answer(IDYES);
   EXPECT_EQ(question.text, texts::DeleteBackupsQuestion(1, 0, "backup_"));
   const Box done = karvelo.Answer(IDOK);
