@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "batch/EditTable.h"
 #include "batch/Platform.h"
 #include "batch/RunHost.h"
 #include "files/FileService.h"
 #include "files/Paths.h"
-#include "markup/EditCounts.h"
 #include "markup/EditWarnings.h"
 #include "markup/HrefEncoding.h"
-#include "markup/MarkupEdits.h"
-#include "markup/MarkupOnlyEdits.h"
 #include "texts/Texts.h"
 
 namespace batch {
@@ -100,49 +98,26 @@ void ProcessEntry(RunHost& window, FileService& files, int index) {
   EntryReport done;
   const bool markup_only = window.MarkupOnlyChecked();
   if (report && window.WantsEntryWarnings()) {
-    const markup::EditChoice warned{
-        window.RemoveFontChecked() && !markup_only, window.RemoveAlignChecked() && !markup_only,
-        window.DeleteStylesheetChecked(), window.AddStylesheetChecked()};
+    const markup::EditSet warned = WarnedEdits(TickedEdits(window), markup_only);
     done.warnings =
         markup::LooksLikeUtf16(text) ? 1 : markup::FindEditWarnings(text, warned).size();
   }
-  const auto counted = [&](markup::EditChoice one) { return markup::CountEdits(text, one, {}); };
-  if (window.RemoveFontChecked()) {
-    window.ShowProgress(-1, -1, texts::RemovingFontText(name));
-    if (markup_only) {
-      done.counts.font_tags = markup::RemoveFontTagsInMarkup(text);
-    } else if (report) {
-      done.counts.font_tags = counted({.remove_font = true}).font_tags;
-    } else {
-      markup::RemoveFontTags(text);
-    }
-  }
-  if (window.RemoveAlignChecked()) {
-    window.ShowProgress(-1, -1, texts::RemovingAlignText(name));
-    if (markup_only) {
-      done.counts.align_attributes = markup::RemoveAlignAttributesInMarkup(text);
-    } else if (report) {
-      done.counts.align_attributes = counted({.remove_align = true}).align_attributes;
-    } else {
-      markup::RemoveAlignAttributes(text);
-    }
-  }
-  if (window.DeleteStylesheetChecked()) {
-    window.ShowProgress(-1, -1, texts::RemovingStylesheetText(name));
-    if (report) {
-      done.counts.stylesheet_removed = counted({.remove_stylesheet = true}).stylesheet_removed;
-    } else {
-      markup::RemoveStylesheetLink(text);
-    }
-  }
-  if (window.AddStylesheetChecked()) {
-    window.ShowProgress(-1, -1, texts::InsertingStylesheetText(name));
+  // The edits in their fixed order, each as ticked now, each announced first.
+  for (const EditRow& row : kEditTable) {
+    if (!window.EditChecked(row.edit)) continue;
+    window.ShowProgress(-1, -1, row.progress_text(name));
     // Characters outside ASCII percent-encoded, so that the link works in a
     // page of any encoding.
-    const std::string href = markup::PercentEncodeNonAscii(window.LinkHref());
-    const std::size_t before = text.size();
-    markup::InsertStylesheetLink(text, href);
-    done.counts.stylesheet_inserted = text.size() != before ? 1 : 0;
+    const std::string href =
+        row.reads_href ? markup::PercentEncodeNonAscii(window.LinkHref()) : std::string();
+    std::size_t& count = done.counts[row.edit];
+    if (markup_only && row.in_markup != nullptr) {
+      count = row.in_markup(text);
+    } else if (report) {
+      count = row.counted(text, href);
+    } else {
+      row.apply(text, href);
+    }
   }
   // The old content stays in place until the new one is complete on disk.
   window.ShowProgress(-1, -1, texts::WritingText(name));
@@ -206,8 +181,7 @@ bool CopyBackup(Platform& platform, FileService& files, const std::string& sourc
 
 void RunBatch(RunHost& window, Platform& platform, FileService& files) {
   if (window.FileCount() == 0) return;
-  if (!window.RemoveFontChecked() && !window.RemoveAlignChecked() &&
-      !window.DeleteStylesheetChecked() && !window.AddStylesheetChecked()) {
+  if (NoEditTicked(window)) {
     platform.ShowMessage(texts::kNoActionSelected, MessageKind::Warning, MessageButtons::Ok);
     return;
   }

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string>
 
-#include "markup/EditCounts.h"
+#include "markup/EditSet.h"
 
 namespace batch {
 
@@ -40,14 +40,12 @@ class RunHost {
   virtual int FileCount() const = 0;
   virtual std::string FileAt(int index) const = 0;
 
-  // The seven choices (CleanOptions).
-  virtual bool RemoveFontChecked() const = 0;        // "FONT-Tags entfernen"
-  virtual bool RemoveAlignChecked() const = 0;       // "ALIGN-Attribute entfernen"
-  virtual bool DeleteStylesheetChecked() const = 0;  // stylesheet "Entfernen"
-  virtual bool AddStylesheetChecked() const = 0;     // stylesheet "Hinzufügen"
-  virtual bool BackUpChecked() const = 0;            // "Sicherheitskopien erstellen"
-  virtual std::string BackUpPrefix() const = 0;      // default "backup_"
-  virtual std::string LinkHref() const = 0;          // default "stylesheet.css"
+  // The choices (CleanOptions): one flag per edit (its check box is the
+  // edit's row in batch/EditTable.h), the backups, their prefix, the href.
+  virtual bool EditChecked(markup::Edit edit) const = 0;
+  virtual bool BackUpChecked() const = 0;        // "Sicherheitskopien erstellen"
+  virtual std::string BackUpPrefix() const = 0;  // default "backup_"
+  virtual std::string LinkHref() const = 0;      // default "stylesheet.css"
 
   // Window operations. ShowProgress: expand the window; a maximum above 0
   // becomes the gauge's maximum, then a position above 0 its position; a
@@ -63,10 +61,10 @@ class RunHost {
   // nothing further and returns.
   virtual bool EndRequested() const = 0;
 
-  // Whether the FONT and ALIGN edits act on markup only, leaving scripts,
-  // server code, comments, attribute values and text alone
-  // (markup/MarkupOnlyEdits.h; karvelo-cli --markup-only). The windows keep
-  // the plain edits.
+  // Whether the edits with a markup-only form (EditRow::in_markup) act on
+  // markup only, leaving scripts, server code, comments, attribute values
+  // and text alone (markup/MarkupOnlyEdits.h; karvelo-cli --markup-only).
+  // The windows keep the plain edits.
   virtual bool MarkupOnlyChecked() const { return false; }
 
   // Whether the run tells what it did with each entry (EntryReported); the

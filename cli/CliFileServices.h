@@ -25,7 +25,7 @@
 #include "cli/Console.h"
 #include "files/FileService.h"
 #include "files/ForwardingFileService.h"
-#include "markup/EditCounts.h"
+#include "markup/EditSet.h"
 
 namespace cli {
 
@@ -45,10 +45,11 @@ struct RunTally {
 // compilers use, "site/a.php:3:12: Warnung: ...", or with `quiet` nothing;
 // every warning is counted in tally.warnings. The text is looked at as it
 // was loaded, before any edit; nothing else changes.
-//   WarningFileService warnings(filter, {.remove_align = true}, /*quiet=*/false, console, tally);
+//   WarningFileService warnings(filter, {markup::Edit::kRemoveFont}, /*quiet=*/false, console,
+//   tally);
 class WarningFileService : public batch::ForwardingFileService {
  public:
-  WarningFileService(batch::FileService& inner, const markup::EditChoice& choice, bool quiet,
+  WarningFileService(batch::FileService& inner, markup::EditSet choice, bool quiet,
                      Console& console, RunTally& tally)
       : ForwardingFileService(inner),
         choice_(choice),
@@ -59,7 +60,7 @@ class WarningFileService : public batch::ForwardingFileService {
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
 
  private:
-  markup::EditChoice choice_;
+  markup::EditSet choice_;
   bool quiet_;
   Console& console_;
   RunTally& tally_;

@@ -1,6 +1,8 @@
 #include "cli/CliOptions.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <set>
@@ -8,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "batch/EditTable.h"
 #include "batch/FileCollection.h"
 #include "files/Paths.h"
 #include "karvelo/BuildInfo.h"
@@ -245,11 +248,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
 
-  app.add_flag("--remove-font", o.remove_font);
-  app.add_flag("--remove-align", o.remove_align);
-  app.add_flag("--remove-stylesheet", o.remove_stylesheet);
-  CLI::Option* add =
-      app.add_option("--add-stylesheet", o.href)->type_name(std::string(texts::kValueHref));
+  // Each edit's option from the edit table, in the run's order: a flag, or
+  // an option whose value is the href.
+  std::array<bool, markup::kEditCount> edit_flags{};
+  std::array<CLI::Option*, markup::kEditCount> edit_options{};
+  for (const batch::EditRow& row : batch::kEditTable) {
+    const std::size_t i = markup::IndexOf(row.edit);
+    edit_options[i] = row.reads_href ? app.add_option(std::string(row.option), o.href)
+                                           ->type_name(std::string(texts::kValueHref))
+                                     : app.add_flag(std::string(row.option), edit_flags[i]);
+  }
   app.add_flag("--markup-only", o.markup_only);
   std::string include;
   CLI::Option* include_option =
@@ -328,7 +336,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     parsed.error = texts::OptionBadValueMessage("--on-backup-error", "stop, continue");
     return parsed;
   }
-  o.add_stylesheet = add->count() > 0;
+  for (const batch::EditRow& row : batch::kEditTable) {
+    const std::size_t i = markup::IndexOf(row.edit);
+    o.edits.With(row.edit, row.reads_href ? edit_options[i]->count() > 0 : edit_flags[i]);
+  }
   o.patterns = include_option->count() > 0 ? batch::SplitPatterns(include) : batch::PagePatterns();
   if (on_backup_error == "stop") o.on_backup_error = BackupErrorAnswer::Stop;
   if (on_backup_error == "continue") o.on_backup_error = BackupErrorAnswer::Continue;

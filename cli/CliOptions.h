@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "markup/EditSet.h"
+
 namespace cli {
 
 // Exit codes of karvelo-cli.
@@ -33,10 +35,9 @@ enum class BackupErrorAnswer { Ask, Stop, Continue };
 struct CliOptions {
   std::vector<std::string> paths;
   std::vector<std::string> patterns;  // for folders; PagePatterns() unless --include
-  bool remove_font = false;
-  bool remove_align = false;
-  bool remove_stylesheet = false;
-  bool add_stylesheet = false;
+  // The edits chosen: each edit's option of batch/EditTable.h (the one that
+  // reads the href takes it as its value).
+  markup::EditSet edits;
   std::string href;
   bool backup = false;
   std::string backup_prefix = "backup_";
@@ -64,13 +65,11 @@ struct CliOptions {
   // line end, and writes it as it is (without it, control characters in a
   // name are shown escaped, so that one name is one line).
   bool print0 = false;
-  // --markup-only: the FONT and ALIGN edits act on markup only
+  // --markup-only: the edits with a markup-only form act on markup only
   // (markup/MarkupOnlyEdits.h), so scripts, server code and text stay.
   bool markup_only = false;
 
-  bool AnyEdit() const {
-    return remove_font || remove_align || remove_stylesheet || add_stylesheet;
-  }
+  bool AnyEdit() const { return !edits.empty(); }
 };
 
 enum class CommandLineAction { Run, Help, Version, UsageError };

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "batch/BatchRun.h"
+#include "batch/EditTable.h"
 #include "batch/FileCollection.h"
 #include "batch/Platform.h"
 #include "cli/CliCheck.h"
@@ -276,12 +277,9 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
                                   .diff = options.diff},
                                  console, tally);
   // Where the edits touch code or text, told as each file is loaded; with
-  // --markup-only the FONT and ALIGN edits never do.
-  const markup::EditChoice warned{.remove_font = options.remove_font && !options.markup_only,
-                                  .remove_align = options.remove_align && !options.markup_only,
-                                  .remove_stylesheet = options.remove_stylesheet,
-                                  .add_stylesheet = options.add_stylesheet};
-  WarningFileService warnings(filter, warned, options.quiet, console, tally);
+  // --markup-only the edits with a markup-only form never do.
+  WarningFileService warnings(filter, batch::WarnedEdits(options.edits, options.markup_only),
+                              options.quiet, console, tally);
   KeepGoingFileService keep_going(warnings, console, tally);
   batch::FileService& service =
       options.keep_going ? static_cast<batch::FileService&>(keep_going) : warnings;
@@ -300,14 +298,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   if (tally.warnings > 0) console.Error(texts::NoteLine(texts::WarningsTotal(tally.warnings)));
   // What the edits changed, counted per edit.
   const markup::EditCounts& totals = window.edit_totals();
-  const auto ticked = [](bool on, std::size_t n) {
-    return on ? std::optional<std::size_t>(n) : std::nullopt;
-  };
-  const std::string totals_line = texts::EditTotalsLine(
-      texts::PreviewCounts(ticked(options.remove_font, totals.font_tags),
-                           ticked(options.remove_align, totals.align_attributes),
-                           ticked(options.remove_stylesheet, totals.stylesheet_removed),
-                           ticked(options.add_stylesheet, totals.stylesheet_inserted)));
+  const std::string totals_line = texts::EditTotalsLine(batch::CountsText(totals, options.edits));
 
   if (options.check) return FinishCheck(options, tally, failed, window.EndRequested(), console);
   if (!options.quiet) {

@@ -97,10 +97,7 @@ void CliPlatform::ShowError(std::string_view message) {
 }
 
 void CliRunHost::EntryReported(int, const batch::EntryReport& report) {
-  edit_totals_.font_tags += report.counts.font_tags;
-  edit_totals_.align_attributes += report.counts.align_attributes;
-  edit_totals_.stylesheet_removed += report.counts.stylesheet_removed;
-  edit_totals_.stylesheet_inserted += report.counts.stylesheet_inserted;
+  edit_totals_ += report.counts;
 }
 
 }  // namespace cli

@@ -41,10 +41,7 @@ class CliRunHost : public batch::RunHost {
   const std::vector<std::string>& files() const { return files_; }
   // The entry the run asked for last; empty before the first.
   std::string CurrentFile() const;
-  bool RemoveFontChecked() const override { return options_.remove_font; }
-  bool RemoveAlignChecked() const override { return options_.remove_align; }
-  bool DeleteStylesheetChecked() const override { return options_.remove_stylesheet; }
-  bool AddStylesheetChecked() const override { return options_.add_stylesheet; }
+  bool EditChecked(markup::Edit edit) const override { return options_.edits.Contains(edit); }
   bool BackUpChecked() const override { return options_.backup; }
   std::string BackUpPrefix() const override { return options_.backup_prefix; }
   std::string LinkHref() const override { return options_.href; }

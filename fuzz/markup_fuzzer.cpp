@@ -6,8 +6,8 @@
 // the edits use. Any difference aborts.
 //
 // The choice of all four also checks the counting pass against the same
-// reference, the warnings scan and the markup-only edits (see CheckScans).
-// The last choice fuzzes the restore check: the next byte gives the number
+// reference (the text it makes and the changes it counts), the warnings scan and the markup-only
+// edits (see CheckScans). The last choice fuzzes the restore check: the next byte gives the number
 // of runs (1 to 4), one byte per run its ticked edits and its href (from the
 // tests' typed hrefs), the rest is the backup. The check must take what the
 // runs made of it for their result (see CheckRestore for the exceptions),
@@ -108,7 +108,7 @@ void CheckRestore(std::string_view input) {
 // The warnings scan ends on any text, every warning stands on its edit's
 // pattern, and the markup-only edits only ever remove bytes, in order.
 void CheckScans(std::string_view text) {
-  for (const markup::EditWarning& w : markup::FindEditWarnings(text, {true, true, true, true})) {
+  for (const markup::EditWarning& w : markup::FindEditWarnings(text, markup::EditSet::All())) {
     const std::string_view at = text.substr(w.offset);
     const bool stands = !at.empty() && (at[0] == '<' || at[0] == 'A' || at[0] == 'a');
     if (!stands || w.line == 0 || w.column == 0) {
@@ -129,6 +129,30 @@ void CheckScans(std::string_view text) {
     }
     ++at;
   }
+}
+
+// The counting pass counts what the literal edits remove and insert, edit by
+// edit (one at a time, as a run with a report calls it) and all four at once.
+void CheckCounts(std::string_view text, std::string_view href) {
+  const auto check = [&](const char* how, const markup::EditCounts& counted,
+                         const markup::EditCounts& literal) {
+    if (counted == literal) return;
+    for (const markup::Edit edit : markup::kEdits) {
+      std::fprintf(stderr, "%s: edit %zu counted %zu, literal %zu\n", how, markup::IndexOf(edit),
+                   counted[edit], literal[edit]);
+    }
+    std::abort();
+  };
+  std::string one_by_one(text), literal(text);
+  markup::EditCounts counted, expected;
+  for (const markup::Edit edit : markup::kEdits) {
+    counted += markup::CountEdits(one_by_one, {edit}, href);
+    expected += test_support::ReferenceCountEdits(literal, {edit}, href);
+  }
+  check("one edit at a time", counted, expected);
+  std::string all(text), all_literal(text);
+  check("all four", markup::CountEdits(all, markup::EditSet::All(), href),
+        test_support::ReferenceCountEdits(all_literal, markup::EditSet::All(), href));
 }
 
 }  // namespace
@@ -187,9 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(
           "counting pass", rest,
           [&](std::string& t) {
-            markup::CountEdits(t, {.remove_font = true}, {});
-            markup::CountEdits(t, {.remove_align = true}, {});
-            markup::CountEdits(t, {.remove_stylesheet = true, .add_stylesheet = true}, href);
+            using markup::Edit;
+            markup::CountEdits(t, {Edit::kRemoveFont}, {});
+            markup::CountEdits(t, {Edit::kRemoveAlign}, {});
+            markup::CountEdits(t, {Edit::kRemoveStylesheet, Edit::kInsertStylesheet}, href);
           },
           [&](std::string& t) {
             test_support::ReferenceRemoveFontTags(t);
@@ -197,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             test_support::ReferenceRemoveStylesheetLink(t);
             test_support::ReferenceInsertStylesheetLink(t, href);
           });
+      CheckCounts(rest, href);
       CheckScans(rest);
       Check(
           "all four edits", rest,

@@ -167,15 +167,17 @@ std::size_t StylesheetLink(std::string& text) {
 
 }  // namespace
 
-EditCounts CountEdits(std::string& text, const EditChoice& choice, std::string_view href) {
+EditCounts CountEdits(std::string& text, EditSet choice, std::string_view href) {
   EditCounts counts;
-  if (choice.remove_font) counts.font_tags = OpeningFontTags(text) + ClosingFontTags(text);
-  if (choice.remove_align) counts.align_attributes = AlignAttributes(text);
-  if (choice.remove_stylesheet) counts.stylesheet_removed = StylesheetLink(text);
-  if (choice.add_stylesheet) {
+  if (choice.Contains(Edit::kRemoveFont))
+    counts[Edit::kRemoveFont] = OpeningFontTags(text) + ClosingFontTags(text);
+  if (choice.Contains(Edit::kRemoveAlign)) counts[Edit::kRemoveAlign] = AlignAttributes(text);
+  if (choice.Contains(Edit::kRemoveStylesheet))
+    counts[Edit::kRemoveStylesheet] = StylesheetLink(text);
+  if (choice.Contains(Edit::kInsertStylesheet)) {
     const std::size_t before = text.size();
     InsertStylesheetLink(text, href);
-    counts.stylesheet_inserted = text.size() != before ? 1 : 0;
+    counts[Edit::kInsertStylesheet] = text.size() != before ? 1 : 0;
   }
   return counts;
 }

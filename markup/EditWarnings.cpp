@@ -36,7 +36,7 @@ bool IsStylesheetLinkAt(std::string_view text, std::size_t at) {
 
 class Scanner {
  public:
-  Scanner(std::string_view text, const EditChoice& choice) : text_(text), choice_(choice) {}
+  Scanner(std::string_view text, EditSet choice) : text_(text), choice_(choice) {}
 
   std::vector<EditWarning> Run() {
     // The candidates of the chosen patterns first, 64 bytes at a time; the
@@ -87,36 +87,36 @@ class Scanner {
     return std::nullopt;
   }
 
-  bool WantsLink() const { return choice_.remove_stylesheet && !link_seen_; }
-  bool WantsHead() const { return choice_.add_stylesheet && !head_seen_; }
+  bool WantsLink() const { return choice_.Contains(Edit::kRemoveStylesheet) && !link_seen_; }
+  bool WantsHead() const { return choice_.Contains(Edit::kInsertStylesheet) && !head_seen_; }
 
   // The candidates still to look for (markup/Kernels.h).
   unsigned Wanted() const {
-    return (choice_.remove_font ? kernels::kFontCandidates : 0u) |
+    return (choice_.Contains(Edit::kRemoveFont) ? kernels::kFontCandidates : 0u) |
            (WantsLink() ? kernels::kLinkCandidates : 0u) |
            (WantsHead() ? kernels::kHeadCandidates : 0u) |
-           (choice_.remove_align ? kernels::kAlignCandidates : 0u);
+           (choice_.Contains(Edit::kRemoveAlign) ? kernels::kAlignCandidates : 0u);
   }
 
   void Matches(std::size_t lt) {
-    const bool font = choice_.remove_font &&
+    const bool font = choice_.Contains(Edit::kRemoveFont) &&
                       (MatchesFolded(text_, lt, "<FONT") || MatchesFolded(text_, lt, "</FONT>"));
     const bool link = WantsLink() && MatchesFolded(text_, lt, "<LINK");
     const bool head = WantsHead() && MatchesFolded(text_, lt, "<HEAD>");
     if (!font && !link && !head) return;
     context_.ReadUpTo(lt);
     if (font) {
-      if (const auto place = TagMatchPlace()) Add(WarnedEdit::kRemoveFont, *place, lt);
+      if (const auto place = TagMatchPlace()) Add(Edit::kRemoveFont, *place, lt);
     }
     if (link) {
       link_seen_ = true;
       if (IsStylesheetLinkAt(text_, lt)) {
-        if (const auto place = TagMatchPlace()) Add(WarnedEdit::kRemoveStylesheet, *place, lt);
+        if (const auto place = TagMatchPlace()) Add(Edit::kRemoveStylesheet, *place, lt);
       }
     }
     if (head) {
       head_seen_ = true;
-      if (const auto place = TagMatchPlace()) Add(WarnedEdit::kInsertStylesheet, *place, lt);
+      if (const auto place = TagMatchPlace()) Add(Edit::kInsertStylesheet, *place, lt);
     }
   }
 
@@ -125,16 +125,18 @@ class Scanner {
                                                        context_.place() == Place::kDoubleQuoted ||
                                                        context_.place() == Place::kSingleQuoted);
     // Removed whole with its FONT tag: the ALIGN edit never sees it.
-    if (in_tag && context_.tag_kind() == HtmlContext::TagKind::kFont && choice_.remove_font) return;
+    if (in_tag && context_.tag_kind() == HtmlContext::TagKind::kFont &&
+        choice_.Contains(Edit::kRemoveFont))
+      return;
     if (!context_.in_server_code() && context_.place() == Place::kText)
-      return Add(WarnedEdit::kRemoveAlign, WarningPlace::kText, at);
+      return Add(Edit::kRemoveAlign, WarningPlace::kText, at);
     if (!context_.in_server_code() && context_.place() == Place::kTag) {
       if (at > 0 && IsNameByte(text_[at - 1]))
-        return Add(WarnedEdit::kRemoveAlign, WarningPlace::kLongerName, at);
-      if (CutsQuotedValue(at + 6)) Add(WarnedEdit::kRemoveAlign, WarningPlace::kCutValue, at);
+        return Add(Edit::kRemoveAlign, WarningPlace::kLongerName, at);
+      if (CutsQuotedValue(at + 6)) Add(Edit::kRemoveAlign, WarningPlace::kCutValue, at);
       return;
     }
-    if (const auto place = TagMatchPlace()) Add(WarnedEdit::kRemoveAlign, *place, at);
+    if (const auto place = TagMatchPlace()) Add(Edit::kRemoveAlign, *place, at);
   }
 
   // Whether the value at `from`, as the ALIGN edit ends it (at a space or a
@@ -149,7 +151,7 @@ class Scanner {
     return false;
   }
 
-  void Add(WarnedEdit edit, WarningPlace place, std::size_t offset) {
+  void Add(Edit edit, WarningPlace place, std::size_t offset) {
     // Lines counted only up to each warning, so the whole walk stays linear.
     while (counted_to_ < offset) {
       const void* nl = std::memchr(text_.data() + counted_to_, '\n', offset - counted_to_);
@@ -164,7 +166,7 @@ class Scanner {
   }
 
   std::string_view text_;
-  EditChoice choice_;
+  EditSet choice_;
   HtmlContext context_{text_};
   bool link_seen_ = false;
   bool head_seen_ = false;
@@ -174,10 +176,8 @@ class Scanner {
 
 }  // namespace
 
-std::vector<EditWarning> FindEditWarnings(std::string_view text, const EditChoice& choice) {
-  if (!choice.remove_font && !choice.remove_align && !choice.remove_stylesheet &&
-      !choice.add_stylesheet)
-    return {};
+std::vector<EditWarning> FindEditWarnings(std::string_view text, EditSet choice) {
+  if (choice.empty()) return {};
   return Scanner(text, choice).Run();
 }
 

@@ -5,7 +5,7 @@
 // is a read-only scan of the text before it is edited, for the preview and
 // the command to warn about.
 //
-// FindEditWarnings walks the text once and follows a small HTML context:
+// FindEditWarnings follows a small HTML context (markup/HtmlContext.h):
 // running text, tags, quoted attribute values (in double quotes or
 // apostrophes), comments (<!-- ... -->), the content of <script> and
 // <style> elements, and server code (<? ... ?> and <% ... %>, also inside
@@ -24,22 +24,22 @@
 //
 // Lines and columns are 1-based; a column counts bytes; a line ends at LF.
 //
-//   FindEditWarnings("<script>el.align=\"x\";</script>", {.remove_align = true})
-//     -> {{kAlign, kScript, offset 11, line 1, column 12}}
-//   FindEditWarnings("<TD VALIGN=top>", {.remove_align = true})
-//     -> {{kAlign, kLongerName, offset 5, line 1, column 6}}
-// Linear time, no copy of the text.
+//   FindEditWarnings("<script>el.align=\"x\";</script>", {Edit::kRemoveAlign})
+//     -> {{kRemoveAlign, kScript, offset 11, line 1, column 12}}
+//   FindEditWarnings("<TD VALIGN=top>", {Edit::kRemoveAlign})
+//     -> {{kRemoveAlign, kLongerName, offset 5, line 1, column 6}}
+// Linear time, no copy of the text. The matches' candidates are found first,
+// 64 bytes at a time (markup/Kernels.h); the context reads the text only up
+// to each match, and a page without one is not read by it at all.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "markup/EditCounts.h"
+#include "markup/EditSet.h"
 
 namespace markup {
-
-enum class WarnedEdit { kRemoveFont, kRemoveAlign, kRemoveStylesheet, kInsertStylesheet };
 
 enum class WarningPlace {
   kScript,          // inside <script> ... </script>
@@ -54,7 +54,7 @@ enum class WarningPlace {
 inline constexpr int kWarningPlaceCount = 8;
 
 struct EditWarning {
-  WarnedEdit edit = WarnedEdit::kRemoveFont;
+  Edit edit = Edit::kRemoveFont;
   WarningPlace place = WarningPlace::kText;
   std::size_t offset = 0;  // of the match's first byte, 0-based
   std::size_t line = 0;    // 1-based
@@ -63,7 +63,7 @@ struct EditWarning {
 };
 
 // The warnings of the chosen edits on `text`, in the order of their offsets.
-std::vector<EditWarning> FindEditWarnings(std::string_view text, const EditChoice& choice);
+std::vector<EditWarning> FindEditWarnings(std::string_view text, EditSet choice);
 
 // Whether `text` is UTF-16 (a byte-order mark FF FE or FE FF, or a NUL in
 // every other byte of its first kilobytes, as ASCII in UTF-16 gives): the

@@ -540,25 +540,14 @@ std::string NoBackupMessage(std::string_view path, std::string_view backup_path)
 
 std::string PreviewTitle(std::string_view name) { return "Vorschau: " + std::string(name); }
 
-std::string PreviewCounts(std::optional<std::size_t> font_tags,
-                          std::optional<std::size_t> align_attributes,
-                          std::optional<std::size_t> stylesheet_removed,
-                          std::optional<std::size_t> stylesheet_inserted) {
+std::string PreviewCounts(const std::vector<CountedChanges>& counts) {
   std::string text;
-  const auto add = [&text](std::size_t count, std::string_view one, std::string_view many) {
+  for (const CountedChanges& changes : counts) {
     if (!text.empty()) text += ", ";
-    text += Number(static_cast<long long>(count));
+    text += Number(static_cast<long long>(changes.count));
     text += ' ';
-    text += count == 1 ? one : many;
-  };
-  if (font_tags) add(*font_tags, "FONT-Tag", "FONT-Tags");
-  if (align_attributes) add(*align_attributes, "ALIGN-Attribut", "ALIGN-Attribute");
-  if (stylesheet_removed)
-    add(*stylesheet_removed, "Stylesheet-Verknüpfung entfernt",
-        "Stylesheet-Verknüpfungen entfernt");
-  if (stylesheet_inserted)
-    add(*stylesheet_inserted, "Stylesheet-Verknüpfung eingefügt",
-        "Stylesheet-Verknüpfungen eingefügt");
+    text += changes.count == 1 ? changes.noun.one : changes.noun.many;
+  }
   return text;
 }
 

@@ -18,7 +18,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,14 +171,27 @@ inline constexpr std::string_view kPreviewMenu = "&Vorschau...";
 inline constexpr std::string_view kPreviewCloseButton = "Schließen";
 // The preview window's caption: "Vorschau: a.html".
 std::string PreviewTitle(std::string_view name);
-// The changes of each ticked edit, in the run's order:
+// How the count of one edit's changes is named: for 1, and for any other
+// number. One per edit (batch/EditTable.h gives each edit its noun).
+struct CountNoun {
+  std::string_view one, many;
+};
+inline constexpr CountNoun kFontTagsNoun{"FONT-Tag", "FONT-Tags"};
+inline constexpr CountNoun kAlignAttributesNoun{"ALIGN-Attribut", "ALIGN-Attribute"};
+inline constexpr CountNoun kStylesheetRemovedNoun{"Stylesheet-Verknüpfung entfernt",
+                                                  "Stylesheet-Verknüpfungen entfernt"};
+inline constexpr CountNoun kStylesheetInsertedNoun{"Stylesheet-Verknüpfung eingefügt",
+                                                   "Stylesheet-Verknüpfungen eingefügt"};
+// One edit's changes with its noun.
+struct CountedChanges {
+  std::size_t count = 0;
+  CountNoun noun;
+};
+// The changes of each ticked edit, in the run's order, each with its noun:
 // "12 FONT-Tags, 3 ALIGN-Attribute, 1 Stylesheet-Verknüpfung entfernt,
 // 1 Stylesheet-Verknüpfung eingefügt" (singular for 1: "1 FONT-Tag"); an edit
-// without a count (not ticked) is left out.
-std::string PreviewCounts(std::optional<std::size_t> font_tags,
-                          std::optional<std::size_t> align_attributes,
-                          std::optional<std::size_t> stylesheet_removed,
-                          std::optional<std::size_t> stylesheet_inserted);
+// not ticked is not listed.
+std::string PreviewCounts(const std::vector<CountedChanges>& counts);
 // "Die gewählten Aktionen ändern die Datei %s nicht."
 std::string PreviewUnchangedMessage(std::string_view path);
 // The note below a preview cut short: "Die Vorschau endet nach 5000 Zeilen

@@ -107,7 +107,10 @@ THaupt::THaupt(QWidget* parent)
 
   auto* check_box_style = new CheckBoxStyle;
   check_box_style->setParent(this);
-  for (QCheckBox* check : findChildren<QCheckBox*>()) check->setStyle(check_box_style);
+  for (QCheckBox* check : findChildren<QCheckBox*>()) {
+    check->setStyle(check_box_style);
+    check_boxes_[check->objectName().toStdString()] = check;
+  }
   // Labels show their text as it is: a file name such as "<b>x</b>.html" in
   // the status line is a name, not markup.
   for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
@@ -164,20 +167,9 @@ THaupt::~THaupt() = default;
 
 // ---- window::MainView ----
 
-bool THaupt::IsChecked(window::Option option) const {
-  switch (option) {
-    case window::Option::kRemoveFont:
-      return ui_->CheckFONT->isChecked();
-    case window::Option::kRemoveAlign:
-      return ui_->CheckALIGN->isChecked();
-    case window::Option::kBackUp:
-      return ui_->CheckBackUp->isChecked();
-    case window::Option::kDeleteStylesheet:
-      return ui_->CheckDelCSS->isChecked();
-    case window::Option::kAddStylesheet:
-      return ui_->CheckAddCSS->isChecked();
-  }
-  return false;
+bool THaupt::IsChecked(std::string_view check_box) const {
+  const auto found = check_boxes_.find(check_box);
+  return found != check_boxes_.end() && found->second->isChecked();
 }
 
 std::string THaupt::FieldText(window::Field field) const {

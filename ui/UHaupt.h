@@ -25,11 +25,15 @@
 // as text (see ui/FileEntries.h).
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QByteArray>
+#include <QCheckBox>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -108,7 +112,7 @@ class THaupt : public QWidget, private window::MainView {
 
  private:
   // window::MainView
-  bool IsChecked(window::Option option) const override;
+  bool IsChecked(std::string_view check_box) const override;
   std::string FieldText(window::Field field) const override;
   int EntryCount() const override;
   std::string EntryAt(int index) const override;
@@ -141,6 +145,8 @@ class THaupt : public QWidget, private window::MainView {
   QListWidgetItem* NewEntry(const QByteArray& path) const;
 
   std::unique_ptr<Ui::THaupt> ui_;
+  // The form's check boxes by their object names, as the run asks for them.
+  std::map<std::string, const QCheckBox*, std::less<>> check_boxes_;
   QFileDialog* MyOpenDlg;
   QFileDialog* folder_dialog_ = nullptr;
   QDialog* about_ = nullptr;

@@ -29,10 +29,9 @@ namespace {
 
 using namespace main_form;
 
-// The controls each group holds: a disabled group takes no input for them.
-const int kGroup1[] = {kIdGroupBox1, kIdBoxFiles, kIdBtnAddItem, kIdBtnRemoveItem};
-const int kGroup2[] = {kIdGroupBox2, kIdCheckFont, kIdCheckAlign};
-const int kGroup3[] = {kIdGroupBox3, kIdCheckBackUp, kIdEdBackUpPrefix, kIdLabel1};
+// The groups that a run disables, each together with the controls the form
+// puts in it: a disabled group takes no input for them.
+const int kLockedGroups[] = {kIdGroupBox1, kIdGroupBox2, kIdGroupBox3};
 
 // What the controls of a group or of the status panel tell their parent goes
 // on to the main window: clicks (WM_COMMAND), the list's keys, the colours of
@@ -477,26 +476,12 @@ void MainWindow::Command(int id, int code) {
 
 // --- window::MainView ---
 
-bool MainWindow::IsChecked(window::Option option) const {
-  int id = kIdCheckFont;
-  switch (option) {
-    case window::Option::kRemoveFont:
-      id = kIdCheckFont;
-      break;
-    case window::Option::kRemoveAlign:
-      id = kIdCheckAlign;
-      break;
-    case window::Option::kBackUp:
-      id = kIdCheckBackUp;
-      break;
-    case window::Option::kDeleteStylesheet:
-      id = kIdCheckDelCss;
-      break;
-    case window::Option::kAddStylesheet:
-      id = kIdCheckAddCss;
-      break;
-  }
-  return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+bool MainWindow::IsChecked(std::string_view check_box) const {
+  // The form's check box of that object name.
+  for (const Control& control : kLayout)
+    if (control.kind == ControlKind::kCheck && check_box == control.name)
+      return SendMessageW(Item(control.id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return false;
 }
 
 std::string MainWindow::FieldText(window::Field field) const {
@@ -585,12 +570,10 @@ void MainWindow::WaitForWake() {
 void MainWindow::Wake() { PostMessageW(window_, kWake, 0, 0); }
 
 void MainWindow::SetInputsEnabled(bool enabled) {
-  auto enable = [&](const int* first, const int* last) {
-    for (const int* id = first; id != last; ++id) EnableWindow(Item(*id), enabled);
-  };
-  enable(std::begin(kGroup1), std::end(kGroup1));
-  enable(std::begin(kGroup2), std::end(kGroup2));
-  enable(std::begin(kGroup3), std::end(kGroup3));
+  for (const int group : kLockedGroups) {
+    for (const Control& control : kLayout)
+      if (control.id == group || control.parent == group) EnableWindow(Item(control.id), enabled);
+  }
   EnableWindow(Item(kIdBtnExec), enabled);
   if (enabled && !handed_paths_.empty()) PostMessageW(window_, kAddHandedPaths, 0, 0);
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,7 +69,7 @@ class MainWindow : private window::MainView {
                                       UINT_PTR, DWORD_PTR self);
 
   // --- window::MainView ---
-  bool IsChecked(window::Option option) const override;
+  bool IsChecked(std::string_view check_box) const override;
   std::string FieldText(window::Field field) const override;
   int EntryCount() const override;
   std::string EntryAt(int index) const override;

@@ -8,6 +8,7 @@
 
 #include "batch/BatchRun.h"
 #include "batch/DeleteBackups.h"
+#include "batch/EditTable.h"
 #include "batch/FileCollection.h"
 #include "batch/Platform.h"
 #include "batch/Restore.h"
@@ -311,13 +312,10 @@ void MainPresenter::WarnUnreadable(const std::vector<std::string>& folders) {
 
 int MainPresenter::FileCount() const { return view_.EntryCount(); }
 std::string MainPresenter::FileAt(int index) const { return view_.EntryAt(index); }
-bool MainPresenter::RemoveFontChecked() const { return view_.IsChecked(Option::kRemoveFont); }
-bool MainPresenter::RemoveAlignChecked() const { return view_.IsChecked(Option::kRemoveAlign); }
-bool MainPresenter::DeleteStylesheetChecked() const {
-  return view_.IsChecked(Option::kDeleteStylesheet);
+bool MainPresenter::EditChecked(markup::Edit edit) const {
+  return view_.IsChecked(batch::RowOf(edit).check_box);
 }
-bool MainPresenter::AddStylesheetChecked() const { return view_.IsChecked(Option::kAddStylesheet); }
-bool MainPresenter::BackUpChecked() const { return view_.IsChecked(Option::kBackUp); }
+bool MainPresenter::BackUpChecked() const { return view_.IsChecked(kBackUpCheckBox); }
 std::string MainPresenter::BackUpPrefix() const { return view_.FieldText(Field::kBackUpPrefix); }
 std::string MainPresenter::LinkHref() const { return view_.FieldText(Field::kLinkHref); }
 

@@ -161,10 +161,7 @@ class MainPresenter : public batch::RunHost {
   // --- batch::RunHost ---
   int FileCount() const override;
   std::string FileAt(int index) const override;
-  bool RemoveFontChecked() const override;
-  bool RemoveAlignChecked() const override;
-  bool DeleteStylesheetChecked() const override;
-  bool AddStylesheetChecked() const override;
+  bool EditChecked(markup::Edit edit) const override;
   bool BackUpChecked() const override;
   std::string BackUpPrefix() const override;
   std::string LinkHref() const override;

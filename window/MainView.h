@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace batch {
@@ -25,14 +26,10 @@ namespace window {
 
 struct Preview;
 
-// The check boxes a run reads.
-enum class Option {
-  kRemoveFont,        // CheckFONT "FONT-Tags entfernen"
-  kRemoveAlign,       // CheckALIGN "ALIGN-Attribute entfernen"
-  kBackUp,            // CheckBackUp "Sicherheitskopien erstellen"
-  kDeleteStylesheet,  // CheckDelCSS "Entfernen"
-  kAddStylesheet,     // CheckAddCSS "Hinzufügen"
-};
+// The check box of the backups ("Sicherheitskopien erstellen") by its object
+// name; each edit's check box is named by its row of the edit table
+// (batch::RowOf(edit).check_box, "CheckFONT").
+inline constexpr std::string_view kBackUpCheckBox = "CheckBackUp";
 
 // The edit fields a run reads.
 enum class Field {
@@ -45,7 +42,8 @@ class MainView {
   virtual ~MainView() = default;
 
   // --- The choices, as the controls hold them now ---
-  virtual bool IsChecked(Option option) const = 0;
+  // The check box of that object name, as both forms name their controls.
+  virtual bool IsChecked(std::string_view check_box) const = 0;
   virtual std::string FieldText(Field field) const = 0;
 
   // --- The file list (BoxFiles) ---

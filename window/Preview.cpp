@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "batch/BatchRun.h"
+#include "batch/EditTable.h"
 #include "batch/Platform.h"
 #include "batch/RunHost.h"
 #include "files/FileService.h"
@@ -23,19 +24,11 @@ namespace {
 class OneFileWindow : public batch::RunHost {
  public:
   OneFileWindow(const PreviewChoices& choices, std::string path)
-      : path_(std::move(path)),
-        font_(choices.edits.remove_font),
-        align_(choices.edits.remove_align),
-        delete_css_(choices.edits.remove_stylesheet),
-        add_css_(choices.edits.add_stylesheet),
-        href_(choices.href) {}
+      : path_(std::move(path)), edits_(choices.edits), href_(choices.href) {}
 
   int FileCount() const override { return 1; }
   std::string FileAt(int) const override { return path_; }
-  bool RemoveFontChecked() const override { return font_; }
-  bool RemoveAlignChecked() const override { return align_; }
-  bool DeleteStylesheetChecked() const override { return delete_css_; }
-  bool AddStylesheetChecked() const override { return add_css_; }
+  bool EditChecked(markup::Edit edit) const override { return edits_.Contains(edit); }
   bool BackUpChecked() const override { return false; }
   std::string BackUpPrefix() const override { return {}; }
   std::string LinkHref() const override { return href_; }
@@ -46,7 +39,7 @@ class OneFileWindow : public batch::RunHost {
 
  private:
   std::string path_;
-  bool font_, align_, delete_css_, add_css_;
+  markup::EditSet edits_;
   std::string href_;
 };
 
@@ -516,9 +509,7 @@ std::size_t LineIndexOf(const Preview& preview, std::size_t old_line) {
 }
 
 PreviewChoices PreviewChoices::Of(const batch::RunHost& window) {
-  return {{window.RemoveFontChecked(), window.RemoveAlignChecked(),
-           window.DeleteStylesheetChecked(), window.AddStylesheetChecked()},
-          window.LinkHref()};
+  return {batch::TickedEdits(window), window.LinkHref()};
 }
 
 Preview MakePreview(const batch::RunHost& window, const std::string& path,
@@ -531,9 +522,10 @@ Preview MakePreview(const PreviewChoices& choices, const std::string& path,
   Preview preview;
   preview.path = path;
   preview.title = texts::PreviewTitle(batch::ExtractFileName(path));
-  const markup::EditChoice& choice = choices.edits;
-  if (!choice.remove_font && !choice.remove_align && !choice.remove_stylesheet &&
-      !choice.add_stylesheet) {
+  const markup::EditSet choice = choices.edits;
+  // The run's own start check: no edit ticked, no preview.
+  OneFileWindow window(choices, path);
+  if (batch::NoEditTicked(window)) {
     preview.outcome = Preview::Outcome::kNoAction;
     preview.message = std::string(texts::kNoActionSelected);
     return preview;
@@ -554,7 +546,6 @@ Preview MakePreview(const PreviewChoices& choices, const std::string& path,
       }
     });
     // The run itself edits the text; its replacement is caught.
-    OneFileWindow window(choices, path);
     QuietPlatform platform;
     CatchingFiles caught(old_text);
     batch::RunBatch(window, platform, caught);
@@ -574,14 +565,7 @@ Preview MakePreview(const PreviewChoices& choices, const std::string& path,
                                                          : texts::PreviewUnchangedMessage(path);
       return preview;
     }
-    const markup::EditCounts& c = preview.edit_counts;
-    const auto ticked = [](bool on, std::size_t n) {
-      return on ? std::optional<std::size_t>(n) : std::nullopt;
-    };
-    preview.counts = texts::PreviewCounts(ticked(choice.remove_font, c.font_tags),
-                                          ticked(choice.remove_align, c.align_attributes),
-                                          ticked(choice.remove_stylesheet, c.stylesheet_removed),
-                                          ticked(choice.add_stylesheet, c.stylesheet_inserted));
+    preview.counts = batch::CountsText(preview.edit_counts, choice);
     DiffPreview(old_text, new_text, limits, preview);
     AddWarnings(found, preview);
   } catch (const std::bad_alloc&) {

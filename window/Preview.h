@@ -127,7 +127,7 @@ std::size_t LineIndexOf(const Preview& preview, std::size_t old_line);
 // href as typed. Taken on the window's thread; a preview may then be made
 // on another.
 struct PreviewChoices {
-  markup::EditChoice edits;
+  markup::EditSet edits;
   std::string href;
   static PreviewChoices Of(const batch::RunHost& window);
 };

@@ -3,26 +3,14 @@
 #include <cstddef>
 #include <utility>
 
+#include "batch/EditTable.h"
 #include "texts/Texts.h"
 
 namespace window {
-namespace {
 
 using Outcome = batch::EntryReport::Outcome;
 
-std::string CountsText(const markup::EditCounts& c, const markup::EditChoice& ticked) {
-  const auto when = [](bool on, std::size_t n) {
-    return on ? std::optional<std::size_t>(n) : std::nullopt;
-  };
-  return texts::PreviewCounts(when(ticked.remove_font, c.font_tags),
-                              when(ticked.remove_align, c.align_attributes),
-                              when(ticked.remove_stylesheet, c.stylesheet_removed),
-                              when(ticked.add_stylesheet, c.stylesheet_inserted));
-}
-
-}  // namespace
-
-void RunReport::Start(std::vector<std::string> entries, const markup::EditChoice& ticked) {
+void RunReport::Start(std::vector<std::string> entries, markup::EditSet ticked) {
   entries_ = std::move(entries);
   reports_.assign(entries_.size(), std::nullopt);
   ticked_ = ticked;
@@ -62,17 +50,15 @@ std::string RunReport::Text() const {
         ++not_done;
         break;
     }
-    total.font_tags += report.counts.font_tags;
-    total.align_attributes += report.counts.align_attributes;
-    total.stylesheet_removed += report.counts.stylesheet_removed;
-    total.stylesheet_inserted += report.counts.stylesheet_inserted;
+    total += report.counts;
     warnings += report.warnings;
     lines += texts::ReportLine(entries_[i], static_cast<int>(report.outcome),
-                               CountsText(report.counts, ticked_), report.warnings, report.message);
+                               batch::CountsText(report.counts, ticked_), report.warnings,
+                               report.message);
     lines += '\n';
   }
   return texts::ReportSummary(static_cast<int>(entries_.size()), changed, unchanged, failed,
-                              not_done, CountsText(total, ticked_), warnings) +
+                              not_done, batch::CountsText(total, ticked_), warnings) +
          "\n" + lines;
 }
 

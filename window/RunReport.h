@@ -5,8 +5,8 @@
 // the next run.
 //
 //   RunReport report;
-//   report.Start(entries, {.remove_font = true});
-//   report.Add(0, {.outcome = kChanged, .counts = {.font_tags = 3}});  // from the run
+//   report.Start(entries, {markup::Edit::kRemoveFont});
+//   report.Add(0, {.outcome = kChanged, .counts = {{markup::Edit::kRemoveFont, 3}}});  // the run
 //   report.Text() ==
 //     "2 Dateien: 1 geändert, 0 unverändert, 0 fehlgeschlagen, 1 nicht bearbeitet; zusammen 3
 //     FONT-Tags\n"
@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "batch/RunHost.h"
-#include "markup/EditCounts.h"
+#include "markup/EditSet.h"
 
 namespace window {
 
 class RunReport {
  public:
   // A new run over `entries` with the edits `ticked`: the last report goes.
-  void Start(std::vector<std::string> entries, const markup::EditChoice& ticked);
+  void Start(std::vector<std::string> entries, markup::EditSet ticked);
   // What the run did with entry `index`; a later report of an entry
   // replaces the earlier one.
   void Add(int index, const batch::EntryReport& report);
@@ -38,7 +38,7 @@ class RunReport {
  private:
   std::vector<std::string> entries_;
   std::vector<std::optional<batch::EntryReport>> reports_;
-  markup::EditChoice ticked_;
+  markup::EditSet ticked_;
 };
 
 }  // namespace window

@@ -284,8 +284,7 @@ void BM_CoreDryRun(benchmark::State& state) {
   std::vector<std::string> files;
   for (long i = 0; i < kFiles; ++i) files.push_back(EntryPath(folder, i));
   cli::CliOptions options;
-  options.remove_font = options.remove_align = options.remove_stylesheet = true;
-  options.add_stylesheet = true;
+  options.edits = markup::EditSet::All();
   options.href = "neu.css";
   std::FILE* null = std::fopen("/dev/null", "w");
   Time(

@@ -270,17 +270,18 @@ void ReferenceAllFour(std::string& text) {
 // The four edits as a run with a report makes them: the counting pass, one
 // edit at a time, and the warnings scan of the loaded text first.
 void CountedAllFour(std::string& text) {
-  benchmark::DoNotOptimize(markup::FindEditWarnings(text, {true, true, true, true}).size());
-  benchmark::DoNotOptimize(markup::CountEdits(text, {.remove_font = true}, {}).font_tags);
-  benchmark::DoNotOptimize(markup::CountEdits(text, {.remove_align = true}, {}).align_attributes);
+  using markup::Edit;
+  benchmark::DoNotOptimize(markup::FindEditWarnings(text, markup::EditSet::All()).size());
+  benchmark::DoNotOptimize(markup::CountEdits(text, {Edit::kRemoveFont}, {})[Edit::kRemoveFont]);
+  benchmark::DoNotOptimize(markup::CountEdits(text, {Edit::kRemoveAlign}, {})[Edit::kRemoveAlign]);
   benchmark::DoNotOptimize(
-      markup::CountEdits(text, {.remove_stylesheet = true}, {}).stylesheet_removed);
+      markup::CountEdits(text, {Edit::kRemoveStylesheet}, {})[Edit::kRemoveStylesheet]);
   markup::InsertStylesheetLink(text, "stylesheet.css");
 }
 
 // The warnings scan alone (it only reads).
 void WarningsScan(std::string& text) {
-  benchmark::DoNotOptimize(markup::FindEditWarnings(text, {true, true, true, true}).size());
+  benchmark::DoNotOptimize(markup::FindEditWarnings(text, markup::EditSet::All()).size());
 }
 
 // The warnings scan of all four edits on `pages`, timed beside a memcpy of

@@ -324,7 +324,7 @@ class EachFileSynced : public batch::SystemCalls {
 void BM_CoreRun(benchmark::State& state) {
   const bool each = state.range(1) != 0;
   cli::CliOptions options;
-  options.remove_font = options.remove_align = true;
+  options.edits = {markup::Edit::kRemoveFont, markup::Edit::kRemoveAlign};
   std::FILE* null = std::fopen("/dev/null", "w");
   Time(state, each ? "core fsync each" : "core", false, [&](const std::string& root) {
     std::vector<std::string> files;

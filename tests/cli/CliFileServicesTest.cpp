@@ -431,14 +431,15 @@ TEST(ParseOptions, ValuesArrive) {
        "continue", "--include", "*.a,,*.b", "--keep-going", "--diff", "-q", "p1", "p2"});
   ASSERT_EQ(parsed.action, A::Run) << parsed.error;
   const cli::CliOptions& o = parsed.options;
-  EXPECT_TRUE(o.add_stylesheet);  // an empty href is a href, as in the window
+  EXPECT_TRUE(o.edits.Contains(
+      markup::Edit::kInsertStylesheet));  // an empty href is a href, as in the window
   EXPECT_EQ(o.href, "");
   EXPECT_TRUE(o.backup);
   EXPECT_EQ(o.backup_prefix, "alt_");
   EXPECT_EQ(o.on_backup_error, cli::BackupErrorAnswer::Continue);
   EXPECT_EQ(o.patterns, (std::vector<std::string>{"*.a", "*.b"}));
   EXPECT_TRUE(o.keep_going && o.diff && o.quiet);
-  EXPECT_FALSE(o.remove_font || o.dry_run || o.rewrite_all);
+  EXPECT_FALSE(o.edits.Contains(markup::Edit::kRemoveFont) || o.dry_run || o.rewrite_all);
   EXPECT_EQ(o.paths, (std::vector<std::string>{"p1", "p2"}));
 }
 

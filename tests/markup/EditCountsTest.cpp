@@ -13,64 +13,28 @@
 
 namespace {
 
-using markup::EditChoice;
+using markup::Edit;
 using markup::EditCounts;
+using markup::EditSet;
 
-constexpr EditChoice kAll{true, true, true, true};
+constexpr EditSet kAll = EditSet::All();
 
 // The literal scheme of ReferenceEdits.h, counting its repetitions.
-EditCounts LiteralCounts(std::string text, const EditChoice& choice, std::string_view href) {
-  EditCounts counts;
-  if (choice.remove_font) {
-    for (;;) {
-      const std::size_t at = test_support::UpperCopy(text).find("<FONT");
-      if (at == std::string::npos) break;
-      const std::size_t gt = test_support::TagEnd(text, at + 5);
-      if (gt == std::string::npos) break;
-      text.erase(at, gt - at + 1);
-      ++counts.font_tags;
-    }
-    for (std::size_t at;
-         (at = test_support::UpperCopy(text).find("</FONT>")) != std::string::npos;) {
-      text.erase(at, 7);
-      ++counts.font_tags;
-    }
-  }
-  if (choice.remove_align) {
-    const std::size_t before = text.size();
-    for (std::size_t at;
-         (at = test_support::UpperCopy(text).find("ALIGN=")) != std::string::npos;) {
-      std::size_t stop = text.find_first_of(" >", at + 6);
-      if (stop == std::string::npos) stop = text.size();
-      text.erase(at, stop - at);
-      ++counts.align_attributes;
-    }
-    EXPECT_TRUE(counts.align_attributes > 0 || text.size() == before);
-  }
-  if (choice.remove_stylesheet) {
-    const std::size_t before = text.size();
-    test_support::ReferenceRemoveStylesheetLink(text);
-    counts.stylesheet_removed = text.size() != before;
-  }
-  if (choice.add_stylesheet) {
-    const std::size_t before = text.size();
-    test_support::ReferenceInsertStylesheetLink(text, href);
-    counts.stylesheet_inserted = text.size() != before;
-  }
-  return counts;
+EditCounts LiteralCounts(std::string text, EditSet choice, std::string_view href) {
+  return test_support::ReferenceCountEdits(text, choice, href);
 }
 
-void RunEdits(std::string& text, const EditChoice& choice, std::string_view href) {
-  if (choice.remove_font) markup::RemoveFontTags(text);
-  if (choice.remove_align) markup::RemoveAlignAttributes(text);
-  if (choice.remove_stylesheet) markup::RemoveStylesheetLink(text);
-  if (choice.add_stylesheet) markup::InsertStylesheetLink(text, href);
+void RunEdits(std::string& text, EditSet choice, std::string_view href) {
+  if (choice.Contains(Edit::kRemoveFont)) markup::RemoveFontTags(text);
+  if (choice.Contains(Edit::kRemoveAlign)) markup::RemoveAlignAttributes(text);
+  if (choice.Contains(Edit::kRemoveStylesheet)) markup::RemoveStylesheetLink(text);
+  if (choice.Contains(Edit::kInsertStylesheet)) markup::InsertStylesheetLink(text, href);
 }
 
 struct CountCase {
   const char* name;
   std::string text;
-  EditChoice choice;
+  EditSet choice;
   EditCounts want;
 };
 
@@ -91,37 +55,39 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CountCase{"OpeningAndClosingTags",
                   "<p><font face=\"A>B\" size=2>Hallo</FONT></p>",
-                  {.remove_font = true},
-                  {.font_tags = 2}},
+                  {Edit::kRemoveFont},
+                  {{Edit::kRemoveFont, 2}}},
         // A removal that joins a new tag counts that tag as one more.
-        CountCase{"JoinedOpeningTags", "<FO<FONT>NT>x", {.remove_font = true}, {.font_tags = 2}},
-        CountCase{"JoinedClosingTags", "</FO</FONT>NT>", {.remove_font = true}, {.font_tags = 2}},
+        CountCase{
+            "JoinedOpeningTags", "<FO<FONT>NT>x", {Edit::kRemoveFont}, {{Edit::kRemoveFont, 2}}},
+        CountCase{
+            "JoinedClosingTags", "</FO</FONT>NT>", {Edit::kRemoveFont}, {{Edit::kRemoveFont, 2}}},
         CountCase{"UnclosedOpeningTagStaysUncounted",
                   "</font><FONT size=2",
-                  {.remove_font = true},
-                  {.font_tags = 1}},
+                  {Edit::kRemoveFont},
+                  {{Edit::kRemoveFont, 1}}},
         CountCase{"AlignValuesToSpaceGtAndEnd",
                   "<TD align=left width=1><P ALIGN=\"x\">VALIGN=top",
-                  {.remove_align = true},
-                  {.align_attributes = 3}},
+                  {Edit::kRemoveAlign},
+                  {{Edit::kRemoveAlign, 3}}},
         CountCase{"FirstLinkOnly",
                   "<LINK rel=\"stylesheet\" href=a.css><link rel=\"stylesheet\">",
-                  {.remove_stylesheet = true},
-                  {.stylesheet_removed = 1}},
+                  {Edit::kRemoveStylesheet},
+                  {{Edit::kRemoveStylesheet, 1}}},
         CountCase{"FirstLinkNoStylesheet",
                   "<link rel=icon><link rel=\"stylesheet\">",
-                  {.remove_stylesheet = true},
+                  {Edit::kRemoveStylesheet},
                   {}},
         CountCase{"InsertAfterHead",
                   "<html><head><title>",
-                  {.add_stylesheet = true},
-                  {.stylesheet_inserted = 1}},
-        CountCase{"NoHeadNoInsert", "<html><title>", {.add_stylesheet = true}, {}},
+                  {Edit::kInsertStylesheet},
+                  {{Edit::kInsertStylesheet, 1}}},
+        CountCase{"NoHeadNoInsert", "<html><title>", {Edit::kInsertStylesheet}, {}},
         // Removing the FONT tags first makes the "<HEAD>" that takes the link.
         CountCase{"EditsSeeEarlierEdits",
                   "<HE<font>AD><P align=x></font>",
                   kAll,
-                  {.font_tags = 2, .align_attributes = 1, .stylesheet_inserted = 1}},
+                  {{Edit::kRemoveFont, 2}, {Edit::kRemoveAlign, 1}, {Edit::kInsertStylesheet, 1}}},
         CountCase{"UntickedEditsCountNothing", "<FONT><P ALIGN=x>", {}, {}}),
     [](const testing::TestParamInfo<CountCase>& param_info) {
       return std::string(param_info.param.name);
@@ -132,8 +98,9 @@ TEST(EditCounts, MatchRunAndLiteralSchemeOnRandomTexts) {
   int mismatches = 0;
   for (int i = 0; i < 100000 && mismatches < 5; ++i) {
     const std::string input = test_support::RandomMarkup(rng, i % 10 == 0 ? 200 : 24);
-    const EditChoice choice{(i & 1) != 0 || i % 7 == 0, (i & 2) != 0 || i % 7 == 0,
-                            (i & 4) != 0 || i % 7 == 0, (i & 8) != 0 || i % 7 == 0};
+    EditSet choice;
+    for (const Edit edit : markup::kEdits)
+      choice.With(edit, (i & (1 << markup::IndexOf(edit))) != 0 || i % 7 == 0);
     std::string counted = input, run = input;
     const EditCounts counts = markup::CountEdits(counted, choice, "x.css");
     RunEdits(run, choice, "x.css");

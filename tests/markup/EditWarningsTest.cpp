@@ -15,18 +15,18 @@
 
 namespace {
 
-using markup::EditChoice;
+using markup::Edit;
+using markup::EditSet;
 using markup::EditWarning;
-using markup::WarnedEdit;
 using markup::WarningPlace;
 using namespace std::string_literals;
 
-constexpr EditChoice kFont{.remove_font = true};
-constexpr EditChoice kAlign{.remove_align = true};
-constexpr EditChoice kAll{true, true, true, true};
+constexpr EditSet kFont{Edit::kRemoveFont};
+constexpr EditSet kAlign{Edit::kRemoveAlign};
+constexpr EditSet kAll = EditSet::All();
 
 struct Expected {
-  WarnedEdit edit;
+  Edit edit;
   WarningPlace place;
   std::size_t line, column;
 };
@@ -34,7 +34,7 @@ struct Expected {
 struct Case {
   const char* name;
   std::string text;
-  EditChoice choice;
+  EditSet choice;
   std::vector<Expected> expected;
 };
 
@@ -54,10 +54,10 @@ TEST_P(EditWarningsTest, FindsThePlaces) {
   }
 }
 
-constexpr auto F = WarnedEdit::kRemoveFont;
-constexpr auto A = WarnedEdit::kRemoveAlign;
-constexpr auto L = WarnedEdit::kRemoveStylesheet;
-constexpr auto H = WarnedEdit::kInsertStylesheet;
+constexpr auto F = Edit::kRemoveFont;
+constexpr auto A = Edit::kRemoveAlign;
+constexpr auto L = Edit::kRemoveStylesheet;
+constexpr auto H = Edit::kInsertStylesheet;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditWarningsTest,
@@ -115,21 +115,21 @@ INSTANTIATE_TEST_SUITE_P(
              {{A, WarningPlace::kAttributeValue, 1, 14}}},
         Case{"FirstLinkInComment",
              "<!-- <link rel=\"stylesheet\" href=old.css> -->",
-             EditChoice{.remove_stylesheet = true},
+             EditSet{Edit::kRemoveStylesheet},
              {{L, WarningPlace::kComment, 1, 6}}},
         Case{"FirstLinkNotStylesheetIsNoMatch",
              "<!-- <link rel=icon> -->",
-             EditChoice{.remove_stylesheet = true},
+             EditSet{Edit::kRemoveStylesheet},
              {}},
         Case{"FirstHeadInComment",
              "<!-- <head> --><HEAD>",
-             EditChoice{.add_stylesheet = true},
+             EditSet{Edit::kInsertStylesheet},
              {{H, WarningPlace::kComment, 1, 6}}},
         Case{"OnlyTheFirstHeadCounts",
              "<HEAD><!-- <head> -->",
-             EditChoice{.add_stylesheet = true},
+             EditSet{Edit::kInsertStylesheet},
              {}},
-        Case{"UnticketEditsGiveNone", "<script>x.align=1; '<font>'</script>", EditChoice{}, {}},
+        Case{"UnticketEditsGiveNone", "<script>x.align=1; '<font>'</script>", EditSet{}, {}},
         Case{"ColumnsCountBytesAfterCrLf",
              "<P>\r\n\xE4 ALIGN=x",
              kAlign,
@@ -178,11 +178,11 @@ TEST(EditWarningsRandomTest, EveryWarningStandsOnAMatch) {
       previous = w.offset;
       std::string upper = text.substr(w.offset, 7);
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      const bool match = w.edit == WarnedEdit::kRemoveFont
+      const bool match = w.edit == Edit::kRemoveFont
                              ? upper.starts_with("<FONT") || upper.starts_with("</FONT>")
-                         : w.edit == WarnedEdit::kRemoveAlign      ? upper.starts_with("ALIGN=")
-                         : w.edit == WarnedEdit::kRemoveStylesheet ? upper.starts_with("<LINK")
-                                                                   : upper.starts_with("<HEAD>");
+                         : w.edit == Edit::kRemoveAlign      ? upper.starts_with("ALIGN=")
+                         : w.edit == Edit::kRemoveStylesheet ? upper.starts_with("<LINK")
+                                                             : upper.starts_with("<HEAD>");
       ASSERT_TRUE(match) << round << " at " << w.offset;
       const std::size_t line_start = text.rfind('\n', w.offset == 0 ? 0 : w.offset - 1);
       const std::size_t column =

@@ -47,10 +47,19 @@ class RecordingWindow : public batch::RunHost {
 
   int FileCount() const override { return static_cast<int>(files.size()); }
   std::string FileAt(int index) const override { return files.at(index); }
-  bool RemoveFontChecked() const override { return font; }
-  bool RemoveAlignChecked() const override { return align; }
-  bool DeleteStylesheetChecked() const override { return del_css; }
-  bool AddStylesheetChecked() const override { return add_css; }
+  bool EditChecked(markup::Edit edit) const override {
+    switch (edit) {
+      case markup::Edit::kRemoveFont:
+        return font;
+      case markup::Edit::kRemoveAlign:
+        return align;
+      case markup::Edit::kRemoveStylesheet:
+        return del_css;
+      case markup::Edit::kInsertStylesheet:
+        return add_css;
+    }
+    return false;
+  }
   bool BackUpChecked() const override { return backup; }
   std::string BackUpPrefix() const override { return prefix; }
   std::string LinkHref() const override { return href; }

@@ -25,10 +25,7 @@ class UnattendedWindow : public batch::RunHost {
       : entry_(std::move(entry)), count_(count), backups_(backups) {}
   int FileCount() const override { return count_; }
   std::string FileAt(int index) const override { return entry_(index); }
-  bool RemoveFontChecked() const override { return true; }
-  bool RemoveAlignChecked() const override { return true; }
-  bool DeleteStylesheetChecked() const override { return true; }
-  bool AddStylesheetChecked() const override { return true; }
+  bool EditChecked(markup::Edit) const override { return true; }
   bool BackUpChecked() const override { return backups_; }
   std::string BackUpPrefix() const override { return "backup_"; }
   std::string LinkHref() const override { return "neu.css"; }

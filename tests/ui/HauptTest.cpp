@@ -29,6 +29,7 @@
 
 #include "ModalAnswerer.h"
 #include "WindowTestSupport.h"
+#include "batch/EditTable.h"
 #include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 #include "ui/PieGauge.h"
@@ -930,9 +931,8 @@ void HauptTest::batchWindowReadsControls() {
   // The run reads each choice from its control at the moment it asks.
   batch::RunHost& run_side = window_->Presenter();
   QCOMPARE(run_side.FileCount(), 0);
-  QVERIFY(!run_side.RemoveFontChecked() && !run_side.RemoveAlignChecked() &&
-          !run_side.DeleteStylesheetChecked() && !run_side.AddStylesheetChecked() &&
-          !run_side.BackUpChecked());
+  QVERIFY(batch::TickedEdits(run_side).empty());
+  QVERIFY(!run_side.BackUpChecked());
   QCOMPARE(run_side.BackUpPrefix(), std::string("backup_"));
   QCOMPARE(run_side.LinkHref(), std::string("stylesheet.css"));
 
@@ -943,11 +943,25 @@ void HauptTest::batchWindowReadsControls() {
   QCOMPARE(run_side.FileCount(), 2);
   QCOMPARE(run_side.FileAt(0), std::string("/tmp/\xC3\xA4/\xC3\xB6.html"));
   QCOMPARE(run_side.FileAt(1), std::string("/tmp/b.htm"));
-  QVERIFY(run_side.RemoveFontChecked());
-  QVERIFY(run_side.AddStylesheetChecked());
-  QVERIFY(!run_side.RemoveAlignChecked());
+  QVERIFY(batch::TickedEdits(run_side) ==
+          markup::EditSet({markup::Edit::kRemoveFont, markup::Edit::kInsertStylesheet}));
   QCOMPARE(run_side.LinkHref(), std::string(" \xC3\xA4.css "));  // used untrimmed
   QVERIFY(!run_side.EndRequested());
+
+  // Each edit reads the check box its row of the edit table names, and no other.
+  Control<QCheckBox>("CheckFONT")->setChecked(false);
+  Control<QCheckBox>("CheckAddCSS")->setChecked(false);
+  for (const batch::EditRow& row : batch::kEditTable) {
+    QCheckBox* check = Control<QCheckBox>(std::string(row.check_box).c_str());
+    QVERIFY(check != nullptr);
+    check->setChecked(true);
+    QVERIFY(batch::TickedEdits(run_side) == markup::EditSet({row.edit}));
+    QVERIFY(!run_side.BackUpChecked());
+    check->setChecked(false);
+  }
+  Control<QCheckBox>("CheckBackUp")->setChecked(true);
+  QVERIFY(run_side.BackUpChecked());
+  QVERIFY(batch::TickedEdits(run_side).empty());
 }
 
 void HauptTest::aboutShownModally() {

@@ -492,7 +492,7 @@ TEST_F(AddPathsTest, PageSwappedForALinkAfterListingIsNotFollowed) {
   ASSERT_THAT(view.entries, ElementsAre(Path("a.HTM"), Path("b.html")));
   test_support::fs::remove(Path("b.html"));
   test_support::fs::create_symlink(elsewhere / "notes.txt", Path("b.html"));
-  view.checked[window::Option::kRemoveFont] = true;
+  view.checked["CheckFONT"] = true;
 
   real.ExecClicked();
 
@@ -527,8 +527,8 @@ class UnsafePrefixTest : public MainPresenterTest,
 TEST_P(UnsafePrefixTest, RunAndRestoreAreRefused) {
   view.entries = {D("a.html")};
   files.files = {{D("a.html"), "<FONT>"}};
-  view.checked[window::Option::kRemoveFont] = true;
-  view.checked[window::Option::kBackUp] = true;
+  view.checked["CheckFONT"] = true;
+  view.checked["CheckBackUp"] = true;
   view.prefix = GetParam().prefix;
   const std::string refusal =
       "Message(Error, Ok, " + texts::UnsafeBackupPrefixMessage(GetParam().prefix) + ")";
@@ -541,7 +541,7 @@ TEST_P(UnsafePrefixTest, RunAndRestoreAreRefused) {
   EXPECT_TRUE(view.inputs_enabled);
 
   // Without backups the prefix plays no part in a run.
-  view.checked[window::Option::kBackUp] = false;
+  view.checked["CheckBackUp"] = false;
   presenter.ExecClicked();
   EXPECT_EQ(files.files[D("a.html")], "");
 }
@@ -556,8 +556,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnsafePrefixTest,
 TEST_F(MainPresenterTest, PrefixNamingASubfolderIsASubfolderBackup) {
   view.entries = {D("a.html")};
   files.files = {{D("a.html"), "<FONT>"}};
-  view.checked[window::Option::kRemoveFont] = true;
-  view.checked[window::Option::kBackUp] = true;
+  view.checked["CheckFONT"] = true;
+  view.checked["CheckBackUp"] = true;
   view.prefix = std::string("alt") + batch::kPathSeparator;
   presenter.ExecClicked();
   EXPECT_EQ(files.files[D("alt") + batch::kPathSeparator + "a.html"], "<FONT>");
@@ -576,11 +576,10 @@ TEST_F(MainPresenterTest, UnreadableFoldersAreNamedInOneWarning) {
 TEST_F(MainPresenterTest, ExecRunsTheListWithTheChoicesReadFromTheView) {
   view.entries = {D("a.html"), D("b.html")};
   files.files = {{D("a.html"), "<FONT x>a</FONT>"}, {D("b.html"), "<HEAD>"}};
-  view.checked[window::Option::kRemoveFont] = true;
+  view.checked["CheckFONT"] = true;
   // A choice changed while the run lasts reaches the files still to come.
   view.on_events = [this] {
-    if (view.status == texts::LoadingText("b.html"))
-      view.checked[window::Option::kAddStylesheet] = true;
+    if (view.status == texts::LoadingText("b.html")) view.checked["CheckAddCSS"] = true;
   };
   presenter.ExecClicked();
 
@@ -612,8 +611,8 @@ TEST_F(MainPresenterTest, TheLastRunIsReportedPerFile) {
   files.files = {{D("a.html"), "<FONT x><P ALIGN=x>a</P></FONT><script>el.align=1</script>"},
                  {D("b.html"), "<p>nichts</p>"},
                  {D("d.html"), "<FONT>"}};
-  view.checked[window::Option::kRemoveFont] = true;
-  view.checked[window::Option::kRemoveAlign] = true;
+  view.checked["CheckFONT"] = true;
+  view.checked["CheckALIGN"] = true;
   EXPECT_FALSE(report_enabled());
   presenter.ExecClicked();
   ASSERT_TRUE(report_enabled());
@@ -647,7 +646,7 @@ TEST_F(MainPresenterTest, ExecWithNothingTickedRefusesAndWritesNothing) {
 TEST_F(MainPresenterTest, CloseDuringARunEndsItAfterTheFileInHandThenCloses) {
   view.entries = {D("a.html"), D("b.html"), D("c.html")};
   for (const auto& path : view.entries) files.files[path] = "<FONT>";
-  view.checked[window::Option::kRemoveFont] = true;
+  view.checked["CheckFONT"] = true;
   int clicks = 0;
   view.on_events = [&] {
     if (view.status != texts::LoadingText("a.html") || clicks++ > 0) return;

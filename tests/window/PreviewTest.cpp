@@ -421,7 +421,7 @@ TEST_P(PreviewLimit, ShowsAValidBeginningAndSaysWhenMoreFollows) {
   // The counts cover the whole file, whatever the diff shows.
   std::string run = c.text;
   markup::RemoveFontTags(run);
-  EXPECT_EQ(preview.edit_counts.font_tags,
+  EXPECT_EQ(preview.edit_counts[markup::Edit::kRemoveFont],
             static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), '<')));
   // What is shown turns the old lines it covers into the run's lines.
   std::size_t used = 0;
@@ -483,8 +483,8 @@ class RecordingView : public window::MainView {
   std::string prefix = "backup_";
   std::vector<Preview> previews;
 
-  bool IsChecked(window::Option option) const override {
-    return option == window::Option::kRemoveFont && font;
+  bool IsChecked(std::string_view check_box) const override {
+    return check_box == "CheckFONT" && font;
   }
   std::string FieldText(window::Field field) const override {
     return field == window::Field::kBackUpPrefix ? prefix : "stylesheet.css";

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,8 @@ class RecordingMainView : public window::MainView {
  public:
   explicit RecordingMainView(Log& log) : log_(log) {}
 
-  std::map<window::Option, bool> checked;
+  // The check boxes by their object names ("CheckFONT", "CheckBackUp").
+  std::map<std::string, bool, std::less<>> checked;
   std::string prefix = "backup_";
   std::string href = "stylesheet.css";
   std::vector<std::string> entries;
@@ -77,8 +79,8 @@ class RecordingMainView : public window::MainView {
   // The platform of the runs; made by MakeRunPlatform, logging into the log.
   std::deque<batch::MessageAnswer> answers;
 
-  bool IsChecked(window::Option option) const override {
-    const auto found = checked.find(option);
+  bool IsChecked(std::string_view check_box) const override {
+    const auto found = checked.find(check_box);
     return found != checked.end() && found->second;
   }
   std::string FieldText(window::Field field) const override {

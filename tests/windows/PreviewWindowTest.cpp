@@ -109,7 +109,7 @@ class PreviewWindowTest : public testing::Test {
   // What the window logic makes of the page: the preview that must show.
   window::Preview Expected() const {
     const auto files = batch::MakeSystemFileService(batch::StaleTemporaries::Leave);
-    return window::MakePreview({.edits = {.remove_align = true}, .href = "stylesheet.css"},
+    return window::MakePreview({.edits = {markup::Edit::kRemoveAlign}, .href = "stylesheet.css"},
                                dir_ / "a.html", *files);
   }
 
@@ -272,11 +272,11 @@ TEST(KarveloReport, ListsEachFileOfTheLastRunWithItsCountsAndCopiesIt) {
 
   // What the window logic makes of this run.
   window::RunReport expected;
-  expected.Start({dir / "a.html", dir / "b.html"}, {.remove_font = true});
+  expected.Start({dir / "a.html", dir / "b.html"}, {markup::Edit::kRemoveFont});
   std::string edited = changed;
   batch::EntryReport a{.outcome = batch::EntryReport::Outcome::kChanged};
-  a.counts = markup::CountEdits(edited, {.remove_font = true}, "");
-  ASSERT_EQ(a.counts.font_tags, 4u);
+  a.counts = markup::CountEdits(edited, {markup::Edit::kRemoveFont}, "");
+  ASSERT_EQ(a.counts[markup::Edit::kRemoveFont], 4u);
   expected.Add(0, a);
   expected.Add(1, {.outcome = batch::EntryReport::Outcome::kUnchanged});
   std::string shown;

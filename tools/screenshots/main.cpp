@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
   if (!site.isValid() || !WritePage(page)) return 1;
   auto files = batch::MakePosixFileService(batch::RealSystemCalls());
   window::PreviewChoices choices;
-  choices.edits.remove_font = true;
-  choices.edits.remove_align = true;
+  choices.edits = {markup::Edit::kRemoveFont, markup::Edit::kRemoveAlign};
   ui::PreviewDialog preview(&window, window::MakePreview(choices, page.toStdString(), *files));
   if (!Save(preview, folder, QStringLiteral("preview.png"))) return 1;
 
