@@ -27,7 +27,7 @@ constexpr std::size_t kLoadSpare = 4096;
 std::string CurrentErrorPath() {
   try {
     throw;
-  } catch (const FileError& e) {
+  } catch (const files::FileError& e) {
     return e.path();
   } catch (...) {
     return std::string();
@@ -40,7 +40,8 @@ enum class Outcome { Completed, StoppedAtQuestion, EndRequested };
 // Per entry, whether it is a backup copy Karvelo made (marked by the file
 // service), which the run neither edits nor backs up, whatever its name and
 // its neighbours; the run says so once, naming each, before it starts.
-std::vector<char> FindMarkedBackups(RunHost& window, Platform& platform, FileService& files) {
+std::vector<char> FindMarkedBackups(RunHost& window, Platform& platform,
+                                    files::FileService& files) {
   const int count = window.FileCount();
   std::vector<char> marked(static_cast<std::size_t>(count), 0);
   std::vector<std::string> paths;
@@ -58,7 +59,7 @@ std::vector<char> FindMarkedBackups(RunHost& window, Platform& platform, FileSer
 }
 
 // Backup phase.
-Outcome MakeBackups(RunHost& window, Platform& platform, FileService& files,
+Outcome MakeBackups(RunHost& window, Platform& platform, files::FileService& files,
                     const std::vector<char>& marked) {
   platform.ProcessMessages();
   if (window.EndRequested()) return Outcome::EndRequested;
@@ -69,8 +70,8 @@ Outcome MakeBackups(RunHost& window, Platform& platform, FileService& files,
     window.ShowProgress(i, -1, "");
     if (marked[static_cast<std::size_t>(i)]) continue;
     const std::string entry = window.FileAt(i);
-    const std::string folder = EnsureTrailingSeparator(ExtractFileDir(entry));
-    const std::string name = ExtractFileName(entry);
+    const std::string folder = files::EnsureTrailingSeparator(files::ExtractFileDir(entry));
+    const std::string name = files::ExtractFileName(entry);
     const std::string prefix = window.BackUpPrefix();
     if (!CopyBackup(platform, files, folder + name, folder + prefix + name)) ++failures;
     if (window.EndRequested()) return Outcome::EndRequested;
@@ -86,9 +87,9 @@ Outcome MakeBackups(RunHost& window, Platform& platform, FileService& files,
 }
 
 // Load, edit and replace one entry.
-void ProcessEntry(RunHost& window, FileService& files, int index) {
+void ProcessEntry(RunHost& window, files::FileService& files, int index) {
   const std::string path = window.FileAt(index);
-  const std::string name = ExtractFileName(path);
+  const std::string name = files::ExtractFileName(path);
   window.ShowProgress(index, -1, texts::LoadingText(name));
   std::string text = files.ReadWholeFile(path, kLoadSpare);
 
@@ -131,7 +132,7 @@ void ProcessEntry(RunHost& window, FileService& files, int index) {
 
 // Everything between disabling the inputs and the clean-up.
 // `current` follows the entry in hand.
-Outcome RunLocked(RunHost& window, Platform& platform, FileService& files, int& current) {
+Outcome RunLocked(RunHost& window, Platform& platform, files::FileService& files, int& current) {
   const std::vector<char> marked = FindMarkedBackups(window, platform, files);
   if (window.BackUpChecked()) {
     const Outcome backups = MakeBackups(window, platform, files, marked);
@@ -163,7 +164,7 @@ Outcome RunLocked(RunHost& window, Platform& platform, FileService& files, int& 
 
 }  // namespace
 
-bool CopyBackup(Platform& platform, FileService& files, const std::string& source,
+bool CopyBackup(Platform& platform, files::FileService& files, const std::string& source,
                 const std::string& backup_path) {
   bool copied = false;
   try {
@@ -179,7 +180,7 @@ bool CopyBackup(Platform& platform, FileService& files, const std::string& sourc
   return copied;
 }
 
-void RunBatch(RunHost& window, Platform& platform, FileService& files) {
+void RunBatch(RunHost& window, Platform& platform, files::FileService& files) {
   if (window.FileCount() == 0) return;
   if (NoEditTicked(window)) {
     platform.ShowMessage(texts::kNoActionSelected, MessageKind::Warning, MessageButtons::Ok);
@@ -189,7 +190,7 @@ void RunBatch(RunHost& window, Platform& platform, FileService& files) {
   // and a later restore's sources, anywhere: the run does not start.
   if (window.BackUpChecked()) {
     const std::string prefix = window.BackUpPrefix();
-    if (!BackupPrefixStaysInFolder(prefix)) {
+    if (!files::BackupPrefixStaysInFolder(prefix)) {
       platform.ShowMessage(texts::UnsafeBackupPrefixMessage(prefix), MessageKind::Error,
                            MessageButtons::Ok);
       return;
@@ -230,7 +231,7 @@ void RunBatch(RunHost& window, Platform& platform, FileService& files) {
   if (failed && !error_path.empty() && current >= 0 && error_path != window.FileAt(current)) {
     for (int i = current - 1; i >= 0; --i) {
       if (window.FileAt(i) == error_path) {
-        window.ShowProgress(i, -1, texts::WritingText(ExtractFileName(error_path)));
+        window.ShowProgress(i, -1, texts::WritingText(files::ExtractFileName(error_path)));
         break;
       }
     }

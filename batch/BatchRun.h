@@ -32,13 +32,16 @@
 
 #include <string>
 
+namespace files {
+class FileService;
+}  // namespace files
+
 namespace batch {
 
 class RunHost;
 class Platform;
-class FileService;
 
-void RunBatch(RunHost& window, Platform& platform, FileService& files);
+void RunBatch(RunHost& window, Platform& platform, files::FileService& files);
 
 // Copies `source` to `backup_path`, never overwriting an existing file, and
 // reports a failure to the user itself: when the copy throws, the error
@@ -46,7 +49,7 @@ void RunBatch(RunHost& window, Platform& platform, FileService& files);
 // out, as for an error that ends the run); for every failed copy, the error
 // "Fehler beim Erstellen der Sicherheiskopie '<backup_path>'.". Returns
 // whether the copy succeeded.
-bool CopyBackup(Platform& platform, FileService& files, const std::string& source,
+bool CopyBackup(Platform& platform, files::FileService& files, const std::string& source,
                 const std::string& backup_path);
 
 }  // namespace batch

@@ -17,7 +17,7 @@ DeleteDecision Kept(std::string message) { return {DeleteVerdict::kKept, std::mo
 
 }  // namespace
 
-DeleteDecision DecideDeletion(FileService& files, const RestoreItem& item,
+DeleteDecision DecideDeletion(files::FileService& files, const RestoreItem& item,
                               const FileLookup& lookup) {
   switch (lookup(item.backup)) {
     case EntryKind::kMissing:
@@ -39,7 +39,7 @@ DeleteDecision DecideDeletion(FileService& files, const RestoreItem& item,
   try {
     backup = files.ReadWholeFile(item.backup, 0);
   } catch (const std::bad_alloc&) {
-    throw FileError(texts::BackupTooLargeMessage(item.backup), item.backup);
+    throw files::FileError(texts::BackupTooLargeMessage(item.backup), item.backup);
   }
   const std::string current = files.ReadWholeFile(item.path, 0);
   if (!markup::IsEditResultOf(backup, current))
@@ -47,7 +47,7 @@ DeleteDecision DecideDeletion(FileService& files, const RestoreItem& item,
   return {DeleteVerdict::kDelete, {}};
 }
 
-DeleteResult DeleteBackups(RunHost& window, Platform& platform, FileService& files,
+DeleteResult DeleteBackups(RunHost& window, Platform& platform, files::FileService& files,
                            const std::vector<RestoreItem>& items, const DeleteSettings& settings) {
   DeleteResult result;
   const auto report = [](std::vector<RestoreFailure>& list, const auto& told,
@@ -68,7 +68,7 @@ DeleteResult DeleteBackups(RunHost& window, Platform& platform, FileService& fil
       result.end_requested = true;
       break;
     }
-    window.ShowProgress(i, -1, texts::DeletingText(ExtractFileName(item.backup)));
+    window.ShowProgress(i, -1, texts::DeletingText(files::ExtractFileName(item.backup)));
     try {
       const DeleteDecision decision = DecideDeletion(files, item, settings.lookup);
       if (decision.verdict == DeleteVerdict::kNoBackup) {
@@ -89,7 +89,7 @@ DeleteResult DeleteBackups(RunHost& window, Platform& platform, FileService& fil
   return result;
 }
 
-DeleteResult RunDeleteBackups(RunHost& window, Platform& platform, FileService& files,
+DeleteResult RunDeleteBackups(RunHost& window, Platform& platform, files::FileService& files,
                               const std::vector<std::string>& entries, const FileLookup& lookup) {
   if (entries.empty()) return {};
   const std::string prefix = window.BackUpPrefix();

@@ -20,11 +20,14 @@
 
 #include "batch/Restore.h"
 
+namespace files {
+class FileService;
+}  // namespace files
+
 namespace batch {
 
 class RunHost;
 class Platform;
-class FileService;
 
 enum class DeleteVerdict {
   kDelete,    // a backup by the folder rule whose file is what the edits made of it
@@ -40,7 +43,7 @@ struct DeleteDecision {
 // Decides for the backup of `item.path`: looks at both names (not following
 // a link), then reads the backup and the file through `files`. Throws the
 // errors of reading them (FileError, std::bad_alloc).
-DeleteDecision DecideDeletion(FileService& files, const RestoreItem& item,
+DeleteDecision DecideDeletion(files::FileService& files, const RestoreItem& item,
                               const FileLookup& lookup);
 
 struct DeleteSettings {
@@ -69,7 +72,7 @@ struct DeleteResult {
 // pending events processed before each; looks at window.EndRequested()
 // between backups. A backup decided for is looked at again right before it
 // is removed.
-DeleteResult DeleteBackups(RunHost& window, Platform& platform, FileService& files,
+DeleteResult DeleteBackups(RunHost& window, Platform& platform, files::FileService& files,
                            const std::vector<RestoreItem>& items, const DeleteSettings& settings);
 
 // The main window's "Sicherheitskopien löschen..." over `entries` (the
@@ -85,7 +88,7 @@ DeleteResult DeleteBackups(RunHost& window, Platform& platform, FileService& fil
 //     followed by one line per backup that stays and its reason;
 //  5. ResetStatus, inputs enabled, cursor back (an end request skips the
 //     closing message and ResetStatus).
-DeleteResult RunDeleteBackups(RunHost& window, Platform& platform, FileService& files,
+DeleteResult RunDeleteBackups(RunHost& window, Platform& platform, files::FileService& files,
                               const std::vector<std::string>& entries,
                               const FileLookup& lookup = LookUpEntry);
 

@@ -34,15 +34,15 @@ bool IsInside(const fs::path& target, const fs::path& folder) {
 
 bool IsInsideAny(const fs::path& target, const std::vector<std::string>& folders) {
   return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
-    return IsInside(target, ToFilesystemPath(folder));
+    return IsInside(target, files::ToFilesystemPath(folder));
   });
 }
 
 // The path with every link resolved; empty when it cannot be resolved.
 std::string CanonicalOf(const std::string& path) {
   std::error_code error;
-  const fs::path canonical = fs::canonical(ToFilesystemPath(path), error);
-  return error ? std::string() : FromFilesystemPath(canonical);
+  const fs::path canonical = fs::canonical(files::ToFilesystemPath(path), error);
+  return error ? std::string() : files::FromFilesystemPath(canonical);
 }
 
 }  // namespace
@@ -99,11 +99,11 @@ std::vector<std::string> SplitPatterns(std::string_view list) {
 bool IsFolder(const std::string& path) {
 #ifdef _WIN32
   // Also past the classic length limit; a name that is not UTF-8 is none.
-  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+  const DWORD attributes = GetFileAttributesW(files::SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 #else
   std::error_code error;
-  return fs::is_directory(ToFilesystemPath(path), error);
+  return fs::is_directory(files::ToFilesystemPath(path), error);
 #endif
 }
 
@@ -116,10 +116,10 @@ namespace {
 void CollectLongFolder(const std::string& folder, const std::vector<std::string>& patterns,
                        LinkTargets links, CollectedFiles& result, std::vector<fs::path>& folders) {
   int error_number = 0;
-  for (const FolderEntry& entry : ListFolder(folder, error_number)) {
-    const std::string path = EnsureTrailingSeparator(folder) + entry.name;
+  for (const files::FolderEntry& entry : files::ListFolder(folder, error_number)) {
+    const std::string path = files::EnsureTrailingSeparator(folder) + entry.name;
     if (entry.link) {
-      const std::optional<LinkTarget> target = FollowLink(path);
+      const std::optional<files::LinkTarget> target = files::FollowLink(path);
       if ((target ? target->folder : entry.folder) || !MatchesAnyPattern(entry.name, patterns))
         continue;
       if (links == LinkTargets::Check) {
@@ -135,7 +135,7 @@ void CollectLongFolder(const std::string& folder, const std::vector<std::string>
       result.files.push_back(path);
       result.links.push_back(path);
     } else if (entry.folder) {
-      folders.push_back(ToFilesystemPath(path));
+      folders.push_back(files::ToFilesystemPath(path));
     } else if (MatchesAnyPattern(entry.name, patterns)) {
       result.files.push_back(path);
     }
@@ -158,21 +158,21 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
     return result;
   }
   // Depth first over an explicit stack of folders still to read.
-  std::vector<fs::path> folders{ToFilesystemPath(path)};
+  std::vector<fs::path> folders{files::ToFilesystemPath(path)};
   while (!folders.empty()) {
     const fs::path folder = std::move(folders.back());
     folders.pop_back();
-    if (enter && !enter(FromFilesystemPath(folder))) continue;
+    if (enter && !enter(files::FromFilesystemPath(folder))) continue;
 #ifdef _WIN32
-    if (folder.native().size() >= kClassicPathLimit) {
-      CollectLongFolder(FromFilesystemPath(folder), patterns, links, result, folders);
+    if (folder.native().size() >= files::kClassicPathLimit) {
+      CollectLongFolder(files::FromFilesystemPath(folder), patterns, links, result, folders);
       continue;
     }
 #endif
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {
-      result.unreadable.push_back(FromFilesystemPath(folder));
+      result.unreadable.push_back(files::FromFilesystemPath(folder));
       result.unreadable_errors.push_back(error.value());
       continue;
     }
@@ -184,38 +184,38 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
       // entered nor listed; a link to a file is listed like the file.
       if (entry.is_symlink(type_error)) {
         if (fs::is_directory(entry.path(), type_error) ||
-            !MatchesAnyPattern(FromFilesystemPath(entry.path().filename()), patterns))
+            !MatchesAnyPattern(files::FromFilesystemPath(entry.path().filename()), patterns))
           continue;
         if (links == LinkTargets::Check || !inside.empty()) {
           std::error_code target_error;
           const fs::path target = fs::canonical(entry.path(), target_error);
           if (links == LinkTargets::Check && target_error) {
-            result.dangling_links.push_back(FromFilesystemPath(entry.path()));
+            result.dangling_links.push_back(files::FromFilesystemPath(entry.path()));
             continue;
           }
           if (links == LinkTargets::Check &&
-              !MatchesAnyPattern(FromFilesystemPath(target.filename()), patterns)) {
-            result.links_to_other_files.push_back(FromFilesystemPath(entry.path()));
+              !MatchesAnyPattern(files::FromFilesystemPath(target.filename()), patterns)) {
+            result.links_to_other_files.push_back(files::FromFilesystemPath(entry.path()));
             continue;
           }
           // A link that leads nowhere is taken unchecked only with
           // LinkTargets::List; one that leads out of the named folders never.
           if (!inside.empty() && !target_error && !IsInsideAny(target, inside)) {
-            result.links_outside.emplace_back(FromFilesystemPath(entry.path()),
-                                              FromFilesystemPath(target));
+            result.links_outside.emplace_back(files::FromFilesystemPath(entry.path()),
+                                              files::FromFilesystemPath(target));
             continue;
           }
         }
-        result.files.push_back(FromFilesystemPath(entry.path()));
+        result.files.push_back(files::FromFilesystemPath(entry.path()));
         result.links.push_back(result.files.back());
       } else if (entry.is_directory(type_error)) {
         folders.push_back(entry.path());
-      } else if (MatchesAnyPattern(FromFilesystemPath(entry.path().filename()), patterns)) {
-        result.files.push_back(FromFilesystemPath(entry.path()));
+      } else if (MatchesAnyPattern(files::FromFilesystemPath(entry.path().filename()), patterns)) {
+        result.files.push_back(files::FromFilesystemPath(entry.path()));
       }
     }
     if (error) {
-      result.unreadable.push_back(FromFilesystemPath(folder));
+      result.unreadable.push_back(files::FromFilesystemPath(folder));
       result.unreadable_errors.push_back(error.value());
     }
   }
@@ -229,21 +229,21 @@ CollectedFiles CollectFiles(const std::string& path, const std::vector<std::stri
 
 bool IsBackupByFolderRule(const std::string& file, std::string_view prefix) {
   if (prefix.empty()) return false;
-  const std::string prefix_folder = ExtractFileDir(prefix);
-  const std::string prefix_name = ExtractFileName(prefix);
-  const std::string folder = ExtractFileDir(file);
-  const std::string name = ExtractFileName(file);
+  const std::string prefix_folder = files::ExtractFileDir(prefix);
+  const std::string prefix_name = files::ExtractFileName(prefix);
+  const std::string folder = files::ExtractFileDir(file);
+  const std::string name = files::ExtractFileName(file);
   // The name after the prefix is the original's: it must not be empty.
   if (name.size() <= prefix_name.size() || !name.starts_with(prefix_name)) return false;
   if (!folder.ends_with(prefix_folder)) return false;
   const std::string original_folder = folder.substr(0, folder.size() - prefix_folder.size());
   // "alt/" names the subfolder alt of the original's folder, not "xalt/".
   if (!prefix_folder.empty() && !original_folder.empty() &&
-      !IsFolderSeparator(original_folder.back()))
+      !files::IsFolderSeparator(original_folder.back()))
     return false;
   const std::string original = original_folder + name.substr(prefix_name.size());
   std::error_code error;
-  return fs::exists(fs::symlink_status(ToFilesystemPath(original), error));
+  return fs::exists(fs::symlink_status(files::ToFilesystemPath(original), error));
 }
 
 NamedPathFiles CollectNamedPaths(const std::vector<std::string>& paths, const FolderRule& rule,
@@ -266,8 +266,8 @@ NamedPathFiles CollectNamedPaths(const std::vector<std::string>& paths, const Fo
   for (const std::string& path : paths) {
     if (!IsFolder(path)) {
       std::error_code error;
-      if (!path.empty() && IsFolderSeparator(path.back()) &&
-          (static_cast<void>(fs::status(ToFilesystemPath(path), error)),
+      if (!path.empty() && files::IsFolderSeparator(path.back()) &&
+          (static_cast<void>(fs::status(files::ToFilesystemPath(path), error)),
            error == std::errc::no_such_file_or_directory)) {
         result.unreadable.emplace_back(path, ENOENT);
         continue;

@@ -34,26 +34,26 @@ std::string RefusedBackupMessage(EntryKind kind, const std::string& backup) {
 }
 
 // The backup's bytes; a backup too large for memory is named as such.
-std::string ReadBackup(FileService& files, const std::string& backup) {
+std::string ReadBackup(files::FileService& files, const std::string& backup) {
   try {
     return files.ReadWholeFile(backup, 0);
   } catch (const std::bad_alloc&) {
-    throw FileError(texts::BackupTooLargeMessage(backup), backup);
+    throw files::FileError(texts::BackupTooLargeMessage(backup), backup);
   }
 }
 
 }  // namespace
 
 std::string BackupPathOf(std::string_view entry, std::string_view prefix) {
-  return EnsureTrailingSeparator(ExtractFileDir(entry)) + std::string(prefix) +
-         ExtractFileName(entry);
+  return files::EnsureTrailingSeparator(files::ExtractFileDir(entry)) + std::string(prefix) +
+         files::ExtractFileName(entry);
 }
 
 EntryKind LookUpEntry(const std::string& path) {
   std::error_code error;
   std::filesystem::file_status status;
   try {
-    status = std::filesystem::symlink_status(ToFilesystemPath(path), error);
+    status = std::filesystem::symlink_status(files::ToFilesystemPath(path), error);
   } catch (const std::filesystem::filesystem_error&) {
     return EntryKind::kMissing;  // a name the system cannot have (not UTF-8 on Windows)
   }
@@ -86,19 +86,19 @@ std::vector<RestoreItem> FindBackups(const std::vector<std::string>& entries,
 }
 
 std::optional<RestoreItem> DeletedPageOf(const std::string& candidate, std::string_view prefix,
-                                         const FileLookup& lookup, FileService& files) {
-  const std::string name = ExtractFileName(candidate);
+                                         const FileLookup& lookup, files::FileService& files) {
+  const std::string name = files::ExtractFileName(candidate);
   if (prefix.empty() || name.size() <= prefix.size() || !name.starts_with(prefix)) return {};
   const std::string page =
-      EnsureTrailingSeparator(ExtractFileDir(candidate)) + name.substr(prefix.size());
+      files::EnsureTrailingSeparator(files::ExtractFileDir(candidate)) + name.substr(prefix.size());
   if (lookup(page) != EntryKind::kMissing || lookup(candidate) != EntryKind::kFile ||
       !files.IsMarkedBackup(candidate))
     return {};
   return RestoreItem{page, candidate, EntryKind::kFile, false};
 }
 
-RestoreDecision DecideRestore(FileService& files, const RestoreItem& item, const FileLookup& lookup,
-                              bool force) {
+RestoreDecision DecideRestore(files::FileService& files, const RestoreItem& item,
+                              const FileLookup& lookup, bool force) {
   RestoreDecision decision;
   const EntryKind kind = lookup(item.backup);
   if (kind == EntryKind::kMissing) {
@@ -148,7 +148,7 @@ std::string RestoreFailureLine(const RestoreFailure& failure) {
   return failure.path + ": " + failure.message;
 }
 
-RestoreResult RestoreFiles(RunHost& window, Platform& platform, FileService& files,
+RestoreResult RestoreFiles(RunHost& window, Platform& platform, files::FileService& files,
                            const std::vector<RestoreItem>& items, const RestoreSettings& settings) {
   RestoreResult result;
   const auto fail = [&](const std::string& path, std::string_view message) {
@@ -179,7 +179,7 @@ RestoreResult RestoreFiles(RunHost& window, Platform& platform, FileService& fil
       result.end_requested = true;
       break;
     }
-    window.ShowProgress(i, -1, texts::RestoringText(ExtractFileName(item.path)));
+    window.ShowProgress(i, -1, texts::RestoringText(files::ExtractFileName(item.path)));
     try {
       RestoreDecision decision = DecideRestore(files, item, settings.lookup, settings.force);
       switch (decision.verdict) {
@@ -247,12 +247,12 @@ void Add(RestoreResult& total, RestoreResult part) {
 
 }  // namespace
 
-RestoreResult RunRestore(RunHost& window, Platform& platform, FileService& files,
+RestoreResult RunRestore(RunHost& window, Platform& platform, files::FileService& files,
                          const std::vector<std::string>& entries, const FileLookup& lookup) {
   if (entries.empty()) return {};
   const std::string prefix = window.BackUpPrefix();
   // A prefix out of the files' folders would restore a page from another.
-  if (!BackupPrefixStaysInFolder(prefix)) {
+  if (!files::BackupPrefixStaysInFolder(prefix)) {
     platform.ShowMessage(texts::UnsafeBackupPrefixMessage(prefix), MessageKind::Error,
                          MessageButtons::Ok);
     return {};

@@ -35,11 +35,14 @@
 #include <string_view>
 #include <vector>
 
+namespace files {
+class FileService;
+}  // namespace files
+
 namespace batch {
 
 class RunHost;
 class Platform;
-class FileService;
 
 // Where the backup of `entry` lies: folder part + prefix + file name.
 //   BackupPathOf("/d/a.html", "backup_") -> "/d/backup_a.html"
@@ -73,7 +76,7 @@ std::vector<RestoreItem> FindBackups(const std::vector<std::string>& entries,
 //   DeletedPageOf("/d/backup_a.html", "backup_", lookup, files)
 //     -> {"/d/a.html", "/d/backup_a.html", EntryKind::kFile, false} when a.html is gone
 std::optional<RestoreItem> DeletedPageOf(const std::string& candidate, std::string_view prefix,
-                                         const FileLookup& lookup, FileService& files);
+                                         const FileLookup& lookup, files::FileService& files);
 
 // What the restore does with one file.
 enum class RestoreVerdict {
@@ -101,8 +104,8 @@ struct RestoreDecision {
 // otherwise, and recreates a missing page from an unmarked backup. Throws the
 // errors of reading the file (FileError, std::bad_alloc) and FileError for a
 // backup that cannot be read, naming the backup.
-RestoreDecision DecideRestore(FileService& files, const RestoreItem& item, const FileLookup& lookup,
-                              bool force);
+RestoreDecision DecideRestore(files::FileService& files, const RestoreItem& item,
+                              const FileLookup& lookup, bool force);
 
 // A file that was not restored, with the reason as the user reads it
 // (ErrorDisplayText of the error or message).
@@ -146,7 +149,7 @@ struct RestoreResult {
 // processes pending events before each; looks at window.EndRequested()
 // between files. Errors of files (FileError, out of memory) become failures;
 // a failed sync of the folders at the end is a failure without a path.
-RestoreResult RestoreFiles(RunHost& window, Platform& platform, FileService& files,
+RestoreResult RestoreFiles(RunHost& window, Platform& platform, files::FileService& files,
                            const std::vector<RestoreItem>& items, const RestoreSettings& settings);
 
 // The main window's "Aus Sicherheitskopien wiederherstellen..." over
@@ -170,7 +173,7 @@ RestoreResult RestoreFiles(RunHost& window, Platform& platform, FileService& fil
 //  6. ResetStatus, inputs enabled, cursor back. An end request skips the
 //     closing messages and ResetStatus, as in a run.
 // Returns what the restores gave, the forced one added (empty when none ran).
-RestoreResult RunRestore(RunHost& window, Platform& platform, FileService& files,
+RestoreResult RunRestore(RunHost& window, Platform& platform, files::FileService& files,
                          const std::vector<std::string>& entries,
                          const FileLookup& lookup = LookUpEntry);
 

@@ -19,11 +19,11 @@
 
 namespace cli {
 
-class ListChangedFileService : public batch::ForwardingFileService {
+class ListChangedFileService : public files::ForwardingFileService {
  public:
   // `nul_terminated` (--print0): each path as it is, followed by a NUL byte;
   // else one a line, control characters escaped.
-  ListChangedFileService(batch::FileService& inner, Console& console, bool nul_terminated = false)
+  ListChangedFileService(files::FileService& inner, Console& console, bool nul_terminated = false)
       : ForwardingFileService(inner), console_(console), nul_terminated_(nul_terminated) {}
 
   // Lists `path`, then passes the replacement on.

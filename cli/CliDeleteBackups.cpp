@@ -15,12 +15,12 @@ namespace cli {
 
 int RunDeleteBackupsCommand(const std::vector<std::string>& files, const CliOptions& options,
                             Console& console, int earlier_failures) {
-  const batch::StaleTemporaries stale =
-      options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
-  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
+  const files::StaleTemporaries stale =
+      options.dry_run ? files::StaleTemporaries::Leave : files::StaleTemporaries::Remove;
+  const std::unique_ptr<files::FileService> system = files::MakeSystemFileService(stale);
   DryRunFileService dry_run(*system);
   // The command's messages give the system's reason.
-  ReasonFileService reasons(options.dry_run ? static_cast<batch::FileService&>(dry_run) : *system);
+  ReasonFileService reasons(options.dry_run ? static_cast<files::FileService&>(dry_run) : *system);
 
   const std::vector<batch::RestoreItem> items =
       batch::FindBackups(files, options.backup_prefix, batch::LookUpEntry);

@@ -36,11 +36,11 @@ void KeepGoingFileService::Fail(Console& console, RunTally& tally, const std::st
   tally.failures.emplace_back(path, shown);
 }
 
-batch::CommitFailureHandler KeepGoingFileService::CommitFailureReporter(Console& console,
+files::CommitFailureHandler KeepGoingFileService::CommitFailureReporter(Console& console,
                                                                         RunTally& tally) {
   // These errors come from the system's service directly, not through the
   // command's ReasonFileService: name the file and the reason here.
-  return [&console, &tally](const batch::FileError& error) {
+  return [&console, &tally](const files::FileError& error) {
     Fail(console, tally, error.path(), FileErrorText(error, {}));
   };
 }
@@ -49,7 +49,7 @@ std::string KeepGoingFileService::ReadWholeFile(const std::string& path, std::si
   skip_replace_.reset();
   try {
     return inner().ReadWholeFile(path, spare);
-  } catch (const batch::FileError& error) {
+  } catch (const files::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {
     Fail(path, texts::FileStepError(path, texts::kOutOfMemory));
@@ -65,7 +65,7 @@ void KeepGoingFileService::ReplaceContents(const std::string& path, std::string_
   }
   try {
     inner().ReplaceContents(path, contents);
-  } catch (const batch::FileError& error) {
+  } catch (const files::FileError& error) {
     Fail(path, error.what());
   } catch (const std::bad_alloc&) {
     Fail(path, texts::FileStepError(path, texts::kOutOfMemory));

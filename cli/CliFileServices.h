@@ -4,7 +4,7 @@
 //            -> ChangeFilterFileService (unchanged files, dry-run lines, --diff)
 //            -> DryRunFileService (--dry-run)
 //            -> the system's file service.
-// Each derives from batch::ForwardingFileService and overrides only the
+// Each derives from files::ForwardingFileService and overrides only the
 // calls it changes.
 //
 //   RunTally tally;
@@ -47,9 +47,9 @@ struct RunTally {
 // was loaded, before any edit; nothing else changes.
 //   WarningFileService warnings(filter, {markup::Edit::kRemoveFont}, /*quiet=*/false, console,
 //   tally);
-class WarningFileService : public batch::ForwardingFileService {
+class WarningFileService : public files::ForwardingFileService {
  public:
-  WarningFileService(batch::FileService& inner, markup::EditSet choice, bool quiet,
+  WarningFileService(files::FileService& inner, markup::EditSet choice, bool quiet,
                      Console& console, RunTally& tally)
       : ForwardingFileService(inner),
         choice_(choice),
@@ -81,14 +81,14 @@ class WarningFileService : public batch::ForwardingFileService {
 //                                       KeepGoingFileService::CommitFailureReporter(console,
 //                                       tally));
 //   KeepGoingFileService keep_going(*system, console, tally);
-class KeepGoingFileService : public batch::ForwardingFileService {
+class KeepGoingFileService : public files::ForwardingFileService {
  public:
-  KeepGoingFileService(batch::FileService& inner, Console& console, RunTally& tally)
+  KeepGoingFileService(files::FileService& inner, Console& console, RunTally& tally)
       : ForwardingFileService(inner), console_(console), tally_(tally) {}
 
   // Shows the error of a file whose held-back replacement failed, and lists
   // it, as this service does for the errors it catches.
-  static batch::CommitFailureHandler CommitFailureReporter(Console& console, RunTally& tally);
+  static files::CommitFailureHandler CommitFailureReporter(Console& console, RunTally& tally);
 
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override;
   void ReplaceContents(const std::string& path, std::string_view contents) override;
@@ -117,7 +117,7 @@ class KeepGoingFileService : public batch::ForwardingFileService {
 // (FileHoldsContents). A text of up to 4 MiB is kept in one reused buffer,
 // as a memcpy is cheaper than reading it again; --diff keeps every loaded
 // text, since the diff needs both.
-class ChangeFilterFileService : public batch::ForwardingFileService {
+class ChangeFilterFileService : public files::ForwardingFileService {
  public:
   struct Settings {
     bool skip_unchanged = true;
@@ -127,7 +127,7 @@ class ChangeFilterFileService : public batch::ForwardingFileService {
   // Whether the file at a path holds a text now; FileHoldsContents reads the
   // disk, tests over a fake service give their own.
   using ContentsCheck = std::function<bool(const std::string&, std::string_view)>;
-  ChangeFilterFileService(batch::FileService& inner, Settings settings, Console& console,
+  ChangeFilterFileService(files::FileService& inner, Settings settings, Console& console,
                           RunTally& tally, ContentsCheck holds = &FileHoldsContents)
       : ForwardingFileService(inner),
         settings_(settings),
@@ -157,9 +157,9 @@ class ChangeFilterFileService : public batch::ForwardingFileService {
 // reports whether it would succeed
 // (the source is a readable regular file, nothing exists at the target, and
 // the target's folder exists).
-class DryRunFileService : public batch::ForwardingFileService {
+class DryRunFileService : public files::ForwardingFileService {
  public:
-  explicit DryRunFileService(batch::FileService& inner) : ForwardingFileService(inner) {}
+  explicit DryRunFileService(files::FileService& inner) : ForwardingFileService(inner) {}
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
   void ReplaceContents(const std::string& path, std::string_view contents) override;

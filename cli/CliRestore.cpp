@@ -43,7 +43,7 @@ std::string Summary(const CliOptions& options, const batch::RestoreResult& resul
 std::vector<batch::RestoreItem> RestoreItems(const std::vector<std::string>& files,
                                              const std::vector<std::string>& backups_found,
                                              const CliOptions& options,
-                                             batch::FileService& service) {
+                                             files::FileService& service) {
   std::unordered_set<std::string> named;
   for (const std::string& path : options.paths)
     if (!batch::IsFolder(path)) named.insert(path);
@@ -88,10 +88,10 @@ void ReportFailures(Console& console, const std::vector<batch::RestoreFailure>& 
 int RunRestoreCommand(const std::vector<std::string>& files,
                       const std::vector<std::string>& backups_found, const CliOptions& options,
                       Console& console, int earlier_failures,
-                      std::shared_ptr<const batch::FileService::PathSet> listed_regular) {
-  const batch::StaleTemporaries stale =
-      options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
-  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(stale);
+                      std::shared_ptr<const files::FileService::PathSet> listed_regular) {
+  const files::StaleTemporaries stale =
+      options.dry_run ? files::StaleTemporaries::Leave : files::StaleTemporaries::Remove;
+  const std::unique_ptr<files::FileService> system = files::MakeSystemFileService(stale);
   system->SetListedRegularFiles(std::move(listed_regular));
   const std::vector<batch::RestoreItem> items =
       RestoreItems(files, backups_found, options, *system);
@@ -113,7 +113,7 @@ int RunRestoreCommand(const std::vector<std::string>& files,
   DryRunFileService dry_run(*system);
   RunTally tally;
   // The command's messages give the system's reason.
-  ReasonFileService reasons(options.dry_run ? static_cast<batch::FileService&>(dry_run) : *system);
+  ReasonFileService reasons(options.dry_run ? static_cast<files::FileService&>(dry_run) : *system);
   ChangeFilterFileService filter(
       reasons, {.skip_unchanged = true, .dry_run = options.dry_run, .diff = options.diff}, console,
       tally);

@@ -46,6 +46,6 @@ void ReportFailures(Console& console, const std::vector<batch::RestoreFailure>& 
 int RunRestoreCommand(const std::vector<std::string>& files,
                       const std::vector<std::string>& backups_found, const CliOptions& options,
                       Console& console, int earlier_failures,
-                      std::shared_ptr<const batch::FileService::PathSet> listed_regular = nullptr);
+                      std::shared_ptr<const files::FileService::PathSet> listed_regular = nullptr);
 
 }  // namespace cli

@@ -101,14 +101,14 @@ void ReportLeftOut(const FileList& list, const CliOptions& options, Console& con
 // Below the change filter of the first pass of --backup: notes the files
 // whose edited text differs (the filter passes on only those) and the files
 // that could not be loaded, and writes nothing.
-class ChangedFilesProbe : public batch::ForwardingFileService {
+class ChangedFilesProbe : public files::ForwardingFileService {
  public:
   using ForwardingFileService::ForwardingFileService;
 
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
     try {
       return inner().ReadWholeFile(path, spare);
-    } catch (const batch::FileError&) {
+    } catch (const files::FileError&) {
     } catch (const std::bad_alloc&) {
     }
     // The run proper meets the same failure and reports it.
@@ -134,13 +134,13 @@ class ChangedFilesProbe : public batch::ForwardingFileService {
 // pass (shown already).
 std::vector<std::string> FilesTheRunChanges(
     const std::vector<std::string>& files, const CliOptions& options,
-    const std::shared_ptr<const batch::FileService::PathSet>& listed_regular, Console& console,
+    const std::shared_ptr<const files::FileService::PathSet>& listed_regular, Console& console,
     int& unchanged, bool& interrupted, bool& failed) {
   CliOptions first_pass = options;
   first_pass.backup = false;
   CliRunHost window(files, first_pass, console);
   ReadAheadFileService read_ahead(
-      window.files(), [] { return batch::MakeSystemFileService(batch::StaleTemporaries::Leave); });
+      window.files(), [] { return files::MakeSystemFileService(files::StaleTemporaries::Leave); });
   read_ahead.SetListedRegularFiles(listed_regular);
   DryRunFileService dry_run(read_ahead);
   ChangedFilesProbe probe(dry_run);
@@ -219,7 +219,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
     // before any entry, so a stand-in entry is never touched.
     CliRunHost window({"-"}, options, console);
     CliPlatform platform(options.on_backup_error, console);
-    batch::RunBatch(window, platform, *batch::MakeSystemFileService());
+    batch::RunBatch(window, platform, *files::MakeSystemFileService());
     console.Error(texts::NoteLine(texts::kChooseAnEdit));
     return kExitUsage;
   }
@@ -253,20 +253,20 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   CliRunHost window(std::move(list.files), options, console);
   // A dry run writes nothing, also not the removal of a killed run's
   // temporary files, and reads ahead while it edits.
-  const batch::StaleTemporaries stale =
-      options.dry_run ? batch::StaleTemporaries::Leave : batch::StaleTemporaries::Remove;
-  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService(
+  const files::StaleTemporaries stale =
+      options.dry_run ? files::StaleTemporaries::Leave : files::StaleTemporaries::Remove;
+  const std::unique_ptr<files::FileService> system = files::MakeSystemFileService(
       stale, options.keep_going ? KeepGoingFileService::CommitFailureReporter(console, tally)
-                                : batch::CommitFailureHandler());
+                                : files::CommitFailureHandler());
   system->SetListedRegularFiles(list.listed_regular);
   ReadAheadFileService read_ahead(window.files(),
-                                  [stale] { return batch::MakeSystemFileService(stale); });
+                                  [stale] { return files::MakeSystemFileService(stale); });
   read_ahead.SetListedRegularFiles(list.listed_regular);
   DryRunFileService dry_run(read_ahead);
   // --check lists the changed files below the filter instead of its
   // dry-run lines.
   ListChangedFileService listed(dry_run, console, options.print0);
-  batch::FileService& below_reasons = options.check     ? static_cast<batch::FileService&>(listed)
+  files::FileService& below_reasons = options.check     ? static_cast<files::FileService&>(listed)
                                       : options.dry_run ? dry_run
                                                         : *system;
   // Only the command's messages give the system's reason.
@@ -281,8 +281,8 @@ int RunCli(const std::vector<std::string>& arguments, const CliStreams& streams)
   WarningFileService warnings(filter, batch::WarnedEdits(options.edits, options.markup_only),
                               options.quiet, console, tally);
   KeepGoingFileService keep_going(warnings, console, tally);
-  batch::FileService& service =
-      options.keep_going ? static_cast<batch::FileService&>(keep_going) : warnings;
+  files::FileService& service =
+      options.keep_going ? static_cast<files::FileService&>(keep_going) : warnings;
 
   CliPlatform platform(options.on_backup_error, console, &window);
   if (!nothing_to_change) batch::RunBatch(window, platform, service);

@@ -26,7 +26,7 @@ bool CopyWouldSucceed(const std::string& source, const std::string& target) {
       ::access(source.c_str(), R_OK) != 0)
     return false;
   if (::lstat(target.c_str(), &info) == 0 || errno != ENOENT) return false;
-  const std::string folder_part = batch::ExtractFileDir(target);
+  const std::string folder_part = files::ExtractFileDir(target);
   const std::string folder = folder_part.empty() ? std::string(".") : folder_part;
   return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
          ::access(folder.c_str(), W_OK) == 0;

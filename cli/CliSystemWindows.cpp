@@ -13,7 +13,7 @@
 namespace cli {
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  const std::wstring wide = batch::SystemPath(path);
+  const std::wstring wide = files::SystemPath(path);
   if (wide.empty()) return std::nullopt;
   // FILE_FLAG_BACKUP_SEMANTICS opens folders too; no access right is needed
   // to read the identity, and every sharing mode lets others go on.
@@ -30,17 +30,17 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
 }
 
 bool CopyWouldSucceed(const std::string& source, const std::string& target) {
-  const DWORD source_attributes = GetFileAttributesW(batch::SystemPath(source).c_str());
+  const DWORD source_attributes = GetFileAttributesW(files::SystemPath(source).c_str());
   if (source_attributes == INVALID_FILE_ATTRIBUTES ||
       (source_attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return false;
-  const std::wstring wide_target = batch::SystemPath(target);
+  const std::wstring wide_target = files::SystemPath(target);
   if (wide_target.empty() || GetFileAttributesW(wide_target.c_str()) != INVALID_FILE_ATTRIBUTES ||
       GetLastError() != ERROR_FILE_NOT_FOUND)
     return false;
-  const std::string folder_part = batch::ExtractFileDir(target);
+  const std::string folder_part = files::ExtractFileDir(target);
   const std::string folder = folder_part.empty() ? std::string(".") : folder_part;
-  const DWORD folder_attributes = GetFileAttributesW(batch::SystemPath(folder).c_str());
+  const DWORD folder_attributes = GetFileAttributesW(files::SystemPath(folder).c_str());
   // A read-only attribute on a folder does not stop new files in it.
   return folder_attributes != INVALID_FILE_ATTRIBUTES &&
          (folder_attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -57,7 +57,7 @@ std::size_t TerminalColumns(std::FILE* stream) {
 }
 
 bool FileHoldsContents(const std::string& path, std::string_view contents) {
-  const std::wstring wide = batch::SystemPath(path);
+  const std::wstring wide = files::SystemPath(path);
   if (wide.empty()) return false;
   HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -100,7 +100,7 @@ namespace {
 // the file services' messages do. Elsewhere a name's bytes go out as they
 // are.
 #ifdef _WIN32
-std::string Printable(std::string_view line) { return batch::EscapeInvalidUtf8(line); }
+std::string Printable(std::string_view line) { return files::EscapeInvalidUtf8(line); }
 #else
 std::string_view Printable(std::string_view line) { return line; }
 #endif

@@ -22,13 +22,13 @@ ReadAheadFileService::~ReadAheadFileService() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
-std::unique_ptr<batch::FileService> ReadAheadFileService::Make() {
-  std::unique_ptr<batch::FileService> files = make_();
+std::unique_ptr<files::FileService> ReadAheadFileService::Make() {
+  std::unique_ptr<files::FileService> files = make_();
   if (listed_regular_) files->SetListedRegularFiles(listed_regular_);
   return files;
 }
 
-batch::FileService& ReadAheadFileService::Direct() {
+files::FileService& ReadAheadFileService::Direct() {
   if (!direct_) direct_ = Make();
   return *direct_;
 }
@@ -45,7 +45,7 @@ bool ReadAheadFileService::RoomAhead() const {
   return claimed_ < next_ + kAheadFiles && ready_bytes_ < kAheadBytes;
 }
 
-ReadAheadFileService::Slot ReadAheadFileService::ReadSlot(batch::FileService& files,
+ReadAheadFileService::Slot ReadAheadFileService::ReadSlot(files::FileService& files,
                                                           const std::string& path,
                                                           std::size_t spare) {
   Slot read;
@@ -65,7 +65,7 @@ void ReadAheadFileService::PutReady(std::size_t index, Slot read) {
 }
 
 void ReadAheadFileService::ReadAhead(std::size_t spare) {
-  const std::unique_ptr<batch::FileService> files = Make();
+  const std::unique_ptr<files::FileService> files = Make();
   for (;;) {
     std::size_t index = 0;
     {

@@ -30,9 +30,9 @@ namespace cli {
 // first read and are stopped when this is destroyed.
 //   ReadAheadFileService ahead(window.files(), [] { return MakeSystemFileService(); });
 //   DryRunFileService dry(ahead);
-class ReadAheadFileService : public batch::FileService {
+class ReadAheadFileService : public files::FileService {
  public:
-  using Factory = std::function<std::unique_ptr<batch::FileService>()>;
+  using Factory = std::function<std::unique_ptr<files::FileService>()>;
   static constexpr std::size_t kHelpers = 2;
   static constexpr std::size_t kAheadFiles = 32;
   static constexpr std::size_t kAheadBytes = std::size_t{64} << 20;
@@ -61,22 +61,22 @@ class ReadAheadFileService : public batch::FileService {
     std::exception_ptr error;
     bool ready = false;
   };
-  batch::FileService& Direct();
+  files::FileService& Direct();
   // A service from make_, with the listed regular files.
-  std::unique_ptr<batch::FileService> Make();
+  std::unique_ptr<files::FileService> Make();
   void ReadAhead(std::size_t spare);
   bool ReaderMayGo() const;
   // Whether another file may be read ahead (mutex_ held).
   bool RoomAhead() const;
   // Reading `path` through `files`: its text, or the error it met.
-  static Slot ReadSlot(batch::FileService& files, const std::string& path, std::size_t spare);
+  static Slot ReadSlot(files::FileService& files, const std::string& path, std::size_t spare);
   // Puts what reading paths_[index] gave in its slot (mutex_ held).
   void PutReady(std::size_t index, Slot read);
 
   const std::vector<std::string>& paths_;
   Factory make_;
   std::shared_ptr<const PathSet> listed_regular_;
-  std::unique_ptr<batch::FileService> direct_;
+  std::unique_ptr<files::FileService> direct_;
   std::mutex mutex_;
   std::vector<Slot> slots_;
   std::size_t next_ = 0;     // the file the run takes next

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-std::string FileErrorText(const batch::FileError& error, std::string_view fallback_path) {
+std::string FileErrorText(const files::FileError& error, std::string_view fallback_path) {
   const std::string_view message = error.what();
   const std::string_view path = error.path().empty() ? fallback_path : error.path();
   const std::string named = !path.empty() && message.find(path) == std::string_view::npos
@@ -24,14 +24,14 @@ template <typename Step>
 auto WithReasons(std::string_view path, Step step) {
   try {
     return step();
-  } catch (const batch::FileError& error) {
+  } catch (const files::FileError& error) {
     const std::string text = FileErrorText(error, path);
     if (text == error.what() && (!error.path().empty() || path.empty())) throw;
-    throw batch::FileError(text, error.path().empty() ? std::string(path) : error.path(),
+    throw files::FileError(text, error.path().empty() ? std::string(path) : error.path(),
                            error.error_number());
   } catch (const std::bad_alloc&) {
     if (path.empty()) throw;
-    throw batch::FileError(texts::FileStepError(path, texts::kOutOfMemory), std::string(path));
+    throw files::FileError(texts::FileStepError(path, texts::kOutOfMemory), std::string(path));
   }
 }
 

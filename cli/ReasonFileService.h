@@ -26,11 +26,11 @@ namespace cli {
 //   FileErrorText(FileError("Stream-Write-Fehler", "/d/a.html", ENOSPC), "")
 //     -> "Datei /d/a.html: Stream-Write-Fehler: Auf dem Gerät ist kein Speicherplatz mehr
 //     verfügbar"
-std::string FileErrorText(const batch::FileError& error, std::string_view fallback_path);
+std::string FileErrorText(const files::FileError& error, std::string_view fallback_path);
 
-class ReasonFileService : public batch::ForwardingFileService {
+class ReasonFileService : public files::ForwardingFileService {
  public:
-  explicit ReasonFileService(batch::FileService& inner) : ForwardingFileService(inner) {}
+  explicit ReasonFileService(files::FileService& inner) : ForwardingFileService(inner) {}
 
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override;
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override;

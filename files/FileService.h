@@ -22,7 +22,7 @@
 
 #include "texts/Texts.h"
 
-namespace batch {
+namespace files {
 
 // An error that ends a run; its message is shown as it stands by the
 // application's default error display. path() names the file it is about
@@ -200,4 +200,4 @@ using CommitFailureHandler = std::function<void(const FileError&)>;
 std::unique_ptr<FileService> MakeSystemFileService(
     StaleTemporaries stale = StaleTemporaries::Remove, CommitFailureHandler on_commit_failure = {});
 
-}  // namespace batch
+}  // namespace files

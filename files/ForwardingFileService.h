@@ -3,7 +3,7 @@
 // derives from it and overrides only what it changes, so a call it does not
 // change (CommitPending above all) cannot be left out by mistake.
 //
-//   class CountingFiles : public batch::ForwardingFileService {
+//   class CountingFiles : public files::ForwardingFileService {
 //    public:
 //     using ForwardingFileService::ForwardingFileService;
 //     std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
@@ -22,7 +22,7 @@
 
 #include "files/FileService.h"
 
-namespace batch {
+namespace files {
 
 class ForwardingFileService : public FileService {
  public:
@@ -60,4 +60,4 @@ class ForwardingFileService : public FileService {
   FileService& inner_;
 };
 
-}  // namespace batch
+}  // namespace files

@@ -1,6 +1,6 @@
 #include "files/Paths.h"
 
-namespace batch {
+namespace files {
 
 bool IsFolderSeparator(char c) {
 #ifdef _WIN32
@@ -118,4 +118,4 @@ std::string FromFilesystemPath(const std::filesystem::path& path) {
 #endif
 }
 
-}  // namespace batch
+}  // namespace files

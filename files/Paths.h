@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace batch {
+namespace files {
 
 #ifdef _WIN32
 inline constexpr char kPathSeparator = '\\';
@@ -61,4 +61,4 @@ std::string EscapeInvalidUtf8(std::string_view path);
 std::filesystem::path ToFilesystemPath(const std::string& path);
 std::string FromFilesystemPath(const std::filesystem::path& path);
 
-}  // namespace batch
+}  // namespace files

@@ -4,7 +4,7 @@
 
 #include "files/Paths.h"
 
-namespace batch {
+namespace files {
 
 namespace {
 
@@ -46,4 +46,4 @@ bool IsTemporaryFileName(std::string_view file_name) {
          random.find_first_not_of(kAlphabet) == std::string_view::npos;
 }
 
-}  // namespace batch
+}  // namespace files

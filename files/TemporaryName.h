@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace batch {
+namespace files {
 
 inline constexpr std::string_view kTemporaryFileMarker = ".karvelo-tmp-";
 inline constexpr std::size_t kTemporaryRandomLength = 6;
@@ -28,4 +28,4 @@ std::string TemporaryNameCandidate(std::string_view final_path);
 //   IsTemporaryFileName("a.html")                     -> false
 bool IsTemporaryFileName(std::string_view file_name);
 
-}  // namespace batch
+}  // namespace files

@@ -67,7 +67,7 @@ std::string RemovingStylesheetText(std::string_view name);
 std::string InsertingStylesheetText(std::string_view name);
 std::string WritingText(std::string_view name);
 
-// --- File errors (the what() of batch::FileError) ---
+// --- File errors (the what() of files::FileError) ---
 
 std::string CannotOpenMessage(std::string_view path);    // "Datei %s kann nicht geöffnet werden"
 std::string CannotCreateMessage(std::string_view path);  // "Datei %s kann nicht erstellt werden"

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,6 +22,8 @@
 #include "ui/UHaupt.h"
 #include "ui/UiText.h"
 #include "window/CommandLine.h"
+#include "window/MainPresenter.h"
+#include "window/Startup.h"
 
 namespace ui {
 namespace {
@@ -68,20 +74,43 @@ bool SetUpApplication(QApplication& app) {
   return false;
 }
 
+namespace {
+
+// The Qt side of the start-up, in window::RunStartup's order.
+class QtStartup final : public window::StartupSteps {
+ public:
+  window::MainPresenter& CreateMainWindow() override {
+    // The first window created becomes the main window; closing it ends the
+    // loop. Its first showing collapses it and centres it on the screen that
+    // holds the mouse pointer.
+    haupt_.emplace();
+    return haupt_->Presenter();
+  }
+  void CreateAboutWindow() override {
+    // One instance, hidden; the About button shows it modally and closing
+    // only hides it.
+    about_.emplace(&*haupt_);
+    haupt_->SetAboutWindow(&*about_);
+  }
+  void ShowMainWindow() override { haupt_->show(); }
+  void WhenLoopRuns(std::function<void()> task) override {
+    QTimer::singleShot(0, &*haupt_, std::move(task));
+  }
+  int RunEventLoop() override { return QApplication::exec(); }
+
+ private:
+  std::optional<THaupt> haupt_;
+  std::optional<TfrmAbout> about_;  // gone before its parent, haupt_
+};
+
+}  // namespace
+
 int RunMainWindow(const QList<QByteArray>& paths) {
-  // The first window created becomes the main window; closing it ends the
-  // loop. Its first showing collapses it and centres it on the screen that
-  // holds the mouse pointer.
-  THaupt Haupt;
-  const window::AddedPaths added = Haupt.AddPaths(paths);
-  // The About window: one instance, created hidden right after the main
-  // window; the About button shows it modally and closing only hides it.
-  TfrmAbout frmAbout(&Haupt);
-  Haupt.SetAboutWindow(&frmAbout);
-  Haupt.show();
-  if (!added.unreadable.empty() || !added.note.empty())
-    QTimer::singleShot(0, &Haupt, [&Haupt, added] { Haupt.ReportAdded(added); });
-  return QApplication::exec();
+  std::vector<std::string> named;
+  named.reserve(static_cast<std::size_t>(paths.size()));
+  for (const QByteArray& path : paths) named.push_back(path.toStdString());
+  QtStartup steps;
+  return window::RunStartup(steps, named);
 }
 
 int RunKarvelo(int& argc, char** argv) {

@@ -37,10 +37,11 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments);
 // Returns whether Qt's German translation was found and installed.
 bool SetUpApplication(QApplication& app);
 
-// Creates the main window Haupt and then the hidden About window frmAbout
-// that Haupt's About button shows, shows Haupt and runs the application's
-// event loop until the window has been closed; returns the loop's exit code.
-// `paths` (absolute) are in the list when the window first shows.
+// Starts as window::RunStartup orders it: the main window Haupt, then the
+// hidden About window frmAbout that Haupt's About button shows, `paths`
+// (absolute) into the list, Haupt shown, what the adding has to tell from
+// the event loop; then runs the loop until the window has been closed and
+// returns its exit code.
 int RunMainWindow(const QList<QByteArray>& paths = {});
 
 // Creates the application, sets it up and runs the main window.

@@ -62,6 +62,8 @@ constexpr DWORD kMainExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 constexpr UINT kAddHandedPaths = WM_APP + 20;
 // Posted by Wake(), from another thread: WaitForWake may return.
 constexpr UINT kWake = WM_APP + 21;
+// Posted by WhenLoopRuns: the tasks it was given are due.
+constexpr UINT kRunLoopTasks = WM_APP + 22;
 
 std::wstring WindowText(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -94,8 +96,8 @@ class RunPlatform : public batch::Platform {
   MainWindow& window_;
 };
 
-MainWindow::MainWindow(HINSTANCE instance, HWND application, AboutWindow& about)
-    : instance_(instance), application_(application), about_(about), presenter_(*this) {
+MainWindow::MainWindow(HINSTANCE instance, HWND application)
+    : instance_(instance), application_(application), presenter_(*this) {
   const std::wstring title =
       ToUtf16(texts::MainWindowTitle(build_info::kDisplayVersion, build_info::kMakerHost));
   window_ = CreateWindowExW(kMainExStyle, kMainClass, title.c_str(), kMainStyle, CW_USEDEFAULT,
@@ -265,6 +267,11 @@ void MainWindow::Show(int how) {
   UpdateWindow(window_);
 }
 
+void MainWindow::WhenLoopRuns(std::function<void()> task) {
+  loop_tasks_.push_back(std::move(task));
+  PostMessageW(window_, kRunLoopTasks, 0, 0);
+}
+
 void MainWindow::AddProgramArguments(const std::vector<std::string>& paths) {
   if (!paths.empty()) presenter_.ReportAdded(presenter_.AddPaths(paths));
 }
@@ -420,6 +427,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case kWake:
       woken_ = true;
       return 0;
+    case kRunLoopTasks: {
+      std::vector<std::function<void()>> tasks;
+      tasks.swap(loop_tasks_);
+      for (const std::function<void()>& task : tasks) task();
+      return 0;
+    }
     case WM_ACTIVATE:
       // The focus goes back to the control that had it when the window was
       // left, at first the list.
@@ -660,7 +673,9 @@ void MainWindow::ShowWarning(const std::string& text) {
   ShowMessageBox(window_, text, batch::MessageKind::Warning, batch::MessageButtons::Ok);
 }
 
-void MainWindow::ShowAbout() { about_.ShowModal(window_); }
+void MainWindow::ShowAbout() {
+  if (about_) about_->ShowModal(window_);
+}
 
 void MainWindow::ShowPreview(const window::Preview& preview) {
   ShowPreviewWindow(instance_, window_, preview);

@@ -3,9 +3,9 @@
 // Windows messages into calls of window::MainPresenter, which decides
 // everything. Control IDs are in win/ControlIds.h.
 //
-//   MainWindow haupt(instance, application, about);
+//   MainWindow haupt(instance, application);
+//   haupt.SetAboutWindow(&about);
 //   haupt.Show(SW_SHOWDEFAULT);
-//   haupt.AddProgramArguments(arguments);
 //   RunMessageLoop();
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,13 +33,18 @@ class MainWindow : private window::MainView {
  public:
   // `application`: the application window that owns this one and carries
   // its task-bar button (null: none).
-  MainWindow(HINSTANCE instance, HWND application, AboutWindow& about);
+  MainWindow(HINSTANCE instance, HWND application);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow() override;
 
   HWND handle() const { return window_; }
+  window::MainPresenter& Presenter() { return presenter_; }
+  // The About window the About button shows (none: the button does nothing).
+  void SetAboutWindow(AboutWindow* about) { about_ = about; }
   void Show(int how);
+  // Calls `task` once from the message loop.
+  void WhenLoopRuns(std::function<void()> task);
   // Paths named on the command line, added as drops are.
   void AddProgramArguments(const std::vector<std::string>& paths);
 
@@ -99,7 +105,8 @@ class MainWindow : private window::MainView {
 
   HINSTANCE instance_;
   HWND application_;
-  AboutWindow& about_;
+  AboutWindow* about_ = nullptr;
+  std::vector<std::function<void()>> loop_tasks_;  // for WhenLoopRuns
   HWND window_ = nullptr;
   HWND focus_ = nullptr;  // the control that had the focus when the window was left
   std::vector<std::string> handed_paths_;

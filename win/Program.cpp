@@ -4,7 +4,10 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "karvelo/BuildInfo.h"
@@ -16,6 +19,8 @@
 #include "win/PieGauge.h"
 #include "win/Utf16.h"
 #include "window/CommandLine.h"
+#include "window/MainPresenter.h"
+#include "window/Startup.h"
 
 namespace win {
 
@@ -83,6 +88,38 @@ class StartLock {
   bool held_ = false;
 };
 
+// The Win32 side of the start-up, in window::RunStartup's order, under the
+// application window "Karvelo" that carries the task-bar button.
+class Win32Startup final : public window::StartupSteps {
+ public:
+  Win32Startup(HINSTANCE instance, int show, StartLock& start_lock)
+      : instance_(instance), show_(show), start_lock_(start_lock), application_(instance) {}
+
+  window::MainPresenter& CreateMainWindow() override {
+    haupt_.emplace(instance_, application_.handle());
+    start_lock_.Release();  // the window can be found now
+    return haupt_->Presenter();
+  }
+  void CreateAboutWindow() override {
+    about_.emplace(instance_);  // hidden until the main window asks for it
+    haupt_->SetAboutWindow(&*about_);
+  }
+  void ShowMainWindow() override {
+    application_.Show(haupt_->handle());
+    haupt_->Show(show_);
+  }
+  void WhenLoopRuns(std::function<void()> task) override { haupt_->WhenLoopRuns(std::move(task)); }
+  int RunEventLoop() override { return RunMessageLoop(); }
+
+ private:
+  HINSTANCE instance_;
+  int show_;
+  StartLock& start_lock_;
+  ApplicationWindow application_;
+  std::optional<MainWindow> haupt_;
+  std::optional<AboutWindow> about_;  // gone before the main window
+};
+
 }  // namespace
 
 int RunProgram(HINSTANCE instance, int show) {
@@ -114,14 +151,8 @@ int RunProgram(HINSTANCE instance, int show) {
   RegisterPieGauge(instance);
   int result = 0;
   {
-    ApplicationWindow application(instance);
-    AboutWindow about(instance);  // hidden until the main window asks for it
-    MainWindow haupt(instance, application.handle(), about);
-    start_lock.Release();  // the window can be found now
-    application.Show(haupt.handle());
-    haupt.Show(show);
-    haupt.AddProgramArguments(line.paths);
-    result = RunMessageLoop();
+    Win32Startup steps(instance, show, start_lock);
+    result = window::RunStartup(steps, line.paths);
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return result;

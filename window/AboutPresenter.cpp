@@ -6,7 +6,7 @@
 namespace window {
 
 std::string ReadmePathFor(const std::string& program_path) {
-  return batch::EnsureTrailingSeparator(batch::ExtractFileDir(program_path)) + ReadmeFileName;
+  return files::EnsureTrailingSeparator(files::ExtractFileDir(program_path)) + ReadmeFileName;
 }
 
 AboutPresenter::AboutPresenter(AboutView& view, ShellOpener& shell,

@@ -24,8 +24,8 @@ namespace window {
 MainPresenter::MainPresenter(MainView& view, FileServiceFactory files)
     : view_(view),
       files_(files ? std::move(files)
-                   : FileServiceFactory([] { return batch::MakeSystemFileService(); })),
-      preview_files_([] { return batch::MakeSystemFileService(batch::StaleTemporaries::Leave); }) {}
+                   : FileServiceFactory([] { return files::MakeSystemFileService(); })),
+      preview_files_([] { return files::MakeSystemFileService(files::StaleTemporaries::Leave); }) {}
 
 MainPresenter::~MainPresenter() = default;
 
@@ -46,7 +46,7 @@ void MainPresenter::AddItemClicked() {
   const std::vector<std::string> files = view_.ChooseFiles(1, open_folder_);
   if (files.empty()) return;
   // The next showing starts in the folder of this choice's first file.
-  const std::string folder = batch::ExtractFileDir(files.front());
+  const std::string folder = files::ExtractFileDir(files.front());
   if (!folder.empty()) open_folder_ = folder;
   // Chosen by hand: taken as it is, a link too.
   for (const std::string& file : files) listed_regular_.erase(file);
@@ -73,7 +73,7 @@ void MainPresenter::ExecClicked() {
     std::vector<std::string> entries;
     for (int i = 0; i < view_.EntryCount(); ++i) entries.push_back(view_.EntryAt(i));
     report_.Start(std::move(entries), PreviewChoices::Of(*this).edits);
-    const std::unique_ptr<batch::FileService> files = RunFiles();
+    const std::unique_ptr<files::FileService> files = RunFiles();
     batch::RunBatch(*this, *platform, *files);
   } catch (const std::exception& error) {
     // The run has ended: a close request while its error shows is not held
@@ -98,10 +98,10 @@ void MainPresenter::PathsDropped(const std::vector<std::string>& paths) {
   ReportAdded(AddPaths(paths));
 }
 
-std::unique_ptr<batch::FileService> MainPresenter::RunFiles() {
-  std::unique_ptr<batch::FileService> files = files_();
+std::unique_ptr<files::FileService> MainPresenter::RunFiles() {
+  std::unique_ptr<files::FileService> files = files_();
   files->SetListedRegularFiles(
-      std::make_shared<const batch::FileService::PathSet>(listed_regular_));
+      std::make_shared<const files::FileService::PathSet>(listed_regular_));
   return files;
 }
 
@@ -168,7 +168,7 @@ void MainPresenter::PreviewChosen() {
   bool locked = false;
   platform->SetBusyCursor(true);
   try {
-    const std::unique_ptr<batch::FileService> files = preview_files_();
+    const std::unique_ptr<files::FileService> files = preview_files_();
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false, waiting = false;
@@ -246,7 +246,7 @@ void MainPresenter::BackupActionChosen(bool restore, bool all) {
   running_ = true;
   end_requested_ = false;
   try {
-    const std::unique_ptr<batch::FileService> files = RunFiles();
+    const std::unique_ptr<files::FileService> files = RunFiles();
     if (restore) {
       batch::RunRestore(*this, *platform, *files, entries);
     } else {
@@ -264,7 +264,7 @@ void MainPresenter::AddFolderChosen() {
   const std::vector<std::string> folders = view_.ChooseFolders(folder_folder_);
   if (folders.empty()) return;
   // The next showing starts in the chosen folder's parent.
-  const std::string parent = batch::ExtractFileDir(folders.front());
+  const std::string parent = files::ExtractFileDir(folders.front());
   if (!parent.empty()) folder_folder_ = parent;
   ReportAdded(AddPaths(folders));
 }

@@ -38,7 +38,7 @@
 #include "window/MainView.h"
 #include "window/RunReport.h"
 
-namespace batch {
+namespace files {
 class FileService;
 }
 
@@ -82,8 +82,8 @@ struct ListMenuEntry {
 
 class MainPresenter : public batch::RunHost {
  public:
-  // Makes the file service of one run; by default batch::MakeSystemFileService.
-  using FileServiceFactory = std::function<std::unique_ptr<batch::FileService>()>;
+  // Makes the file service of one run; by default files::MakeSystemFileService.
+  using FileServiceFactory = std::function<std::unique_ptr<files::FileService>()>;
 
   explicit MainPresenter(MainView& view, FileServiceFactory files = {});
   ~MainPresenter() override;
@@ -193,7 +193,7 @@ class MainPresenter : public batch::RunHost {
 
   // A new file service for a run or a restore, told which entries a folder
   // walk listed as regular files.
-  std::unique_ptr<batch::FileService> RunFiles();
+  std::unique_ptr<files::FileService> RunFiles();
 
   MainView& view_;
   FileServiceFactory files_;

@@ -61,7 +61,7 @@ class QuietPlatform : public batch::Platform {
 
 // Gives the run the text already read and catches its replacement instead
 // of writing it.
-class CatchingFiles : public batch::FileService {
+class CatchingFiles : public files::FileService {
  public:
   explicit CatchingFiles(const std::string& old_text) : old_text_(old_text) {}
 
@@ -513,15 +513,15 @@ PreviewChoices PreviewChoices::Of(const batch::RunHost& window) {
 }
 
 Preview MakePreview(const batch::RunHost& window, const std::string& path,
-                    batch::FileService& files, const PreviewLimits& limits) {
+                    files::FileService& files, const PreviewLimits& limits) {
   return MakePreview(PreviewChoices::Of(window), path, files, limits);
 }
 
 Preview MakePreview(const PreviewChoices& choices, const std::string& path,
-                    batch::FileService& files, const PreviewLimits& limits) {
+                    files::FileService& files, const PreviewLimits& limits) {
   Preview preview;
   preview.path = path;
-  preview.title = texts::PreviewTitle(batch::ExtractFileName(path));
+  preview.title = texts::PreviewTitle(files::ExtractFileName(path));
   const markup::EditSet choice = choices.edits;
   // The run's own start check: no edit ticked, no preview.
   OneFileWindow window(choices, path);

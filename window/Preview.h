@@ -32,8 +32,10 @@
 
 namespace batch {
 class RunHost;
-class FileService;
 }  // namespace batch
+namespace files {
+class FileService;
+}  // namespace files
 
 namespace window {
 
@@ -137,10 +139,10 @@ struct PreviewChoices {
 // costs about the slower of the two (held in memory four times meanwhile).
 // Safe to call on any thread: it touches only `files` and its arguments.
 Preview MakePreview(const PreviewChoices& choices, const std::string& path,
-                    batch::FileService& files, const PreviewLimits& limits = {});
+                    files::FileService& files, const PreviewLimits& limits = {});
 // The same with the choices `window` holds now.
 Preview MakePreview(const batch::RunHost& window, const std::string& path,
-                    batch::FileService& files, const PreviewLimits& limits = {});
+                    files::FileService& files, const PreviewLimits& limits = {});
 
 // The diff part of a preview of two texts that differ: lines and note.
 void DiffPreview(std::string_view old_text, std::string_view new_text, const PreviewLimits& limits,

@@ -91,7 +91,7 @@ void BM_Run(benchmark::State& state) {
     test_support::UnattendedWindow window([&folder](int i) { return EntryPath(folder, i); },
                                           static_cast<int>(kFiles), backups);
     test_support::UnattendedPlatform platform;
-    batch::RunBatch(window, platform, *batch::MakeSystemFileService());
+    batch::RunBatch(window, platform, *files::MakeSystemFileService());
     if (!platform.error.empty()) std::fprintf(stderr, "run failed: %s\n", platform.error.c_str());
   });
 }
@@ -220,7 +220,7 @@ void BM_BigRun(benchmark::State& state) {
     test_support::UnattendedWindow window([&folder](int i) { return EntryPath(folder, i); }, 1,
                                           false);
     test_support::UnattendedPlatform platform;
-    batch::RunBatch(window, platform, *batch::MakeSystemFileService());
+    batch::RunBatch(window, platform, *files::MakeSystemFileService());
     if (!platform.error.empty()) {
       std::fprintf(stderr, "run failed: %s\n", platform.error.c_str());
       ::_exit(1);

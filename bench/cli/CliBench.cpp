@@ -292,7 +292,7 @@ void BM_CoreDryRun(benchmark::State& state) {
       [&] {
         cli::Console console(null, null, stdin, {});
         cli::RunTally tally;
-        const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
+        const std::unique_ptr<files::FileService> system = files::MakeSystemFileService();
         cli::DryRunFileService dry(*system);
         cli::ChangeFilterFileService filter(dry, {.skip_unchanged = true, .dry_run = true}, console,
                                             tally);

@@ -313,7 +313,7 @@ void BM_KeepGoingFailing(benchmark::State& state) {
 }
 
 // Syncs each file on its own: the file service's other strategy.
-class EachFileSynced : public batch::SystemCalls {
+class EachFileSynced : public files::SystemCalls {
  public:
   int SyncWholeFilesystem(int) override {
     errno = ENOTSUP;
@@ -333,8 +333,8 @@ void BM_CoreRun(benchmark::State& state) {
     cli::CliRunHost window(std::move(files), options, console);
     cli::CliPlatform platform(cli::BackupErrorAnswer::Stop, console);
     EachFileSynced each_file;
-    const auto service = each ? batch::MakePosixFileService(each_file)
-                              : batch::MakePosixFileService(batch::RealSystemCalls());
+    const auto service = each ? files::MakePosixFileService(each_file)
+                              : files::MakePosixFileService(files::RealSystemCalls());
     batch::RunBatch(window, platform, *service);
     if (!platform.error().empty()) std::abort();
   });

@@ -189,7 +189,7 @@ double CoreRun(const std::string& folder, long files) {
   test_support::UnattendedWindow window([&folder](int i) { return folder + "/" + EntryName(i); },
                                         static_cast<int>(files), false);
   test_support::UnattendedPlatform platform;
-  const auto service = batch::MakeSystemFileService();
+  const auto service = files::MakeSystemFileService();
   const Clock::time_point start = Clock::now();
   batch::RunBatch(window, platform, *service);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

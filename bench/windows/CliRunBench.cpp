@@ -14,7 +14,7 @@
 // Both clocks run from the process's start to its end, so both pay for a
 // process start under Wine. A second table compares the same two inside this
 // program, file by file: for each pair of pages one goes through
-// batch::MakeSystemFileService (ReadWholeFile, ReplaceContents) and the other
+// files::MakeSystemFileService (ReadWholeFile, ReplaceContents) and the other
 // through the floor's steps, in turns and in alternating order, so that a
 // busy machine slows both alike. After every run each file is compared with what
 // it must hold (karvelo-cli.exe's output of an unclocked first round, which
@@ -153,7 +153,7 @@ bool ReplaceDurably(const std::string& path, std::string& buffer) {
                     got == buffer.size();
   CloseHandle(in);
   if (!read) return false;
-  const std::wstring temporary = win::ToUtf16(batch::TemporaryNameCandidate(path));
+  const std::wstring temporary = win::ToUtf16(files::TemporaryNameCandidate(path));
   HANDLE out = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) return false;
@@ -195,7 +195,7 @@ int Floor(const std::string& folder) {
 // Microseconds per file of the service and of the floor, interleaved file
 // by file over the pages (their content stays as it is).
 std::pair<double, double> Interleaved(const std::vector<std::string>& pages) {
-  const auto service = batch::MakeSystemFileService();
+  const auto service = files::MakeSystemFileService();
   double service_us = 0, floor_us = 0;
   std::string buffer;
   std::size_t pairs = 0;

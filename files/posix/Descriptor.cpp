@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace batch::posix {
+namespace files::posix {
 
 bool WriteAll(SystemCalls& calls, int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -32,6 +32,6 @@ ssize_t ReadFully(SystemCalls& calls, int fd, char* buffer, std::size_t size,
   return static_cast<ssize_t>(done);
 }
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

@@ -14,7 +14,7 @@
 
 #include "files/posix/SystemCalls.h"
 
-namespace batch::posix {
+namespace files::posix {
 
 // Closes a descriptor through the seam when it goes out of scope.
 class Descriptor {
@@ -53,6 +53,6 @@ bool WriteAll(SystemCalls& calls, int fd, const char* data, std::size_t size);
 ssize_t ReadFully(SystemCalls& calls, int fd, char* buffer, std::size_t size,
                   std::size_t expected = static_cast<std::size_t>(-1));
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

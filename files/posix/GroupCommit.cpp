@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-namespace batch::posix {
+namespace files::posix {
 
 namespace {
 
@@ -269,6 +269,6 @@ bool GroupCommit::SyncChangedFolders(std::string* failed_folder, int* error_numb
   return synced;
 }
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

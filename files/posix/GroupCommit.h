@@ -41,7 +41,7 @@
 #include "files/posix/SystemCalls.h"
 #include "files/posix/TemporaryFiles.h"
 
-namespace batch::posix {
+namespace files::posix {
 
 // A group is committed once it holds this many files or bytes.
 inline constexpr std::size_t kGroupFiles = 256;
@@ -138,6 +138,6 @@ class GroupCommit {
   std::map<std::string, FolderRef> unsynced_folders_;
 };
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace batch::posix {
+namespace files::posix {
 
 namespace {
 
@@ -107,6 +107,6 @@ bool CarryMetadata(SystemCalls& calls, int from, const struct stat& st, int to, 
          (!keep_owner || now.st_uid == st.st_uid) && now.st_gid == st.st_gid;
 }
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

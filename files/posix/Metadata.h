@@ -12,7 +12,7 @@
 
 #include "files/posix/SystemCalls.h"
 
-namespace batch::posix {
+namespace files::posix {
 
 // The extended attribute that marks a backup copy the service made. It is
 // never carried over from one file to another: a file that takes a marked
@@ -33,6 +33,6 @@ bool MarkAsBackup(SystemCalls& calls, int fd);
 // carried over; then the new file must not take the old one's place.
 bool CarryMetadata(SystemCalls& calls, int from, const struct stat& st, int to, bool keep_owner);
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

@@ -9,7 +9,7 @@
 #include "files/FileService.h"
 #include "files/Paths.h"
 
-namespace batch::posix {
+namespace files::posix {
 
 namespace {
 
@@ -122,6 +122,6 @@ bool PathLookup::StillAsLoaded(const Located& where) {
           Unchanged(where.link, now));
 }
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

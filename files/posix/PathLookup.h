@@ -23,7 +23,7 @@
 #include "files/posix/Descriptor.h"
 #include "files/posix/SystemCalls.h"
 
-namespace batch::posix {
+namespace files::posix {
 
 // An open folder, shared by everything that works in it.
 struct Folder {
@@ -87,6 +87,6 @@ class PathLookup {
   FolderRef recent_folder_;
 };
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

@@ -19,7 +19,7 @@
 #include "files/posix/PathLookup.h"
 #include "files/posix/TemporaryFiles.h"
 
-namespace batch {
+namespace files {
 
 namespace {
 
@@ -395,6 +395,6 @@ std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries stale,
   return MakePosixFileService(RealSystemCalls(), stale, std::move(on_commit_failure));
 }
 
-}  // namespace batch
+}  // namespace files
 
 #endif  // _WIN32

@@ -93,13 +93,13 @@
 #include "files/FileService.h"
 #include "files/posix/SystemCalls.h"
 
-namespace batch {
+namespace files {
 
 // The file services over `calls`, which must outlive the result.
 std::unique_ptr<FileService> MakePosixFileService(SystemCalls& calls,
                                                   StaleTemporaries stale = StaleTemporaries::Remove,
                                                   CommitFailureHandler on_commit_failure = {});
 
-}  // namespace batch
+}  // namespace files
 
 #endif  // _WIN32

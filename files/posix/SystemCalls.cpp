@@ -29,7 +29,7 @@
 #define RENAME_EXCHANGE (1 << 1)
 #endif
 
-namespace batch {
+namespace files {
 
 int SystemCalls::OpenRead(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -261,6 +261,6 @@ SystemCalls& RealSystemCalls() {
   return calls;
 }
 
-}  // namespace batch
+}  // namespace files
 
 #endif  // _WIN32

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace batch {
+namespace files {
 
 class SystemCalls {
  public:
@@ -119,6 +119,6 @@ class SystemCalls {
 // The process-wide instance that calls the system directly.
 SystemCalls& RealSystemCalls();
 
-}  // namespace batch
+}  // namespace files
 
 #endif  // _WIN32

@@ -8,7 +8,7 @@
 
 #include "files/TemporaryName.h"
 
-namespace batch::posix {
+namespace files::posix {
 
 TemporaryFile::TemporaryFile(SystemCalls& calls, FolderRef folder, const std::string& final_name,
                              std::vector<Leftover>& leftovers, Naming naming)
@@ -70,6 +70,6 @@ void StaleTemporaryRemover::Remove(const Folder& folder) {
   }
 }
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

@@ -22,7 +22,7 @@
 #include "files/posix/PathLookup.h"
 #include "files/posix/SystemCalls.h"
 
-namespace batch::posix {
+namespace files::posix {
 
 // A temporary file that could not be removed, for its report: its path
 // (folder as opened, then its name) and the removal's error number.
@@ -103,6 +103,6 @@ class StaleTemporaryRemover {
   std::set<std::string> swept_;  // folders (as opened) already swept
 };
 
-}  // namespace batch::posix
+}  // namespace files::posix
 
 #endif  // _WIN32

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace batch {
+namespace files {
 
 namespace {
 // Codes that not every SDK's headers name.
@@ -94,6 +94,6 @@ int ErrnoFromWindowsError(unsigned long code) {
   }
 }
 
-}  // namespace batch
+}  // namespace files
 
 #endif  // _WIN32

@@ -9,11 +9,11 @@
 
 #ifdef _WIN32
 
-namespace batch {
+namespace files {
 
 // `code` as GetLastError gives it (a DWORD).
 int ErrnoFromWindowsError(unsigned long code);
 
-}  // namespace batch
+}  // namespace files
 
 #endif  // _WIN32

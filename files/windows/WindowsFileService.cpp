@@ -51,7 +51,7 @@
 #include "files/windows/WindowsErrors.h"
 #include "files/windows/WindowsPaths.h"
 
-namespace batch {
+namespace files {
 
 namespace {
 
@@ -658,6 +658,6 @@ std::unique_ptr<FileService> MakeSystemFileService(StaleTemporaries stale, Commi
   return std::make_unique<WindowsFileService>(stale);
 }
 
-}  // namespace batch
+}  // namespace files
 
 #endif  // _WIN32

@@ -10,7 +10,7 @@
 #include "files/Paths.h"
 #include "files/windows/WindowsErrors.h"
 
-namespace batch {
+namespace files {
 
 std::wstring Wide(const std::string& text) {
   if (text.empty() || text.size() > INT_MAX) return std::wstring();
@@ -93,6 +93,6 @@ std::optional<LinkTarget> FollowLink(const std::string& path) {
   return target;
 }
 
-}  // namespace batch
+}  // namespace files
 
 #endif  // _WIN32

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace batch {
+namespace files {
 
 // Paths from this length on take the \\?\ form, which has no such limit: a
 // folder's path must leave room for an 8.3 name below MAX_PATH (260).
@@ -52,6 +52,6 @@ struct LinkTarget {
 };
 std::optional<LinkTarget> FollowLink(const std::string& path);
 
-}  // namespace batch
+}  // namespace files
 
 #endif  // _WIN32

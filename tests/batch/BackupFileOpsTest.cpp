@@ -39,14 +39,14 @@ std::vector<std::string> NamesIn(const std::string& folder) {
 class BackupFileOps : public testing::Test {
  protected:
   TempFolder dir;
-  std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
+  std::unique_ptr<files::FileService> files = files::MakeSystemFileService();
 
   // The FileError's message of `step`, empty when it throws none.
   template <typename Step>
   static std::string ErrorOf(Step step) {
     try {
       step();
-    } catch (const batch::FileError& e) {
+    } catch (const files::FileError& e) {
       return e.what();
     }
     return {};
@@ -63,7 +63,7 @@ TEST_F(BackupFileOps, RemoveFileUnlinksOnlyThatName) {
 
 TEST_F(BackupFileOps, RemoveFileRefusesAFolderAndAMissingName) {
   fs::create_directory(test_support::NativePath(dir / "backup_a.html"));
-  WriteFile(dir / "backup_a.html" + std::string(1, batch::kPathSeparator) + "drin.html", "x");
+  WriteFile(dir / "backup_a.html" + std::string(1, files::kPathSeparator) + "drin.html", "x");
   EXPECT_EQ(ErrorOf([&] { files->RemoveFile(dir / "backup_a.html"); }),
             texts::CannotDeleteMessage(dir / "backup_a.html"));
   EXPECT_TRUE(fs::is_directory(test_support::NativePath(dir / "backup_a.html")));
@@ -87,7 +87,7 @@ TEST_F(BackupFileOps, RemoveFileRefusesALinkAndLeavesItsTarget) {
 TEST_F(BackupFileOps, PageSavedWhileTheRestoreDecidesIsNotOverwritten) {
   WriteFile(dir / "a.html", "seite");
   WriteFile(dir / "backup_a.html", "kopie");
-  struct SavingAfterLoad : batch::ForwardingFileService {
+  struct SavingAfterLoad : files::ForwardingFileService {
     using ForwardingFileService::ForwardingFileService;
     std::string page;
     std::string ReadWholeFile(const std::string& path, std::size_t spare) override {

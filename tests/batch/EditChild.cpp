@@ -24,7 +24,7 @@ std::string EntryName(int index) {
   return name;
 }
 
-class NoSwap : public batch::SystemCalls {
+class NoSwap : public files::SystemCalls {
  public:
   int ExchangeAt(int, const std::string&, const std::string&) override {
     errno = EINVAL;
@@ -32,7 +32,7 @@ class NoSwap : public batch::SystemCalls {
   }
 };
 
-void Report(const batch::FileError& e) { std::printf("%s\t%s\n", e.path().c_str(), e.what()); }
+void Report(const files::FileError& e) { std::printf("%s\t%s\n", e.path().c_str(), e.what()); }
 
 }  // namespace
 
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   const int count = std::atoi(argv[2]);
   NoSwap without_swaps;
   auto files =
-      no_swap ? batch::MakePosixFileService(without_swaps, batch::StaleTemporaries::Remove, Report)
-              : batch::MakeSystemFileService(batch::StaleTemporaries::Remove, Report);
+      no_swap ? files::MakePosixFileService(without_swaps, files::StaleTemporaries::Remove, Report)
+              : files::MakeSystemFileService(files::StaleTemporaries::Remove, Report);
   for (int i = 0; i < count; ++i) {
     const std::string path = folder + "/" + EntryName(i);
     try {
@@ -56,13 +56,13 @@ int main(int argc, char** argv) {
       if (edit == "font") markup::RemoveFontTags(text);
       else markup::RemoveAlignAttributes(text);
       files->ReplaceContents(path, text);
-    } catch (const batch::FileError& e) {
+    } catch (const files::FileError& e) {
       Report(e);
     }
   }
   try {
     files->SyncFolders();
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     Report(e);
   }
   std::fflush(stdout);

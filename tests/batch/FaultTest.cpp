@@ -32,7 +32,7 @@ using test_support::WriteFile;
 
 // Records every call as "Kind path-or-fd" and fails the one with number
 // `fail_at` (counting from 0): -1 with errno EIO, ENOSPC for a write.
-class FailingCalls : public batch::SystemCalls {
+class FailingCalls : public files::SystemCalls {
  public:
   explicit FailingCalls(long fail_at) : fail_at_(fail_at) {}
   std::vector<std::string> trace;
@@ -180,20 +180,20 @@ struct Batch {
   // Runs the batch over `calls`; returns the recorded conversation. With
   // `go_on`, the service hands each commit failure over and goes on (as for
   // karvelo-cli --keep-going); each is logged as "Failed(message)".
-  test_support::Log Run(batch::SystemCalls& calls, bool go_on = false) {
+  test_support::Log Run(files::SystemCalls& calls, bool go_on = false) {
     test_support::Log log;
     test_support::RecordingWindow window(log);
     test_support::RecordingPlatform platform(log);
     for (const auto& name : names) window.files.push_back(dir / name);
     window.font = window.align = window.del_css = window.add_css = window.backup = true;
     platform.answers = {batch::MessageAnswer::Yes};
-    batch::CommitFailureHandler on_failure;
+    files::CommitFailureHandler on_failure;
     if (go_on) {
-      on_failure = [&log](const batch::FileError& e) {
+      on_failure = [&log](const files::FileError& e) {
         log.push_back("Failed(" + std::string(e.what()) + ")");
       };
     }
-    auto files = batch::MakePosixFileService(calls, batch::StaleTemporaries::Remove, on_failure);
+    auto files = files::MakePosixFileService(calls, files::StaleTemporaries::Remove, on_failure);
     batch::RunBatch(window, platform, *files);
     return log;
   }

@@ -27,7 +27,7 @@
 
 namespace {
 
-class KilledBeforeRename : public batch::SystemCalls {
+class KilledBeforeRename : public files::SystemCalls {
  public:
   int RenameAt(int dir, const std::string& from, const std::string& to) override {
     ::raise(SIGKILL);
@@ -39,7 +39,7 @@ class KilledBeforeRename : public batch::SystemCalls {
   }
 };
 
-class KilledInBackup : public batch::SystemCalls {
+class KilledInBackup : public files::SystemCalls {
  public:
   explicit KilledInBackup(int at) : left_(at) {}
   int RenameNoReplaceAt(int dir, const std::string& from, const std::string& to) override {
@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
   KilledBeforeRename killed;
   KilledInBackup killed_in_backup(
       mode.starts_with(kill_in_backup) ? std::atoi(mode.c_str() + kill_in_backup.size()) : 0);
-  auto files = mode == "kill-before-rename"       ? batch::MakePosixFileService(killed)
-               : mode.starts_with(kill_in_backup) ? batch::MakePosixFileService(killed_in_backup)
-                                                  : batch::MakeSystemFileService();
+  auto files = mode == "kill-before-rename"       ? files::MakePosixFileService(killed)
+               : mode.starts_with(kill_in_backup) ? files::MakePosixFileService(killed_in_backup)
+                                                  : files::MakeSystemFileService();
   if (mode == "restore") {
     std::vector<std::string> entries;
     for (int i = 0; i < count; ++i) entries.push_back(entry(i));

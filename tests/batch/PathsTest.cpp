@@ -25,9 +25,9 @@ class PathSplit : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(PathSplit, FolderPartAndFileName) {
   const auto& c = GetParam();
-  EXPECT_EQ(batch::ExtractFileDir(c.path), c.dir);
-  EXPECT_EQ(batch::ExtractFileName(c.path), c.file);
-  EXPECT_EQ(batch::ExtractFileDir(c.path) + batch::ExtractFileName(c.path), c.path);
+  EXPECT_EQ(files::ExtractFileDir(c.path), c.dir);
+  EXPECT_EQ(files::ExtractFileName(c.path), c.file);
+  EXPECT_EQ(files::ExtractFileDir(c.path) + files::ExtractFileName(c.path), c.path);
 }
 
 #ifndef _WIN32
@@ -73,7 +73,7 @@ void PrintTo(const PrefixCase& c, std::ostream* os) {
 class BackupPrefix : public testing::TestWithParam<PrefixCase> {};
 
 TEST_P(BackupPrefix, StaysInTheFilesFolderOrIsRefused) {
-  EXPECT_EQ(batch::BackupPrefixStaysInFolder(GetParam().prefix), GetParam().stays)
+  EXPECT_EQ(files::BackupPrefixStaysInFolder(GetParam().prefix), GetParam().stays)
       << GetParam().prefix;
 }
 
@@ -109,19 +109,19 @@ INSTANTIATE_TEST_SUITE_P(Posix, BackupPrefix,
 #endif
 
 TEST(EnsureTrailingSeparator, AddsOneSeparatorOnlyWhenMissing) {
-  const std::string sep(1, batch::kPathSeparator);
-  EXPECT_EQ(batch::EnsureTrailingSeparator("dir" + sep), "dir" + sep);
-  EXPECT_EQ(batch::EnsureTrailingSeparator("dir"), "dir" + sep);
-  EXPECT_EQ(batch::EnsureTrailingSeparator(sep), sep);
-  EXPECT_EQ(batch::EnsureTrailingSeparator(""), "");
+  const std::string sep(1, files::kPathSeparator);
+  EXPECT_EQ(files::EnsureTrailingSeparator("dir" + sep), "dir" + sep);
+  EXPECT_EQ(files::EnsureTrailingSeparator("dir"), "dir" + sep);
+  EXPECT_EQ(files::EnsureTrailingSeparator(sep), sep);
+  EXPECT_EQ(files::EnsureTrailingSeparator(""), "");
 }
 
 #ifdef _WIN32
 // A backup of a page named with '/' lies beside the page, and a folder that
 // already ends in either slash (or a drive's colon) gets no second one.
 TEST(EnsureTrailingSeparator, TakesEitherSlashOnWindows) {
-  EXPECT_EQ(batch::EnsureTrailingSeparator("site/"), "site/");
-  EXPECT_EQ(batch::EnsureTrailingSeparator("C:"), "C:");
+  EXPECT_EQ(files::EnsureTrailingSeparator("site/"), "site/");
+  EXPECT_EQ(files::EnsureTrailingSeparator("C:"), "C:");
   EXPECT_EQ(batch::BackupPathOf("site/a.html", "backup_"), "site/backup_a.html");
   EXPECT_EQ(batch::BackupPathOf("C:/w/site/a.html", "old\\"), "C:/w/site/old\\a.html");
 }
@@ -136,7 +136,7 @@ void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 class EscapeInvalid : public testing::TestWithParam<EscapeCase> {};
 
 TEST_P(EscapeInvalid, ShowsEveryInvalidByteAsItsCode) {
-  EXPECT_EQ(batch::EscapeInvalidUtf8(GetParam().path), GetParam().shown);
+  EXPECT_EQ(files::EscapeInvalidUtf8(GetParam().path), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

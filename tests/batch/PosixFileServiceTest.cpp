@@ -67,7 +67,7 @@ mode_t ModeOf(const std::string& path) {
 class PosixFiles : public testing::Test {
  protected:
   TempFolder dir;
-  std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
+  std::unique_ptr<files::FileService> files = files::MakeSystemFileService();
 };
 
 // Loading many files whose replacement never comes (a dry run, files left
@@ -83,7 +83,7 @@ TEST_F(PosixFiles, LoadsWithoutReplacementDoNotRunOutOfDescriptors) {
   for (int i = 0; i < 200; ++i) {
     try {
       if (files->ReadWholeFile(dir / ("f" + std::to_string(i) + ".html"), 0) == "x") ++loaded;
-    } catch (const batch::FileError&) {
+    } catch (const files::FileError&) {
     }
   }
   ::setrlimit(RLIMIT_NOFILE, &old_limit);
@@ -99,17 +99,17 @@ TEST_F(PosixFiles, ListedRegularFileThatIsALinkNowIsRefused) {
   WriteFile(dir / "b.html", "b");
   ::symlink("notes.txt", (dir / "a.html").c_str());
   ::symlink("b.html", (dir / "l.html").c_str());
-  files->SetListedRegularFiles(std::make_shared<const batch::FileService::PathSet>(
-      batch::FileService::PathSet{dir / "a.html", dir / "b.html"}));
+  files->SetListedRegularFiles(std::make_shared<const files::FileService::PathSet>(
+      files::FileService::PathSet{dir / "a.html", dir / "b.html"}));
 
   try {
     (void)files->ReadWholeFile(dir / "a.html", 0);
     ADD_FAILURE() << "the link was followed";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(e.what(), texts::LinkSinceListedMessage(dir / "a.html"));
     EXPECT_EQ(e.path(), dir / "a.html");
   }
-  EXPECT_THROW(files->ReplaceContents(dir / "a.html", "neu"), batch::FileError);
+  EXPECT_THROW(files->ReplaceContents(dir / "a.html", "neu"), files::FileError);
   files->CommitPending();
   EXPECT_EQ(ReadFile(dir / "notes.txt"), "geheim");
 
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // Creates a file at the backup path while the copy is under way.
-class BackupAppears : public batch::SystemCalls {
+class BackupAppears : public files::SystemCalls {
  public:
   std::string target;
   int CreateLockedAt(int dir, const std::string& name, mode_t mode) override {
@@ -209,7 +209,7 @@ TEST_F(PosixFiles, BackupAppearingDuringTheCopyIsNotOverwritten) {
   WriteFile(dir / "a.html", "neu");
   BackupAppears calls;
   calls.target = dir / "backup_a.html";
-  auto racing = batch::MakePosixFileService(calls);
+  auto racing = files::MakePosixFileService(calls);
   EXPECT_FALSE(racing->CopyWithoutOverwrite(dir / "a.html", calls.target));
   EXPECT_EQ(ReadFile(calls.target), "fremd");
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
@@ -240,7 +240,7 @@ TEST_P(Unopenable, FailsAtOnceWithOpenMessage) {
   try {
     files->ReadWholeFile(path, 0);
     ADD_FAILURE() << "no error for " << path;
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::CannotOpenMessage(path));
   }
 }
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Reports a size that differs from what the file holds by `delta` bytes, as
 // when the file shrinks or grows between taking its size and reading it.
-class SizeChanges : public batch::SystemCalls {
+class SizeChanges : public files::SystemCalls {
  public:
   explicit SizeChanges(off_t delta) : delta_(delta) {}
   int Fstat(int fd, struct stat& st) override {
@@ -287,11 +287,11 @@ class SizeChangeWhileLoading : public PosixFiles, public testing::WithParamInter
 TEST_P(SizeChangeWhileLoading, GivesReadError) {
   WriteFile(dir / "a.html", std::string(100, 'a'));
   SizeChanges calls(GetParam());
-  auto lying = batch::MakePosixFileService(calls);
+  auto lying = files::MakePosixFileService(calls);
   try {
     lying->ReadWholeFile(dir / "a.html", 0);
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::kStreamReadError);
   }
 }
@@ -367,7 +367,7 @@ TEST_P(ReplaceFailure, KeepsOldContentAndLeavesNoTemporaryFile) {
     files->ReplaceContents(path, std::string(256 * 1024, 'n'));
     files->CommitPending();
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), expected);
   }
   EXPECT_EQ(ReadFile(path), old_content);
@@ -435,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the test where a file gets its real name before its content is durable,
 // or where a folder holds an unsynced rename once SyncFolders returns.
 // Syncs of a whole filesystem can be made to fail as on a write error.
-class DurabilityWatch : public batch::SystemCalls {
+class DurabilityWatch : public files::SystemCalls {
  public:
   explicit DurabilityWatch(bool whole_fails) : whole_fails_(whole_fails) {}
 
@@ -556,7 +556,7 @@ TEST_P(GroupDurability, EveryFileDurableBeforeItsRename) {
   const GroupSync& c = GetParam();
   DurabilityWatch calls(c.whole_fails);
   {
-    auto service = batch::MakePosixFileService(calls);
+    auto service = files::MakePosixFileService(calls);
     for (int i = 0; i < c.files; ++i) {
       const std::string path = dir / ("f" + std::to_string(i) + ".html");
       WriteFile(path, "alt");
@@ -585,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(Posix, GroupDurability,
 // Runs `other` (another program's work on the listed file) once, at the
 // moment the new content is on disk under its temporary name and the rename
 // is next: the latest moment such a change can come.
-class OtherProgramBeforeRename : public batch::SystemCalls {
+class OtherProgramBeforeRename : public files::SystemCalls {
  public:
   std::function<void()> other;
   int Fsync(int fd) override { return AfterThat(SystemCalls::Fsync(fd)); }
@@ -624,7 +624,7 @@ void ExpectChangeRefusedAndKept(const TempFolder& dir, const ConcurrentChange& c
   }
   WriteFile(dir / "geheim.html", "geheim");
   Calls calls;
-  auto service = batch::MakePosixFileService(calls);
+  auto service = files::MakePosixFileService(calls);
   ASSERT_EQ(service->ReadWholeFile(path, 0), "alt");
   std::string expected;
   calls.other = [&] { expected = c.change(dir, path); };
@@ -632,8 +632,8 @@ void ExpectChangeRefusedAndKept(const TempFolder& dir, const ConcurrentChange& c
     service->ReplaceContents(path, "neu");
     service->SyncFolders();
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
-    EXPECT_EQ(std::string(e.what()), batch::ChangedSinceLoadMessage(path));
+  } catch (const files::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), files::ChangedSinceLoadMessage(path));
     EXPECT_EQ(e.path(), path);
   }
   EXPECT_EQ(ReadFile(path), expected);
@@ -688,7 +688,7 @@ INSTANTIATE_TEST_SUITE_P(Posix, ChangedSinceLoad, testing::ValuesIn(kChanges),
 // Runs `other` once, right before the swap that puts the new content in
 // place: after the last check that the file is as loaded, where only the
 // look at what the swap took out can see the change.
-class OtherProgramBeforeSwap : public batch::SystemCalls {
+class OtherProgramBeforeSwap : public files::SystemCalls {
  public:
   std::function<void()> other;
   int ExchangeAt(int dir, const std::string& a, const std::string& b) override {
@@ -712,7 +712,7 @@ INSTANTIATE_TEST_SUITE_P(Posix, ChangedRightBeforeTheSwap,
 
 // Where the filesystem cannot swap names, the replacement is renamed into
 // place after its check, and the folder is not asked to swap again.
-class NoSwap : public batch::SystemCalls {
+class NoSwap : public files::SystemCalls {
  public:
   int swaps = 0, renames = 0;
   int ExchangeAt(int, const std::string&, const std::string&) override {
@@ -728,7 +728,7 @@ class NoSwap : public batch::SystemCalls {
 
 TEST_F(PosixFiles, WithoutSwapsTheCheckComesRightBeforeARename) {
   NoSwap calls;
-  auto service = batch::MakePosixFileService(calls);
+  auto service = files::MakePosixFileService(calls);
   for (const char* name : {"a.html", "b.html", "c.html"}) {
     WriteFile(dir / name, "alt");
     (void)service->ReadWholeFile(dir / name, 0);
@@ -746,7 +746,7 @@ TEST_F(PosixFiles, ChangeBetweenLoadAndReplaceIsRefusedBeforeWriting) {
   WriteFile(path, "alt");
   ASSERT_EQ(files->ReadWholeFile(path, 0), "alt");
   WriteFile(path, "anders");
-  EXPECT_THROW(files->ReplaceContents(path, "neu"), batch::FileError);
+  EXPECT_THROW(files->ReplaceContents(path, "neu"), files::FileError);
   EXPECT_EQ(ReadFile(path), "anders");
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 }
@@ -829,7 +829,7 @@ TEST_F(PosixFiles, ReplaceDoesNotTakeTheFoldersDefaultAcl) {
 }
 
 // Behaves as for a user who is not root: a change of owner is refused.
-class NotRoot : public batch::SystemCalls {
+class NotRoot : public files::SystemCalls {
  public:
   int Fchown(int fd, uid_t owner, gid_t group) override {
     if (owner != static_cast<uid_t>(-1)) {
@@ -847,7 +847,7 @@ TEST_F(PosixFiles, GroupIsKeptWhenOnlyTheOwnerCannotBeSet) {
     GTEST_SKIP() << "giving a file a group its owner is not in needs root";
   ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
   NotRoot calls;
-  auto service = batch::MakePosixFileService(calls);
+  auto service = files::MakePosixFileService(calls);
   service->ReplaceContents(path, "neu");
   service->CommitPending();
   EXPECT_EQ(ReadFile(path), "neu");
@@ -858,7 +858,7 @@ TEST_F(PosixFiles, GroupIsKeptWhenOnlyTheOwnerCannotBeSet) {
 }
 
 // A new file that cannot take extended attributes (ENOTSUP).
-class NoXattrsOnNewFiles : public batch::SystemCalls {
+class NoXattrsOnNewFiles : public files::SystemCalls {
  public:
   int SetXattr(int, const char*, const void*, std::size_t) override {
     errno = ENOTSUP;
@@ -891,15 +891,15 @@ TEST_P(RefusedReplace, KeepsFileWhole) {
   ::lstat(path.c_str(), &before);
   NotRoot not_root;
   NoXattrsOnNewFiles no_xattrs;
-  batch::SystemCalls plain;
-  auto service = batch::MakePosixFileService(c.seam == Seam::NotRoot              ? not_root
+  files::SystemCalls plain;
+  auto service = files::MakePosixFileService(c.seam == Seam::NotRoot              ? not_root
                                              : c.seam == Seam::NoXattrsOnNewFiles ? no_xattrs
                                                                                   : plain);
   try {
     service->ReplaceContents(path, "neu");
     service->CommitPending();
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), c.message(path));
   }
   struct stat after {};
@@ -915,18 +915,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const TempFolder& d, const std::string& p) {
                                   return ::link(p.c_str(), (d / "zweiter.html").c_str()) == 0;
                                 },
-                                Seam::Plain, batch::HardLinkedMessage},
+                                Seam::Plain, files::HardLinkedMessage},
                     KeptAsItWas{"OwnedByAnotherUserAsNonRoot",
                                 [](const TempFolder&, const std::string& p) {
                                   return ::chown(p.c_str(), 1234, 5678) == 0 &&
                                          ::chmod(p.c_str(), 0664) == 0;
                                 },
-                                Seam::NotRoot, batch::MetadataNotKeptMessage},
+                                Seam::NotRoot, files::MetadataNotKeptMessage},
                     KeptAsItWas{"AttributeTheNewFileCannotTake",
                                 [](const TempFolder&, const std::string& p) {
                                   return SetXattr(p, "user.karvelo", "x");
                                 },
-                                Seam::NoXattrsOnNewFiles, batch::MetadataNotKeptMessage}),
+                                Seam::NoXattrsOnNewFiles, files::MetadataNotKeptMessage}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Links and folders ----
@@ -950,8 +950,8 @@ TEST_F(PosixFiles, ForeignLinkInStickyFolderIsNotFollowed) {
         files->ReadWholeFile(link, 0);
       }
       ADD_FAILURE() << "no error";
-    } catch (const batch::FileError& e) {
-      EXPECT_EQ(std::string(e.what()), batch::ForeignLinkMessage(link));
+    } catch (const files::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), files::ForeignLinkMessage(link));
     }
   }
   EXPECT_EQ(ReadFile(dir / "nur-root.html"), "geheim");
@@ -981,7 +981,7 @@ TEST_F(PosixFiles, FolderSwappedForLinkAfterLoadingIsNotFollowed) {
 
 // Fails the first call of `kind` ("Read", "Write", "FileSync", "FolderSync",
 // "Swap") with `error`; a swap that fails is not retried as a rename.
-class FailsOnce : public batch::SystemCalls {
+class FailsOnce : public files::SystemCalls {
  public:
   FailsOnce(std::string kind, int error) : kind_(std::move(kind)), error_(error) {}
   ssize_t Read(int fd, void* buffer, std::size_t size) override {
@@ -1027,13 +1027,13 @@ TEST_P(ErrorNamesFileAndReason, PathAndErrorNumberAreSet) {
   const std::string path = dir / "a.html";
   WriteFile(path, "alt");
   FailsOnce calls(c.failing, c.error);
-  auto service = batch::MakePosixFileService(calls);
+  auto service = files::MakePosixFileService(calls);
   try {
     (void)service->ReadWholeFile(path, 0);
     service->ReplaceContents(path, "neu");
     service->SyncFolders();
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     std::string message = c.message;
     if (auto at = message.find("{f}"); at != std::string::npos) message.replace(at, 3, path);
     EXPECT_EQ(std::string(e.what()), message);
@@ -1050,7 +1050,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorReason{"ReadFails", "Read", EIO, std::string(texts::kStreamReadError), false},
         ErrorReason{"WriteFails", "Write", ENOSPC, std::string(texts::kStreamWriteError), false},
         ErrorReason{"FileSyncFails", "FileSync", EIO, std::string(texts::kStreamWriteError), false},
-        ErrorReason{"SwapFails", "Swap", EACCES, batch::CannotCreateMessage("{f}"), false},
+        ErrorReason{"SwapFails", "Swap", EACCES, files::CannotCreateMessage("{f}"), false},
         ErrorReason{"FolderSyncFails", "FolderSync", EIO, std::string(texts::kStreamWriteError),
                     true}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -1059,11 +1059,11 @@ TEST_F(PosixFiles, FileGrowingWhileReadIsNamedWithItsReason) {
   const std::string path = dir / "a.html";
   WriteFile(path, "alt");
   SizeChanges calls(-1);
-  auto service = batch::MakePosixFileService(calls);
+  auto service = files::MakePosixFileService(calls);
   try {
     (void)service->ReadWholeFile(path, 0);
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(e.path(), path);
     EXPECT_EQ(e.error_number(), texts::kChangedWhileReading);
   }
@@ -1087,7 +1087,7 @@ TEST_F(PosixFiles, FileTooLargeForMemoryIsNamedWithItsReason) {
   try {
     (void)files->ReadWholeFile(path, 0);
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::kStreamReadError);
     EXPECT_EQ(e.path(), path);
     EXPECT_EQ(e.error_number(), ENOMEM);
@@ -1186,7 +1186,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // Setting the backup mark fails with `error`.
-class MarkRefused : public batch::SystemCalls {
+class MarkRefused : public files::SystemCalls {
  public:
   explicit MarkRefused(int error) : error_(error) {}
   int SetXattr(int fd, const char* name, const void* value, std::size_t size) override {
@@ -1211,7 +1211,7 @@ class BackupMarkRefused : public PosixFiles, public testing::WithParamInterface<
 TEST_P(BackupMarkRefused, CopyIsMadeUnmarkedOnlyWhereMarksCannotBeKept) {
   const RefusedMark& c = GetParam();
   MarkRefused calls(c.error);
-  auto service = batch::MakePosixFileService(calls);
+  auto service = files::MakePosixFileService(calls);
   WriteFile(dir / "a.html", "alt");
   EXPECT_EQ(service->CopyWithoutOverwrite(dir / "a.html", dir / "backup_a.html"), c.copied);
   EXPECT_EQ(ReadFile(dir / "backup_a.html"), c.copied ? "alt" : "<missing>");
@@ -1257,7 +1257,7 @@ TEST_F(PosixFiles, StaleTemporariesInATouchedFolderGoUnlessALiveRunHoldsThem) {
 
 // A filesystem with or without unnamed files (O_TMPFILE): CreateUnnamedAt
 // fails with `error` unless it is 0, and the calls are counted.
-class UnnamedFiles : public batch::SystemCalls {
+class UnnamedFiles : public files::SystemCalls {
  public:
   explicit UnnamedFiles(int error) : error_(error) {}
   int unnamed = 0, named = 0;
@@ -1293,7 +1293,7 @@ class TemporaryNaming : public PosixFiles, public testing::WithParamInterface<Un
 TEST_P(TemporaryNaming, NamedOnlyForTheRenameWhereTheFilesystemAllows) {
   const Unnamed& c = GetParam();
   UnnamedFiles calls(c.error);
-  auto service = batch::MakePosixFileService(calls);
+  auto service = files::MakePosixFileService(calls);
   for (int i = 0; i < 5; ++i) {
     const std::string path = dir / ("f" + std::to_string(i) + ".html");
     WriteFile(path, "alt");
@@ -1319,7 +1319,7 @@ INSTANTIATE_TEST_SUITE_P(Posix, TemporaryNaming,
 // Fails every write (disk full) and every removal of a temporary file, on a
 // filesystem without unnamed files, where the temporary has its name from
 // the start.
-class NoRoomNoRemoval : public batch::SystemCalls {
+class NoRoomNoRemoval : public files::SystemCalls {
  public:
   int CreateUnnamedAt(int, mode_t) override {
     errno = EOPNOTSUPP;
@@ -1338,16 +1338,16 @@ class NoRoomNoRemoval : public batch::SystemCalls {
 TEST_F(PosixFiles, TemporaryThatCannotBeRemovedIsReported) {
   WriteFile(dir / "a.html", "alt");
   NoRoomNoRemoval calls;
-  auto service = batch::MakePosixFileService(calls);
+  auto service = files::MakePosixFileService(calls);
   try {
     service->ReplaceContents(dir / "a.html", "neu");
     service->CommitPending();
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     const auto left = TemporaryFilesIn(dir.path());
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(std::string(e.what()), std::string(batch::kWriteErrorMessage) + ". " +
-                                         batch::LeftoverTemporaryMessage(dir / left[0]));
+    EXPECT_EQ(std::string(e.what()), std::string(files::kWriteErrorMessage) + ". " +
+                                         files::LeftoverTemporaryMessage(dir / left[0]));
   }
   EXPECT_EQ(ReadFile(dir / "a.html"), "alt");
   // The next run over the file removes it.

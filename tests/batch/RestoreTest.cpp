@@ -26,7 +26,7 @@ using batch::MessageAnswer;
 using test_support::Log;
 
 // A path in the folder "d" with the system's separator.
-std::string P(const std::string& name) { return std::string("d") + batch::kPathSeparator + name; }
+std::string P(const std::string& name) { return std::string("d") + files::kPathSeparator + name; }
 
 std::string Progress(int position, int maximum, std::string_view text) {
   return "ShowProgress(" + std::to_string(position) + ", " + std::to_string(maximum) + ", " +

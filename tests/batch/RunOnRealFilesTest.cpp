@@ -77,7 +77,7 @@ TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {
 // error on the disk: the filesystem's sync fails, then that file's fsync),
 // or, with `other_program`, saves `victim` anew once the group is durable,
 // before the group's renames.
-class FailsInTheGroup : public batch::SystemCalls {
+class FailsInTheGroup : public files::SystemCalls {
  public:
   std::string victim;  // file name
   bool other_program = false;
@@ -152,7 +152,7 @@ class FailureInTheMiddleOfAGroup : public testing::TestWithParam<GroupFailure> {
     }
     r_.window.add_css = true;
   }
-  void MakeService(batch::CommitFailureHandler on_failure = {}) {
+  void MakeService(files::CommitFailureHandler on_failure = {}) {
     if (GetParam().small_groups) {
       // The service sizes its groups by the limit of open files it starts under.
       struct rlimit old_limit {};
@@ -160,10 +160,10 @@ class FailureInTheMiddleOfAGroup : public testing::TestWithParam<GroupFailure> {
       struct rlimit limit = old_limit;
       limit.rlim_cur = 48;
       ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-      r_.files = batch::MakePosixFileService(calls_, batch::StaleTemporaries::Remove, on_failure);
+      r_.files = files::MakePosixFileService(calls_, files::StaleTemporaries::Remove, on_failure);
       ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old_limit), 0);
     } else {
-      r_.files = batch::MakePosixFileService(calls_, batch::StaleTemporaries::Remove, on_failure);
+      r_.files = files::MakePosixFileService(calls_, files::StaleTemporaries::Remove, on_failure);
     }
   }
 
@@ -197,7 +197,7 @@ TEST_P(FailureInTheMiddleOfAGroup, NamesThatFileAndReplacesTheFilesBefore) {
 TEST_P(FailureInTheMiddleOfAGroup, GoingOnOnlyThatFileFails) {
   const GroupFailure& c = GetParam();
   std::vector<std::pair<std::string, std::string>> failures;
-  MakeService([&](const batch::FileError& e) { failures.emplace_back(e.path(), e.what()); });
+  MakeService([&](const files::FileError& e) { failures.emplace_back(e.path(), e.what()); });
   r_.Run();
 
   EXPECT_EQ(r_.Count(std::string(texts::kAllDone)), 1) << testing::PrintToString(r_.log);

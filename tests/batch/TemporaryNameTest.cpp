@@ -13,27 +13,27 @@
 
 namespace {
 
-const std::string kDir = std::string("d") + batch::kPathSeparator;
+const std::string kDir = std::string("d") + files::kPathSeparator;
 const std::string kUmlaut = "\xC3\xBC";  // ü in UTF-8
 
 TEST(TemporaryName, StemAndCandidateBesideTheFinalName) {
-  EXPECT_EQ(batch::TemporaryNameStem(kDir + "a.html"), kDir + ".a.html.karvelo-tmp-");
-  const std::string candidate = batch::TemporaryNameCandidate(kDir + "a.html");
-  ASSERT_EQ(candidate.size(), batch::TemporaryNameStem(kDir + "a.html").size() + 6);
+  EXPECT_EQ(files::TemporaryNameStem(kDir + "a.html"), kDir + ".a.html.karvelo-tmp-");
+  const std::string candidate = files::TemporaryNameCandidate(kDir + "a.html");
+  ASSERT_EQ(candidate.size(), files::TemporaryNameStem(kDir + "a.html").size() + 6);
   EXPECT_EQ(candidate.rfind(kDir + ".a.html.karvelo-tmp-", 0), 0u) << candidate;
-  EXPECT_TRUE(batch::IsTemporaryFileName(batch::ExtractFileName(candidate))) << candidate;
+  EXPECT_TRUE(files::IsTemporaryFileName(files::ExtractFileName(candidate))) << candidate;
 }
 
 TEST(TemporaryName, LongNamesAreCutToFitWithoutSplittingACharacter) {
   for (const std::string& unit : {std::string("a"), kUmlaut, std::string("\xE2\x82\xAC")}) {
     std::string name;
     while (name.size() < 300) name += unit;
-    const std::string file = batch::ExtractFileName(batch::TemporaryNameCandidate(kDir + name));
+    const std::string file = files::ExtractFileName(files::TemporaryNameCandidate(kDir + name));
     EXPECT_LE(file.size(), 255u);
     EXPECT_GE(file.size(), 255u - unit.size() + 1);
-    EXPECT_TRUE(batch::IsTemporaryFileName(file));
+    EXPECT_TRUE(files::IsTemporaryFileName(file));
     // What is left of the name is whole characters.
-    const std::string kept = file.substr(1, file.rfind(batch::kTemporaryFileMarker) - 1);
+    const std::string kept = file.substr(1, file.rfind(files::kTemporaryFileMarker) - 1);
     EXPECT_EQ(kept.size() % unit.size(), 0u);
     EXPECT_EQ(name.compare(0, kept.size(), kept), 0);
   }
@@ -51,7 +51,7 @@ void PrintTo(const NameCase& c, std::ostream* os) {
 class IsTemporaryFileNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(IsTemporaryFileNameTest, MatchesOnlyWhatCandidatesLookLike) {
-  EXPECT_EQ(batch::IsTemporaryFileName(GetParam().file_name), GetParam().temporary);
+  EXPECT_EQ(files::IsTemporaryFileName(GetParam().file_name), GetParam().temporary);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,10 +73,10 @@ TEST(TemporaryFilesIn, FindsOnlyTemporaryFilesOnDisk) {
   const std::string name = "gr" + kUmlaut + "n.html";
   test_support::WriteFile(dir / name, "x");
   test_support::WriteFile(dir / ("backup_" + name), "x");
-  const std::string temporary = batch::TemporaryNameCandidate(dir / name);
+  const std::string temporary = files::TemporaryNameCandidate(dir / name);
   test_support::WriteFile(temporary, "x");
   EXPECT_EQ(test_support::TemporaryFilesIn(dir.path()),
-            std::vector<std::string>{batch::ExtractFileName(temporary)});
+            std::vector<std::string>{files::ExtractFileName(temporary)});
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ const std::string kTokyo = "\xE6\x9D\xB1\xE4\xBA\xAC";            // 東京
 class WindowsFiles : public testing::Test {
  protected:
   TempFolder dir;
-  std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
+  std::unique_ptr<files::FileService> files = files::MakeSystemFileService();
 };
 
 // ---- Backup copies ----
@@ -251,7 +251,7 @@ TEST_P(WindowsUnopenable, ThrowsCannotOpenAndLeavesTheFile) {
   try {
     files->ReadWholeFile(path, 0);
     ADD_FAILURE() << "no error for " << path;
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::CannotOpenMessage(path));
     EXPECT_EQ(e.path(), path);
     EXPECT_EQ(e.error_number(), GetParam().error_number) << texts::SystemReason(e.error_number());
@@ -332,7 +332,7 @@ TEST_P(WindowsReplaceFailure, ThrowsCannotCreateAndKeepsTheOldContent) {
   try {
     files->ReplaceContents(path, "new content");
     ADD_FAILURE() << "no error for " << path;
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::CannotCreateMessage(path));
     EXPECT_EQ(e.path(), path);
     EXPECT_EQ(e.error_number(), GetParam().error_number) << texts::SystemReason(e.error_number());
@@ -437,7 +437,7 @@ TEST_P(WindowsChangeAfterLoad, IsNeverOverwritten) {
   try {
     files->ReplaceContents(dir / "a.html", "alt");
     ADD_FAILURE() << "replaced a changed file";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::ChangedSinceLoadMessage(dir / "a.html"));
     EXPECT_EQ(e.path(), dir / "a.html");
   }
@@ -492,12 +492,12 @@ INSTANTIATE_TEST_SUITE_P(
 // and loads the first one's result afterwards.
 TEST_F(WindowsFiles, SecondServiceCannotLoadAFileTheFirstHolds) {
   WriteFile(dir / "a.html", "alt");
-  const std::unique_ptr<batch::FileService> other = batch::MakeSystemFileService();
+  const std::unique_ptr<files::FileService> other = files::MakeSystemFileService();
   ASSERT_EQ(files->ReadWholeFile(dir / "a.html", 0), "alt");
   try {
     (void)other->ReadWholeFile(dir / "a.html", 0);
     ADD_FAILURE() << "both hold the file";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::CannotOpenMessage(dir / "a.html"));
     EXPECT_EQ(e.error_number(), EBUSY);
   }
@@ -525,14 +525,14 @@ TEST_F(WindowsFiles, ForwardSlashesSeparateFolders) {
 // Every code a file operation can give has a German reason, not a number.
 TEST(WindowsErrors, EveryCodeHasAGermanReason) {
   for (unsigned long code = 1; code < 16000; ++code) {
-    const std::string reason = texts::SystemReason(batch::ErrnoFromWindowsError(code));
+    const std::string reason = texts::SystemReason(files::ErrnoFromWindowsError(code));
     ASSERT_FALSE(reason.starts_with("Systemfehler")) << code << ": " << reason;
   }
-  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_SHARING_VIOLATION), EBUSY);
-  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE), ENAMETOOLONG);
-  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_DISK_FULL), ENOSPC);
-  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_INVALID_HANDLE), EBADF);
-  EXPECT_EQ(batch::ErrnoFromWindowsError(ERROR_ACCESS_DENIED), EACCES);
+  EXPECT_EQ(files::ErrnoFromWindowsError(ERROR_SHARING_VIOLATION), EBUSY);
+  EXPECT_EQ(files::ErrnoFromWindowsError(ERROR_FILENAME_EXCED_RANGE), ENAMETOOLONG);
+  EXPECT_EQ(files::ErrnoFromWindowsError(ERROR_DISK_FULL), ENOSPC);
+  EXPECT_EQ(files::ErrnoFromWindowsError(ERROR_INVALID_HANDLE), EBADF);
+  EXPECT_EQ(files::ErrnoFromWindowsError(ERROR_ACCESS_DENIED), EACCES);
 }
 
 // A path longer than the classic limit is handed to the system in its long
@@ -544,7 +544,7 @@ TEST_F(WindowsFiles, PathsLongerThan260CharactersAreFilesLikeOthers) {
     folder += "\\" + std::string(40, 'x');
     MakeFolder(folder);
   }
-  std::string page = folder + "/../" + batch::ExtractFileName(folder) + "/a.html";
+  std::string page = folder + "/../" + files::ExtractFileName(folder) + "/a.html";
   WriteFile(folder + "\\a.html", "alt");
   EXPECT_EQ(files->ReadWholeFile(page, 0), "alt");
   files->ReplaceContents(page, "neu");
@@ -568,12 +568,12 @@ TEST_F(WindowsFiles, InvalidUtf8NameNeverReachesTheLookalikeFile) {
   try {
     files->ReadWholeFile(dir / "\xFF.html", 0);
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& e) {
+  } catch (const files::FileError& e) {
     EXPECT_EQ(std::string(e.what()), texts::CannotOpenMessage(dir / "\\xFF.html"));
     EXPECT_EQ(e.path(), dir / "\xFF.html");
     EXPECT_EQ(e.error_number(), EILSEQ);
   }
-  EXPECT_THROW(files->ReplaceContents(dir / "\xFF.html", "new"), batch::FileError);
+  EXPECT_THROW(files->ReplaceContents(dir / "\xFF.html", "new"), files::FileError);
   EXPECT_FALSE(files->CopyWithoutOverwrite(dir / "\xEF\xBF\xBD.html", dir / "\xFF.html"));
   EXPECT_EQ(ReadFile(dir / "\xEF\xBF\xBD.html"), "other");
   EXPECT_EQ(test_support::NamesIn(dir.path()), std::vector<std::string>{"\xEF\xBF\xBD.html"});

@@ -196,7 +196,7 @@ TEST_F(ChangeFilter, FailedLoadLeavesNothingToCompareWith) {
   fake_.read_throws = {{"/b", texts::CannotOpenMessage("/b")}};
   ChangeFilterFileService service(fake_, {.skip_unchanged = true}, console_, tally_, holds_);
   service.ReadWholeFile("/a", 0);
-  EXPECT_THROW(service.ReadWholeFile("/b", 0), batch::FileError);
+  EXPECT_THROW(service.ReadWholeFile("/b", 0), files::FileError);
   service.ReplaceContents("/a", "abc");  // not compared against a stale load: written
   EXPECT_EQ(log_.back(), "Replace(/a)");
 }
@@ -217,7 +217,7 @@ TEST_F(ChangeFilter, DryRunListsChangedFilesWithTheirSizes) {
 // Texts made from their paths; "fail" paths throw, "big" paths are larger
 // than everything the service reads ahead may hold. Each instance counts
 // what it read, for the service that reads outside the order.
-class MadeUpFiles : public batch::FileService {
+class MadeUpFiles : public files::FileService {
  public:
   explicit MadeUpFiles(std::atomic<int>& reads) : reads_(reads) {}
   static std::string TextOf(const std::string& path) {
@@ -229,7 +229,7 @@ class MadeUpFiles : public batch::FileService {
   std::string ReadWholeFile(const std::string& path, std::size_t) override {
     ++reads_;
     if (path.find("fail") != std::string::npos)
-      throw batch::FileError(texts::CannotOpenMessage(path), path);
+      throw files::FileError(texts::CannotOpenMessage(path), path);
     return TextOf(path);
   }
   void ReplaceContents(const std::string&, std::string_view) override {}
@@ -270,7 +270,7 @@ TEST(ReadAhead, GivesEachFileInOrderWithItsOwnError) {
       try {
         ahead.ReadWholeFile(path, 0);
         ADD_FAILURE() << "no error for " << path;
-      } catch (const batch::FileError& e) {
+      } catch (const files::FileError& e) {
         EXPECT_EQ(e.what(), texts::CannotOpenMessage(path));
         EXPECT_EQ(e.path(), path);
       }
@@ -323,7 +323,7 @@ TEST(ReadAhead, CallerReadsAheadWhileTheHelpersAreBusy) {
         std::chrono::steady_clock::now() + std::chrono::seconds(5);
   };
   {
-    cli::ReadAheadFileService ahead(paths, [&]() -> std::unique_ptr<batch::FileService> {
+    cli::ReadAheadFileService ahead(paths, [&]() -> std::unique_ptr<files::FileService> {
       if (std::this_thread::get_id() == caller)
         return std::make_unique<Gated>(caller_reads, nullptr);
       return std::make_unique<Gated>(helper_reads, &caller_reads);

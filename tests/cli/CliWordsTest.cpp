@@ -266,7 +266,7 @@ TEST_P(FileErrors, NameTheFile) {
   try {
     (void)reasons.ReadWholeFile("/d/a.html", 0);
     ADD_FAILURE() << "no error";
-  } catch (const batch::FileError& error) {
+  } catch (const files::FileError& error) {
     EXPECT_EQ(std::string(error.what()), GetParam().shown);
     EXPECT_EQ(error.path(), "/d/a.html");
   }
@@ -284,12 +284,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileErrors, HeldBackWriteErrorGetsFileAndReason) {
   // As a held-back replacement's error arrives from the system's service.
-  const batch::FileError error(std::string(texts::kStreamWriteError), "/d/b.html", ENOSPC);
+  const files::FileError error(std::string(texts::kStreamWriteError), "/d/b.html", ENOSPC);
   EXPECT_EQ(cli::FileErrorText(error, ""),
             "Datei /d/b.html: Stream-Write-Fehler: Auf dem Gerät ist kein Speicherplatz mehr "
             "verfügbar");
   // Without a path of its own the call's path stands in.
-  const batch::FileError bare(std::string(texts::kStreamWriteError), "", ENOSPC);
+  const files::FileError bare(std::string(texts::kStreamWriteError), "", ENOSPC);
   EXPECT_EQ(cli::FileErrorText(bare, "/d/c.html"),
             "Datei /d/c.html: Stream-Write-Fehler: Auf dem Gerät ist kein Speicherplatz mehr "
             "verfügbar");

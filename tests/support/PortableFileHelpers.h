@@ -28,14 +28,14 @@ namespace test_support {
 namespace fs = std::filesystem;
 
 // A core path as a filesystem path, and back.
-inline fs::path NativePath(const std::string& path) { return batch::ToFilesystemPath(path); }
-inline std::string CorePath(const fs::path& path) { return batch::FromFilesystemPath(path); }
+inline fs::path NativePath(const std::string& path) { return files::ToFilesystemPath(path); }
+inline std::string CorePath(const fs::path& path) { return files::FromFilesystemPath(path); }
 
 // A fresh folder under `base` (default: the system's temporary folder).
 class TempFolder {
  public:
   explicit TempFolder(const std::string& base = CorePath(fs::temp_directory_path())) {
-    std::string stem = batch::EnsureTrailingSeparator(base) + "karvelo-test-";
+    std::string stem = files::EnsureTrailingSeparator(base) + "karvelo-test-";
 #ifdef _WIN32
     std::random_device seed;
     std::mt19937 random(seed());
@@ -66,7 +66,7 @@ class TempFolder {
   }
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const {
-    return path_ + batch::kPathSeparator + name;
+    return path_ + files::kPathSeparator + name;
   }
 
  private:
@@ -97,7 +97,7 @@ inline std::vector<std::string> NamesIn(const std::string& folder) {
 inline std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
   std::vector<std::string> found;
   for (const std::string& name : NamesIn(folder)) {
-    if (batch::IsTemporaryFileName(name)) found.push_back(name);
+    if (files::IsTemporaryFileName(name)) found.push_back(name);
   }
   return found;
 }

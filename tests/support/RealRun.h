@@ -32,7 +32,7 @@ struct RealRun {
   Log log;
   RecordingWindow window{log};
   RecordingPlatform platform{log};
-  std::unique_ptr<batch::FileService> files = batch::MakeSystemFileService();
+  std::unique_ptr<files::FileService> files = files::MakeSystemFileService();
 
   // One run over window.files; the log then holds that run alone.
   void Run() {

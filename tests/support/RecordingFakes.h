@@ -122,7 +122,7 @@ class RecordingPlatform : public batch::Platform {
 
 // Files in memory. A copy fails when its target exists or its source is
 // missing; a listed fault throws or fails the named operation on a path.
-class MemoryFileService : public batch::FileService {
+class MemoryFileService : public files::FileService {
  public:
   explicit MemoryFileService(Log& log) : log_(log) {}
 
@@ -151,13 +151,13 @@ class MemoryFileService : public batch::FileService {
     log_.push_back("Read(" + path + ")");
     if (auto fault = read_throws.find(path); fault != read_throws.end()) {
       if (fault->second == "<bad_alloc>") throw std::bad_alloc();
-      throw batch::FileError(fault->second);
+      throw files::FileError(fault->second);
     }
     bool pending = false;
     for (const auto& entry : pending_) pending = pending || entry.first == path;
     if (pending) CommitPending();
     auto found = files.find(path);
-    if (found == files.end()) throw batch::FileError(texts::CannotOpenMessage(path));
+    if (found == files.end()) throw files::FileError(texts::CannotOpenMessage(path));
     std::string text = found->second;
     text.reserve(text.size() + spare);
     return text;
@@ -165,7 +165,7 @@ class MemoryFileService : public batch::FileService {
   void ReplaceContents(const std::string& path, std::string_view contents) override {
     log_.push_back("Replace(" + path + ")");
     if (auto fault = replace_throws.find(path); fault != replace_throws.end())
-      throw batch::FileError(fault->second, path);
+      throw files::FileError(fault->second, path);
     if (defer) {
       pending_.emplace_back(path, std::string(contents));
       return;
@@ -179,14 +179,14 @@ class MemoryFileService : public batch::FileService {
   // the group is committed (as the system file service does).
   bool defer = false;
   std::map<std::string, std::string> commit_throws;
-  batch::CommitFailureHandler on_commit_failure;
+  files::CommitFailureHandler on_commit_failure;
   void CommitPending() override {
     std::vector<std::pair<std::string, std::string>> group;
     group.swap(pending_);
     for (auto& [path, contents] : group) {
       log_.push_back("Commit(" + path + ")");
       if (auto fault = commit_throws.find(path); fault != commit_throws.end()) {
-        batch::FileError error(fault->second, path);
+        files::FileError error(fault->second, path);
         if (!on_commit_failure) throw error;
         on_commit_failure(error);
         continue;
@@ -197,18 +197,18 @@ class MemoryFileService : public batch::FileService {
   void SyncFolders() override {
     CommitPending();
     log_.push_back("SyncFolders");
-    if (!sync_throws.empty()) throw batch::FileError(sync_throws);
+    if (!sync_throws.empty()) throw files::FileError(sync_throws);
   }
 
   void CreateWithoutOverwrite(const std::string& path, std::string_view contents,
                               const std::string&) override {
     log_.push_back("Create(" + path + ")");
-    if (files.count(path)) throw batch::FileError(texts::CannotCreateMessage(path), path);
+    if (files.count(path)) throw files::FileError(texts::CannotCreateMessage(path), path);
     files[path] = std::string(contents);
   }
   void RemoveFile(const std::string& path) override {
     log_.push_back("Remove(" + path + ")");
-    if (!files.erase(path)) throw batch::FileError(texts::CannotDeleteMessage(path), path);
+    if (!files.erase(path)) throw files::FileError(texts::CannotDeleteMessage(path), path);
   }
   // What a name is in this store: `kinds` where listed, else a file when it
   // holds one.

@@ -104,9 +104,9 @@ const QByteArray kPage =
     "<font size=1>klein</font></BODY></HTML>";
 
 // Reads a file only once the test lets it go on.
-class HeldReading : public batch::ForwardingFileService {
+class HeldReading : public files::ForwardingFileService {
  public:
-  HeldReading(batch::FileService& inner, std::shared_future<void> go)
+  HeldReading(files::FileService& inner, std::shared_future<void> go)
       : ForwardingFileService(inner), go_(std::move(go)) {}
   std::string ReadWholeFile(const std::string& path, std::size_t spare) override {
     go_.wait();
@@ -599,7 +599,7 @@ void PreviewWindowTest::slowPreviewLeavesTheWindowWorking() {
   ShowWith({QFile::encodeName(Path("a.html"))});
   List()->setCurrentRow(0);
   Control<QCheckBox>("CheckFONT")->setChecked(true);
-  const std::unique_ptr<batch::FileService> system = batch::MakeSystemFileService();
+  const std::unique_ptr<files::FileService> system = files::MakeSystemFileService();
   std::promise<void> go;
   const std::shared_future<void> going = go.get_future().share();
   window_->Presenter().SetPreviewFiles(

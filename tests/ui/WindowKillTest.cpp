@@ -146,7 +146,7 @@ void WindowKillTest::everyFileOldOrNewAfterKill() {
     QStringList temporaries;
     for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
       if (name.startsWith(QLatin1Char('f')) && name.endsWith(QLatin1String(".html"))) continue;
-      QVERIFY2(batch::IsTemporaryFileName(name.toStdString()), qPrintable(name));
+      QVERIFY2(files::IsTemporaryFileName(name.toStdString()), qPrintable(name));
       temporaries << name;
     }
     QVERIFY2(temporaries.size() <= 1, qPrintable(temporaries.join(QLatin1Char(' '))));

@@ -29,7 +29,7 @@ class AboutPresenterTest : public ::testing::Test {
   Log log;
   RecordingAboutView view;
   RecordingShell shell;
-  std::string program = batch::EnsureTrailingSeparator("karvelo") + "karvelo";
+  std::string program = files::EnsureTrailingSeparator("karvelo") + "karvelo";
   int asked = 0;
   window::AboutPresenter presenter;
 };
@@ -88,9 +88,9 @@ TEST_F(AboutPresenterTest, LateVerdictNamesTheHostShownAtTheClick) {
 
 TEST_F(AboutPresenterTest, ReadmePathIsFormedAnewOnEveryClick) {
   presenter.ReadmeClicked();
-  program = batch::EnsureTrailingSeparator("woanders") + "karvelo";
+  program = files::EnsureTrailingSeparator("woanders") + "karvelo";
   presenter.ReadmeClicked();
-  const std::string sep(1, batch::kPathSeparator);
+  const std::string sep(1, files::kPathSeparator);
   EXPECT_THAT(log, ElementsAre("Open(karvelo" + sep + "readme.txt)",
                                "Open(woanders" + sep + "readme.txt)"));
   EXPECT_EQ(asked, 2);

@@ -27,9 +27,9 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 // Hands every call on to a MemoryFileService that outlives the run.
-class SharedFiles : public batch::FileService {
+class SharedFiles : public files::FileService {
  public:
-  explicit SharedFiles(batch::FileService& files) : files_(files) {}
+  explicit SharedFiles(files::FileService& files) : files_(files) {}
   bool CopyWithoutOverwrite(const std::string& source, const std::string& target) override {
     return files_.CopyWithoutOverwrite(source, target);
   }
@@ -43,7 +43,7 @@ class SharedFiles : public batch::FileService {
   void SyncFolders() override { files_.SyncFolders(); }
 
  private:
-  batch::FileService& files_;
+  files::FileService& files_;
 };
 
 class MainPresenterTest : public ::testing::Test {
@@ -58,7 +58,7 @@ class MainPresenterTest : public ::testing::Test {
   // A file in the folder "d", with the system's separator: the run names a
   // file by what follows the last one.
   static std::string D(const std::string& name) {
-    return batch::EnsureTrailingSeparator("d") + name;
+    return files::EnsureTrailingSeparator("d") + name;
   }
 
   Log log;
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainPresenterTest, AddItemAppendsTheChoiceListedOrNotAndKeepsTheSelection) {
-  const std::string folder = batch::EnsureTrailingSeparator("d");
+  const std::string folder = files::EnsureTrailingSeparator("d");
   view.entries = {folder + "a.htm"};
   view.selected = 0;
   view.file_choices = {{folder + "b.html", folder + "a.htm"}, {}};
@@ -316,17 +316,17 @@ class AddPathsTest : public MainPresenterTest {
     for (const char* name : {"b.html", "a.HTM", "bild.jpg"})
       test_support::WriteFile(Path(name), "");
     test_support::fs::create_directories(test_support::NativePath(Path("sub")));
-    test_support::WriteFile(Path("sub") + batch::kPathSeparator + "c.css", "");
+    test_support::WriteFile(Path("sub") + files::kPathSeparator + "c.css", "");
   }
   std::string Path(const std::string& name) const {
-    return batch::EnsureTrailingSeparator(dir.path()) + name;
+    return files::EnsureTrailingSeparator(dir.path()) + name;
   }
 
   test_support::TempFolder dir;
 };
 
 TEST_F(AddPathsTest, FolderGivesItsPagesSortedAndSkipsListedOnes) {
-  const std::string c_css = Path("sub") + batch::kPathSeparator + "c.css";
+  const std::string c_css = Path("sub") + files::kPathSeparator + "c.css";
   view.entries = {Path("b.html")};
   const window::AddedPaths added =
       presenter.AddPaths({dir.path(), Path("bild.jpg"), c_css, Path("fehlt.html")});
@@ -350,7 +350,7 @@ TEST_F(AddPathsTest, DropAndMenuFolderAddTheSameWay) {
   // The next folder chooser starts in the chosen folder's parent.
   presenter.ListActionChosen(window::ListAction::kAddFolder);
   EXPECT_THAT(log, ElementsAre("ChooseFolders()",
-                               "ChooseFolders(" + batch::ExtractFileDir(dir.path()) + ")"));
+                               "ChooseFolders(" + files::ExtractFileDir(dir.path()) + ")"));
 }
 
 // ---- One folder rule for the window and the command ----
@@ -391,8 +391,8 @@ class FolderRuleTest : public MainPresenterTest, public ::testing::WithParamInte
   // `relative` with '/' in the system's separator, under the test's folder.
   std::string Path(std::string relative) const {
     for (char& c : relative)
-      if (c == '/') c = batch::kPathSeparator;
-    return batch::EnsureTrailingSeparator(dir.path()) + relative;
+      if (c == '/') c = files::kPathSeparator;
+    return files::EnsureTrailingSeparator(dir.path()) + relative;
   }
 
   test_support::TempFolder dir;
@@ -437,8 +437,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AddPathsTest, NoteTellsOnceWhatTheFolderRuleLeftOut) {
   test_support::WriteFile(Path("backup_b.html"), "");
-  test_support::WriteFile(Path("sub") + batch::kPathSeparator + "d.htm", "");
-  test_support::WriteFile(Path("sub") + batch::kPathSeparator + "backup_d.htm", "");
+  test_support::WriteFile(Path("sub") + files::kPathSeparator + "d.htm", "");
+  test_support::WriteFile(Path("sub") + files::kPathSeparator + "backup_d.htm", "");
   view.folder_choices = {{dir.path()}};
   presenter.ListActionChosen(window::ListAction::kAddFolder);
 
@@ -446,7 +446,7 @@ TEST_F(AddPathsTest, NoteTellsOnceWhatTheFolderRuleLeftOut) {
   EXPECT_EQ(note, "2 Sicherheitskopien (backup_...) wurden nicht in die Liste aufgenommen.");
   EXPECT_THAT(log, ElementsAre("ChooseFolders()", "Message(Information, Ok, " + note + ")"));
   EXPECT_THAT(view.entries, ElementsAre(Path("a.HTM"), Path("b.html"),
-                                        Path("sub") + batch::kPathSeparator + "d.htm"));
+                                        Path("sub") + files::kPathSeparator + "d.htm"));
 
   // Another prefix in the window: those files are pages now.
   ClearLog();
@@ -458,7 +458,7 @@ TEST_F(AddPathsTest, NoteTellsOnceWhatTheFolderRuleLeftOut) {
 }
 
 TEST_F(AddPathsTest, OpenDialogStillTakesAStylesheetByHand) {
-  const std::string c_css = Path("sub") + batch::kPathSeparator + "c.css";
+  const std::string c_css = Path("sub") + files::kPathSeparator + "c.css";
   view.file_choices = {{c_css}};
   presenter.AddItemClicked();
   EXPECT_THAT(view.entries, ElementsAre(c_css));
@@ -558,9 +558,9 @@ TEST_F(MainPresenterTest, PrefixNamingASubfolderIsASubfolderBackup) {
   files.files = {{D("a.html"), "<FONT>"}};
   view.checked["CheckFONT"] = true;
   view.checked["CheckBackUp"] = true;
-  view.prefix = std::string("alt") + batch::kPathSeparator;
+  view.prefix = std::string("alt") + files::kPathSeparator;
   presenter.ExecClicked();
-  EXPECT_EQ(files.files[D("alt") + batch::kPathSeparator + "a.html"], "<FONT>");
+  EXPECT_EQ(files.files[D("alt") + files::kPathSeparator + "a.html"], "<FONT>");
   EXPECT_EQ(files.files[D("a.html")], "");
 }
 
@@ -668,7 +668,7 @@ TEST_F(MainPresenterTest, CloseDuringARunEndsItAfterTheFileInHandThenCloses) {
 }
 
 TEST_F(MainPresenterTest, AnErrorLeavingTheRunIsShownByThePlatform) {
-  window::MainPresenter failing(view, []() -> std::unique_ptr<batch::FileService> {
+  window::MainPresenter failing(view, []() -> std::unique_ptr<files::FileService> {
     throw std::runtime_error("kein Dateidienst");
   });
   failing.ExecClicked();

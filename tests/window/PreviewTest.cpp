@@ -629,8 +629,8 @@ struct PresenterScene {
   window::MainPresenter presenter{view};
   PresenterScene() {
     presenter.SetPreviewFiles([this] {
-      struct Borrowed : batch::FileService {
-        explicit Borrowed(batch::FileService& f) : f_(f) {}
+      struct Borrowed : files::FileService {
+        explicit Borrowed(files::FileService& f) : f_(f) {}
         bool CopyWithoutOverwrite(const std::string& s, const std::string& t) override {
           return f_.CopyWithoutOverwrite(s, t);
         }
@@ -642,7 +642,7 @@ struct PresenterScene {
         }
         void CommitPending() override { f_.CommitPending(); }
         void SyncFolders() override { f_.SyncFolders(); }
-        batch::FileService& f_;
+        files::FileService& f_;
       };
       return std::make_unique<Borrowed>(files);
     });
@@ -734,8 +734,8 @@ TEST(PreviewAction, SlowPreviewLocksTheInputsAndYieldsToACloseRequest) {
   files.files[TEST_FOLDER "a.html"] = "<FONT>a";
   window::MainPresenter presenter(view);
   presenter.SetPreviewFiles([&files] {
-    struct Borrowed : batch::FileService {
-      explicit Borrowed(batch::FileService& f) : f_(f) {}
+    struct Borrowed : files::FileService {
+      explicit Borrowed(files::FileService& f) : f_(f) {}
       bool CopyWithoutOverwrite(const std::string&, const std::string&) override { return false; }
       std::string ReadWholeFile(const std::string& p, std::size_t spare) override {
         return f_.ReadWholeFile(p, spare);
@@ -743,7 +743,7 @@ TEST(PreviewAction, SlowPreviewLocksTheInputsAndYieldsToACloseRequest) {
       void ReplaceContents(const std::string&, std::string_view) override {}
       void CommitPending() override {}
       void SyncFolders() override {}
-      batch::FileService& f_;
+      files::FileService& f_;
     };
     return std::make_unique<Borrowed>(files);
   });

@@ -108,7 +108,7 @@ class PreviewWindowTest : public testing::Test {
 
   // What the window logic makes of the page: the preview that must show.
   window::Preview Expected() const {
-    const auto files = batch::MakeSystemFileService(batch::StaleTemporaries::Leave);
+    const auto files = files::MakeSystemFileService(files::StaleTemporaries::Leave);
     return window::MakePreview({.edits = {markup::Edit::kRemoveAlign}, .href = "stylesheet.css"},
                                dir_ / "a.html", *files);
   }

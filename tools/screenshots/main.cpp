@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   QTemporaryDir site;
   const QString page = site.filePath(QStringLiteral("a.html"));
   if (!site.isValid() || !WritePage(page)) return 1;
-  auto files = batch::MakePosixFileService(batch::RealSystemCalls());
+  auto files = files::MakePosixFileService(files::RealSystemCalls());
   window::PreviewChoices choices;
   choices.edits = {markup::Edit::kRemoveFont, markup::Edit::kRemoveAlign};
   ui::PreviewDialog preview(&window, window::MakePreview(choices, page.toStdString(), *files));
