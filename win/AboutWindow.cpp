@@ -33,6 +33,35 @@ LRESULT CALLBACK ForwardColours(HWND panel, UINT message, WPARAM wparam, LPARAM 
   return DefSubclassProc(panel, message, wparam, lparam);
 }
 
+// The link Label6: takes Enter and Space from the dialog keys while it has
+// the focus and hands them to the presenter; repaints itself when it gains
+// or loses the focus (it shows in the selection's colours while it has it).
+LRESULT CALLBACK LinkKeys(HWND link, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                          DWORD_PTR data) {
+  auto* presenter = reinterpret_cast<window::AboutPresenter*>(data);
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (wparam == VK_RETURN || wparam == VK_SPACE) return DLGC_WANTMESSAGE;
+      break;
+    case WM_KEYDOWN: {
+      const bool plain =
+          GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0;
+      const window::LinkKey key = !plain                ? window::LinkKey::kOther
+                                  : wparam == VK_RETURN ? window::LinkKey::kEnter
+                                  : wparam == VK_SPACE  ? window::LinkKey::kSpace
+                                                        : window::LinkKey::kOther;
+      const bool repeated = (lparam & (1 << 30)) != 0;
+      if (presenter->LinkKeyPressed(key, repeated)) return 0;
+      break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(link, nullptr, TRUE);
+      break;
+  }
+  return DefSubclassProc(link, message, wparam, lparam);
+}
+
 std::string ProgramPath() {
   std::wstring path(32768, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
@@ -93,6 +122,7 @@ void AboutWindow::CreateControls() {
     controls_.emplace_back(c.id, control);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[c.font]), FALSE);
   }
+  SetWindowSubclass(Item(kIdAboutLink), LinkKeys, 0, reinterpret_cast<DWORD_PTR>(&presenter_));
   // The labels on a panel ask the window for their colours.
   for (const int id : {kIdAboutPanel1, kIdAboutPanel3, kIdAboutPanel4})
     SetWindowSubclass(Item(id), ForwardColours, 0, 0);
@@ -121,6 +151,11 @@ LRESULT AboutWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wparam);
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
+      if (id == kIdAboutLink && GetFocus() == reinterpret_cast<HWND>(lparam)) {
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_HIGHLIGHT));
+      }
       if (id == kIdAboutLink) {
         SetTextColor(dc, RGB(0, 0, 255));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

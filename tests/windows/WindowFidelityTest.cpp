@@ -360,6 +360,28 @@ TEST_F(AboutWindowTest, TheBannerIsDrawnAlsoAfterTheWindowIsRepainted) {
   EXPECT_GT(ColoursOf(banner).size(), 20u) << "the white panel painted over the banner";
 }
 
+// The keyboard: OK has the focus, Tab moves it to the link Label6 (shown in
+// the selection's colours then) and back to OK; "readme.txt lesen" never
+// takes it.
+TEST_F(AboutWindowTest, TabGoesFromOkToTheLinkAndBack) {
+  const auto focus = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(about_, nullptr), &info) ? info.hwndFocus
+                                                                              : nullptr;
+  };
+  HWND ok = test_support::FindControl(about_, IDOK);
+  HWND link = test_support::FindControl(about_, win::kIdAboutLink);
+  ASSERT_TRUE(WaitUntil([&] { return focus() == ok; }));
+  const std::set<COLORREF> unfocused = ColoursOf(link);
+  PostMessageW(ok, WM_KEYDOWN, VK_TAB, 1);
+  ASSERT_TRUE(WaitUntil([&] { return focus() == link; }));
+  EXPECT_TRUE(WaitUntil([&] { return ColoursOf(link).count(GetSysColor(COLOR_HIGHLIGHT)) > 0; }));
+  PostMessageW(link, WM_KEYDOWN, VK_TAB, 1);
+  EXPECT_TRUE(WaitUntil([&] { return focus() == ok; }));
+  EXPECT_TRUE(WaitUntil([&] { return ColoursOf(link) == unfocused; }));
+}
+
 // Panel3 and Panel4: a one-pixel raised bevel, light on the top and left
 // edges, dark on the bottom and right, the panel's colour right inside.
 TEST_F(AboutWindowTest, Panel3AndPanel4HaveAOnePixelRaisedBevel) {
