@@ -91,13 +91,7 @@ std::vector<std::string> PagesBelow(const test_support::TempFolder& folder) {
 
 void PrepareFiles(const test_support::TempFolder& folder) {
   for (long i = 0; i < kFiles; ++i) {
-    const std::string text = Page(i, kBytes);
-    HANDLE file = CreateFileW(win::ToUtf16(folder / EntryName(i)).c_str(), GENERIC_WRITE, 0,
-                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (file == INVALID_HANDLE_VALUE ||
-        !WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(file) || !CloseHandle(file))
+    if (!win_bench::WriteFlushed(folder / EntryName(i), Page(i, kBytes)))
       Fail("cannot write " + folder / EntryName(i));
   }
 }
@@ -298,9 +292,9 @@ int wmain(int argc, wchar_t** argv) {
   PrepareFiles(folder);
   std::vector<double> service_us, floor_us;
   for (long round = 0; round < kRepetitions; ++round) {
-    const auto [service, floor] = Interleaved(PagesBelow(folder));
+    const auto [service, floor_steps] = Interleaved(PagesBelow(folder));
     service_us.push_back(service);
-    floor_us.push_back(floor);
+    floor_us.push_back(floor_steps);
   }
   CheckFiles(folder, pages, "interleaved");
   std::printf("\n%-14s %10s %10s\n", "per file", "median us", "min us");

@@ -85,13 +85,7 @@ std::string EntryName(long index) {
 // of the preparation falls into the clocked run.
 void PrepareFiles(const test_support::TempFolder& folder) {
   for (long i = 0; i < kFiles; ++i) {
-    const std::string text = Page(i, kBytes);
-    HANDLE file = CreateFileW(win::ToUtf16(folder / EntryName(i)).c_str(), GENERIC_WRITE, 0,
-                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (file == INVALID_HANDLE_VALUE ||
-        !WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(file) || !CloseHandle(file))
+    if (!win_bench::WriteFlushed(folder / EntryName(i), Page(i, kBytes)))
       Fail("cannot write " + folder / EntryName(i));
   }
 }

@@ -160,6 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkKeyCase{"HeldEnter", window::LinkKey::kEnter, true, false, true},
                       LinkKeyCase{"HeldSpace", window::LinkKey::kSpace, true, false, true},
                       LinkKeyCase{"OtherKey", window::LinkKey::kOther, false, false, false}),
-    [](const ::testing::TestParamInfo<LinkKeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LinkKeyCase>& row) { return std::string(row.param.name); });
 
 }  // namespace test_support

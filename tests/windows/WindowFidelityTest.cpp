@@ -28,13 +28,6 @@ using namespace karvelo_driver;
 
 constexpr int kOuterWidth = 421;  // the main window's fixed outer width at 96 DPI
 
-RECT ClientRectOnScreen(HWND window) {
-  RECT area{};
-  GetClientRect(window, &area);
-  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
-  return area;
-}
-
 // --- Which window holds each control, and where ---
 
 struct Placement {
@@ -80,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Placement{"GroupBox1", win::kIdGroupBox1, 0, 5, 8},
                     Placement{"BtnExec", win::kIdBtnExec, 0, 5, 280},
                     Placement{"Panel1", win::kIdPanel1, 0, 6, 312}),
-    [](const testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Placement>& row) { return std::string(row.param.name); });
 
 // A group's buttons, keys and accelerators still reach the window: the list
 // removes its selected entry on a click of "&Entfernen", on Alt+E and on
@@ -119,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](KarveloWindow& k) {
                                 PostMessageW(k.Item(win::kIdBoxFiles), WM_KEYDOWN, VK_DELETE, 1);
                               }}),
-    [](const testing::TestParamInfo<RemoveWay>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RemoveWay>& row) { return std::string(row.param.name); });
 
 // --- The list ---
 
@@ -244,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [](HWND main) {
                           PostMessageW(GetWindow(main, GW_OWNER), WM_SYSCOMMAND, SC_RESTORE, 0);
                         }}),
-    [](const testing::TestParamInfo<MinimiseWay>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MinimiseWay>& row) { return std::string(row.param.name); });
 
 TEST(KarveloFrame, TheListHasTheFocusAtStart) {
   KarveloWindow karvelo({});
@@ -290,8 +283,8 @@ TEST_P(LabelWidthTest, IsAsWideAsItsTextInTheWindowFont) {
 INSTANTIATE_TEST_SUITE_P(Labels, LabelWidthTest,
                          testing::Values(Label{"Label1", win::kIdLabel1, L"Dateiprefix:"},
                                          Label{"Label2", win::kIdLabel2, L"Href:"}),
-                         [](const testing::TestParamInfo<Label>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Label>& row) {
+                           return std::string(row.param.name);
                          });
 
 // --- The gauge's text ---
