@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "files/windows/Utf16.h"
 #include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 #include "win/AboutWindow.h"
@@ -18,7 +19,6 @@
 #include "win/PreviewWindow.h"
 #include "win/ReportWindow.h"
 #include "win/Resources.h"
-#include "win/Utf16.h"
 #include "win/WindowClass.h"
 #include "window/Placement.h"
 
@@ -98,7 +98,7 @@ class RunPlatform : public batch::Platform {
 MainWindow::MainWindow(HINSTANCE instance, HWND application)
     : instance_(instance), application_(application), presenter_(*this) {
   const std::wstring title =
-      ToUtf16(texts::MainWindowTitle(build_info::kDisplayVersion, build_info::kMakerHost));
+      files::ToUtf16(texts::MainWindowTitle(build_info::kDisplayVersion, build_info::kMakerHost));
   window_ = CreateWindowExW(kMainExStyle, kMainClass, title.c_str(), kMainStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, 0, 0, application, nullptr, instance, this);
 }
@@ -147,7 +147,7 @@ void MainWindow::CreateControls() {
     HWND parent = c.parent ? Item(c.parent) : window_;
     const FormStyle form = FormStyleOf(c.kind);
     HWND control = CreateWindowExW(
-        form.ex_style, form.type, ToUtf16(c.text).c_str(), form.style, 0, 0, 0, 0, parent,
+        form.ex_style, form.type, files::ToUtf16(c.text).c_str(), form.style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
     controls_.emplace_back(c.id, control);
   }
@@ -224,7 +224,7 @@ void MainWindow::Layout() {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     int width = dpi_(c.width);
     if (c.sized_to_text) {
-      const std::wstring text = ToUtf16(c.text);
+      const std::wstring text = files::ToUtf16(c.text);
       HDC dc = GetDC(control);
       HGDIOBJ old = SelectObject(dc, font);
       SIZE extent{};
@@ -381,7 +381,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       HMENU menu = CreatePopupMenu();
       for (std::size_t i = 0; i < entries.size(); ++i) {
         AppendMenuW(menu, MF_STRING | (entries[i].enabled ? 0 : MF_GRAYED), i + 1,
-                    ToUtf16(entries[i].text).c_str());
+                    files::ToUtf16(entries[i].text).c_str());
       }
       const int chosen =
           TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
@@ -398,7 +398,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       for (UINT i = 0; i < count; ++i) {
         std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
         path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
-        paths.push_back(ToUtf8(path));
+        paths.push_back(files::ToUtf8(path));
       }
       DragFinish(drop);
       presenter_.PathsDropped(paths);
@@ -497,7 +497,7 @@ bool MainWindow::IsChecked(std::string_view check_box) const {
 }
 
 std::string MainWindow::FieldText(window::Field field) const {
-  return ToUtf8(
+  return files::ToUtf8(
       WindowText(Item(field == window::Field::kBackUpPrefix ? kIdEdBackUpPrefix : kIdEdLinkHref)));
 }
 
@@ -512,7 +512,7 @@ std::string MainWindow::EntryAt(int index) const {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
                                                     reinterpret_cast<LPARAM>(text.data()))));
-  return ToUtf8(text);
+  return files::ToUtf8(text);
 }
 
 int MainWindow::SelectedEntry() const {
@@ -524,7 +524,7 @@ void MainWindow::AppendEntries(const std::vector<std::string>& paths) {
   HWND list = Item(kIdBoxFiles);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   for (const std::string& path : paths)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(path).c_str()));
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(files::ToUtf16(path).c_str()));
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   UpdateListExtent();
   InvalidateRect(list, nullptr, TRUE);
@@ -562,7 +562,7 @@ void MainWindow::ShowGauge(std::int32_t position, std::int32_t maximum) {
 }
 
 void MainWindow::ShowStatus(const std::string& text, bool) {
-  SetWindowTextW(Item(kIdLblStatus), ToUtf16(text).c_str());
+  SetWindowTextW(Item(kIdLblStatus), files::ToUtf16(text).c_str());
 }
 
 void MainWindow::PaintStatusNow(bool, bool) {
@@ -602,7 +602,7 @@ std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
     return paths;
   // The filter text's entries: description and patterns, '|' between them.
   std::vector<std::wstring> parts(1);
-  for (const wchar_t c : ToUtf16(window::kOpenFilter)) {
+  for (const wchar_t c : files::ToUtf16(window::kOpenFilter)) {
     if (c == L'|') parts.emplace_back();
     else parts.back().push_back(c);
   }
@@ -611,15 +611,15 @@ std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
     filter.push_back({parts[i].c_str(), parts[i + 1].c_str()});
   dialog->SetFileTypes(static_cast<UINT>(filter.size()), filter.data());
   dialog->SetFileTypeIndex(static_cast<UINT>(filter_index));
-  dialog->SetDefaultExtension(ToUtf16(window::kOpenDefaultExtension).c_str());
-  dialog->SetTitle(ToUtf16(texts::kOpenDialogTitle).c_str());
+  dialog->SetDefaultExtension(files::ToUtf16(window::kOpenDefaultExtension).c_str());
+  dialog->SetTitle(files::ToUtf16(texts::kOpenDialogTitle).c_str());
   DWORD options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_ALLOWMULTISELECT | FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST |
                      FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR);
   if (!start_folder.empty()) {
     IShellItem* start = nullptr;
-    if (SUCCEEDED(SHCreateItemFromParsingName(ToUtf16(start_folder).c_str(), nullptr,
+    if (SUCCEEDED(SHCreateItemFromParsingName(files::ToUtf16(start_folder).c_str(), nullptr,
                                               IID_PPV_ARGS(&start)))) {
       dialog->SetFolder(start);
       start->Release();
@@ -637,7 +637,7 @@ std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
       PWSTR path = nullptr;
       if (SUCCEEDED(chosen->GetItemAt(i, &item)) &&
           SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-        paths.push_back(ToUtf8(path));
+        paths.push_back(files::ToUtf8(path));
         CoTaskMemFree(path);
       }
       if (item) item->Release();
@@ -645,7 +645,7 @@ std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
     chosen->Release();
   }
   dialog->Release();
-  if (!paths.empty()) open_file_ = ToUtf16(paths.front());
+  if (!paths.empty()) open_file_ = files::ToUtf16(paths.front());
   return paths;
 }
 
@@ -658,10 +658,10 @@ std::vector<std::string> MainWindow::ChooseFolders(const std::string& start_fold
   DWORD options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM);
-  dialog->SetTitle(ToUtf16(texts::kFolderDialogTitle).c_str());
+  dialog->SetTitle(files::ToUtf16(texts::kFolderDialogTitle).c_str());
   if (!start_folder.empty()) {
     IShellItem* start = nullptr;
-    if (SUCCEEDED(SHCreateItemFromParsingName(ToUtf16(start_folder).c_str(), nullptr,
+    if (SUCCEEDED(SHCreateItemFromParsingName(files::ToUtf16(start_folder).c_str(), nullptr,
                                               IID_PPV_ARGS(&start)))) {
       dialog->SetFolder(start);
       start->Release();
@@ -676,7 +676,7 @@ std::vector<std::string> MainWindow::ChooseFolders(const std::string& start_fold
       PWSTR path = nullptr;
       if (SUCCEEDED(chosen->GetItemAt(i, &item)) &&
           SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-        folders.push_back(ToUtf8(path));
+        folders.push_back(files::ToUtf8(path));
         CoTaskMemFree(path);
       }
       if (item) item->Release();

@@ -15,9 +15,9 @@
 #include "PortableFileHelpers.h"
 #include "WinProcess.h"
 #include "batch/Platform.h"
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
-#include "win/Utf16.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST(KarveloExe, ListMenuEntriesArePickedByTheirLetters) {
   EXPECT_EQ(question.text, texts::DeleteBackupsQuestion(1, 0, "backup_"));
   const Box done = karvelo.Answer(IDOK);
   EXPECT_EQ(done.text, texts::kAllDone);
-  EXPECT_FALSE(std::filesystem::exists(win::ToUtf16(dir / "backup_a.html")));
+  EXPECT_FALSE(std::filesystem::exists(files::ToUtf16(dir / "backup_a.html")));
   EXPECT_EQ(ReadFile(dir / "a.html"), kPage);
   karvelo.Click(win::kIdBtnExit);
   EXPECT_EQ(karvelo.WaitForEnd(), 0u);
@@ -150,7 +150,7 @@ TEST(KarveloExe, HeldOpenFileGivesTheErrorAndKeepsTheFile) {
   KarveloWindow karvelo({dir / "a.html"});
   ASSERT_NE(karvelo.main(), nullptr) << "no main window";
   const int collapsed = karvelo.ClientHeight();
-  HANDLE held = CreateFileW(win::ToUtf16(dir / "a.html").c_str(), GENERIC_READ, 0, nullptr,
+  HANDLE held = CreateFileW(files::ToUtf16(dir / "a.html").c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   karvelo.Check(win::kIdCheckFont, true);
@@ -206,7 +206,7 @@ TEST(KarveloExe, OpenDialogListsAChoiceOfAnySize) {
     return name_field != nullptr;
   }));
   // First the folder, then the names in it.
-  const std::wstring folder = win::ToUtf16(dir.path());
+  const std::wstring folder = files::ToUtf16(dir.path());
   SendMessageW(name_field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   Sleep(1000);
@@ -218,8 +218,8 @@ TEST(KarveloExe, OpenDialogListsAChoiceOfAnySize) {
   wchar_t first[MAX_PATH] = {}, last[MAX_PATH] = {};
   SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
   SendMessageW(list, LB_GETTEXT, 1999, reinterpret_cast<LPARAM>(last));
-  EXPECT_EQ(win::ToUtf8(first), dir / names.front());
-  EXPECT_EQ(win::ToUtf8(last), dir / names.back());
+  EXPECT_EQ(files::ToUtf8(first), dir / names.front());
+  EXPECT_EQ(files::ToUtf8(last), dir / names.back());
 }
 
 }  // namespace
