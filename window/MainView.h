@@ -103,9 +103,13 @@ class MainView {
   // matter.
   virtual void ShowAbout() = 0;
   // The preview window of one file (window/Preview.h), modally: its title,
-  // the file, the counts line, the diff's lines with their numbers (removed
-  // ones red, added ones green, readable in light and dark themes), the
-  // note when the diff is cut short, and "Schließen" (also Esc).
+  // the counts line, the warnings' places, the diff's rows as PreviewRow
+  // writes them in a fixed-pitch font (removed rows on the removed
+  // background of PreviewColoursFor, added rows on the added one, the bytes
+  // that changed within them on the marks' colours, hunk headers and notes
+  // in italics), the note when the diff is cut short, and "Schließen" (also
+  // Esc). A view that cannot colour a row (the Win32 plain field, where no
+  // rich-text control loads) shows the same rows uncoloured.
   virtual void ShowPreview(const Preview& preview) = 0;
   // The report of the last run (window/RunReport.h), modally: `title`, the
   // text in a read-only field the user can select and copy from, and
