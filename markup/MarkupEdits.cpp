@@ -19,8 +19,8 @@ const PassSet& Avx512Build();  // KernelsAvx512.cpp
 #endif
 
 const PassSet& Baseline() {
-  static constexpr PassSet kSet{"baseline", OpeningFontTagsPass, ClosingFontTagsPass,
-                                AlignAttributesPass};
+  static constexpr PassSet kSet{"baseline",          OpeningFontTagsPass, ClosingFontTagsPass,
+                                AlignAttributesPass, NextCandidatesPass,  ContextMasksPass};
   return kSet;
 }
 
