@@ -12,23 +12,9 @@
 namespace markup {
 namespace {
 
-// The '>' that ends a link tag by the edits' own rule (double quotes only),
-// or npos.
-std::size_t EditTagEnd(std::string_view text, std::size_t from) {
-  bool inside = false;
-  for (std::size_t i = from; i < text.size(); ++i) {
-    if (text[i] == '"') {
-      inside = !inside;
-    } else if (text[i] == '>' && !inside) {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
 bool IsStylesheetLinkAt(std::string_view text, std::size_t at) {
-  const std::size_t gt = EditTagEnd(text, at + 5);
-  if (gt == std::string_view::npos) return false;
+  const std::size_t gt = kernels::TagEnd(text.data(), at + 5, text.size());
+  if (gt == text.size()) return false;
   for (std::size_t i = at + 5; i + 16 <= gt + 1; ++i)
     if (MatchesFolded(text, i, "REL=\"STYLESHEET\"")) return true;
   return false;

@@ -68,4 +68,11 @@ const PassSet* Avx512();
 // What the edits use: Avx512(), else Avx2(), else Baseline().
 const PassSet& Selected();
 
+// The end of a tag by the edits' rule, for every scan that needs it (the
+// counting pass, the warnings' stylesheet test): the first '>' at or after
+// buf[from] outside double quotes, the quote state starting outside; size
+// when the text ends first.
+//   TagEnd("a\">\">b>", 0, 7) == 4
+std::size_t TagEnd(const char* buf, std::size_t from, std::size_t size);
+
 }  // namespace markup::kernels

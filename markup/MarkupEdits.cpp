@@ -51,6 +51,11 @@ const PassSet& Selected() {
   return chosen;
 }
 
+std::size_t TagEnd(const char* buf, std::size_t from, std::size_t size) {
+  const char* gt = FindTagEnd(buf + from, buf + size);
+  return gt == nullptr ? size : static_cast<std::size_t>(gt - buf);
+}
+
 }  // namespace kernels
 
 void RemoveFontTags(std::string& text) {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "win/Utf16.h"
+#include "files/windows/Utf16.h"
 
 namespace win_bench {
 
@@ -44,7 +44,7 @@ inline std::string Page(long index, long bytes) {
 // that no write-back of a benchmark's preparation falls into its clocked
 // run; false on any failure.
 inline bool WriteFlushed(const std::string& path, const std::string& text) {
-  HANDLE file = CreateFileW(win::ToUtf16(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE file = CreateFileW(files::ToUtf16(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;

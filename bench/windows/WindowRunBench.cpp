@@ -51,12 +51,12 @@
 #include "batch/BatchRun.h"
 #include "files/FileService.h"
 #include "files/TemporaryName.h"
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Dpi.h"
 #include "win/MainWindow.h"
 #include "win/PieGauge.h"
-#include "win/Utf16.h"
 #include "win/WindowClass.h"
 
 namespace {
@@ -156,7 +156,7 @@ double ReportFloor() {
     if (new_position > 0) position = std::min(new_position, maximum);
     if (new_maximum > 0 || new_position > 0)
       SendMessageW(gauge, win::kGaugeSetValues, static_cast<WPARAM>(position), maximum);
-    SetWindowTextW(status, win::ToUtf16(text).c_str());
+    SetWindowTextW(status, files::ToUtf16(text).c_str());
     win::PumpPendingMessages();
   };
   const Clock::time_point start = Clock::now();

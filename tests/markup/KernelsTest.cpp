@@ -178,6 +178,36 @@ TEST_P(KernelsTest, CandidatesAndContextMasksMarkTheirBytes) {
   }
 }
 
+// The one walk to the end of a tag that the counting pass and the warnings
+// share.
+struct TagEndCase {
+  const char* name;
+  std::string text;
+  std::size_t from, end;
+};
+void PrintTo(const TagEndCase& c, std::ostream* os) { *os << c.name; }
+
+class TagEndTest : public testing::TestWithParam<TagEndCase> {};
+
+TEST_P(TagEndTest, FindsTheFirstGreaterThanOutsideDoubleQuotes) {
+  const TagEndCase& c = GetParam();
+  EXPECT_EQ(markup::kernels::TagEnd(c.text.data(), c.from, c.text.size()), c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TagEndTest,
+    testing::Values(TagEndCase{"Plain", "<FONT size=2>x", 5, 12},
+                    TagEndCase{"InsideDoubleQuotes", "<FONT t=\"a>b\">x", 5, 13},
+                    TagEndCase{"ApostrophesDoNotProtect", "<FONT t='a>b'>", 5, 10},
+                    TagEndCase{"QuoteBeforeTheWalkDoesNotCount", "\"<FONT>", 6, 6},
+                    TagEndCase{"OpenQuoteRunsToTheEnd", "<FONT t=\"a>b", 5, 12},
+                    TagEndCase{"FarAfterManyBlocks", "<FONT " + std::string(300, 'x') + ">", 5,
+                               306},
+                    TagEndCase{"WalkAtTheEnd", "<FONT", 5, 5}),
+    [](const testing::TestParamInfo<TagEndCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
 INSTANTIATE_TEST_SUITE_P(Builds, KernelsTest, testing::ValuesIn(AllBuilds()),
                          [](const testing::TestParamInfo<Build>& param_info) {
                            return std::string(param_info.param.passes->name);

@@ -17,10 +17,10 @@
 
 #include "KarveloDriver.h"
 #include "WinProcess.h"
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Dpi.h"
-#include "win/Utf16.h"
 
 namespace {
 
@@ -466,7 +466,7 @@ TEST(KarveloVersion, TheResourceHoldsTheVersionsAndTexts) {
   EXPECT_EQ(VersionText(info, L"Comments"), L"Freeware");
   for (const wchar_t* empty :
        {L"FileDescription", L"InternalName", L"LegalTrademarks", L"OriginalFilename"})
-    EXPECT_EQ(VersionText(info, empty), L"") << win::ToUtf8(empty);
+    EXPECT_EQ(VersionText(info, empty), L"") << files::ToUtf8(empty);
   struct Translation {
     WORD language, code_page;
   }* translation = nullptr;
