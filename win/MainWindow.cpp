@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "files/windows/Utf16.h"
 #include "karvelo/BuildInfo.h"
@@ -590,33 +591,23 @@ void MainWindow::SetInputsEnabled(bool enabled) {
   if (enabled && !handed_paths_.empty()) PostMessageW(window_, kAddHandedPaths, 0, 0);
 }
 
-std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
-                                                 const std::string& start_folder) {
-  // The shell's item dialog hands the chosen files over as items: a choice
-  // of any size comes back whole, with no buffer of names that could be
-  // too small.
+namespace {
+
+// Shows the shell's item dialog over `owner`, in `start_folder` when one is
+// given, with `options` added and `set_up` applied; the chosen items'
+// paths, in the dialog's order. The items come back as items: a choice of
+// any size is given whole, with no buffer of names that could be too small.
+std::vector<std::string> ShowItemDialog(HWND owner, const std::string& start_folder,
+                                        FILEOPENDIALOGOPTIONS options,
+                                        const std::function<void(IFileOpenDialog&)>& set_up) {
   std::vector<std::string> paths;
   IFileOpenDialog* dialog = nullptr;
   if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                               IID_PPV_ARGS(&dialog))))
     return paths;
-  // The filter text's entries: description and patterns, '|' between them.
-  std::vector<std::wstring> parts(1);
-  for (const wchar_t c : files::ToUtf16(window::kOpenFilter)) {
-    if (c == L'|') parts.emplace_back();
-    else parts.back().push_back(c);
-  }
-  std::vector<COMDLG_FILTERSPEC> filter;
-  for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-    filter.push_back({parts[i].c_str(), parts[i + 1].c_str()});
-  dialog->SetFileTypes(static_cast<UINT>(filter.size()), filter.data());
-  dialog->SetFileTypeIndex(static_cast<UINT>(filter_index));
-  dialog->SetDefaultExtension(files::ToUtf16(window::kOpenDefaultExtension).c_str());
-  dialog->SetTitle(files::ToUtf16(texts::kOpenDialogTitle).c_str());
-  DWORD options = 0;
-  dialog->GetOptions(&options);
-  dialog->SetOptions(options | FOS_ALLOWMULTISELECT | FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST |
-                     FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR);
+  FILEOPENDIALOGOPTIONS given = 0;
+  dialog->GetOptions(&given);
+  dialog->SetOptions(given | options | FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM);
   if (!start_folder.empty()) {
     IShellItem* start = nullptr;
     if (SUCCEEDED(SHCreateItemFromParsingName(files::ToUtf16(start_folder).c_str(), nullptr,
@@ -625,11 +616,9 @@ std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
       start->Release();
     }
   }
-  // The first file of the last choice stands in the name field.
-  if (!open_file_.empty())
-    dialog->SetFileName(open_file_.substr(open_file_.find_last_of(L"\\/") + 1).c_str());
+  set_up(*dialog);
   IShellItemArray* chosen = nullptr;
-  if (SUCCEEDED(dialog->Show(window_)) && SUCCEEDED(dialog->GetResults(&chosen))) {
+  if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResults(&chosen))) {
     DWORD count = 0;
     chosen->GetCount(&count);
     for (DWORD i = 0; i < count; ++i) {
@@ -645,46 +634,41 @@ std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
     chosen->Release();
   }
   dialog->Release();
+  return paths;
+}
+
+}  // namespace
+
+std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
+                                                 const std::string& start_folder) {
+  // The filter text's entries: description and patterns, '|' between them.
+  std::vector<std::wstring> parts(1);
+  for (const wchar_t c : files::ToUtf16(window::kOpenFilter)) {
+    if (c == L'|') parts.emplace_back();
+    else parts.back().push_back(c);
+  }
+  std::vector<COMDLG_FILTERSPEC> filter;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+    filter.push_back({parts[i].c_str(), parts[i + 1].c_str()});
+  const std::vector<std::string> paths = ShowItemDialog(
+      window_, start_folder, FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST | FOS_NOCHANGEDIR,
+      [&](IFileOpenDialog& dialog) {
+        dialog.SetFileTypes(static_cast<UINT>(filter.size()), filter.data());
+        dialog.SetFileTypeIndex(static_cast<UINT>(filter_index));
+        dialog.SetDefaultExtension(files::ToUtf16(window::kOpenDefaultExtension).c_str());
+        dialog.SetTitle(files::ToUtf16(texts::kOpenDialogTitle).c_str());
+        // The first file of the last choice stands in the name field.
+        if (!open_file_.empty())
+          dialog.SetFileName(open_file_.substr(open_file_.find_last_of(L"\\/") + 1).c_str());
+      });
   if (!paths.empty()) open_file_ = files::ToUtf16(paths.front());
   return paths;
 }
 
 std::vector<std::string> MainWindow::ChooseFolders(const std::string& start_folder) {
-  std::vector<std::string> folders;
-  IFileOpenDialog* dialog = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(&dialog))))
-    return folders;
-  DWORD options = 0;
-  dialog->GetOptions(&options);
-  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM);
-  dialog->SetTitle(files::ToUtf16(texts::kFolderDialogTitle).c_str());
-  if (!start_folder.empty()) {
-    IShellItem* start = nullptr;
-    if (SUCCEEDED(SHCreateItemFromParsingName(files::ToUtf16(start_folder).c_str(), nullptr,
-                                              IID_PPV_ARGS(&start)))) {
-      dialog->SetFolder(start);
-      start->Release();
-    }
-  }
-  IShellItemArray* chosen = nullptr;
-  if (SUCCEEDED(dialog->Show(window_)) && SUCCEEDED(dialog->GetResults(&chosen))) {
-    DWORD count = 0;
-    chosen->GetCount(&count);
-    for (DWORD i = 0; i < count; ++i) {
-      IShellItem* item = nullptr;
-      PWSTR path = nullptr;
-      if (SUCCEEDED(chosen->GetItemAt(i, &item)) &&
-          SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-        folders.push_back(files::ToUtf8(path));
-        CoTaskMemFree(path);
-      }
-      if (item) item->Release();
-    }
-    chosen->Release();
-  }
-  dialog->Release();
-  return folders;
+  return ShowItemDialog(window_, start_folder, FOS_PICKFOLDERS, [](IFileOpenDialog& dialog) {
+    dialog.SetTitle(files::ToUtf16(texts::kFolderDialogTitle).c_str());
+  });
 }
 
 void MainWindow::ShowWarning(const std::string& text) {
