@@ -502,18 +502,11 @@ std::string MainWindow::FieldText(window::Field field) const {
       WindowText(Item(field == window::Field::kBackUpPrefix ? kIdEdBackUpPrefix : kIdEdLinkHref)));
 }
 
-int MainWindow::EntryCount() const {
-  return static_cast<int>(SendMessageW(Item(kIdBoxFiles), LB_GETCOUNT, 0, 0));
-}
+int MainWindow::EntryCount() const { return static_cast<int>(entries_.size()); }
 
 std::string MainWindow::EntryAt(int index) const {
-  HWND list = Item(kIdBoxFiles);
-  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == LB_ERR) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                                                    reinterpret_cast<LPARAM>(text.data()))));
-  return ToUtf8(text);
+  if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return {};
+  return entries_[static_cast<std::size_t>(index)];
 }
 
 int MainWindow::SelectedEntry() const {
@@ -524,15 +517,18 @@ int MainWindow::SelectedEntry() const {
 void MainWindow::AppendEntries(const std::vector<std::string>& paths) {
   HWND list = Item(kIdBoxFiles);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  for (const std::string& path : paths)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(path).c_str()));
+  for (const std::string& path : paths) {
+    if (SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(path).c_str())) >= 0)
+      entries_.push_back(path);
+  }
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   UpdateListExtent();
   InvalidateRect(list, nullptr, TRUE);
 }
 
 void MainWindow::RemoveEntry(int index) {
-  SendMessageW(Item(kIdBoxFiles), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  if (SendMessageW(Item(kIdBoxFiles), LB_DELETESTRING, static_cast<WPARAM>(index), 0) != LB_ERR)
+    entries_.erase(entries_.begin() + index);
   UpdateListExtent();
   UpdateWindow(Item(kIdBoxFiles));
 }
@@ -543,6 +539,7 @@ void MainWindow::SelectEntry(int index) {
 
 void MainWindow::ClearEntries() {
   SendMessageW(Item(kIdBoxFiles), LB_RESETCONTENT, 0, 0);
+  entries_.clear();
   UpdateListExtent();
 }
 
