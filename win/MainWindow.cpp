@@ -35,9 +35,19 @@ const int kLockedGroups[] = {kIdGroupBox1, kIdGroupBox2, kIdGroupBox3};
 
 // What the controls of a group or of the status panel tell their parent goes
 // on to the main window: clicks (WM_COMMAND), the list's keys, the colours of
-// labels and check boxes, the list's context menu.
-LRESULT CALLBACK ForwardToWindow(HWND holder, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                 DWORD_PTR) {
+// labels and check boxes, the list's context menu. The holders are
+// subclassed through their window procedure, with their own procedures
+// kept in the process: SetWindowSubclass keeps its data in a window
+// property, which under Wine lives in the server, so that every message to
+// a group or to the panel (the status line's colour request at each
+// progress report among them) would cost two round trips to it.
+struct Holder {
+  HWND window;
+  WNDPROC own;
+};
+std::vector<Holder> holders;
+
+LRESULT CALLBACK ForwardToWindow(HWND holder, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -50,7 +60,21 @@ LRESULT CALLBACK ForwardToWindow(HWND holder, UINT message, WPARAM wparam, LPARA
     case WM_CONTEXTMENU:
       return SendMessageW(GetParent(holder), message, wparam, lparam);
   }
-  return DefSubclassProc(holder, message, wparam, lparam);
+  const auto it = std::find_if(holders.begin(), holders.end(),
+                               [holder](const Holder& h) { return h.window == holder; });
+  if (it == holders.end()) return DefWindowProcW(holder, message, wparam, lparam);
+  const WNDPROC own = it->own;
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(holder, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+    holders.erase(it);
+  }
+  return CallWindowProcW(own, holder, message, wparam, lparam);
+}
+
+void ForwardToWindowFrom(HWND holder) {
+  holders.push_back(
+      {holder, reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                   holder, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForwardToWindow)))});
 }
 
 constexpr DWORD kMainStyle =
@@ -153,7 +177,7 @@ void MainWindow::CreateControls() {
     controls_.emplace_back(c.id, control);
   }
   for (const int id : {kIdGroupBox1, kIdGroupBox2, kIdGroupBox3, kIdGroupBox4, kIdPanel1})
-    SetWindowSubclass(Item(id), ForwardToWindow, 0, 0);
+    ForwardToWindowFrom(Item(id));
   SendMessageW(Item(kIdEdBackUpPrefix), EM_SETLIMITTEXT, 0, 0);
   SendMessageW(Item(kIdEdLinkHref), EM_SETLIMITTEXT, 0, 0);
   CreateListTip();
