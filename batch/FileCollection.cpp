@@ -8,7 +8,8 @@
 #include <unordered_set>
 
 #include "files/Paths.h"
-#include "files/windows/WindowsPaths.h"
+#include "files/windows/FolderListing.h"
+#include "files/windows/Utf16.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -8,7 +8,7 @@
 
 #include "cli/CliSystem.h"
 #include "files/Paths.h"
-#include "files/windows/WindowsPaths.h"
+#include "files/windows/Utf16.h"
 
 namespace cli {
 

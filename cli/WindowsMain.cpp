@@ -13,7 +13,7 @@
 
 #include "cli/CliRun.h"
 #include "cli/CliSeams.h"
-#include "win/Utf16.h"
+#include "files/windows/Utf16.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
 
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(win::ToUtf8(argv[i]));
+  for (int i = 1; i < argc; ++i) arguments.push_back(files::ToUtf8(argv[i]));
   return cli::RunCli(arguments, {.out = stdout,
                                  .err = stderr,
                                  .in = stdin,

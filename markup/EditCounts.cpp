@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "markup/Kernels.h"
 #include "markup/MarkupEdits.h"
 
 namespace markup {
@@ -47,18 +48,7 @@ std::size_t Find(const char* d, std::size_t from, std::size_t n, Pattern p) {
   return n;
 }
 
-// The '>' ending a tag whose walk starts at `from` outside quotes, or n.
-std::size_t TagEnd(const char* d, std::size_t from, std::size_t n) {
-  bool inside = false;
-  for (std::size_t i = from; i < n; ++i) {
-    if (d[i] == '"') {
-      inside = !inside;
-    } else if (d[i] == '>' && !inside) {
-      return i;
-    }
-  }
-  return n;
-}
+using kernels::TagEnd;
 
 // The kept text d[0, w) and the rest d[r, n) of one pass; the current text
 // is the two together.

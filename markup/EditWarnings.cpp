@@ -1,31 +1,20 @@
 #include "markup/EditWarnings.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
 #include "markup/HtmlContext.h"
+#include "markup/Kernels.h"
 
 namespace markup {
 namespace {
 
-// The '>' that ends a link tag by the edits' own rule (double quotes only),
-// or npos.
-std::size_t EditTagEnd(std::string_view text, std::size_t from) {
-  bool inside = false;
-  for (std::size_t i = from; i < text.size(); ++i) {
-    if (text[i] == '"') {
-      inside = !inside;
-    } else if (text[i] == '>' && !inside) {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
 bool IsStylesheetLinkAt(std::string_view text, std::size_t at) {
-  const std::size_t gt = EditTagEnd(text, at + 5);
-  if (gt == std::string_view::npos) return false;
+  const std::size_t gt = kernels::TagEnd(text.data(), at + 5, text.size());
+  if (gt == text.size()) return false;
   for (std::size_t i = at + 5; i + 16 <= gt + 1; ++i)
     if (MatchesFolded(text, i, "REL=\"STYLESHEET\"")) return true;
   return false;
@@ -36,14 +25,26 @@ class Scanner {
   Scanner(std::string_view text, EditSet choice) : text_(text), choice_(choice) {}
 
   std::vector<EditWarning> Run() {
-    for (std::size_t i = context_.Next(0); i < text_.size(); i = context_.Next(i)) {
-      if (text_[i] == '=') {
-        if (choice_.Contains(Edit::kRemoveAlign) && i >= 5 && MatchesFolded(text_, i - 5, "ALIGN"))
-          AlignAt(i - 5);
-      } else if (text_[i] == '<') {
-        Matches(i);
+    // The candidates of the chosen patterns first, 64 bytes at a time; the
+    // context reads the text only up to each match, and not at all past the
+    // last one.
+    const kernels::PassSet& kernels = kernels::Selected();
+    const std::size_t n = text_.size();
+    for (std::size_t base = 0; base < n; base += kernels::kMaskBlock) {
+      const unsigned wanted = Wanted();
+      if (wanted == 0) break;
+      std::uint64_t hits = 0;
+      base = kernels.nextCandidates(text_.data(), n, base, wanted, &hits);
+      for (; hits != 0; hits &= hits - 1) {
+        const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(hits));
+        if (text_[at] == '<') {
+          Matches(at);
+        } else if (at >= 4 && MatchesFolded(text_, at - 4, "ALIGN=")) {
+          // Asked where its '=' stands, as the edit reads the value from there.
+          context_.ReadUpTo(at + 1);
+          AlignAt(at - 4);
+        }
       }
-      i = context_.Step(i);
     }
     return std::move(warnings_);
   }
@@ -72,20 +73,34 @@ class Scanner {
     return std::nullopt;
   }
 
+  bool WantsLink() const { return choice_.Contains(Edit::kRemoveStylesheet) && !link_seen_; }
+  bool WantsHead() const { return choice_.Contains(Edit::kInsertStylesheet) && !head_seen_; }
+
+  // The candidates still to look for (markup/Kernels.h).
+  unsigned Wanted() const {
+    return (choice_.Contains(Edit::kRemoveFont) ? kernels::kFontCandidates : 0u) |
+           (WantsLink() ? kernels::kLinkCandidates : 0u) |
+           (WantsHead() ? kernels::kHeadCandidates : 0u) |
+           (choice_.Contains(Edit::kRemoveAlign) ? kernels::kAlignCandidates : 0u);
+  }
+
   void Matches(std::size_t lt) {
-    if (choice_.Contains(Edit::kRemoveFont) &&
-        (MatchesFolded(text_, lt, "<FONT") || MatchesFolded(text_, lt, "</FONT>"))) {
+    const bool font = choice_.Contains(Edit::kRemoveFont) &&
+                      (MatchesFolded(text_, lt, "<FONT") || MatchesFolded(text_, lt, "</FONT>"));
+    const bool link = WantsLink() && MatchesFolded(text_, lt, "<LINK");
+    const bool head = WantsHead() && MatchesFolded(text_, lt, "<HEAD>");
+    if (!font && !link && !head) return;
+    context_.ReadUpTo(lt);
+    if (font) {
       if (const auto place = TagMatchPlace()) Add(Edit::kRemoveFont, *place, lt);
     }
-    if (choice_.Contains(Edit::kRemoveStylesheet) && !link_seen_ &&
-        MatchesFolded(text_, lt, "<LINK")) {
+    if (link) {
       link_seen_ = true;
       if (IsStylesheetLinkAt(text_, lt)) {
         if (const auto place = TagMatchPlace()) Add(Edit::kRemoveStylesheet, *place, lt);
       }
     }
-    if (choice_.Contains(Edit::kInsertStylesheet) && !head_seen_ &&
-        MatchesFolded(text_, lt, "<HEAD>")) {
+    if (head) {
       head_seen_ = true;
       if (const auto place = TagMatchPlace()) Add(Edit::kInsertStylesheet, *place, lt);
     }

@@ -5,7 +5,7 @@
 // is a read-only scan of the text before it is edited, for the preview and
 // the command to warn about.
 //
-// FindEditWarnings walks the text once and follows a small HTML context:
+// FindEditWarnings follows a small HTML context (markup/HtmlContext.h):
 // running text, tags, quoted attribute values (in double quotes or
 // apostrophes), comments (<!-- ... -->), the content of <script> and
 // <style> elements, and server code (<? ... ?> and <% ... %>, also inside
@@ -28,7 +28,9 @@
 //     -> {{kRemoveAlign, kScript, offset 11, line 1, column 12}}
 //   FindEditWarnings("<TD VALIGN=top>", {Edit::kRemoveAlign})
 //     -> {{kRemoveAlign, kLongerName, offset 5, line 1, column 6}}
-// Linear time, no copy of the text.
+// Linear time, no copy of the text. The matches' candidates are found first,
+// 64 bytes at a time (markup/Kernels.h); the context reads the text only up
+// to each match, and a page without one is not read by it at all.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,6 @@
 #include "markup/HtmlContext.h"
 
-#include <array>
 #include <bit>
-#include <cstdint>
-#include <cstring>
 
 namespace markup {
 namespace {
@@ -11,28 +8,6 @@ namespace {
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-constexpr int kPlaceCount = 7;
-
-// Per place, the bytes at which a scan has to look; every other byte
-// neither changes the place nor starts a pattern.
-using ByteSet = std::array<bool, 256>;
-constexpr std::array<ByteSet, kPlaceCount> MakeInterest() {
-  std::array<ByteSet, kPlaceCount> sets{};
-  for (auto& set : sets) {
-    set[static_cast<unsigned char>('<')] = true;  // tags, server code, FONT, LINK, HEAD
-    set[static_cast<unsigned char>('=')] = true;  // the end of "ALIGN="
-  }
-  auto mark = [&](HtmlContext::Place p, std::string_view bytes) {
-    for (char c : bytes) sets[static_cast<int>(p)][static_cast<unsigned char>(c)] = true;
-  };
-  mark(HtmlContext::Place::kTag, "\"'> \t\r\n/");
-  mark(HtmlContext::Place::kDoubleQuoted, "\"");
-  mark(HtmlContext::Place::kSingleQuoted, "'");
-  mark(HtmlContext::Place::kComment, "-");
-  return sets;
-}
-constexpr std::array<ByteSet, kPlaceCount> kInterest = MakeInterest();
 
 }  // namespace
 
@@ -47,144 +22,201 @@ bool IsNameByte(char c) {
   return IsLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':' || c == '.';
 }
 
-// The first index at or after `from` of any of the bytes `a`, `b`, `c`, `d`
-// in `text`, or its size: eight bytes at a time. The lowest flagged byte of
-// a word is always a true match (a borrow only runs to higher bytes).
-std::size_t FindAnyOf(std::string_view text, std::size_t from, char a, char b, char c, char d) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  const auto has = [](std::uint64_t x, char byte) {
-    const std::uint64_t y = x ^ (kOnes * static_cast<unsigned char>(byte));
-    return (y - kOnes) & ~y & kHighs;
-  };
-  const char* data = text.data();
-  const std::size_t n = text.size();
-  for (; from + 8 <= n; from += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, data + from, 8);
-    if constexpr (std::endian::native != std::endian::little) x = __builtin_bswap64(x);
-    const std::uint64_t hits = has(x, a) | has(x, b) | has(x, c) | has(x, d);
-    if (hits != 0) return from + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-  }
-  for (; from < n; ++from) {
-    const char byte = data[from];
-    if (byte == a || byte == b || byte == c || byte == d) return from;
-  }
-  return n;
-}
+HtmlContext::HtmlContext(std::string_view text)
+    : text_(text), masks_of_(kernels::Selected().contextMasks) {}
 
-std::size_t HtmlContext::Next(std::size_t from) const {
-  if (server_end_ != 0) return FindAnyOf(text_, from, '<', '=', '?', '%');
-  switch (place_) {
+// The bytes at which the place can change; every other byte leaves it as it
+// is.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline std::uint64_t
+HtmlContext::Events(const State& s, const Masks& m) {
+  if (s.server_end != 0) return m.gt;  // the '>' of "?>" or "%>"
+  switch (s.place) {
     case Place::kText:
     case Place::kScript:
     case Place::kStyle:
-      return FindAnyOf(text_, from, '<', '=', '<', '=');
-    case Place::kDoubleQuoted:
-      return FindAnyOf(text_, from, '<', '=', '"', '"');
-    case Place::kSingleQuoted:
-      return FindAnyOf(text_, from, '<', '=', '\'', '\'');
-    case Place::kComment:
-      return FindAnyOf(text_, from, '<', '=', '-', '-');
+      return m.lt;
     case Place::kTag:
-      break;
+      // A quote or '/' only matters right after an '='.
+      return m.lt | m.gt | m.equals |
+             (s.after_equals ? m.double_quote | m.apostrophe | m.slash : std::uint64_t{0});
+    // A '<' may open server code anywhere.
+    case Place::kDoubleQuoted:
+      return m.double_quote | m.lt;
+    case Place::kSingleQuoted:
+      return m.apostrophe | m.lt;
+    case Place::kComment:
+      return m.gt | m.lt;  // the '>' of "-->"
   }
-  const ByteSet& interest = kInterest[static_cast<int>(place_)];
-  while (from < text_.size() && !interest[static_cast<unsigned char>(text_[from])]) ++from;
-  return from;
+  return m.lt;
 }
 
-std::size_t HtmlContext::Step(std::size_t i) {
-  const char c = text_[i];
-  if (c == '<' && server_end_ == 0 && i + 1 < text_.size() &&
-      (text_[i + 1] == '?' || text_[i + 1] == '%')) {
-    server_end_ = text_[i + 1];
-    return i + 2;
+namespace {
+
+using Place = HtmlContext::Place;
+using TagKind = HtmlContext::TagKind;
+
+// The kind of the opening tag at `lt`.
+TagKind KindOfTag(std::string_view text, std::size_t lt) {
+  const auto ends_name = [text](std::size_t at) {
+    return at >= text.size() || !IsNameByte(text[at]);
+  };
+  switch (Upper(text[lt + 1])) {
+    case 'S':
+      if (MatchesFolded(text, lt, "<SCRIPT") && ends_name(lt + 7)) return TagKind::kScript;
+      if (MatchesFolded(text, lt, "<STYLE") && ends_name(lt + 6)) return TagKind::kStyle;
+      return TagKind::kOther;
+    case 'F':
+      return MatchesFolded(text, lt, "<FONT") ? TagKind::kFont : TagKind::kOther;
+    default:
+      return TagKind::kOther;
   }
-  if (server_end_ != 0) {
-    if (c == server_end_ && i + 1 < text_.size() && text_[i + 1] == '>') {
-      server_end_ = 0;
-      return i + 2;
+}
+
+}  // namespace
+
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline std::size_t
+HtmlContext::StepIn(State& s, std::string_view text, std::size_t i) {
+  const char c = text[i];
+  if (s.server_end != 0) {
+    // "?>" or "%>", its first byte read after the opening.
+    if (c == '>' && i > s.resumed && text[i - 1] == s.server_end) {
+      s.server_end = 0;
+      s.resumed = i + 1;
     }
     return i + 1;
   }
-  switch (place_) {
-    case Place::kText:
-      return FromText(i);
-    case Place::kTag:
-      return InTag(i);
-    case Place::kDoubleQuoted:
-      if (c == '"') place_ = Place::kTag;
-      return i + 1;
-    case Place::kSingleQuoted:
-      if (c == '\'') place_ = Place::kTag;
-      return i + 1;
-    case Place::kComment:
-      if (MatchesFolded(text_, i, "-->")) {
-        place_ = Place::kText;
-        return i + 3;
+  if (c == '<' && i + 1 < text.size() && (text[i + 1] == '?' || text[i + 1] == '%')) {
+    s.server_end = text[i + 1];
+    s.resumed = i + 2;
+    return i + 2;
+  }
+  const auto enter_tag = [&](TagKind kind) {
+    s.place = Place::kTag;
+    s.after_equals = false;
+    s.tag_kind = kind;
+  };
+  switch (s.place) {
+    case Place::kText: {
+      if (c != '<' || i + 1 >= text.size()) return i + 1;
+      const char next = text[i + 1];
+      if (next == '!' && MatchesFolded(text, i, "<!--")) {
+        s.place = Place::kComment;
+        s.resumed = i + 4;
+        return i + 4;
+      }
+      if (IsLetter(next) || next == '!') {
+        enter_tag(KindOfTag(text, i));
+      } else if (next == '/' && i + 2 < text.size() && IsLetter(text[i + 2])) {
+        enter_tag(TagKind::kOther);
       }
       return i + 1;
-    case Place::kScript:
-    case Place::kStyle: {
-      const std::string_view end = place_ == Place::kScript ? "</SCRIPT" : "</STYLE";
-      if (MatchesFolded(text_, i, end)) EnterTag(i, /*closing=*/true);
-      return i + 1;
     }
+    case Place::kTag:
+      switch (c) {
+        case '>':
+          s.place = s.tag_kind == TagKind::kScript  ? Place::kScript
+                    : s.tag_kind == TagKind::kStyle ? Place::kStyle
+                                                    : Place::kText;
+          break;
+        case '"':
+        case '\'':
+          if (s.after_equals) s.place = c == '"' ? Place::kDoubleQuoted : Place::kSingleQuoted;
+          s.after_equals = false;
+          break;
+        case '=':
+          // A quote right after it, the next byte to change the place, read
+          // at once.
+          if (i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\'')) {
+            s.place = text[i + 1] == '"' ? Place::kDoubleQuoted : Place::kSingleQuoted;
+            s.after_equals = false;
+            return i + 2;
+          }
+          s.after_equals = true;
+          break;
+        default:  // '/' and '<'
+          s.after_equals = false;
+          break;
+      }
+      return i + 1;
+    case Place::kDoubleQuoted:
+      if (c == '"') s.place = Place::kTag;
+      return i + 1;
+    case Place::kSingleQuoted:
+      if (c == '\'') s.place = Place::kTag;
+      return i + 1;
+    case Place::kComment:
+      // "-->", its first byte read after the opening.
+      if (c == '>' && i >= s.resumed + 2 && text[i - 1] == '-' && text[i - 2] == '-')
+        s.place = Place::kText;
+      return i + 1;
+    case Place::kScript:
+    case Place::kStyle:
+      // The closing tag opens a tag of no kind.
+      if (c == '<' && MatchesFolded(text, i, s.place == Place::kScript ? "</SCRIPT" : "</STYLE"))
+        enter_tag(TagKind::kOther);
+      return i + 1;
   }
   return i + 1;
 }
 
-std::size_t HtmlContext::FromText(std::size_t i) {
-  if (text_[i] != '<') return i + 1;
-  if (MatchesFolded(text_, i, "<!--")) {
-    place_ = Place::kComment;
-    return i + 4;
+std::size_t HtmlContext::Next(std::size_t from) {
+  const std::size_t n = text_.size();
+  if (from >= n) return n;
+  std::size_t base = from & ~(kernels::kMaskBlock - 1);
+  if (base != masks_base_) {
+    masks_ = masks_of_(text_.data(), text_.size(), base);
+    masks_base_ = base;
   }
-  const std::size_t next = i + 1;
-  if (next < text_.size() &&
-      (IsLetter(text_[next]) || text_[next] == '!' ||
-       (text_[next] == '/' && next + 1 < text_.size() && IsLetter(text_[next + 1])))) {
-    EnterTag(i, text_[next] == '/');
+  std::uint64_t events = Events(state_, masks_) & (~std::uint64_t{0} << (from - base));
+  while (events == 0) {
+    base += kernels::kMaskBlock;
+    if (base >= n) return n;
+    masks_ = masks_of_(text_.data(), text_.size(), base);
+    masks_base_ = base;
+    events = Events(state_, masks_);
   }
-  return i + 1;
+  return base + static_cast<std::size_t>(std::countr_zero(events));
 }
 
-void HtmlContext::EnterTag(std::size_t lt, bool closing) {
-  place_ = Place::kTag;
-  after_equals_ = false;
-  tag_kind_ = TagKind::kOther;
-  if (closing) return;
-  const auto ends_name = [this](std::size_t at) {
-    return at >= text_.size() || !IsNameByte(text_[at]);
-  };
-  if (MatchesFolded(text_, lt, "<SCRIPT") && ends_name(lt + 7)) tag_kind_ = TagKind::kScript;
-  if (MatchesFolded(text_, lt, "<STYLE") && ends_name(lt + 6)) tag_kind_ = TagKind::kStyle;
-  if (MatchesFolded(text_, lt, "<FONT")) tag_kind_ = TagKind::kFont;
-}
+std::size_t HtmlContext::Step(std::size_t i) { return StepIn(state_, text_, i); }
 
-std::size_t HtmlContext::InTag(std::size_t i) {
-  switch (text_[i]) {
-    case '>':
-      place_ = tag_kind_ == TagKind::kScript  ? Place::kScript
-               : tag_kind_ == TagKind::kStyle ? Place::kStyle
-                                              : Place::kText;
-      return i + 1;
-    case '"':
-    case '\'':
-      if (after_equals_) place_ = text_[i] == '"' ? Place::kDoubleQuoted : Place::kSingleQuoted;
-      after_equals_ = false;
-      return i + 1;
-    case '=':
-      after_equals_ = true;
-      return i + 1;
-    case ' ':
-    case '\t':
-    case '\r':
-    case '\n':
-      return i + 1;
-    default:
-      after_equals_ = false;
-      return i + 1;
+// Next and Step in one loop, with the state and the block's masks held in
+// locals.
+void HtmlContext::ReadUpTo(std::size_t at) {
+  const std::string_view text = text_;
+  const std::size_t n = text.size();
+  State s = state_;
+  std::size_t i = read_to_;
+  std::size_t base = i & ~(kernels::kMaskBlock - 1);
+  Masks m = base == masks_base_ || base >= n ? masks_ : masks_of_(text.data(), n, base);
+  while (i < at && i < n) {
+    if (i - base >= kernels::kMaskBlock) {
+      base = i & ~(kernels::kMaskBlock - 1);
+      m = masks_of_(text.data(), n, base);
+    }
+    const std::uint64_t events = Events(s, m) & (~std::uint64_t{0} << (i - base));
+    if (events == 0) {
+      i = base + kernels::kMaskBlock;
+      continue;
+    }
+    const std::size_t e = base + static_cast<std::size_t>(std::countr_zero(events));
+    if (e >= at) {
+      i = e;
+      break;
+    }
+    i = StepIn(s, text, e);
+  }
+  state_ = s;
+  read_to_ = i;
+  if (base < n) {
+    masks_ = m;
+    masks_base_ = base;
   }
 }
 

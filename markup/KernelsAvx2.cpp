@@ -6,8 +6,12 @@
 namespace markup::kernels {
 
 const PassSet& Avx2Build() {
-  static constexpr PassSet kSet{"avx2", OpeningFontTagsPass, ClosingFontTagsPass,
-                                AlignAttributesPass};
+  static constexpr PassSet kSet{"avx2",
+                                OpeningFontTagsPass,
+                                ClosingFontTagsPass,
+                                AlignAttributesPass,
+                                NextCandidatesPass,
+                                ContextMasksPass};
   return kSet;
 }
 

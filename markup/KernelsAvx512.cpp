@@ -7,8 +7,9 @@
 namespace markup::kernels {
 
 const PassSet& Avx512Build() {
-  static constexpr PassSet kSet{"avx512", OpeningFontTagsPass, ClosingFontTagsPass,
-                                AlignAttributesPass};
+  static constexpr PassSet kSet{
+      "avx512",           OpeningFontTagsPass, ClosingFontTagsPass, AlignAttributesPass,
+      NextCandidatesPass, ContextMasksPass};
   return kSet;
 }
 

@@ -18,6 +18,8 @@
 #include <immintrin.h>
 #endif
 
+#include "markup/Kernels.h"
+
 namespace markup {
 namespace {
 
@@ -335,6 +337,131 @@ inline std::size_t StoreKept(char* dst, __m512i v, std::uint64_t keep) {
   return count;
 }
 #endif
+
+// --- masks of the scans that only read -------------------------------------
+
+// The masks of one block for the HTML context; p[0, 64) readable.
+inline kernels::ContextMasks ContextMasksAt(const char* p) {
+  kernels::ContextMasks m{};
+#if defined(KARVELO_BLOCKS)
+  const __m512i v = LoadBlock(p);
+  m.lt = BytesEqual(v, '<');
+  m.gt = BytesEqual(v, '>');
+  m.double_quote = BytesEqual(v, '"');
+  m.apostrophe = BytesEqual(v, '\'');
+  m.equals = BytesEqual(v, '=');
+  m.slash = BytesEqual(v, '/');
+#elif defined(KARVELO_VECTORS)
+  for (std::size_t k = 0; k < kernels::kMaskBlock; k += kLanes) {
+    const Vec v = Load(p + k);
+    m.lt |= Bits(Eq(v, Splat('<'))) << k;
+    m.gt |= Bits(Eq(v, Splat('>'))) << k;
+    m.double_quote |= Bits(Eq(v, Splat('"'))) << k;
+    m.apostrophe |= Bits(Eq(v, Splat('\''))) << k;
+    m.equals |= Bits(Eq(v, Splat('='))) << k;
+    m.slash |= Bits(Eq(v, Splat('/'))) << k;
+  }
+#else
+  for (std::size_t k = 0; k < kernels::kMaskBlock; ++k) {
+    const std::uint64_t bit = std::uint64_t{1} << k;
+    m.lt |= p[k] == '<' ? bit : 0;
+    m.gt |= p[k] == '>' ? bit : 0;
+    m.double_quote |= p[k] == '"' ? bit : 0;
+    m.apostrophe |= p[k] == '\'' ? bit : 0;
+    m.equals |= p[k] == '=' ? bit : 0;
+    m.slash |= p[k] == '/' ? bit : 0;
+  }
+#endif
+  return m;
+}
+
+kernels::ContextMasks ContextMasksPass(const char* buf, std::size_t size, std::size_t base) {
+  if (size - base >= kernels::kMaskBlock) return ContextMasksAt(buf + base);
+  char pad[kernels::kMaskBlock] = {};
+  std::memcpy(pad, buf + base, size - base);
+  return ContextMasksAt(pad);
+}
+
+// Bytes past a block that CandidatesAt reads.
+constexpr std::size_t kCandidateLookahead = 2;
+
+// The candidates of one block; p[0, 64 + 2) readable.
+inline std::uint64_t CandidatesAt(const char* p, unsigned which) {
+  const bool font = (which & kernels::kFontCandidates) != 0;
+  const bool link = (which & kernels::kLinkCandidates) != 0;
+  const bool head = (which & kernels::kHeadCandidates) != 0;
+  const bool align = (which & kernels::kAlignCandidates) != 0;
+#if defined(KARVELO_BLOCKS)
+  const __m512i v0 = LoadBlock(p);
+  const __m512i v1 = LoadBlock(p + 1);
+  std::uint64_t after_lt = 0;
+  if (font) {
+    after_lt |= LettersEqual(v1, 'F') | (BytesEqual(v1, '/') & LettersEqual(LoadBlock(p + 2), 'F'));
+  }
+  if (link) after_lt |= LettersEqual(v1, 'L');
+  if (head) after_lt |= LettersEqual(v1, 'H');
+  std::uint64_t hits = BytesEqual(v0, '<') & after_lt;
+  if (align) hits |= LettersEqual(v0, 'N') & BytesEqual(v1, '=');
+  return hits;
+#elif defined(KARVELO_VECTORS)
+  // One mask per pattern, chosen after the vectors: few registers, so that
+  // nothing spills (MinGW's GCC does not align the stack for vectors).
+  const Vec fold = Splat(0x20);
+  std::uint64_t hits = 0;
+  for (std::size_t k = 0; k < kernels::kMaskBlock; k += kLanes) {
+    const Vec v0 = Load(p + k);
+    const Vec v1 = Load(p + k + 1);
+    const Vec f1 = Or(v1, fold);
+    const Vec lt = Eq(v0, Splat('<'));
+    const std::uint64_t font_hits =
+        font ? Bits(And(lt, Or(Eq(f1, Splat('f')),
+                               And(Eq(v1, Splat('/')), Eq(Or(Load(p + k + 2), fold), Splat('f'))))))
+             : 0;
+    const std::uint64_t link_hits = link ? Bits(And(lt, Eq(f1, Splat('l')))) : 0;
+    const std::uint64_t head_hits = head ? Bits(And(lt, Eq(f1, Splat('h')))) : 0;
+    const std::uint64_t align_hits =
+        align ? Bits(And(Eq(Or(v0, fold), Splat('n')), Eq(v1, Splat('=')))) : 0;
+    hits |= (font_hits | link_hits | head_hits | align_hits) << k;
+  }
+  return hits;
+#else
+  std::uint64_t hits = 0;
+  for (std::size_t k = 0; k < kernels::kMaskBlock; ++k) {
+    const unsigned char next = static_cast<unsigned char>(p[k + 1]) | 0x20;
+    const bool tag =
+        p[k] == '<' &&
+        ((font && (next == 'f' ||
+                   (p[k + 1] == '/' && (static_cast<unsigned char>(p[k + 2]) | 0x20) == 'f'))) ||
+         (link && next == 'l') || (head && next == 'h'));
+    const bool n_equals =
+        align && (static_cast<unsigned char>(p[k]) | 0x20) == 'n' && p[k + 1] == '=';
+    hits |= static_cast<std::uint64_t>(tag || n_equals) << k;
+  }
+  return hits;
+#endif
+}
+
+std::size_t NextCandidatesPass(const char* buf, std::size_t size, std::size_t base, unsigned which,
+                               std::uint64_t* hits) {
+  for (; size - base >= kernels::kMaskBlock + kCandidateLookahead; base += kernels::kMaskBlock) {
+    const std::uint64_t found = CandidatesAt(buf + base, which);
+    if (found != 0) {
+      *hits = found;
+      return base;
+    }
+  }
+  for (; base < size; base += kernels::kMaskBlock) {
+    // The last blocks, from a copy padded with NUL.
+    char pad[kernels::kMaskBlock + kCandidateLookahead] = {};
+    std::memcpy(pad, buf + base, size - base < sizeof pad ? size - base : sizeof pad);
+    const std::uint64_t found = CandidatesAt(pad, which);
+    if (found != 0) {
+      *hits = found;
+      return base;
+    }
+  }
+  return size;
+}
 
 // --- compaction -----------------------------------------------------------
 

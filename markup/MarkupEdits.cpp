@@ -19,8 +19,8 @@ const PassSet& Avx512Build();  // KernelsAvx512.cpp
 #endif
 
 const PassSet& Baseline() {
-  static constexpr PassSet kSet{"baseline", OpeningFontTagsPass, ClosingFontTagsPass,
-                                AlignAttributesPass};
+  static constexpr PassSet kSet{"baseline",          OpeningFontTagsPass, ClosingFontTagsPass,
+                                AlignAttributesPass, NextCandidatesPass,  ContextMasksPass};
   return kSet;
 }
 
@@ -49,6 +49,11 @@ const PassSet& Selected() {
                                  : Avx2() != nullptr ? *Avx2()
                                                      : Baseline();
   return chosen;
+}
+
+std::size_t TagEnd(const char* buf, std::size_t from, std::size_t size) {
+  const char* gt = FindTagEnd(buf + from, buf + size);
+  return gt == nullptr ? size : static_cast<std::size_t>(gt - buf);
 }
 
 }  // namespace kernels

@@ -170,12 +170,14 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == link && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool opens =
-        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-    if (opens && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
-      if (!key->isAutoRepeat()) Label6Click();
-      return true;  // not the dialog's default button
-    }
+    const bool plain = !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
+    const window::LinkKey pressed = !plain ? window::LinkKey::kOther
+                                    : key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                                        ? window::LinkKey::kEnter
+                                    : key->key() == Qt::Key_Space ? window::LinkKey::kSpace
+                                                                  : window::LinkKey::kOther;
+    // A key the link takes does not reach the dialog's default button.
+    if (presenter_.LinkKeyPressed(pressed, key->isAutoRepeat())) return true;
   }
   if (watched == ui_->Label6 && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);

@@ -7,7 +7,8 @@
 // window is shown; Enter and Esc both press it and it accepts the dialog,
 // while the close box rejects it. Tab moves the focus on to the link Label6
 // (shown in the selection's colours then), where Enter or Space opens the
-// web site; nothing else takes the focus. Closing only hides the window, so
+// web site (window::AboutPresenter's keyboard rule, which the Win32 view
+// follows as well); nothing else takes the focus. Closing only hides the window, so
 // one instance serves every showing: it is centred on the screen that holds
 // the mouse pointer the first time it is shown and keeps its place after that.
 //

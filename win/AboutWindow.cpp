@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "files/windows/Utf16.h"
 #include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 #include "win/AboutForm.h"
@@ -12,7 +13,6 @@
 #include "win/ModalLoop.h"
 #include "win/Pictures.h"
 #include "win/Resources.h"
-#include "win/Utf16.h"
 #include "win/WindowClass.h"
 #include "window/Placement.h"
 
@@ -33,17 +33,46 @@ LRESULT CALLBACK ForwardColours(HWND panel, UINT message, WPARAM wparam, LPARAM 
   return DefSubclassProc(panel, message, wparam, lparam);
 }
 
+// The link Label6: takes Enter and Space from the dialog keys while it has
+// the focus and hands them to the presenter; repaints itself when it gains
+// or loses the focus (it shows in the selection's colours while it has it).
+LRESULT CALLBACK LinkKeys(HWND link, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                          DWORD_PTR data) {
+  auto* presenter = reinterpret_cast<window::AboutPresenter*>(data);
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (wparam == VK_RETURN || wparam == VK_SPACE) return DLGC_WANTMESSAGE;
+      break;
+    case WM_KEYDOWN: {
+      const bool plain =
+          GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0;
+      const window::LinkKey key = !plain                ? window::LinkKey::kOther
+                                  : wparam == VK_RETURN ? window::LinkKey::kEnter
+                                  : wparam == VK_SPACE  ? window::LinkKey::kSpace
+                                                        : window::LinkKey::kOther;
+      const bool repeated = (lparam & (1 << 30)) != 0;
+      if (presenter->LinkKeyPressed(key, repeated)) return 0;
+      break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(link, nullptr, TRUE);
+      break;
+  }
+  return DefSubclassProc(link, message, wparam, lparam);
+}
+
 std::string ProgramPath() {
   std::wstring path(32768, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  return ToUtf8(path);
+  return files::ToUtf8(path);
 }
 
 }  // namespace
 
 AboutWindow::AboutWindow(HINSTANCE instance)
     : instance_(instance), presenter_(*this, *this, ProgramPath) {
-  const std::wstring title = ToUtf16(kTitle);
+  const std::wstring title = files::ToUtf16(kTitle);
   window_ = CreateWindowExW(kAboutExStyle, kAboutClass, title.c_str(), kAboutStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
   presenter_.SetMakerSite(build_info::kMakerHost, build_info::kMakerUrl);
@@ -87,17 +116,18 @@ void AboutWindow::CreateControls() {
   for (const Control& c : kLayout) {
     const FormStyle form = FormStyleOf(c.kind);
     HWND control = CreateWindowExW(
-        form.ex_style, form.type, ToUtf16(c.text).c_str(), form.style, dpi_(c.x), dpi_(c.y),
+        form.ex_style, form.type, files::ToUtf16(c.text).c_str(), form.style, dpi_(c.x), dpi_(c.y),
         dpi_(c.width), dpi_(c.height), c.parent ? Item(c.parent) : window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
     controls_.emplace_back(c.id, control);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[c.font]), FALSE);
   }
+  SetWindowSubclass(Item(kIdAboutLink), LinkKeys, 0, reinterpret_cast<DWORD_PTR>(&presenter_));
   // The labels on a panel ask the window for their colours.
   for (const int id : {kIdAboutPanel1, kIdAboutPanel3, kIdAboutPanel4})
     SetWindowSubclass(Item(id), ForwardColours, 0, 0);
   SetWindowTextW(Item(kIdAboutLabel8),
-                 ToUtf16(texts::ProductLine(build_info::kDisplayVersion)).c_str());
+                 files::ToUtf16(texts::ProductLine(build_info::kDisplayVersion)).c_str());
   banner_ = static_cast<HBITMAP>(
       LoadImageW(instance_, MAKEINTRESOURCEW(kBannerBitmap), IMAGE_BITMAP, dpi_(259), dpi_(70), 0));
   SendMessageW(Item(kIdAboutBanner), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
@@ -121,6 +151,11 @@ LRESULT AboutWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wparam);
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
+      if (id == kIdAboutLink && GetFocus() == reinterpret_cast<HWND>(lparam)) {
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_HIGHLIGHT));
+      }
       if (id == kIdAboutLink) {
         SetTextColor(dc, RGB(0, 0, 255));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
@@ -188,7 +223,7 @@ void AboutWindow::ShowModal(HWND owner) {
 
 void AboutWindow::ShowMakerHost(const std::string& host) {
   HWND link = Item(kIdAboutLink);
-  const std::wstring text = ToUtf16(host);
+  const std::wstring text = files::ToUtf16(host);
   SetWindowTextW(link, text.c_str());
   HDC dc = GetDC(link);
   HGDIOBJ old = SelectObject(dc, fonts_[kLinkFont]);
@@ -223,8 +258,8 @@ void AboutWindow::CentreOnScreen() {
 void AboutWindow::FocusOk() { SetFocus(Item(IDOK)); }
 
 void AboutWindow::Open(const std::string& target, window::ShellVerdict verdict) {
-  const INT_PTR code = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(window_, L"open", ToUtf16(target).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED));
+  const INT_PTR code = reinterpret_cast<INT_PTR>(ShellExecuteW(
+      window_, L"open", files::ToUtf16(target).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED));
   verdict(static_cast<int>(code));
 }
 

@@ -1,7 +1,9 @@
 // The Win32 view of the About window "frmAbout": the banner, the product
 // and credit lines, the maker's link and logo place, "&OK" and "readme.txt
 // lesen". Created hidden at start, shown modally by the main window, hidden
-// again by OK, Enter, Esc or the close box. The link and the read-me button
+// again by OK, Enter, Esc or the close box. Tab moves the focus from OK to
+// the link and back; Enter or Space on the focused link opens the site (the
+// keyboard rule of window::AboutPresenter). The link and the read-me button
 // go to window::AboutPresenter; the shell is ShellExecuteW, whose real
 // result decides the error message.
 //

@@ -1,8 +1,8 @@
 #include "win/ApplicationWindow.h"
 
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
-#include "win/Utf16.h"
 #include "win/WindowClass.h"
 
 namespace win {
@@ -18,7 +18,7 @@ constexpr UINT kActivateMain = WM_APP + 30;
 }  // namespace
 
 ApplicationWindow::ApplicationWindow(HINSTANCE instance) {
-  const std::wstring title = ToUtf16(texts::kProgramName);
+  const std::wstring title = files::ToUtf16(texts::kProgramName);
   window_ = CreateWindowExW(0, kApplicationClass, title.c_str(), kApplicationStyle,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
                             0, nullptr, nullptr, instance, this);

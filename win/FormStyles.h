@@ -63,7 +63,8 @@ inline FormStyle FormStyleOf(ControlKind kind) {
     case ControlKind::kPicture:
       return {WC_STATICW, kChild | SS_BITMAP};
     case ControlKind::kLink:
-      return {WC_STATICW, kChild | SS_NOTIFY | SS_NOPREFIX};
+      // Reached with Tab; a click leaves the focus where it is.
+      return {WC_STATICW, kChild | WS_TABSTOP | SS_NOTIFY | SS_NOPREFIX};
   }
   return {WC_STATICW, kChild};
 }

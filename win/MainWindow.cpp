@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "files/windows/Utf16.h"
 #include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 #include "win/AboutWindow.h"
@@ -19,7 +20,6 @@
 #include "win/PreviewWindow.h"
 #include "win/ReportWindow.h"
 #include "win/Resources.h"
-#include "win/Utf16.h"
 #include "win/WindowClass.h"
 #include "window/Placement.h"
 
@@ -123,7 +123,7 @@ class RunPlatform : public batch::Platform {
 MainWindow::MainWindow(HINSTANCE instance, HWND application)
     : instance_(instance), application_(application), presenter_(*this) {
   const std::wstring title =
-      ToUtf16(texts::MainWindowTitle(build_info::kDisplayVersion, build_info::kMakerHost));
+      files::ToUtf16(texts::MainWindowTitle(build_info::kDisplayVersion, build_info::kMakerHost));
   window_ = CreateWindowExW(kMainExStyle, kMainClass, title.c_str(), kMainStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, 0, 0, application, nullptr, instance, this);
 }
@@ -172,7 +172,7 @@ void MainWindow::CreateControls() {
     HWND parent = c.parent ? Item(c.parent) : window_;
     const FormStyle form = FormStyleOf(c.kind);
     HWND control = CreateWindowExW(
-        form.ex_style, form.type, ToUtf16(c.text).c_str(), form.style, 0, 0, 0, 0, parent,
+        form.ex_style, form.type, files::ToUtf16(c.text).c_str(), form.style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
     controls_.emplace_back(c.id, control);
   }
@@ -249,7 +249,7 @@ void MainWindow::Layout() {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     int width = dpi_(c.width);
     if (c.sized_to_text) {
-      const std::wstring text = ToUtf16(c.text);
+      const std::wstring text = files::ToUtf16(c.text);
       HDC dc = GetDC(control);
       HGDIOBJ old = SelectObject(dc, font);
       SIZE extent{};
@@ -406,7 +406,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       HMENU menu = CreatePopupMenu();
       for (std::size_t i = 0; i < entries.size(); ++i) {
         AppendMenuW(menu, MF_STRING | (entries[i].enabled ? 0 : MF_GRAYED), i + 1,
-                    ToUtf16(entries[i].text).c_str());
+                    files::ToUtf16(entries[i].text).c_str());
       }
       const int chosen =
           TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
@@ -423,7 +423,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       for (UINT i = 0; i < count; ++i) {
         std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
         path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
-        paths.push_back(ToUtf8(path));
+        paths.push_back(files::ToUtf8(path));
       }
       DragFinish(drop);
       presenter_.PathsDropped(paths);
@@ -522,7 +522,7 @@ bool MainWindow::IsChecked(std::string_view check_box) const {
 }
 
 std::string MainWindow::FieldText(window::Field field) const {
-  return ToUtf8(
+  return files::ToUtf8(
       WindowText(Item(field == window::Field::kBackUpPrefix ? kIdEdBackUpPrefix : kIdEdLinkHref)));
 }
 
@@ -542,7 +542,7 @@ void MainWindow::AppendEntries(const std::vector<std::string>& paths) {
   HWND list = Item(kIdBoxFiles);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   for (const std::string& path : paths) {
-    if (SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(path).c_str())) >= 0)
+    if (SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(files::ToUtf16(path).c_str())) >= 0)
       entries_.push_back(path);
   }
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -584,7 +584,7 @@ void MainWindow::ShowGauge(std::int32_t position, std::int32_t maximum) {
 }
 
 void MainWindow::ShowStatus(const std::string& text, bool) {
-  SetWindowTextW(Item(kIdLblStatus), ToUtf16(text).c_str());
+  SetWindowTextW(Item(kIdLblStatus), files::ToUtf16(text).c_str());
 }
 
 void MainWindow::PaintStatusNow(bool, bool) {
@@ -614,16 +614,16 @@ void MainWindow::SetInputsEnabled(bool enabled) {
 
 std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
                                                  const std::string& start_folder) {
-  std::wstring filter = ToUtf16(window::kOpenFilter);
+  std::wstring filter = files::ToUtf16(window::kOpenFilter);
   for (wchar_t& c : filter) {
     if (c == L'|') c = L'\0';
   }
   filter.push_back(L'\0');
   std::wstring buffer(1 << 16, L'\0');
   open_file_.copy(buffer.data(), std::min(open_file_.size(), buffer.size() - 1));
-  const std::wstring title = ToUtf16(texts::kOpenDialogTitle);
-  const std::wstring extension = ToUtf16(window::kOpenDefaultExtension);
-  const std::wstring folder = ToUtf16(start_folder);
+  const std::wstring title = files::ToUtf16(texts::kOpenDialogTitle);
+  const std::wstring extension = files::ToUtf16(window::kOpenDefaultExtension);
+  const std::wstring folder = files::ToUtf16(start_folder);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = window_;
@@ -643,12 +643,13 @@ std::vector<std::string> MainWindow::ChooseFiles(int filter_index,
   const std::wstring first(buffer.c_str());
   const wchar_t* name = buffer.c_str() + first.size() + 1;
   if (*name == L'\0') {
-    paths.push_back(ToUtf8(first));
+    paths.push_back(files::ToUtf8(first));
   } else {
     const std::wstring folder_part = first.back() == L'\\' ? first : first + L'\\';
-    for (; *name != L'\0'; name += wcslen(name) + 1) paths.push_back(ToUtf8(folder_part + name));
+    for (; *name != L'\0'; name += wcslen(name) + 1)
+      paths.push_back(files::ToUtf8(folder_part + name));
   }
-  open_file_ = ToUtf16(paths.front());
+  open_file_ = files::ToUtf16(paths.front());
   return paths;
 }
 
@@ -661,10 +662,10 @@ std::vector<std::string> MainWindow::ChooseFolders(const std::string& start_fold
   DWORD options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM);
-  dialog->SetTitle(ToUtf16(texts::kFolderDialogTitle).c_str());
+  dialog->SetTitle(files::ToUtf16(texts::kFolderDialogTitle).c_str());
   if (!start_folder.empty()) {
     IShellItem* start = nullptr;
-    if (SUCCEEDED(SHCreateItemFromParsingName(ToUtf16(start_folder).c_str(), nullptr,
+    if (SUCCEEDED(SHCreateItemFromParsingName(files::ToUtf16(start_folder).c_str(), nullptr,
                                               IID_PPV_ARGS(&start)))) {
       dialog->SetFolder(start);
       start->Release();
@@ -679,7 +680,7 @@ std::vector<std::string> MainWindow::ChooseFolders(const std::string& start_fold
       PWSTR path = nullptr;
       if (SUCCEEDED(chosen->GetItemAt(i, &item)) &&
           SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-        folders.push_back(ToUtf8(path));
+        folders.push_back(files::ToUtf8(path));
         CoTaskMemFree(path);
       }
       if (item) item->Release();

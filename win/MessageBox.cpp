@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
-#include "win/Utf16.h"
 #include "window/MessageBoxRules.h"
 
 namespace win {
@@ -34,7 +34,7 @@ LRESULT CALLBACK RenameButtons(int code, WPARAM wparam, LPARAM lparam) {
     HWND box = reinterpret_cast<HWND>(wparam);
     for (const auto& [answer, text] : hooked_layout->buttons) {
       if (HWND button = GetDlgItem(box, ButtonId(answer)))
-        SetWindowTextW(button, ToUtf16(text).c_str());
+        SetWindowTextW(button, files::ToUtf16(text).c_str());
     }
     UnhookWindowsHookEx(button_hook);
     button_hook = nullptr;
@@ -46,8 +46,8 @@ int GermanBox(HWND owner, std::string_view text, std::string_view caption, UINT 
               const window::MessageBoxLayout& layout) {
   hooked_layout = &layout;
   button_hook = SetWindowsHookExW(WH_CBT, RenameButtons, nullptr, GetCurrentThreadId());
-  const int answer =
-      MessageBoxW(owner, ToUtf16(text).c_str(), ToUtf16(caption).c_str(), style | MB_SETFOREGROUND);
+  const int answer = MessageBoxW(owner, files::ToUtf16(text).c_str(),
+                                 files::ToUtf16(caption).c_str(), style | MB_SETFOREGROUND);
   if (button_hook) {
     UnhookWindowsHookEx(button_hook);
     button_hook = nullptr;

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Dpi.h"
 #include "win/ModalLoop.h"
-#include "win/Utf16.h"
 #include "win/WindowClass.h"
 #include "window/Preview.h"
 
@@ -250,7 +250,7 @@ void RegisterOnce(HINSTANCE instance) {
 HWND AddControl(const PreviewState& state, HINSTANCE instance, int id, const wchar_t* type,
                 const std::string& text, DWORD style, DWORD ex_style, HFONT font) {
   HWND control =
-      CreateWindowExW(ex_style, type, ToUtf16(text).c_str(), style, 0, 0, 0, 0, state.window,
+      CreateWindowExW(ex_style, type, files::ToUtf16(text).c_str(), style, 0, 0, 0, 0, state.window,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
@@ -274,7 +274,7 @@ namespace {
 // character outside ASCII as \uN (UTF-16 units, signed) with '?' for readers
 // that do not know it.
 void AppendRtfText(std::string& out, std::string_view text) {
-  const std::wstring wide = ToUtf16(text);
+  const std::wstring wide = files::ToUtf16(text);
   for (const wchar_t unit : wide) {
     if (unit == L'\\' || unit == L'{' || unit == L'}') {
       out += '\\';
@@ -374,7 +374,7 @@ void FillPreviewField(HWND field, const window::Preview& preview) {
   wchar_t type[32] = {};
   GetClassNameW(field, type, 32);
   if (std::wstring_view(type) == WC_EDITW) {
-    SetWindowTextW(field, ToUtf16(PreviewFieldText(preview)).c_str());
+    SetWindowTextW(field, files::ToUtf16(PreviewFieldText(preview)).c_str());
     return;
   }
   SendMessageW(field, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
@@ -401,9 +401,10 @@ void ShowPreviewWindow(HINSTANCE instance, HWND owner, const window::Preview& pr
   // Its layout size, or less where the owner's monitor is smaller at its
   // scale: the button stays on the screen.
   const RECT frame = ModalFrame(owner, kWidth, kHeight, state.dpi, kPreviewStyle, kPreviewExStyle);
-  HWND window = CreateWindowExW(kPreviewExStyle, kPreviewClass, ToUtf16(preview.title).c_str(),
-                                kPreviewStyle, frame.left, frame.top, frame.right - frame.left,
-                                frame.bottom - frame.top, owner, nullptr, instance, &state);
+  HWND window =
+      CreateWindowExW(kPreviewExStyle, kPreviewClass, files::ToUtf16(preview.title).c_str(),
+                      kPreviewStyle, frame.left, frame.top, frame.right - frame.left,
+                      frame.bottom - frame.top, owner, nullptr, instance, &state);
   if (!window) return;
   state.font = MakeFont(state.dpi, 11);
   state.bold = MakeFont(state.dpi, 11, true);
@@ -423,7 +424,8 @@ void ShowPreviewWindow(HINSTANCE instance, HWND owner, const window::Preview& pr
         kChild | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
         WS_EX_CLIENTEDGE, state.font);
     for (const window::PreviewWarning& warning : preview.warnings)
-      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(warning.text).c_str()));
+      SendMessageW(list, LB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(files::ToUtf16(warning.text).c_str()));
   }
   HWND lines = CreatePreviewField(window, instance, kIdPreviewLines,
                                   kChild | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
@@ -440,7 +442,7 @@ void ShowPreviewWindow(HINSTANCE instance, HWND owner, const window::Preview& pr
                          (kChild & ~WS_VISIBLE) | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                          state.font);
   SendMessageW(find, EM_SETCUEBANNER, TRUE,
-               reinterpret_cast<LPARAM>(ToUtf16(texts::kPreviewFindPlaceholder).c_str()));
+               reinterpret_cast<LPARAM>(files::ToUtf16(texts::kPreviewFindPlaceholder).c_str()));
   SetWindowSubclass(find, FindFieldProc, 0, 0);
   AddControl(state, instance, IDCANCEL, WC_BUTTONW, std::string(texts::kPreviewCloseButton),
              kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, state.font);

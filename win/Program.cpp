@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/windows/Utf16.h"
 #include "karvelo/BuildInfo.h"
 #include "win/AboutWindow.h"
 #include "win/ApplicationWindow.h"
@@ -17,7 +18,6 @@
 #include "win/MainWindow.h"
 #include "win/MessageBox.h"
 #include "win/PieGauge.h"
-#include "win/Utf16.h"
 #include "window/CommandLine.h"
 #include "window/MainPresenter.h"
 #include "window/Startup.h"
@@ -30,7 +30,7 @@ std::vector<std::string> ProgramArguments() {
   std::vector<std::string> arguments;
   int count = 0;
   if (LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count)) {
-    for (int i = 1; i < count; ++i) arguments.push_back(ToUtf8(words[i]));
+    for (int i = 1; i < count; ++i) arguments.push_back(files::ToUtf8(words[i]));
     LocalFree(words);
   }
   return arguments;
@@ -44,12 +44,12 @@ bool HandPathsToRunningWindow(const std::vector<std::string>& paths) {
   if (!running) return false;
   std::string data;
   for (const std::string& path : paths) {
-    const std::wstring given = ToUtf16(path);
+    const std::wstring given = files::ToUtf16(path);
     std::wstring full(GetFullPathNameW(given.c_str(), 0, nullptr, nullptr), L'\0');
     full.resize(full.empty() ? 0
                              : GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()),
                                                 full.data(), nullptr));
-    data += full.empty() ? path : ToUtf8(full);
+    data += full.empty() ? path : files::ToUtf8(full);
     data.push_back('\0');
   }
   DWORD process = 0;
@@ -68,9 +68,9 @@ bool HandPathsToRunningWindow(const std::vector<std::string>& paths) {
 class StartLock {
  public:
   StartLock()
-      : mutex_(
-            CreateMutexW(nullptr, FALSE,
-                         ToUtf16(std::string("Local\\") + build_info::kAppId + ".start").c_str())) {
+      : mutex_(CreateMutexW(
+            nullptr, FALSE,
+            files::ToUtf16(std::string("Local\\") + build_info::kAppId + ".start").c_str())) {
     if (mutex_) held_ = WaitForSingleObject(mutex_, 60000) != WAIT_TIMEOUT;
   }
   StartLock(const StartLock&) = delete;

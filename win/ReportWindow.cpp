@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Dpi.h"
 #include "win/ModalLoop.h"
-#include "win/Utf16.h"
 #include "win/WindowClass.h"
 
 namespace win {
@@ -86,13 +86,13 @@ void ShowReportWindow(HINSTANCE instance, HWND owner, const std::string& title,
   (void)registered;
   ReportState state;
   state.dpi = DpiOf(owner);
-  for (const wchar_t c : ToUtf16(text)) {
+  for (const wchar_t c : files::ToUtf16(text)) {
     if (c == L'\n') state.text += L'\r';
     state.text += c;
   }
   const RECT frame = ModalFrame(owner, kWidth, kHeight, state.dpi, kReportStyle, kReportExStyle);
-  HWND window = CreateWindowExW(kReportExStyle, kReportClass, ToUtf16(title).c_str(), kReportStyle,
-                                frame.left, frame.top, frame.right - frame.left,
+  HWND window = CreateWindowExW(kReportExStyle, kReportClass, files::ToUtf16(title).c_str(),
+                                kReportStyle, frame.left, frame.top, frame.right - frame.left,
                                 frame.bottom - frame.top, owner, nullptr, instance, &state);
   if (!window) return;
   state.window = window;
@@ -114,8 +114,9 @@ void ShowReportWindow(HINSTANCE instance, HWND owner, const std::string& title,
                    WS_EX_CLIENTEDGE, fixed);
   SendMessageW(field, EM_SETLIMITTEXT, 0, 0);
   SetWindowTextW(field, state.text.c_str());
-  add(kIdReportCopy, WC_BUTTONW, ToUtf16(texts::kReportCopyButton), kChild | WS_TABSTOP, 0, font);
-  add(IDCANCEL, WC_BUTTONW, ToUtf16(texts::kPreviewCloseButton),
+  add(kIdReportCopy, WC_BUTTONW, files::ToUtf16(texts::kReportCopyButton), kChild | WS_TABSTOP, 0,
+      font);
+  add(IDCANCEL, WC_BUTTONW, files::ToUtf16(texts::kPreviewCloseButton),
       kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, font);
   Layout(state);
   EnableWindow(owner, FALSE);

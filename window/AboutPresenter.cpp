@@ -48,4 +48,10 @@ void AboutPresenter::ReadmeClicked() {
   });
 }
 
+bool AboutPresenter::LinkKeyPressed(LinkKey key, bool repeated) {
+  if (key == LinkKey::kOther) return false;
+  if (!repeated) LinkClicked();
+  return true;
+}
+
 }  // namespace window

@@ -5,6 +5,11 @@
 // öffnen") while the window stays open. The first showing centres the
 // window; every showing starts with BtnOk focused.
 //
+// The keyboard: BtnOk and the link Label6 take the focus, the link by Tab
+// only (after BtnOk, then back to it), never by a click; while it has the
+// focus, Enter or Space opens the site (LinkKeyPressed), once per press.
+// BtnReadme never takes the focus.
+//
 // Neither action waits: the opener may give its verdict later, and the URL
 // message then still names the host shown at the time of the click. The
 // read-me path is formed anew on every click from the program's path, asked
@@ -33,6 +38,10 @@ inline constexpr char ReadmeFileName[] = "readme.txt";
 //   "C:\\Programme\\Karvelo\\karvelo.exe" -> "C:\\Programme\\Karvelo\\readme.txt" (Windows)
 std::string ReadmePathFor(const std::string& program_path);
 
+// A key pressed while the link has the focus, as the view reads it (a key
+// with Ctrl, Alt or Shift is kOther).
+enum class LinkKey { kEnter, kSpace, kOther };
+
 class AboutPresenter {
  public:
   // `shell` must outlive the presenter (or be replaced by SetShell first).
@@ -48,8 +57,12 @@ class AboutPresenter {
   const std::string& MakerUrl() const { return maker_url_; }
 
   // --- Events of the view ---
-  void Shown();          // every showing
-  void LinkClicked();    // Label6: click, or Enter or Space while it has the focus
+  void Shown();        // every showing
+  void LinkClicked();  // Label6: a click
+  // A key on the focused link: Enter and Space open the site unless the key
+  // repeats (held down). Returns whether the key is the link's, so that the
+  // view keeps it from the window's default button.
+  bool LinkKeyPressed(LinkKey key, bool repeated);
   void ReadmeClicked();  // BtnReadme
 
  private:

@@ -28,6 +28,8 @@
 //                       (RunBatch through the dry-run decorators over the
 //                       system's file service), without process start, folder
 //                       walk and the list's identity checks
+//   BM_CoreDryRunWarnings the same with the warnings scan of every page, as
+//                       the command makes it (at most 1.2 times the dry run)
 // The files live in a fresh folder under KARVELO_BENCH_DIR (default the
 // temporary folder), removed at the end; before each timed run of the
 // durable pair they are written afresh and flushed to disk. The ratios of
@@ -279,7 +281,9 @@ void BM_CliDryRunClean(benchmark::State& state) {
       state, "cli dry run clean", [] {}, [&] { RunCli(args); });
 }
 
-void BM_CoreDryRun(benchmark::State& state) {
+// The dry run inside this process; with `warnings`, the warnings scan of
+// every loaded page as the command makes it (WarningFileService).
+void CoreDryRun(benchmark::State& state, const char* key, bool warnings) {
   const std::string& folder = ReadFolder(SmallPage, "read");
   std::vector<std::string> files;
   for (long i = 0; i < kFiles; ++i) files.push_back(EntryPath(folder, i));
@@ -288,7 +292,7 @@ void BM_CoreDryRun(benchmark::State& state) {
   options.href = "neu.css";
   std::FILE* null = std::fopen("/dev/null", "w");
   Time(
-      state, "core dry run", [] {},
+      state, key, [] {},
       [&] {
         cli::Console console(null, null, stdin, {});
         cli::RunTally tally;
@@ -296,12 +300,19 @@ void BM_CoreDryRun(benchmark::State& state) {
         cli::DryRunFileService dry(*system);
         cli::ChangeFilterFileService filter(dry, {.skip_unchanged = true, .dry_run = true}, console,
                                             tally);
+        cli::WarningFileService warned(filter, options.edits, /*quiet=*/true, console, tally);
         cli::CliRunHost window(files, options, console);
         cli::CliPlatform platform(cli::BackupErrorAnswer::Stop, console);
-        batch::RunBatch(window, platform, filter);
+        batch::RunBatch(window, platform,
+                        warnings ? static_cast<files::FileService&>(warned) : filter);
         if (tally.changed != kFiles) std::abort();
       });
   std::fclose(null);
+}
+
+void BM_CoreDryRun(benchmark::State& state) { CoreDryRun(state, "core dry run", false); }
+void BM_CoreDryRunWarnings(benchmark::State& state) {
+  CoreDryRun(state, "core dry run warned", true);
 }
 
 BENCHMARK(BM_DurableFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -312,6 +323,7 @@ BENCHMARK(BM_CliDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_CliDryRunDiff)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_CliDryRunClean)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreDryRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreDryRunWarnings)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliRunMixed)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_CliBackupMixed)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_CliBackupAllMixed)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -342,5 +354,6 @@ int main(int argc, char** argv) {
   ratio("cli dry run", "walk + read");
   ratio("core dry run", "read");
   ratio("cli dry run", "core dry run");
+  ratio("core dry run warned", "core dry run");
   return 0;
 }

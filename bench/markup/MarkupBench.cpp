@@ -11,6 +11,11 @@
 // by hand after the run (one byte near the end), each beside a memcpy of
 // the current text, in MiB and, for the growth with the size, in KiB.
 //
+// The warnings scan of all four edits on the legacy and the typical page and
+// on the HTML pages of this machine's documentation (skipped where there are
+// none), each beside a memcpy and beside the four edits of the same page
+// (x_memcpy, x_edits).
+//
 // Every iteration restores the input by copying it into the working string
 // (keeping its capacity) with the timer paused, so only the edit is timed.
 // Each iteration also copies the input with memcpy just before the edit and
@@ -20,11 +25,15 @@
 #include <time.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -275,6 +284,79 @@ void WarningsScan(std::string& text) {
   benchmark::DoNotOptimize(markup::FindEditWarnings(text, markup::EditSet::All()).size());
 }
 
+// The warnings scan of all four edits on `pages`, timed beside a memcpy of
+// each page and beside the four edits on a copy of it (x_memcpy, x_edits:
+// the scan's time over theirs, on the thread's CPU clock).
+void RunScanBeside(benchmark::State& state, const std::vector<std::string>& pages) {
+  std::string text;
+  std::string scratch;
+  double scan_seconds = 0, memcpy_seconds = 0, edit_seconds = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    for (const std::string& page : pages) {
+      state.PauseTiming();
+      scratch.assign(page.size(), '\0');
+      text.assign(page);
+      const double t0 = ThreadSeconds();
+      std::memcpy(scratch.data(), page.data(), page.size());
+      benchmark::DoNotOptimize(scratch.data());
+      benchmark::ClobberMemory();
+      const double t1 = ThreadSeconds();
+      state.ResumeTiming();
+      WarningsScan(text);
+      const double t2 = ThreadSeconds();
+      state.PauseTiming();
+      const double t3 = ThreadSeconds();
+      AllFour(text);
+      benchmark::DoNotOptimize(text.data());
+      const double t4 = ThreadSeconds();
+      state.ResumeTiming();
+      memcpy_seconds += t1 - t0;
+      scan_seconds += t2 - t1;
+      edit_seconds += t4 - t3;
+      bytes += page.size();
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  if (memcpy_seconds > 0) state.counters["x_memcpy"] = scan_seconds / memcpy_seconds;
+  if (edit_seconds > 0) state.counters["x_edits"] = scan_seconds / edit_seconds;
+}
+
+void BM_WarningsScanBeside(benchmark::State& state, std::string_view name) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) * kMiB;
+  RunScanBeside(state, {name == "LegacyPage" ? Html(size) : Input(name, size)});
+}
+
+// The HTML pages of this machine's documentation, as real pages are: a few
+// kilobytes each, FONT tags and ALIGN attributes rare, VALIGN common.
+const std::vector<std::string>& MachinePages() {
+  static const std::vector<std::string> pages = [] {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const char* root : {"/usr/share/doc", "/usr/share/qt6"}) {
+      for (auto it = std::filesystem::recursive_directory_iterator(
+               root, std::filesystem::directory_options::skip_permission_denied, error);
+           it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!it->is_regular_file(error) || (!name.ends_with(".html") && !name.ends_with(".htm")))
+          continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        found.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    }
+    return found;
+  }();
+  return pages;
+}
+
+void BM_WarningsScanMachinePages(benchmark::State& state) {
+  if (MachinePages().empty()) {
+    state.SkipWithError("no HTML pages under /usr/share/doc or /usr/share/qt6");
+    return;
+  }
+  RunScanBeside(state, MachinePages());
+}
+
 // What a file holds when the restore asks, made of `backup`.
 std::string AfterTypicalRun(const std::string& backup) {
   std::string text = backup;
@@ -336,6 +418,9 @@ BENCHMARK(BM_InsertGrowing) KARVELO_SIZES;
 BENCHMARK(BM_Edit<AllFour>)->Name("BM_AllFour") KARVELO_SIZES;
 BENCHMARK(BM_Edit<CountedAllFour>)->Name("BM_AllFourCountedWithWarnings") KARVELO_SIZES;
 BENCHMARK(BM_Edit<WarningsScan>)->Name("BM_WarningsScan") KARVELO_SIZES;
+BENCHMARK_CAPTURE(BM_WarningsScanBeside, LegacyPage, "LegacyPage") KARVELO_SIZES;
+BENCHMARK_CAPTURE(BM_WarningsScanBeside, TypicalPage, "TypicalPage") KARVELO_SIZES;
+BENCHMARK(BM_WarningsScanMachinePages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveFontTagsJoinedChain) KARVELO_SIZES;
 
 // The typical page, and the candidate-dense inputs with the edit whose probe

@@ -48,7 +48,7 @@
 #include "WinProcess.h"
 #include "files/FileService.h"
 #include "files/TemporaryName.h"
-#include "win/Utf16.h"
+#include "files/windows/Utf16.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void MakeFolders(const test_support::TempFolder& folder) {
   for (long i = 0; i < kFiles; i += kFolderFiles) {
     const std::string name = EntryName(i);
     const std::string sub = folder / name.substr(0, name.find('\\'));
-    if (!CreateDirectoryW(win::ToUtf16(sub).c_str(), nullptr)) Fail("cannot make " + sub);
+    if (!CreateDirectoryW(files::ToUtf16(sub).c_str(), nullptr)) Fail("cannot make " + sub);
   }
 }
 
@@ -91,13 +91,7 @@ std::vector<std::string> PagesBelow(const test_support::TempFolder& folder) {
 
 void PrepareFiles(const test_support::TempFolder& folder) {
   for (long i = 0; i < kFiles; ++i) {
-    const std::string text = Page(i, kBytes);
-    HANDLE file = CreateFileW(win::ToUtf16(folder / EntryName(i)).c_str(), GENERIC_WRITE, 0,
-                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (file == INVALID_HANDLE_VALUE ||
-        !WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(file) || !CloseHandle(file))
+    if (!win_bench::WriteFlushed(folder / EntryName(i), Page(i, kBytes)))
       Fail("cannot write " + folder / EntryName(i));
   }
 }
@@ -142,7 +136,7 @@ double FloorRun(const test_support::TempFolder& folder) {
 // --- The floor, in its own process ---
 
 bool ReplaceDurably(const std::string& path, std::string& buffer) {
-  const std::wstring wide = win::ToUtf16(path);
+  const std::wstring wide = files::ToUtf16(path);
   HANDLE in = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
   LARGE_INTEGER size{};
@@ -153,7 +147,7 @@ bool ReplaceDurably(const std::string& path, std::string& buffer) {
                     got == buffer.size();
   CloseHandle(in);
   if (!read) return false;
-  const std::wstring temporary = win::ToUtf16(files::TemporaryNameCandidate(path));
+  const std::wstring temporary = files::ToUtf16(files::TemporaryNameCandidate(path));
   HANDLE out = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) return false;
@@ -171,12 +165,12 @@ int Floor(const std::string& folder) {
   const auto list = [](const std::string& pattern, bool folders) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileExW(win::ToUtf16(pattern).c_str(), FindExInfoBasic, &entry,
+    HANDLE search = FindFirstFileExW(files::ToUtf16(pattern).c_str(), FindExInfoBasic, &entry,
                                      FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
       const bool is_folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-      const std::string name = win::ToUtf8(entry.cFileName);
+      const std::string name = files::ToUtf8(entry.cFileName);
       if (is_folder == folders && name != "." && name != "..") names.push_back(name);
     } while (FindNextFileW(search, &entry));
     FindClose(search);
@@ -232,7 +226,7 @@ double Least(const std::vector<double>& values) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc == 3 && std::wcscmp(argv[1], L"--floor") == 0) return Floor(win::ToUtf8(argv[2]));
+  if (argc == 3 && std::wcscmp(argv[1], L"--floor") == 0) return Floor(files::ToUtf8(argv[2]));
 
   const char* base = std::getenv("KARVELO_BENCH_DIR");
   const test_support::TempFolder folder(
@@ -298,9 +292,9 @@ int wmain(int argc, wchar_t** argv) {
   PrepareFiles(folder);
   std::vector<double> service_us, floor_us;
   for (long round = 0; round < kRepetitions; ++round) {
-    const auto [service, floor] = Interleaved(PagesBelow(folder));
+    const auto [service, floor_steps] = Interleaved(PagesBelow(folder));
     service_us.push_back(service);
-    floor_us.push_back(floor);
+    floor_us.push_back(floor_steps);
   }
   CheckFiles(folder, pages, "interleaved");
   std::printf("\n%-14s %10s %10s\n", "per file", "median us", "min us");

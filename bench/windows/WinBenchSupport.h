@@ -1,12 +1,17 @@
 // What the Windows benchmark programs share: numbers from the environment
-// (at least 1), the legacy page they edit, and ending with a message.
+// (at least 1), the legacy page they edit, writing it flushed to disk, and
+// ending with a message.
 //   KARVELO_BENCH_FILES=300 cli_run_bench.exe -> EnvNumber("KARVELO_BENCH_FILES", 2000) == 300
 #pragma once
+
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "files/windows/Utf16.h"
 
 namespace win_bench {
 
@@ -33,6 +38,20 @@ inline std::string Page(long index, long bytes) {
     text += "<TR><TD ALIGN=left><FONT face=\"Arial\" size=2>Zeile " + std::to_string(row) +
             " mit etwas Text</FONT></TD></TR>\r\n";
   return text + "</TABLE>\r\n</BODY></HTML>\r\n";
+}
+
+// Writes `text` afresh into the file at `path` and flushes it to disk, so
+// that no write-back of a benchmark's preparation falls into its clocked
+// run; false on any failure.
+inline bool WriteFlushed(const std::string& path, const std::string& text) {
+  HANDLE file = CreateFileW(files::ToUtf16(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok =
+      WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+      written == text.size() && FlushFileBuffers(file);
+  return CloseHandle(file) && ok;
 }
 
 }  // namespace win_bench

@@ -51,12 +51,12 @@
 #include "batch/BatchRun.h"
 #include "files/FileService.h"
 #include "files/TemporaryName.h"
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Dpi.h"
 #include "win/MainWindow.h"
 #include "win/PieGauge.h"
-#include "win/Utf16.h"
 #include "win/WindowClass.h"
 
 namespace {
@@ -85,13 +85,7 @@ std::string EntryName(long index) {
 // of the preparation falls into the clocked run.
 void PrepareFiles(const test_support::TempFolder& folder) {
   for (long i = 0; i < kFiles; ++i) {
-    const std::string text = Page(i, kBytes);
-    HANDLE file = CreateFileW(win::ToUtf16(folder / EntryName(i)).c_str(), GENERIC_WRITE, 0,
-                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (file == INVALID_HANDLE_VALUE ||
-        !WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(file) || !CloseHandle(file))
+    if (!win_bench::WriteFlushed(folder / EntryName(i), Page(i, kBytes)))
       Fail("cannot write " + folder / EntryName(i));
   }
 }
@@ -162,7 +156,7 @@ double ReportFloor() {
     if (new_position > 0) position = std::min(new_position, maximum);
     if (new_maximum > 0 || new_position > 0)
       SendMessageW(gauge, win::kGaugeSetValues, static_cast<WPARAM>(position), maximum);
-    SetWindowTextW(status, win::ToUtf16(text).c_str());
+    SetWindowTextW(status, files::ToUtf16(text).c_str());
     win::PumpPendingMessages();
   };
   const Clock::time_point start = Clock::now();

@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstddef>
+
+#include "files/windows/Utf16.h"
 
 namespace files {
 
@@ -95,5 +98,44 @@ int ErrnoFromWindowsError(unsigned long code) {
 }
 
 }  // namespace files
+
+namespace files::windows {
+
+namespace {
+
+// Whether `path` is longer than the system takes: 32,767 characters in
+// all, or a name within it of more than 255.
+bool TooLong(const std::wstring& path) {
+  if (path.size() >= 32767) return true;
+  std::size_t name = 0;
+  for (const wchar_t c : path) {
+    name = (c == L'\\' || c == L'/') ? 0 : name + 1;
+    if (name > 255) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int LastErrno(const std::string& path) {
+  const DWORD code = GetLastError();
+  if (!path.empty() && SystemPath(path).empty()) return EILSEQ;
+  if ((code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND ||
+       code == ERROR_INVALID_NAME) &&
+      TooLong(SystemPath(path)))
+    return ENAMETOOLONG;
+  return ErrnoFromWindowsError(code);
+}
+
+int RenameErrno(const std::string& path) {
+  const DWORD code = GetLastError();
+  if (code != ERROR_ACCESS_DENIED) return LastErrno(path);
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0
+             ? EBUSY
+             : EACCES;
+}
+
+}  // namespace files::windows
 
 #endif  // _WIN32

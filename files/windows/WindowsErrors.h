@@ -9,11 +9,27 @@
 
 #ifdef _WIN32
 
+#include <string>
+
 namespace files {
 
 // `code` as GetLastError gives it (a DWORD).
 int ErrnoFromWindowsError(unsigned long code);
 
 }  // namespace files
+
+namespace files::windows {
+
+// The errno value for the latest failed call on `path`; EILSEQ for a path that is not
+// UTF-8 (the API saw an empty name), ENAMETOOLONG for a path that the system
+// "does not find" or calls invalid because of its length.
+int LastErrno(const std::string& path);
+
+// The reason a rename onto `path` failed: the system says "access denied"
+// also when another program merely holds the file open, which is the case
+// unless the file is read-only.
+int RenameErrno(const std::string& path);
+
+}  // namespace files::windows
 
 #endif  // _WIN32

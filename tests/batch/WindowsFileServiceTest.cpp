@@ -441,7 +441,9 @@ TEST_P(WindowsChangeAfterLoad, IsNeverOverwritten) {
     EXPECT_EQ(std::string(e.what()), texts::ChangedSinceLoadMessage(dir / "a.html"));
     EXPECT_EQ(e.path(), dir / "a.html");
   }
-  if (present) EXPECT_EQ(ReadFile(dir / "a.html"), changed);
+  if (present) {
+    EXPECT_EQ(ReadFile(dir / "a.html"), changed);
+  }
   EXPECT_TRUE(TemporaryFilesIn(dir.path()).empty());
 }
 

@@ -1,6 +1,8 @@
 // Every build of the scanning passes (baseline, and AVX2 and AVX-512 where
 // the processor has them) against the literal reference, on random texts long enough to cross
-// many vector blocks. The edits themselves use only one of the builds.
+// many vector blocks, and their masks for the scans that only read against a
+// byte at a time. The edits themselves use only one of the builds.
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
@@ -123,6 +125,88 @@ TEST_P(KernelsTest, SpansAcrossBlocksAfterRemovals) {
     }
   }
 }
+
+// The masks of the scans that only read, block by block, against a byte at a
+// time: every candidate of each choice of patterns, found in the first block
+// that holds one, and the context's bytes; texts of every length near a block
+// boundary, so that the padded last blocks are checked too.
+TEST_P(KernelsTest, CandidatesAndContextMasksMarkTheirBytes) {
+  using markup::kernels::kMaskBlock;
+  std::mt19937 rng(9);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = test_support::RandomMarkup(rng, 60) + "<script a='b'>c=/d</script>";
+    text.resize(text.size() - static_cast<std::size_t>(round % 70) % text.size());
+    const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
+    const auto folded = [&](std::size_t i, char lower) {
+      return (static_cast<unsigned char>(at(i)) | 0x20) == static_cast<unsigned char>(lower);
+    };
+    for (unsigned which = 1; which < 16; ++which) {
+      std::vector<std::size_t> expected, found;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool tag = at(i) == '<' &&
+                         (((which & markup::kernels::kFontCandidates) != 0 &&
+                           (folded(i + 1, 'f') || (at(i + 1) == '/' && folded(i + 2, 'f')))) ||
+                          ((which & markup::kernels::kLinkCandidates) != 0 && folded(i + 1, 'l')) ||
+                          ((which & markup::kernels::kHeadCandidates) != 0 && folded(i + 1, 'h')));
+        const bool align =
+            (which & markup::kernels::kAlignCandidates) != 0 && folded(i, 'n') && at(i + 1) == '=';
+        if (tag || align) expected.push_back(i);
+      }
+      for (std::size_t base = 0; base < text.size(); base += kMaskBlock) {
+        std::uint64_t hits = 0;
+        base = GetParam().passes->nextCandidates(text.data(), text.size(), base, which, &hits);
+        ASSERT_TRUE(base == text.size() || hits != 0);
+        for (; hits != 0; hits &= hits - 1)
+          found.push_back(base + static_cast<std::size_t>(__builtin_ctzll(hits)));
+      }
+      ASSERT_EQ(found, expected) << which << " in " << testing::PrintToString(text);
+    }
+    for (std::size_t base = 0; base < text.size(); base += kMaskBlock) {
+      const markup::kernels::ContextMasks masks =
+          GetParam().passes->contextMasks(text.data(), text.size(), base);
+      for (std::size_t i = 0; i < kMaskBlock; ++i) {
+        const char c = at(base + i);
+        const auto bit = [&](std::uint64_t mask) { return ((mask >> i) & 1) != 0; };
+        ASSERT_EQ(bit(masks.lt), c == '<') << base + i;
+        ASSERT_EQ(bit(masks.gt), c == '>') << base + i;
+        ASSERT_EQ(bit(masks.double_quote), c == '"') << base + i;
+        ASSERT_EQ(bit(masks.apostrophe), c == '\'') << base + i;
+        ASSERT_EQ(bit(masks.equals), c == '=') << base + i;
+        ASSERT_EQ(bit(masks.slash), c == '/') << base + i;
+      }
+    }
+  }
+}
+
+// The one walk to the end of a tag that the counting pass and the warnings
+// share.
+struct TagEndCase {
+  const char* name;
+  std::string text;
+  std::size_t from, end;
+};
+void PrintTo(const TagEndCase& c, std::ostream* os) { *os << c.name; }
+
+class TagEndTest : public testing::TestWithParam<TagEndCase> {};
+
+TEST_P(TagEndTest, FindsTheFirstGreaterThanOutsideDoubleQuotes) {
+  const TagEndCase& c = GetParam();
+  EXPECT_EQ(markup::kernels::TagEnd(c.text.data(), c.from, c.text.size()), c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TagEndTest,
+    testing::Values(TagEndCase{"Plain", "<FONT size=2>x", 5, 12},
+                    TagEndCase{"InsideDoubleQuotes", "<FONT t=\"a>b\">x", 5, 13},
+                    TagEndCase{"ApostrophesDoNotProtect", "<FONT t='a>b'>", 5, 10},
+                    TagEndCase{"QuoteBeforeTheWalkDoesNotCount", "\"<FONT>", 6, 6},
+                    TagEndCase{"OpenQuoteRunsToTheEnd", "<FONT t=\"a>b", 5, 12},
+                    TagEndCase{"FarAfterManyBlocks", "<FONT " + std::string(300, 'x') + ">", 5,
+                               306},
+                    TagEndCase{"WalkAtTheEnd", "<FONT", 5, 5}),
+    [](const testing::TestParamInfo<TagEndCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 INSTANTIATE_TEST_SUITE_P(Builds, KernelsTest, testing::ValuesIn(AllBuilds()),
                          [](const testing::TestParamInfo<Build>& param_info) {

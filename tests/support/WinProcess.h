@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "win/Utf16.h"
+#include "files/windows/Utf16.h"
 
 namespace test_support {
 
@@ -60,7 +60,7 @@ inline std::wstring CommandLine(const std::filesystem::path& program,
                                 const std::vector<std::string>& arguments) {
   std::wstring line = QuoteArgument(program.wstring());
   for (const std::string& argument : arguments)
-    line += L" " + QuoteArgument(win::ToUtf16(argument));
+    line += L" " + QuoteArgument(files::ToUtf16(argument));
   return line;
 }
 
@@ -137,7 +137,7 @@ inline ProcessResult RunBesideMe(const std::wstring& program,
 inline std::string TextOf(HWND window) {
   wchar_t text[4096] = {};
   SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
-  return win::ToUtf8(text);
+  return files::ToUtf8(text);
 }
 
 // A visible top-level window of `process` with the class `type`, or null.

@@ -133,4 +133,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadmePathTest, ::testing::ValuesIn(kReadmeCases
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
+// The focused link's keys: Enter and Space open the site once per press;
+// every other key is left to the window.
+struct LinkKeyCase {
+  const char* name;
+  window::LinkKey key;
+  bool repeated;
+  bool opens;
+  bool taken;  // kept from the window's default button
+};
+void PrintTo(const LinkKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkKeyTest : public AboutPresenterTest, public ::testing::WithParamInterface<LinkKeyCase> {};
+
+TEST_P(LinkKeyTest, EnterAndSpaceOpenTheSiteOncePerPress) {
+  const LinkKeyCase& c = GetParam();
+  EXPECT_EQ(presenter.LinkKeyPressed(c.key, c.repeated), c.taken);
+  if (c.opens) EXPECT_THAT(log, ElementsAre("Open(https://kurz.example.net/)"));
+  else EXPECT_THAT(log, ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LinkKeyTest,
+    ::testing::Values(LinkKeyCase{"Enter", window::LinkKey::kEnter, false, true, true},
+                      LinkKeyCase{"Space", window::LinkKey::kSpace, false, true, true},
+                      LinkKeyCase{"HeldEnter", window::LinkKey::kEnter, true, false, true},
+                      LinkKeyCase{"HeldSpace", window::LinkKey::kSpace, true, false, true},
+                      LinkKeyCase{"OtherKey", window::LinkKey::kOther, false, false, false}),
+    [](const ::testing::TestParamInfo<LinkKeyCase>& row) { return std::string(row.param.name); });
+
 }  // namespace test_support

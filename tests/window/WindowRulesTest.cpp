@@ -107,6 +107,7 @@ struct FitCase {
   Rect work, owner;
   Rect frame;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class FittedFrameTest : public ::testing::TestWithParam<FitCase> {};
 

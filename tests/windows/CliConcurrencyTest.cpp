@@ -18,7 +18,7 @@
 
 #include "PortableFileHelpers.h"
 #include "WinProcess.h"
-#include "win/Utf16.h"
+#include "files/windows/Utf16.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::filesystem::path Cli() { return test_support::ProgramFolder() / L"karvelo-c
 // its buffer back does; a refusal by the system is a save that visibly
 // failed.
 bool AppendInPlace(const std::string& path, const std::string& text) {
-  HANDLE file = CreateFileW(win::ToUtf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  HANDLE file = CreateFileW(files::ToUtf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
@@ -47,7 +47,7 @@ bool AppendInPlace(const std::string& path, const std::string& text) {
 // One save by writing a new file and renaming it over the old one, as
 // editors that save safely do.
 bool SaveByRename(const std::string& path, const std::string& text) {
-  HANDLE file = CreateFileW(win::ToUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  HANDLE file = CreateFileW(files::ToUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   std::string content(static_cast<std::size_t>(GetFileSize(file, nullptr)), '\0');
@@ -59,10 +59,10 @@ bool SaveByRename(const std::string& path, const std::string& text) {
   if (!read) return false;
   const std::string saved = path + ".save";
   test_support::WriteFile(saved, content + text);
-  if (MoveFileExW(win::ToUtf16(saved).c_str(), win::ToUtf16(path).c_str(),
+  if (MoveFileExW(files::ToUtf16(saved).c_str(), files::ToUtf16(path).c_str(),
                   MOVEFILE_REPLACE_EXISTING))
     return true;
-  DeleteFileW(win::ToUtf16(saved).c_str());
+  DeleteFileW(files::ToUtf16(saved).c_str());
   return false;
 }
 

@@ -62,8 +62,8 @@ std::string Lines(std::string text) {
 class HeldOpen {
  public:
   explicit HeldOpen(const std::string& path)
-      : handle_(CreateFileW(win::ToUtf16(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                            nullptr)) {}
+      : handle_(CreateFileW(files::ToUtf16(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            0, nullptr)) {}
   HeldOpen(const HeldOpen&) = delete;
   HeldOpen& operator=(const HeldOpen&) = delete;
   ~HeldOpen() { CloseHandle(handle_); }
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "ReadOnlyFileFailsAndStaysAsItWas",
                 .arrange = [](const TempFolder& d) -> std::vector<std::string> {
                   Write(d / "a.html", kPage);
-                  SetFileAttributesW(win::ToUtf16(d / "a.html").c_str(), FILE_ATTRIBUTE_READONLY);
+                  SetFileAttributesW(files::ToUtf16(d / "a.html").c_str(), FILE_ATTRIBUTE_READONLY);
                   return {"--remove-font", d / "a.html"};
                 },
                 .exit_code = 1,

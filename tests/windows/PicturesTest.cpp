@@ -40,7 +40,7 @@ TEST_F(Pictures, GlyphStripKeepsTransparencyAndGrowsPixelByPixel) {
   auto at = [&](int x, int y) { return pixels.bgra[std::size_t(y) * 64 + x]; };
   EXPECT_EQ(at(0, 0), 0x00000000u);  // transparent, premultiplied
   EXPECT_EQ(at(3, 1), 0x00000000u);
-  for (const auto [x, y] : {std::pair{4, 0}, {5, 0}, {4, 1}, {5, 1}})
+  for (const auto& [x, y] : {std::pair{4, 0}, {5, 0}, {4, 1}, {5, 1}})
     EXPECT_EQ(at(x, y), 0xFFFF0000u) << x << "," << y;  // opaque red, 2 x 2
   EXPECT_EQ(at(36, 0), 0xFF808080u);                    // the disabled half
 }

@@ -18,10 +18,10 @@
 #include "PortableFileHelpers.h"
 #include "WinProcess.h"
 #include "files/FileService.h"
+#include "files/windows/Utf16.h"
 #include "markup/EditCounts.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
-#include "win/Utf16.h"
 #include "window/Preview.h"
 #include "window/RunReport.h"
 
@@ -57,7 +57,7 @@ Selection SelectionOf(HWND field) {
 // The diff's text with one character per position its selection counts (the
 // rich-text field ends each paragraph with "\r" alone), upper-cased.
 std::wstring CountedText(HWND field) {
-  std::wstring text = win::ToUtf16(TextOf(field));
+  std::wstring text = files::ToUtf16(TextOf(field));
   std::wstring counted;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
@@ -136,7 +136,7 @@ TEST_F(PreviewWindowTest, CtrlFFindsAndSelectsTextAndEnterTheNextMatch) {
   for (std::size_t at = text.find(L"ALIGN"); at != std::wstring::npos;
        at = text.find(L"ALIGN", at + 1))
     matches.push_back(static_cast<LRESULT>(at));
-  ASSERT_GE(matches.size(), 3u) << win::ToUtf8(text);
+  ASSERT_GE(matches.size(), 3u) << files::ToUtf8(text);
   for (const wchar_t c : std::wstring(L"Align")) PostMessageW(find, WM_CHAR, c, 1);
   EXPECT_TRUE(WaitUntil([&] {
     return SelectionOf(diff_) == Selection{matches[0], matches[0] + 5};
@@ -164,7 +164,7 @@ TEST_F(PreviewWindowTest, TheWarningsListShowsTheWarningsAndPickingOneGoesToItsR
   for (std::size_t i = 0; i < expected.warnings.size(); ++i) {
     wchar_t entry[512] = {};
     SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(entry));
-    EXPECT_EQ(win::ToUtf8(entry), expected.warnings[i].text) << i;
+    EXPECT_EQ(files::ToUtf8(entry), expected.warnings[i].text) << i;
   }
   // Down the list from the keyboard: each warning puts the diff's caret on
   // the row of its line.
@@ -248,7 +248,7 @@ std::string ClipboardText() {
   if (!OpenClipboard(nullptr)) return text;
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = win::ToUtf8(units);
+      text = files::ToUtf8(units);
       GlobalUnlock(data);
     }
   }

@@ -27,7 +27,7 @@ std::vector<std::string> Entries(HWND list) {
   for (LRESULT i = 0; i < count; ++i) {
     wchar_t text[MAX_PATH * 4] = {};
     SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    entries.push_back(win::ToUtf8(text));
+    entries.push_back(files::ToUtf8(text));
   }
   return entries;
 }

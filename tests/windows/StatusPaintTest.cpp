@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Dpi.h"
 #include "win/MainWindow.h"
 #include "win/PieGauge.h"
-#include "win/Utf16.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ class StatusPaintTest : public testing::Test {
   // One progress report as the main window makes it, without UpdateWindow.
   void Report(int position, int maximum, const std::string& text) {
     SendMessageW(gauge_, win::kGaugeSetValues, static_cast<WPARAM>(position), maximum);
-    SetWindowTextW(status_, win::ToUtf16(text).c_str());
+    SetWindowTextW(status_, files::ToUtf16(text).c_str());
     win::PumpPendingMessages();
   }
 

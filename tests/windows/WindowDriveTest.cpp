@@ -136,7 +136,7 @@ TEST(KarveloExe, ListMenuEntriesArePickedByTheirLetters) {
   EXPECT_EQ(question.text, texts::DeleteBackupsQuestion(1, 0, "backup_"));
   const Box done = karvelo.Answer(IDOK);
   EXPECT_EQ(done.text, texts::kAllDone);
-  EXPECT_FALSE(std::filesystem::exists(win::ToUtf16(dir / "backup_a.html")));
+  EXPECT_FALSE(std::filesystem::exists(files::ToUtf16(dir / "backup_a.html")));
   EXPECT_EQ(ReadFile(dir / "a.html"), kPage);
   karvelo.Click(win::kIdBtnExit);
   EXPECT_EQ(karvelo.WaitForEnd(), 0u);
@@ -148,7 +148,7 @@ TEST(KarveloExe, HeldOpenFileGivesTheErrorAndKeepsTheFile) {
   KarveloWindow karvelo({dir / "a.html"});
   ASSERT_NE(karvelo.main(), nullptr) << "no main window";
   const int collapsed = karvelo.ClientHeight();
-  HANDLE held = CreateFileW(win::ToUtf16(dir / "a.html").c_str(), GENERIC_READ, 0, nullptr,
+  HANDLE held = CreateFileW(files::ToUtf16(dir / "a.html").c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   karvelo.Check(win::kIdCheckFont, true);

@@ -17,23 +17,16 @@
 
 #include "KarveloDriver.h"
 #include "WinProcess.h"
+#include "files/windows/Utf16.h"
 #include "texts/Texts.h"
 #include "win/ControlIds.h"
 #include "win/Dpi.h"
-#include "win/Utf16.h"
 
 namespace {
 
 using namespace karvelo_driver;
 
 constexpr int kOuterWidth = 421;  // the main window's fixed outer width at 96 DPI
-
-RECT ClientRectOnScreen(HWND window) {
-  RECT area{};
-  GetClientRect(window, &area);
-  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
-  return area;
-}
 
 // --- Which window holds each control, and where ---
 
@@ -80,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Placement{"GroupBox1", win::kIdGroupBox1, 0, 5, 8},
                     Placement{"BtnExec", win::kIdBtnExec, 0, 5, 280},
                     Placement{"Panel1", win::kIdPanel1, 0, 6, 312}),
-    [](const testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Placement>& row) { return std::string(row.param.name); });
 
 // A group's buttons, keys and accelerators still reach the window: the list
 // removes its selected entry on a click of "&Entfernen", on Alt+E and on
@@ -119,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](KarveloWindow& k) {
                                 PostMessageW(k.Item(win::kIdBoxFiles), WM_KEYDOWN, VK_DELETE, 1);
                               }}),
-    [](const testing::TestParamInfo<RemoveWay>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RemoveWay>& row) { return std::string(row.param.name); });
 
 // --- The list ---
 
@@ -244,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [](HWND main) {
                           PostMessageW(GetWindow(main, GW_OWNER), WM_SYSCOMMAND, SC_RESTORE, 0);
                         }}),
-    [](const testing::TestParamInfo<MinimiseWay>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MinimiseWay>& row) { return std::string(row.param.name); });
 
 TEST(KarveloFrame, TheListHasTheFocusAtStart) {
   KarveloWindow karvelo({});
@@ -290,8 +283,8 @@ TEST_P(LabelWidthTest, IsAsWideAsItsTextInTheWindowFont) {
 INSTANTIATE_TEST_SUITE_P(Labels, LabelWidthTest,
                          testing::Values(Label{"Label1", win::kIdLabel1, L"Dateiprefix:"},
                                          Label{"Label2", win::kIdLabel2, L"Href:"}),
-                         [](const testing::TestParamInfo<Label>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Label>& row) {
+                           return std::string(row.param.name);
                          });
 
 // --- The gauge's text ---
@@ -358,6 +351,28 @@ TEST_F(AboutWindowTest, TheBannerIsDrawnAlsoAfterTheWindowIsRepainted) {
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Sleep(300);
   EXPECT_GT(ColoursOf(banner).size(), 20u) << "the white panel painted over the banner";
+}
+
+// The keyboard: OK has the focus, Tab moves it to the link Label6 (shown in
+// the selection's colours then) and back to OK; "readme.txt lesen" never
+// takes it.
+TEST_F(AboutWindowTest, TabGoesFromOkToTheLinkAndBack) {
+  const auto focus = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(about_, nullptr), &info) ? info.hwndFocus
+                                                                              : nullptr;
+  };
+  HWND ok = test_support::FindControl(about_, IDOK);
+  HWND link = test_support::FindControl(about_, win::kIdAboutLink);
+  ASSERT_TRUE(WaitUntil([&] { return focus() == ok; }));
+  const std::set<COLORREF> unfocused = ColoursOf(link);
+  PostMessageW(ok, WM_KEYDOWN, VK_TAB, 1);
+  ASSERT_TRUE(WaitUntil([&] { return focus() == link; }));
+  EXPECT_TRUE(WaitUntil([&] { return ColoursOf(link).count(GetSysColor(COLOR_HIGHLIGHT)) > 0; }));
+  PostMessageW(link, WM_KEYDOWN, VK_TAB, 1);
+  EXPECT_TRUE(WaitUntil([&] { return focus() == ok; }));
+  EXPECT_TRUE(WaitUntil([&] { return ColoursOf(link) == unfocused; }));
 }
 
 // Panel3 and Panel4: a one-pixel raised bevel, light on the top and left
@@ -451,7 +466,7 @@ TEST(KarveloVersion, TheResourceHoldsTheVersionsAndTexts) {
   EXPECT_EQ(VersionText(info, L"Comments"), L"Freeware");
   for (const wchar_t* empty :
        {L"FileDescription", L"InternalName", L"LegalTrademarks", L"OriginalFilename"})
-    EXPECT_EQ(VersionText(info, empty), L"") << win::ToUtf8(empty);
+    EXPECT_EQ(VersionText(info, empty), L"") << files::ToUtf8(empty);
   struct Translation {
     WORD language, code_page;
   }* translation = nullptr;

@@ -1,51 +1,16 @@
 #ifdef _WIN32
 
-#include "files/windows/WindowsPaths.h"
+#include "files/windows/FolderListing.h"
 
 #include <windows.h>
 
-#include <climits>
 #include <cwchar>
 
 #include "files/Paths.h"
+#include "files/windows/Utf16.h"
 #include "files/windows/WindowsErrors.h"
 
 namespace files {
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty() || text.size() > INT_MAX) return std::wstring();
-  const int length = static_cast<int>(text.size());
-  const int size =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-  if (size <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), size) !=
-      size)
-    return std::wstring();
-  return wide;
-}
-
-std::string Narrow(const wchar_t* name) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return std::string();
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow.data(), size, nullptr, nullptr);
-  narrow.resize(static_cast<std::size_t>(size) - 1);
-  return narrow;
-}
-
-std::wstring SystemPath(const std::string& text) {
-  std::wstring wide = Wide(text);
-  if (wide.size() < kClassicPathLimit || wide.starts_with(L"\\\\?\\")) return wide;
-  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return wide;
-  std::wstring full(size, L'\0');
-  const DWORD got = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (got == 0 || got >= size) return wide;
-  full.resize(got);
-  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
-}
 
 std::vector<FolderEntry> ListFolder(const std::string& folder, int& error_number) {
   std::vector<FolderEntry> entries;
@@ -61,7 +26,7 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, int& error_number
     if (std::wcscmp(entry.cFileName, L".") == 0 || std::wcscmp(entry.cFileName, L"..") == 0)
       continue;
     FolderEntry found;
-    found.name = Narrow(entry.cFileName);
+    found.name = ToUtf8(entry.cFileName);
     found.folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     found.link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
                  (entry.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
@@ -88,7 +53,7 @@ std::optional<LinkTarget> FollowLink(const std::string& path) {
   if (length == 0 || length >= final_path.size() || !known) return std::nullopt;
   final_path.resize(length);
   LinkTarget target;
-  target.name = ExtractFileName(Narrow(final_path.c_str()));
+  target.name = ExtractFileName(ToUtf8(final_path.c_str()));
   target.folder = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return target;
 }

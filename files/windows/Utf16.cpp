@@ -1,10 +1,12 @@
-#include "win/Utf16.h"
+#ifdef _WIN32
+
+#include "files/windows/Utf16.h"
 
 #include <windows.h>
 
 #include <climits>
 
-namespace win {
+namespace files {
 
 std::wstring ToUtf16(std::string_view text) {
   if (text.empty() || text.size() > INT_MAX) return {};
@@ -32,4 +34,19 @@ std::string ToUtf8(std::wstring_view text) {
   return narrow;
 }
 
-}  // namespace win
+std::wstring SystemPath(const std::string& text) {
+  std::wstring wide = ToUtf16(text);
+  if (wide.size() < kClassicPathLimit || wide.starts_with(L"\\\\?\\")) return wide;
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD got = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (got == 0 || got >= size) return wide;
+  full.resize(got);
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+}  // namespace files
+
+#endif  // _WIN32
