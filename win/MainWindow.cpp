@@ -542,7 +542,8 @@ void MainWindow::AppendEntries(const std::vector<std::string>& paths) {
   HWND list = Item(kIdBoxFiles);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   for (const std::string& path : paths) {
-    if (SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(files::ToUtf16(path).c_str())) >= 0)
+    if (SendMessageW(list, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(files::ToUtf16(path).c_str())) >= 0)
       entries_.push_back(path);
   }
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
