@@ -27,6 +27,7 @@
 #include "batch/Restore.h"
 #include "files/FileService.h"
 #include "files/Paths.h"
+#include "files/windows/Utf16.h"
 #include "files/windows/WindowsErrors.h"
 #include "texts/Texts.h"
 
@@ -536,6 +537,54 @@ TEST(WindowsErrors, EveryCodeHasAGermanReason) {
   EXPECT_EQ(files::ErrnoFromWindowsError(ERROR_INVALID_HANDLE), EBADF);
   EXPECT_EQ(files::ErrnoFromWindowsError(ERROR_ACCESS_DENIED), EACCES);
 }
+
+// The one conversion of the Windows programs: UTF-8 to UTF-16 and back, and
+// a path in the form the wide API takes, behind \\?\ from the classic limit
+// on (made whole, with '\\' and without "." and ".."), behind \\?\UNC\ for
+// a share; a text that is not UTF-8 converts to nothing.
+struct Conversion {
+  const char* name;
+  std::string utf8;
+  std::wstring path;  // SystemPath(utf8)
+};
+
+void PrintTo(const Conversion& c, std::ostream* out) { *out << c.name; }
+
+class Utf16Conversion : public testing::TestWithParam<Conversion> {};
+
+TEST_P(Utf16Conversion, GivesTheSystemsPathAndRoundTrips) {
+  const Conversion& c = GetParam();
+  EXPECT_EQ(files::SystemPath(c.utf8), c.path);
+  const std::wstring wide = files::ToUtf16(c.utf8);
+  if (c.path.empty()) {
+    EXPECT_EQ(wide, L"");
+  } else {
+    EXPECT_EQ(files::ToUtf8(wide), c.utf8);
+  }
+}
+
+const std::string k244(244, 'x');
+const std::wstring kWide244(244, L'x');
+const std::string k300(300, 'y');
+const std::wstring kWide300(300, L'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf16Conversion,
+    testing::Values(Conversion{"ShortPathAsItStands", "C:\\w\\a.html", L"C:\\w\\a.html"},
+                    Conversion{"ShortPathKeepsItsSlashes", "C:/w/a.html", L"C:/w/a.html"},
+                    Conversion{"NonAsciiName",
+                               "C:\\w\\\xC3\x9C"
+                               "bersicht.html",
+                               L"C:\\w\\\u00DCbersicht.html"},
+                    Conversion{"NotUtf8NamesNothing", "C:\\w\\a\xFF.html", L""},
+                    Conversion{"OneBelowTheLimit", "C:\\" + k244, L"C:\\" + kWide244},
+                    Conversion{"AtTheLimit", "C:\\" + k244 + "z", L"\\\\?\\C:\\" + kWide244 + L"z"},
+                    Conversion{"LongPathMadeWhole", "C:/w/" + k300 + "/../a.html",
+                               L"\\\\?\\C:\\w\\a.html"},
+                    Conversion{"LongShare", "\\\\server\\share\\" + k300,
+                               L"\\\\?\\UNC\\server\\share\\" + kWide300},
+                    Conversion{"LongFormAlready", "\\\\?\\C:\\" + k300, L"\\\\?\\C:\\" + kWide300}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A path longer than the classic limit is handed to the system in its long
 // form (behind \\?\), also with '/' and "..": it is found, and the temporary
