@@ -17,6 +17,8 @@
 #   make fuzz              the libFuzzer targets of the markup edits and of
 #                          karvelo-cli's command line, FUZZ_SECONDS in all
 #   make format            formats every C++ file with the committed .clang-format
+#   make tidy              builds everything in build-tidy/ with clang-tidy's
+#                          checks (.clang-tidy); a finding fails the build
 #   make screenshots       the windows' pictures in docs/screenshots/
 #   make screenshots-windows  Karvelo.exe's picture there, under Wine
 # PRESET picks the configure, build and test presets of build and test
@@ -25,7 +27,7 @@
 # tests run side by side (default: every core, nproc); FUZZ_SECONDS the
 # fuzzers' time together. `make run` and `make build` build the program alone; `make
 # test`, `make bench` and `make screenshots` build what they need besides.
-.PHONY: deps configure build build-all run test test-windows bench-windows windows-package test-asan format format-check fuzz bench screenshots screenshots-windows package package-check clean
+.PHONY: deps configure build build-all run test test-windows bench-windows windows-package test-asan tidy format format-check fuzz bench screenshots screenshots-windows package package-check clean
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
@@ -104,6 +106,12 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	@$(call CTEST_AND_SKIPS,--preset asan $(CTEST_ONLY),build-asan)
 
+# The whole developer build with clang-tidy beside the compiler (about two
+# minutes of clang-tidy at five jobs on top of the build): not part of CI.
+tidy: deps
+	cmake --preset tidy
+	cmake --build --preset tidy -j $(JOBS)
+
 format: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
@@ -141,4 +149,4 @@ package-check: package
 	scripts/package-check.sh build-release/karvelo_*.deb
 
 clean:
-	rm -rf build build-ci build-fuzz build-release build-windows build-asan
+	rm -rf build build-ci build-fuzz build-release build-windows build-asan build-tidy

@@ -21,7 +21,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev diffutils patch git pre-commit
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   xdg-utils locales
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
 )

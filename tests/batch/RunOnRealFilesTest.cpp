@@ -27,7 +27,6 @@ namespace {
 using test_support::kLink;
 using test_support::ReadFile;
 using test_support::RealRun;
-using test_support::TempFolder;
 using test_support::WriteFile;
 
 TEST(RunOnRealFiles, FifoInTheListEndsTheRunWithoutWaiting) {

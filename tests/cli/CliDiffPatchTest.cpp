@@ -56,7 +56,7 @@ class RandomTree {
     std::vector<std::string> pages;
     const std::size_t count = 3 + Pick(8);
     for (std::size_t i = 0; i < count; ++i) {
-      const std::string folder = folders[Pick(folders.size())];
+      const std::string& folder = folders[Pick(folders.size())];
       const std::string name = folder + Name() + std::to_string(i) + Extension();
       fs::create_directories(fs::path(site) / folder);
       test_support::WriteFile(site + "/" + name, Text());
