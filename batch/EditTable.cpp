@@ -27,6 +27,7 @@ const std::array<EditRow, markup::kEditCount> kEditTable = {{
      .reads_href = false,
      .progress_text = texts::RemovingFontText,
      .noun = texts::kFontTagsNoun,
+     .warning_subject = 0,
      .option = "--remove-font",
      .check_box = "CheckFONT"},
     {.edit = markup::Edit::kRemoveAlign,
@@ -36,6 +37,7 @@ const std::array<EditRow, markup::kEditCount> kEditTable = {{
      .reads_href = false,
      .progress_text = texts::RemovingAlignText,
      .noun = texts::kAlignAttributesNoun,
+     .warning_subject = 1,
      .option = "--remove-align",
      .check_box = "CheckALIGN"},
     {.edit = markup::Edit::kRemoveStylesheet,
@@ -45,6 +47,7 @@ const std::array<EditRow, markup::kEditCount> kEditTable = {{
      .reads_href = false,
      .progress_text = texts::RemovingStylesheetText,
      .noun = texts::kStylesheetRemovedNoun,
+     .warning_subject = 2,
      .option = "--remove-stylesheet",
      .check_box = "CheckDelCSS"},
     // The insertion counts itself: the text grows when a "<HEAD>" took the link.
@@ -60,6 +63,7 @@ const std::array<EditRow, markup::kEditCount> kEditTable = {{
      .reads_href = true,
      .progress_text = texts::InsertingStylesheetText,
      .noun = texts::kStylesheetInsertedNoun,
+     .warning_subject = 3,
      .option = "--add-stylesheet",
      .check_box = "CheckAddCSS"},
 }};
@@ -81,6 +85,11 @@ markup::EditSet WarnedEdits(markup::EditSet ticked, bool markup_only) {
   for (const EditRow& row : kEditTable)
     if (row.in_markup != nullptr) ticked.Erase(row.edit);
   return ticked;
+}
+
+std::string WarningText(const markup::EditWarning& warning) {
+  return texts::EditWarningText(RowOf(warning.edit).warning_subject,
+                                static_cast<int>(warning.place));
 }
 
 std::string CountsText(const markup::EditCounts& counts, markup::EditSet ticked) {

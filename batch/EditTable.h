@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "markup/EditSet.h"
+#include "markup/EditWarnings.h"
 #include "texts/Texts.h"
 
 namespace batch {
@@ -56,6 +57,10 @@ struct EditRow {
   std::string (*progress_text)(std::string_view name);
   // The noun of its count in the preview, the report and the command's summary.
   texts::CountNoun noun;
+  // The edit's number in texts::EditWarningText. The catalogue stands below
+  // markup/ (it depends on the standard library only) and so numbers the
+  // edits itself; this is the one place where an edit meets its number.
+  int warning_subject;
   // karvelo-cli's option: a flag, or with reads_href an option with the href.
   std::string_view option;
   // The object name of its check box in both forms: the Qt form's
@@ -80,6 +85,11 @@ markup::EditSet TickedEdits(const RunHost& window);
 // warnings (markup/EditWarnings.h): with `markup_only` the edits with a
 // markup-only form never do.
 markup::EditSet WarnedEdits(markup::EditSet ticked, bool markup_only);
+
+// The text of one warning of markup::FindEditWarnings (texts::EditWarningText
+// for the row's warning_subject):
+//   "ALIGN-Attribut in einem Skript wird entfernt"
+std::string WarningText(const markup::EditWarning& warning);
 
 // The counts line of the ticked edits (texts::PreviewCounts), in the run's
 // order: "12 FONT-Tags, 1 Stylesheet-Verknüpfung entfernt".

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <new>
 
+#include "batch/EditTable.h"
 #include "batch/Platform.h"
 #include "cli/CliSystem.h"
 #include "cli/ReasonFileService.h"
@@ -152,9 +153,7 @@ std::string WarningFileService::ReadWholeFile(const std::string& path, std::size
   tally_.warnings += found.size();
   if (!quiet_) {
     for (const markup::EditWarning& w : found) {
-      console_.Error(texts::CompilerWarningLine(
-          path, w.line, w.column,
-          texts::EditWarningText(static_cast<int>(w.edit), static_cast<int>(w.place))));
+      console_.Error(texts::CompilerWarningLine(path, w.line, w.column, batch::WarningText(w)));
     }
   }
   return text;

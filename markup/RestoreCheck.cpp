@@ -209,22 +209,22 @@ Block ParseBlock(std::string_view text) {
 }
 
 struct Step {
-  EditStep::Kind kind;
+  Edit edit;
   std::string_view href;  // into the current text or kPlaceholderHref
 };
 
-void Apply(std::string& text, EditStep::Kind kind, std::string_view href) {
-  switch (kind) {
-    case EditStep::Kind::kRemoveFont:
+void Apply(std::string& text, Edit edit, std::string_view href) {
+  switch (edit) {
+    case Edit::kRemoveFont:
       RemoveFontTags(text);
       break;
-    case EditStep::Kind::kRemoveAlign:
+    case Edit::kRemoveAlign:
       RemoveAlignAttributes(text);
       break;
-    case EditStep::Kind::kRemoveStylesheet:
+    case Edit::kRemoveStylesheet:
       RemoveStylesheetLink(text);
       break;
-    case EditStep::Kind::kInsertStylesheet:
+    case Edit::kInsertStylesheet:
       InsertStylesheetLink(text, href);
       break;
   }
@@ -286,9 +286,8 @@ class Search {
   std::vector<EditStep> Steps() const {
     std::vector<EditStep> steps;
     for (const Step& step : path_) {
-      steps.push_back({step.kind, step.kind == EditStep::Kind::kInsertStylesheet
-                                      ? std::string(step.href)
-                                      : std::string()});
+      steps.push_back({step.edit, step.edit == Edit::kInsertStylesheet ? std::string(step.href)
+                                                                       : std::string()});
     }
     return steps;
   }
@@ -371,7 +370,7 @@ class Search {
     work_.assign(backup_);
     for (const Step& step : path_) {
       if (!Charge(work_.size())) return false;
-      Apply(work_, step.kind, step.href);
+      Apply(work_, step.edit, step.href);
     }
     return true;
   }
@@ -380,10 +379,9 @@ class Search {
   // from it.
   std::vector<Step> Candidates() {
     std::vector<Step> steps;
-    using Kind = EditStep::Kind;
-    if (mode_ == Mode::kWide || !has_font_close_) steps.push_back({Kind::kRemoveFont, {}});
-    if (mode_ == Mode::kWide || !has_align_) steps.push_back({Kind::kRemoveAlign, {}});
-    steps.push_back({Kind::kRemoveStylesheet, {}});
+    if (mode_ == Mode::kWide || !has_font_close_) steps.push_back({Edit::kRemoveFont, {}});
+    if (mode_ == Mode::kWide || !has_align_) steps.push_back({Edit::kRemoveAlign, {}});
+    steps.push_back({Edit::kRemoveStylesheet, {}});
     if (mode_ == Mode::kWide) {
       // Inserts with a needed href first; the placeholder (a line removed
       // again) only while the number of inserts leaves room for it.
@@ -393,17 +391,17 @@ class Search {
       if (inserts_ + needed > max_wide_inserts_) return {};
       if (in_order_) {
         if (real_inserts_ < order_.size() && needed > 0) {
-          steps.push_back({Kind::kInsertStylesheet, order_[real_inserts_]});
+          steps.push_back({Edit::kInsertStylesheet, order_[real_inserts_]});
         }
       } else {
         for (std::size_t i = 0; i < hrefs_.size(); ++i) {
-          if (deficits[i] > 0) steps.push_back({Kind::kInsertStylesheet, hrefs_[i]});
+          if (deficits[i] > 0) steps.push_back({Edit::kInsertStylesheet, hrefs_[i]});
         }
       }
       // A line beyond those is one that a later edit removed again, and any
       // href without '"' and '>' leaves the same text then.
       if (inserts_ + needed < max_wide_inserts_) {
-        steps.push_back({Kind::kInsertStylesheet, kPlaceholderHref});
+        steps.push_back({Edit::kInsertStylesheet, kPlaceholderHref});
       }
       return steps;
     }
@@ -422,7 +420,7 @@ class Search {
     }
     if (offset > 0) {
       const Token& next = want[offset - 1];
-      steps.push_back({Kind::kInsertStylesheet, next.visible ? next.href : kPlaceholderHref});
+      steps.push_back({Edit::kInsertStylesheet, next.visible ? next.href : kPlaceholderHref});
     }
     return steps;
   }
@@ -461,9 +459,10 @@ class Search {
     // The edits that follow the last one in a run's order first: a run's
     // edits then come one after the other without a try of those before.
     if (!path_.empty()) {
-      const EditStep::Kind last = path_.back().kind;
-      std::stable_partition(candidates.begin(), candidates.end(),
-                            [last](const Step& step) { return step.kind > last; });
+      const Edit last = path_.back().edit;
+      std::stable_partition(candidates.begin(), candidates.end(), [last](const Step& step) {
+        return IndexOf(step.edit) > IndexOf(last);
+      });
     }
     if (visited_.size() >= kMaxStates) {
       exhausted_ = true;
@@ -489,9 +488,9 @@ class Search {
       fresh = true;
       const std::size_t before = work_.size();
       if (!Charge(work_.size())) return false;
-      Apply(work_, step.kind, step.href);
+      Apply(work_, step.edit, step.href);
       if (work_.size() == before) continue;  // the edit found nothing to do
-      const bool insert = step.kind == EditStep::Kind::kInsertStylesheet;
+      const bool insert = step.edit == Edit::kInsertStylesheet;
       path_.push_back(step);
       const bool real = insert && step.href.data() != kPlaceholderHref.data();
       inserts_ += insert ? 1 : 0;
@@ -560,7 +559,7 @@ bool IsEditResultOf(std::string_view backup, std::string_view current) {
 }
 
 void ApplyEditSteps(std::string& text, const std::vector<EditStep>& steps) {
-  for (const EditStep& step : steps) Apply(text, step.kind, step.href);
+  for (const EditStep& step : steps) Apply(text, step.edit, step.href);
 }
 
 }  // namespace markup

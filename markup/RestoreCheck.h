@@ -52,14 +52,15 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/EditSet.h"
+
 namespace markup {
 
 bool IsEditResultOf(std::string_view backup, std::string_view current);
 
-// One edit of a found sequence; `href` only for kInsertStylesheet.
+// One edit of a found sequence; `href` only for Edit::kInsertStylesheet.
 struct EditStep {
-  enum class Kind { kRemoveFont, kRemoveAlign, kRemoveStylesheet, kInsertStylesheet };
-  Kind kind;
+  Edit edit;
   std::string href;
   bool operator==(const EditStep&) const = default;
 };

@@ -225,8 +225,10 @@ std::string EditTotalsLine(std::string_view counts);
 
 // --- Warnings where an edit touches code or text ---
 
-// One warning: the edit (0 FONT tags, 1 ALIGN attributes, 2 the removed
-// stylesheet link, 3 the inserted one, the run's order) and the kind of
+// One warning: the edit by the catalogue's own number (0 FONT tags, 1 ALIGN
+// attributes, 2 the removed stylesheet link, 3 the inserted one; each row of
+// batch/EditTable.h names its edit's number, as texts/ cannot know
+// markup::Edit) and the kind of
 // place (in the order of markup::WarningPlace: 0 script, 1 style element,
 // 2 server code, 3 comment, 4 running text, 5 quoted attribute value,
 // 6 end of a longer attribute name, 7 quoted value cut at a space):

@@ -453,8 +453,7 @@ void AddWarnings(const std::vector<markup::EditWarning>& found, Preview& preview
   preview.warnings.reserve(found.size());
   for (const markup::EditWarning& w : found) {
     ++per_place[static_cast<std::size_t>(w.place)];
-    const std::string text =
-        texts::EditWarningText(static_cast<int>(w.edit), static_cast<int>(w.place));
+    const std::string text = batch::WarningText(w);
     preview.warnings.push_back(
         {w.line, w.column, texts::PreviewWarningLine(w.line, w.column, text)});
   }

@@ -78,6 +78,46 @@ TEST(EditTable, ProgressTextNamesTheFile) {
             texts::InsertingStylesheetText("a.html"));
 }
 
+// Each row's warning texts: its own edit's wording, at the place found.
+struct WarningCase {
+  const char* name;
+  markup::EditWarning warning;
+  std::string text;
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
+class WarningTextTable : public testing::TestWithParam<WarningCase> {};
+
+TEST_P(WarningTextTable, NamesTheRowsEditAndThePlace) {
+  const WarningCase& c = GetParam();
+  EXPECT_EQ(batch::WarningText(c.warning), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WarningTextTable,
+    testing::Values(
+        WarningCase{"FontInScript",
+                    {.edit = Edit::kRemoveFont, .place = markup::WarningPlace::kScript},
+                    "FONT-Tag in einem Skript wird entfernt"},
+        WarningCase{"AlignInComment",
+                    {.edit = Edit::kRemoveAlign, .place = markup::WarningPlace::kComment},
+                    "ALIGN-Attribut in einem Kommentar wird entfernt"},
+        WarningCase{"AlignCutValue",
+                    {.edit = Edit::kRemoveAlign, .place = markup::WarningPlace::kCutValue},
+                    "ALIGN-Wert in Anführungszeichen wird am Leerzeichen abgeschnitten "
+                    "(aus ALIGN=\"top left\" bleibt left\")"},
+        WarningCase{"RemovedLinkInServerCode",
+                    {.edit = Edit::kRemoveStylesheet, .place = markup::WarningPlace::kServerCode},
+                    "Stylesheet-Verknüpfung in Servercode (<? ?> oder <% %>) wird entfernt"},
+        WarningCase{"InsertedLinkAfterHeadInText",
+                    {.edit = Edit::kInsertStylesheet, .place = markup::WarningPlace::kText},
+                    "Stylesheet-Verknüpfung wird nach einem <HEAD> im Fließtext außerhalb eines "
+                    "Tags eingefügt"}),
+    [](const testing::TestParamInfo<WarningCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
 struct CountsCase {
   const char* name;
   markup::EditCounts counts;
