@@ -35,9 +35,19 @@ const int kLockedGroups[] = {kIdGroupBox1, kIdGroupBox2, kIdGroupBox3};
 
 // What the controls of a group or of the status panel tell their parent goes
 // on to the main window: clicks (WM_COMMAND), the list's keys, the colours of
-// labels and check boxes, the list's context menu.
-LRESULT CALLBACK ForwardToWindow(HWND holder, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                 DWORD_PTR) {
+// labels and check boxes, the list's context menu. The holders are
+// subclassed through their window procedure, with their own procedures
+// kept in the process: SetWindowSubclass keeps its data in a window
+// property, which under Wine lives in the server, so that every message to
+// a group or to the panel (the status line's colour request at each
+// progress report among them) would cost two round trips to it.
+struct Holder {
+  HWND window;
+  WNDPROC own;
+};
+std::vector<Holder> holders;
+
+LRESULT CALLBACK ForwardToWindow(HWND holder, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -50,7 +60,21 @@ LRESULT CALLBACK ForwardToWindow(HWND holder, UINT message, WPARAM wparam, LPARA
     case WM_CONTEXTMENU:
       return SendMessageW(GetParent(holder), message, wparam, lparam);
   }
-  return DefSubclassProc(holder, message, wparam, lparam);
+  const auto it = std::find_if(holders.begin(), holders.end(),
+                               [holder](const Holder& h) { return h.window == holder; });
+  if (it == holders.end()) return DefWindowProcW(holder, message, wparam, lparam);
+  const WNDPROC own = it->own;
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(holder, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+    holders.erase(it);
+  }
+  return CallWindowProcW(own, holder, message, wparam, lparam);
+}
+
+void ForwardToWindowFrom(HWND holder) {
+  holders.push_back(
+      {holder, reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                   holder, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForwardToWindow)))});
 }
 
 constexpr DWORD kMainStyle =
@@ -153,7 +177,7 @@ void MainWindow::CreateControls() {
     controls_.emplace_back(c.id, control);
   }
   for (const int id : {kIdGroupBox1, kIdGroupBox2, kIdGroupBox3, kIdGroupBox4, kIdPanel1})
-    SetWindowSubclass(Item(id), ForwardToWindow, 0, 0);
+    ForwardToWindowFrom(Item(id));
   SendMessageW(Item(kIdEdBackUpPrefix), EM_SETLIMITTEXT, 0, 0);
   SendMessageW(Item(kIdEdLinkHref), EM_SETLIMITTEXT, 0, 0);
   CreateListTip();
@@ -502,18 +526,11 @@ std::string MainWindow::FieldText(window::Field field) const {
       WindowText(Item(field == window::Field::kBackUpPrefix ? kIdEdBackUpPrefix : kIdEdLinkHref)));
 }
 
-int MainWindow::EntryCount() const {
-  return static_cast<int>(SendMessageW(Item(kIdBoxFiles), LB_GETCOUNT, 0, 0));
-}
+int MainWindow::EntryCount() const { return static_cast<int>(entries_.size()); }
 
 std::string MainWindow::EntryAt(int index) const {
-  HWND list = Item(kIdBoxFiles);
-  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == LB_ERR) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                                                    reinterpret_cast<LPARAM>(text.data()))));
-  return files::ToUtf8(text);
+  if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return {};
+  return entries_[static_cast<std::size_t>(index)];
 }
 
 int MainWindow::SelectedEntry() const {
@@ -524,15 +541,19 @@ int MainWindow::SelectedEntry() const {
 void MainWindow::AppendEntries(const std::vector<std::string>& paths) {
   HWND list = Item(kIdBoxFiles);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  for (const std::string& path : paths)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(files::ToUtf16(path).c_str()));
+  for (const std::string& path : paths) {
+    if (SendMessageW(list, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(files::ToUtf16(path).c_str())) >= 0)
+      entries_.push_back(path);
+  }
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   UpdateListExtent();
   InvalidateRect(list, nullptr, TRUE);
 }
 
 void MainWindow::RemoveEntry(int index) {
-  SendMessageW(Item(kIdBoxFiles), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  if (SendMessageW(Item(kIdBoxFiles), LB_DELETESTRING, static_cast<WPARAM>(index), 0) != LB_ERR)
+    entries_.erase(entries_.begin() + index);
   UpdateListExtent();
   UpdateWindow(Item(kIdBoxFiles));
 }
@@ -543,6 +564,7 @@ void MainWindow::SelectEntry(int index) {
 
 void MainWindow::ClearEntries() {
   SendMessageW(Item(kIdBoxFiles), LB_RESETCONTENT, 0, 0);
+  entries_.clear();
   UpdateListExtent();
 }
 

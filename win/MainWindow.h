@@ -111,6 +111,11 @@ class MainWindow : private window::MainView {
   HWND focus_ = nullptr;  // the control that had the focus when the window was left
   std::vector<std::string> handed_paths_;
   std::vector<std::pair<int, HWND>> controls_;  // by ID, in the layout's order
+  // The list's entries as the list shows them, in UTF-8: a run reads each
+  // several times, and under Wine every message to the list (which its
+  // tooltip subclasses, keeping its data in a window property that lives in
+  // the server) costs a round trip to the server, about 0.1 ms.
+  std::vector<std::string> entries_;
   HWND list_tip_ = nullptr;
   int tip_entry_ = -1;     // the entry the tooltip names now
   std::wstring tip_text_;  // its text while the tooltip shows it

@@ -104,7 +104,7 @@ TEST_P(RunConversation, CallsFilesAndStatus) {
 void TwoHeads(Scene& s) {
   s.window.files = {"/d/a.html", "/d/b.html"};
   s.files.files = {{"/d/a.html", "<HEAD>a"}, {"/d/b.html", "<HEAD>b"}};
-  s.window.add_css = true;
+  s.window.edits.Insert(markup::Edit::kInsertStylesheet);
 }
 
 // Load-and-write block of one entry with only the insertion ticked.
@@ -164,7 +164,7 @@ const std::map<std::string, std::string> kStoppedFiles = {{"/d/a.html", "<HEAD>a
 void OneFile(Scene& s, const std::string& content) {
   s.window.files = {"/d/a.html"};
   s.files.files = {{"/d/a.html", content}};
-  s.window.add_css = true;
+  s.window.edits.Insert(markup::Edit::kInsertStylesheet);
 }
 const Log kOneFileInsertOnly = Concat({kStart,
                                        {Progress(0, 0, texts::kPreparing)},
@@ -213,7 +213,8 @@ void MarkedBackupListed(Scene& s) {
   s.window.files = {"/d/a.html", "/d/old/backup_x.html"};
   s.files.files = {{"/d/a.html", "<HEAD>a"}, {"/d/old/backup_x.html", "<HEAD>x"}};
   s.files.marked = {"/d/old/backup_x.html"};
-  s.window.add_css = s.window.backup = true;
+  s.window.edits.Insert(markup::Edit::kInsertStylesheet);
+  s.window.backup = true;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"/d/old/backup_x.html", "<HEAD>x"}},
                 std::string(texts::kReady)},
         RunCase{"EmptyListDoesNothing",
-                [](Scene& s) { s.window.font = s.window.backup = true; },
+                [](Scene& s) {
+                  s.window.edits.Insert(markup::Edit::kRemoveFont);
+                  s.window.backup = true;
+                },
                 {},
                 {},
                 std::string(texts::kReady)},
@@ -250,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Scene& s) {
                   s.window.files = {"/d/a.html"};
                   s.files.files = {{"/d/a.html", "<HEAD><FONT size=2>x</FONT>"}};
-                  s.window.font = s.window.align = s.window.del_css = s.window.add_css = true;
+                  s.window.edits = markup::EditSet::All();
                 },
                 Concat({{"EnableInputs(false)", "BusyCursor(true)",
                          Progress(0, 0, texts::kPreparing), "ProcessMessages",
@@ -397,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
                   TwoHeads(s);
                   s.window.on_progress = [](test_support::RecordingWindow& w,
                                             const std::string& text) {
-                    if (text == texts::WritingText("a.html")) w.add_css = false;
+                    if (text == texts::WritingText("a.html")) w.edits.Erase(markup::Edit::kInsertStylesheet);
                   };
                 },
                 Concat({kStart, {Progress(0, 1, texts::kPreparing)},
@@ -433,7 +437,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Scene& s) {
                   s.window.files = {"/d/a.html", "/d/a.html"};
                   s.files.files = {{"/d/a.html", "<HEAD>"}};
-                  s.window.add_css = s.window.backup = true;
+                  s.window.edits.Insert(markup::Edit::kInsertStylesheet);
+                  s.window.backup = true;
                   s.platform.answers = {MessageAnswer::Yes};
                 },
                 Concat({kStart,
@@ -505,7 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
 void ThreeHeadsGrouped(Scene& s) {
   s.window.files = {"/d/a.html", "/d/b.html", "/d/c.html"};
   s.files.files = {{"/d/a.html", "<HEAD>a"}, {"/d/b.html", "<HEAD>b"}, {"/d/c.html", "<HEAD>c"}};
-  s.window.add_css = true;
+  s.window.edits.Insert(markup::Edit::kInsertStylesheet);
   s.files.defer = true;
 }
 
@@ -590,7 +595,7 @@ std::vector<Gauge> GaugeDuringRun(int entries, bool backups) {
     s.window.files.push_back(path);
     s.files.files[path] = "x";
   }
-  s.window.font = true;
+  s.window.edits.Insert(markup::Edit::kRemoveFont);
   s.window.backup = backups;
   s.window.gauge_position = 1;  // where a previous run, ended by an error, left it
   s.window.gauge_maximum = 9;

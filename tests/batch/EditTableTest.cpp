@@ -210,12 +210,12 @@ Log ReadsOfRun(ReadLoggingWindow& window, Log& log) {
 TEST(EditTable, NoEditTickedAsksInTheRunsOrderUpToTheFirstTicked) {
   Log log;
   ReadLoggingWindow window(log);
-  window.del_css = true;
+  window.edits.Insert(markup::Edit::kRemoveStylesheet);
   EXPECT_FALSE(batch::NoEditTicked(window));
   EXPECT_EQ(log, (Log{"EditChecked(--remove-font) no", "EditChecked(--remove-align) no",
                       "EditChecked(--remove-stylesheet) yes"}));
   log.clear();
-  window.del_css = false;
+  window.edits.Erase(markup::Edit::kRemoveStylesheet);
   EXPECT_TRUE(batch::NoEditTicked(window));
   EXPECT_EQ(log.size(), 4u);
 }
@@ -223,7 +223,7 @@ TEST(EditTable, NoEditTickedAsksInTheRunsOrderUpToTheFirstTicked) {
 TEST(EditTable, RunAsksForEachChoiceRightBeforeItsStep) {
   Log log;
   ReadLoggingWindow window(log);
-  window.font = window.add_css = true;
+  window.edits.Insert(markup::Edit::kRemoveFont).Insert(markup::Edit::kInsertStylesheet);
   const std::string name = "a.html";
   EXPECT_EQ(ReadsOfRun(window, log),
             (Log{// the start check stops at the first ticked edit
@@ -243,7 +243,7 @@ TEST(EditTable, RunWithReportsAsksForEveryChoiceForTheWarningsFirst) {
   Log log;
   ReadLoggingWindow window(log);
   window.reports = true;
-  window.align = true;
+  window.edits.Insert(markup::Edit::kRemoveAlign);
   const std::string name = "a.html";
   EXPECT_EQ(ReadsOfRun(window, log),
             (Log{"EditChecked(--remove-font) no", "EditChecked(--remove-align) yes",

@@ -185,7 +185,8 @@ struct Batch {
     test_support::RecordingWindow window(log);
     test_support::RecordingPlatform platform(log);
     for (const auto& name : names) window.files.push_back(dir / name);
-    window.font = window.align = window.del_css = window.add_css = window.backup = true;
+    window.edits = markup::EditSet::All();
+    window.backup = true;
     platform.answers = {batch::MessageAnswer::Yes};
     files::CommitFailureHandler on_failure;
     if (go_on) {

@@ -35,7 +35,7 @@ TEST(RunOnRealFiles, FifoInTheListEndsTheRunWithoutWaiting) {
   ASSERT_EQ(::mkfifo((r.dir / "p.html").c_str(), 0644), 0);
   WriteFile(r.dir / "c.html", "<HEAD>c");
   r.window.files = {r.dir / "a.html", r.dir / "p.html", r.dir / "c.html"};
-  r.window.add_css = true;
+  r.window.edits.Insert(markup::Edit::kInsertStylesheet);
   r.Run();
 
   EXPECT_EQ(
@@ -58,7 +58,7 @@ TEST(RunOnRealFiles, ImmutableFileEndsTheRunAtItsWriteUntouched) {
     GTEST_SKIP() << (::geteuid() != 0 ? "setting the immutable attribute needs root"
                                       : "the filesystem has no immutable attribute");
   r.window.files = {r.dir / "a.html"};
-  r.window.add_css = true;
+  r.window.edits.Insert(markup::Edit::kInsertStylesheet);
   r.Run();
   test_support::SetImmutable(r.dir / "a.html", false);
 
@@ -149,7 +149,7 @@ class FailureInTheMiddleOfAGroup : public testing::TestWithParam<GroupFailure> {
       WriteFile(r_.dir / name, "<HEAD>" + name);
       r_.window.files.push_back(r_.dir / name);
     }
-    r_.window.add_css = true;
+    r_.window.edits.Insert(markup::Edit::kInsertStylesheet);
   }
   void MakeService(files::CommitFailureHandler on_failure = {}) {
     if (GetParam().small_groups) {
@@ -232,7 +232,7 @@ TEST(RunOnRealFiles, FileListedAgainReadsItsPendingNewContent) {
   WriteFile(r.dir / "a.html", "<HEAD>a");
   ASSERT_EQ(::symlink("a.html", (r.dir / "l.html").c_str()), 0);
   r.window.files = {r.dir / "a.html", r.dir / "a.html", r.dir / "l.html"};
-  r.window.add_css = true;
+  r.window.edits.Insert(markup::Edit::kInsertStylesheet);
   r.Run();
   EXPECT_EQ(r.Count(std::string(texts::kAllDone)), 1);
   EXPECT_EQ(ReadFile(r.dir / "a.html"), "<HEAD>" + kLink + kLink + kLink + "a");

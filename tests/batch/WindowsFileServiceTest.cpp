@@ -713,7 +713,7 @@ TEST_P(WindowsRunFailure, EndsTheRunAtThatFileAndLeavesIt) {
   WriteFile(failing, "<HEAD>b");
   WriteFile(r.dir / "c.html", "<HEAD>c");
   r.window.files = {r.dir / "a.html", failing, r.dir / "c.html"};
-  r.window.add_css = true;
+  r.window.edits.Insert(markup::Edit::kInsertStylesheet);
   Holds holds;
   c.arrange(r, holds);
   const std::string before = ReadFile(failing);

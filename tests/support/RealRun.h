@@ -4,7 +4,7 @@
 //   RealRun r;
 //   WriteFile(r.dir / "a.html", "<HEAD>a");
 //   r.window.files = {r.dir / "a.html"};
-//   r.window.add_css = true;
+//   r.window.edits.Insert(markup::Edit::kInsertStylesheet);
 //   r.Run();  // r.log: what the user saw; ReadFile(r.dir / "a.html") == "<HEAD>" + kLink + "a"
 #pragma once
 
@@ -60,7 +60,8 @@ inline void ExpectSecondRunRefusesEveryBackup(RealRun& r, const std::vector<std:
     WriteFile(r.dir / names[i], "<HEAD>" + letter(i));
     r.window.files.push_back(r.dir / names[i]);
   }
-  r.window.add_css = r.window.backup = true;
+  r.window.edits.Insert(markup::Edit::kInsertStylesheet);
+  r.window.backup = true;
   r.Run();
   ASSERT_EQ(r.log.back(), "BusyCursor(false)");
   ASSERT_EQ(r.Count(std::string(texts::kBackupFailedPrefix)), 0);

@@ -24,6 +24,7 @@
 #include "batch/Restore.h"
 #include "batch/RunHost.h"
 #include "files/FileService.h"
+#include "markup/EditSet.h"
 #include "texts/Texts.h"
 
 namespace test_support {
@@ -35,7 +36,8 @@ class RecordingWindow : public batch::RunHost {
   explicit RecordingWindow(Log& log) : log_(log) {}
 
   std::vector<std::string> files;
-  bool font = false, align = false, del_css = false, add_css = false, backup = false;
+  markup::EditSet edits;  // the ticked edits
+  bool backup = false;
   std::string prefix = "backup_";
   std::string href = "stylesheet.css";
   bool end_requested = false;
@@ -47,19 +49,7 @@ class RecordingWindow : public batch::RunHost {
 
   int FileCount() const override { return static_cast<int>(files.size()); }
   std::string FileAt(int index) const override { return files.at(index); }
-  bool EditChecked(markup::Edit edit) const override {
-    switch (edit) {
-      case markup::Edit::kRemoveFont:
-        return font;
-      case markup::Edit::kRemoveAlign:
-        return align;
-      case markup::Edit::kRemoveStylesheet:
-        return del_css;
-      case markup::Edit::kInsertStylesheet:
-        return add_css;
-    }
-    return false;
-  }
+  bool EditChecked(markup::Edit edit) const override { return edits.Contains(edit); }
   bool BackUpChecked() const override { return backup; }
   std::string BackUpPrefix() const override { return prefix; }
   std::string LinkHref() const override { return href; }

@@ -22,6 +22,7 @@
 #include "RandomMarkup.h"
 #include "RecordingFakes.h"
 #include "RecordingViews.h"
+#include "markup/EditSet.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
 #include "texts/Texts.h"
@@ -39,6 +40,7 @@
 
 namespace {
 
+using markup::Edit;
 using test_support::Log;
 using window::Preview;
 using window::PreviewLine;
@@ -56,7 +58,7 @@ std::vector<std::string> Lines(const Preview& preview) {
 }
 
 struct Choices {
-  bool font = false, align = false, del_css = false, add_css = false;
+  markup::EditSet edits;
   std::string href = "stylesheet.css";
 };
 
@@ -75,10 +77,7 @@ void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
 Preview PreviewOf(const std::string& content, bool exists, const Choices& choices, Log& log,
                   const window::PreviewLimits& limits = {}) {
   test_support::RecordingWindow window(log);
-  window.font = choices.font;
-  window.align = choices.align;
-  window.del_css = choices.del_css;
-  window.add_css = choices.add_css;
+  window.edits = choices.edits;
   window.href = choices.href;
   window.backup = true;  // a preview never makes a backup
   test_support::MemoryFileService files(log);
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PreviewCase{"MissingFileGivesTheRunsOpenError",
                                 false,
                                 "",
-                                {.font = true},
+                                {.edits = {Edit::kRemoveFont}},
                                 Preview::Outcome::kUnreadable,
                                 texts::CannotOpenMessage(TEST_FOLDER "a.html"),
                                 "",
@@ -130,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PreviewCase{"UnchangedFile",
                                 true,
                                 "<p>nichts</p>\n",
-                                {.font = true, .align = true},
+                                {.edits = {Edit::kRemoveFont, Edit::kRemoveAlign}},
                                 Preview::Outcome::kUnchanged,
                                 texts::PreviewUnchangedMessage(TEST_FOLDER "a.html"),
                                 "",
@@ -139,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PreviewCase{"Utf16PageSaysWhyNothingChanges",
                                 true,
                                 std::string("\xFF\xFE<\0F\0O\0N\0T\0>\0", 14),
-                                {.font = true, .align = true},
+                                {.edits = {Edit::kRemoveFont, Edit::kRemoveAlign}},
                                 Preview::Outcome::kUnchanged,
                                 texts::PreviewUtf16Message(TEST_FOLDER "a.html"),
                                 "",
@@ -147,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PreviewCase{"FontAndAlignWithNumbersAndContext",
                                 true,
                                 "1\n2\n3\n4\n<p align=x><font>a</font>\n5\n6\n7\n8\n",
-                                {.font = true, .align = true},
+                                {.edits = {Edit::kRemoveFont, Edit::kRemoveAlign}},
                                 Preview::Outcome::kShown,
                                 "",
                                 "2 FONT-Tags, 1 ALIGN-Attribut",
@@ -159,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PreviewCase{"InsertedLinkAsTheRunWritesIt",
                                 true,
                                 "<HEAD>\n<TITLE>",
-                                {.add_css = true, .href = "\xC3\xA4.css"},
+                                {.edits = {Edit::kInsertStylesheet}, .href = "\xC3\xA4.css"},
                                 Preview::Outcome::kShown,
                                 "",
                                 "1 Stylesheet-Verknüpfung eingefügt",
@@ -174,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PreviewCase{"Latin1NulAndCrlf",
                                 true,
                                 std::string("caf\xe9\r\n<P ALIGN=left>\0x\r\n", 24),
-                                {.align = true, .del_css = true},
+                                {.edits = {Edit::kRemoveAlign, Edit::kRemoveStylesheet}},
                                 Preview::Outcome::kShown,
                                 "",
                                 "1 ALIGN-Attribut, 0 Stylesheet-Verknüpfungen entfernt",
@@ -256,7 +255,7 @@ std::string RandomPage(std::mt19937& rng, int pieces) {
 TEST(PreviewWarnings, ListsWhereTheEditsTouchCodeOrText) {
   Log log;
   Choices choices;
-  choices.font = choices.align = true;
+  choices.edits = {Edit::kRemoveFont, Edit::kRemoveAlign};
   const Preview preview = PreviewOf(
       "<HTML>\n<?php if ($align==\"left\") { ?>\n<P ALIGN=center>x</P>\n"
       "<script>el.align=\"center\";</script>\n<TD VALIGN=top>\n",
@@ -282,7 +281,7 @@ TEST(PreviewWarnings, ListsWhereTheEditsTouchCodeOrText) {
 TEST(PreviewWarnings, NoneForPlainMarkup) {
   Log log;
   Choices choices;
-  choices.font = choices.align = true;
+  choices.edits = {Edit::kRemoveFont, Edit::kRemoveAlign};
   const Preview preview =
       PreviewOf("<P ALIGN=center><FONT size=2>x</FONT></P>\n", true, choices, log);
   ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
@@ -292,7 +291,7 @@ TEST(PreviewWarnings, NoneForPlainMarkup) {
 
 TEST(PreviewDiff, TurnsTheOldTextIntoWhatTheRunWrites) {
   std::mt19937 rng(21);
-  const Choices all{.font = true, .align = true, .del_css = true, .add_css = true};
+  const Choices all{.edits = markup::EditSet::All()};
   for (int i = 0; i < 400; ++i) {
     std::string old_text;
     for (int line = 0; line < 30; ++line) old_text += RandomPage(rng, 6) + "\n";
@@ -334,7 +333,7 @@ std::string FontPage(int lines, int every) {
 TEST(PreviewLimitWithinAHunk, KeepsBothSidesOfTheChange) {
   Log log;
   const Preview preview =
-      PreviewOf(FontPage(20000, 1), true, {.font = true}, log, {.max_lines = 200});
+      PreviewOf(FontPage(20000, 1), true, {.edits = {Edit::kRemoveFont}}, log, {.max_lines = 200});
   ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
   EXPECT_LE(preview.lines.size(), 200u);
   std::size_t removed = 0, added = 0;
@@ -363,7 +362,7 @@ TEST(PreviewMarks, ShowWhereALongLineChanged) {
   Log log;
   std::string line;
   for (int i = 0; i < 12; ++i) line += "<td align=left>Zelle \xe4 " + std::to_string(i) + "</td>";
-  const Preview preview = PreviewOf(line + "\n", true, {.align = true}, log);
+  const Preview preview = PreviewOf(line + "\n", true, {.edits = {Edit::kRemoveAlign}}, log);
   ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
   ASSERT_EQ(preview.lines.size(), 3u);
   const PreviewLine& removed = preview.lines[1];
@@ -414,7 +413,7 @@ class PreviewLimit : public testing::TestWithParam<LimitCase> {};
 TEST_P(PreviewLimit, ShowsAValidBeginningAndSaysWhenMoreFollows) {
   const LimitCase& c = GetParam();
   Log log;
-  const Preview preview = PreviewOf(c.text, true, {.font = true}, log, c.limits);
+  const Preview preview = PreviewOf(c.text, true, {.edits = {Edit::kRemoveFont}}, log, c.limits);
   ASSERT_EQ(preview.outcome, Preview::Outcome::kShown);
   EXPECT_LE(preview.lines.size(), c.limits.max_lines);
   EXPECT_FALSE(preview.lines.empty());
