@@ -8,6 +8,7 @@
 
 #include "batch/EditTable.h"
 #include "batch/Platform.h"
+#include "batch/Restore.h"
 #include "batch/RunHost.h"
 #include "files/FileService.h"
 #include "files/Paths.h"
@@ -190,7 +191,7 @@ void RunBatch(RunHost& window, Platform& platform, files::FileService& files) {
   // and a later restore's sources, anywhere: the run does not start.
   if (window.BackUpChecked()) {
     const std::string prefix = window.BackUpPrefix();
-    if (!files::BackupPrefixStaysInFolder(prefix)) {
+    if (!BackupPrefixStaysInFolder(prefix)) {
       platform.ShowMessage(texts::UnsafeBackupPrefixMessage(prefix), MessageKind::Error,
                            MessageButtons::Ok);
       return;

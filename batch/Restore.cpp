@@ -49,6 +49,25 @@ std::string BackupPathOf(std::string_view entry, std::string_view prefix) {
          files::ExtractFileName(entry);
 }
 
+bool BackupPrefixStaysInFolder(std::string_view prefix) {
+#ifdef _WIN32
+  const auto separates = [](char c) { return c == '\\' || c == '/'; };
+  if (prefix.find(':') != std::string_view::npos) return false;
+#else
+  const auto separates = [](char c) { return c == '/'; };
+#endif
+  if (!prefix.empty() && separates(prefix.front())) return false;
+  // Every component between separators, the last one (the name's start)
+  // included: ".." climbs out, whatever follows it.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= prefix.size(); ++i) {
+    if (i < prefix.size() && !separates(prefix[i])) continue;
+    if (prefix.substr(start, i - start) == "..") return false;
+    start = i + 1;
+  }
+  return true;
+}
+
 EntryKind LookUpEntry(const std::string& path) {
   std::error_code error;
   std::filesystem::file_status status;
@@ -252,7 +271,7 @@ RestoreResult RunRestore(RunHost& window, Platform& platform, files::FileService
   if (entries.empty()) return {};
   const std::string prefix = window.BackUpPrefix();
   // A prefix out of the files' folders would restore a page from another.
-  if (!files::BackupPrefixStaysInFolder(prefix)) {
+  if (!BackupPrefixStaysInFolder(prefix)) {
     platform.ShowMessage(texts::UnsafeBackupPrefixMessage(prefix), MessageKind::Error,
                          MessageButtons::Ok);
     return {};

@@ -48,6 +48,17 @@ class Platform;
 //   BackupPathOf("/d/a.html", "backup_") -> "/d/backup_a.html"
 std::string BackupPathOf(std::string_view entry, std::string_view prefix);
 
+// Whether a backup prefix keeps the backup inside the file's own folder:
+// it may name a subfolder ("alt/", "alt/backup_"), but it must not be
+// absolute ("/tmp/", on Windows also "\\x", "C:x"), hold a ".." component
+// ("../", "a/../b"; '\\' separates too on Windows), or, on Windows, hold a
+// colon (it would name a drive or another stream of a file). An empty prefix
+// stays: the backup path is then the file's own, and the copy is refused.
+//   BackupPrefixStaysInFolder("backup_") -> true
+//   BackupPrefixStaysInFolder("sub/")    -> true
+//   BackupPrefixStaysInFolder("../x")    -> false
+bool BackupPrefixStaysInFolder(std::string_view prefix);
+
 // What a name is, a symbolic link not followed.
 enum class EntryKind { kMissing, kFile, kFolder, kLink, kOther };
 EntryKind LookUpEntry(const std::string& path);

@@ -12,7 +12,7 @@
 
 #include "batch/EditTable.h"
 #include "batch/FileCollection.h"
-#include "files/Paths.h"
+#include "batch/Restore.h"
 #include "karvelo/BuildInfo.h"
 #include "texts/Texts.h"
 
@@ -348,7 +348,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const std::string exclusive = ExclusiveOptionsError(o);
   if (!exclusive.empty()) {
     parsed.error = exclusive;
-  } else if (!files::BackupPrefixStaysInFolder(o.backup_prefix)) {
+  } else if (!batch::BackupPrefixStaysInFolder(o.backup_prefix)) {
     parsed.error = texts::UnsafeBackupPrefixMessage(o.backup_prefix);
   } else if (o.paths.empty() && files_from->count() == 0) {
     parsed.error = std::string(texts::kUsageNoPath);

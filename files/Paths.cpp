@@ -82,25 +82,6 @@ std::string EscapeInvalidUtf8(std::string_view path) {
   return result;
 }
 
-bool BackupPrefixStaysInFolder(std::string_view prefix) {
-#ifdef _WIN32
-  const auto separates = [](char c) { return c == '\\' || c == '/'; };
-  if (prefix.find(':') != std::string_view::npos) return false;
-#else
-  const auto separates = [](char c) { return c == '/'; };
-#endif
-  if (!prefix.empty() && separates(prefix.front())) return false;
-  // Every component between separators, the last one (the name's start)
-  // included: ".." climbs out, whatever follows it.
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= prefix.size(); ++i) {
-    if (i < prefix.size() && !separates(prefix[i])) continue;
-    if (prefix.substr(start, i - start) == "..") return false;
-    start = i + 1;
-  }
-  return true;
-}
-
 std::filesystem::path ToFilesystemPath(const std::string& path) {
 #ifdef _WIN32
   return std::filesystem::path(std::u8string(path.begin(), path.end()));

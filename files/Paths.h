@@ -38,17 +38,6 @@ std::string ExtractFileName(std::string_view path);
 //   on Windows: "site/" -> "site/",  "C:" -> "C:" (the drive's current folder)
 std::string EnsureTrailingSeparator(std::string_view folder);
 
-// Whether a backup prefix keeps the backup inside the file's own folder:
-// it may name a subfolder ("alt/", "alt/backup_"), but it must not be
-// absolute ("/tmp/", on Windows also "\\x", "C:x"), hold a ".." component
-// ("../", "a/../b"; '\\' separates too on Windows), or, on Windows, hold a
-// colon (it would name a drive or another stream of a file). An empty prefix
-// stays: the backup path is then the file's own, and the copy is refused.
-//   BackupPrefixStaysInFolder("backup_") -> true
-//   BackupPrefixStaysInFolder("sub/")    -> true
-//   BackupPrefixStaysInFolder("../x")    -> false
-bool BackupPrefixStaysInFolder(std::string_view prefix);
-
 // `path` as it stands when it is valid UTF-8, otherwise with each byte that
 // is not part of a valid UTF-8 sequence written as \xNN, so that a message
 // about a name the system cannot have still shows it readably.

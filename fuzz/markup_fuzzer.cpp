@@ -24,6 +24,7 @@
 
 #include "RandomMarkup.h"
 #include "ReferenceEdits.h"
+#include "ReferenceWarnings.h"
 #include "markup/EditCounts.h"
 #include "markup/EditWarnings.h"
 #include "markup/Kernels.h"
@@ -105,10 +106,19 @@ void CheckRestore(std::string_view input) {
   }
 }
 
-// The warnings scan ends on any text, every warning stands on its edit's
+// The warnings scan ends on any text, gives what the byte-wise reference
+// gives (on texts of up to 4 KiB), every warning stands on its edit's
 // pattern, and the markup-only edits only ever remove bytes, in order.
 void CheckScans(std::string_view text) {
-  for (const markup::EditWarning& w : markup::FindEditWarnings(text, markup::EditSet::All())) {
+  const std::vector<markup::EditWarning> warnings =
+      markup::FindEditWarnings(text, markup::EditSet::All());
+  // The byte-wise reference counts lines afresh for every warning.
+  if (text.size() <= 4096 &&
+      warnings != test_support::ReferenceEditWarnings(text, markup::EditSet::All())) {
+    std::fprintf(stderr, "warnings differ from the byte-wise reference\n");
+    std::abort();
+  }
+  for (const markup::EditWarning& w : warnings) {
     const std::string_view at = text.substr(w.offset);
     const bool stands = !at.empty() && (at[0] == '<' || at[0] == 'A' || at[0] == 'a');
     if (!stands || w.line == 0 || w.column == 0) {

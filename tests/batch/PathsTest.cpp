@@ -73,7 +73,7 @@ void PrintTo(const PrefixCase& c, std::ostream* os) {
 class BackupPrefix : public testing::TestWithParam<PrefixCase> {};
 
 TEST_P(BackupPrefix, StaysInTheFilesFolderOrIsRefused) {
-  EXPECT_EQ(files::BackupPrefixStaysInFolder(GetParam().prefix), GetParam().stays)
+  EXPECT_EQ(batch::BackupPrefixStaysInFolder(GetParam().prefix), GetParam().stays)
       << GetParam().prefix;
 }
 

@@ -6,11 +6,13 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "RandomMarkup.h"
+#include "ReferenceWarnings.h"
 #include "markup/EditWarnings.h"
 
 namespace {
@@ -190,6 +192,40 @@ TEST(EditWarningsRandomTest, EveryWarningStandsOnAMatch) {
       ASSERT_EQ(w.column, column) << round;
       ASSERT_EQ(w.line, 1 + static_cast<std::size_t>(
                                 std::count(text.begin(), text.begin() + w.offset, '\n')));
+    }
+  }
+}
+
+// The scan against the same rules followed one byte at a time, for every
+// choice of edits, on random texts made of the edits' patterns and of the
+// pieces that open and close the places.
+TEST(EditWarningsRandomTest, EqualsTheByteWiseReference) {
+  static constexpr std::string_view kPlaces[] = {"<script>",     "</script>",
+                                                 "<SCRIPT a=1>", "<scripts>",
+                                                 "<style>",      "</STYLE>",
+                                                 "<!--",         "-->",
+                                                 "--",           "<?",
+                                                 "?>",           "<%",
+                                                 "%>",           "<a ",
+                                                 "<P ",          "</b>",
+                                                 "<!DOCTYPE",    "=\"",
+                                                 "='",           "/",
+                                                 "x y",          "VALIGN=",
+                                                 "<FONT x=",     "ALIGN=\"a b",
+                                                 "\n",           "<td a=\"<?= $x ?>\" "};
+  std::mt19937 rng(20270102);
+  std::uniform_int_distribution<std::size_t> place(0, std::size(kPlaces) - 1), pieces(0, 12);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    for (std::size_t n = pieces(rng); n > 0; --n)
+      text += std::string(kPlaces[place(rng)]) + test_support::RandomMarkup(rng, 4);
+    for (unsigned bits = 1; bits < 16; ++bits) {
+      EditSet choice;
+      for (const Edit edit : markup::kEdits)
+        choice = choice.With(edit, (bits >> markup::IndexOf(edit) & 1) != 0);
+      ASSERT_EQ(markup::FindEditWarnings(text, choice),
+                test_support::ReferenceEditWarnings(text, choice))
+          << bits << " in " << testing::PrintToString(text);
     }
   }
 }
