@@ -102,7 +102,7 @@ void ProcessEntry(RunHost& window, files::FileService& files, int index) {
   if (report && window.WantsEntryWarnings()) {
     const markup::EditSet warned = WarnedEdits(TickedEdits(window), markup_only);
     done.warnings =
-        markup::LooksLikeUtf16(text) ? 1 : markup::FindEditWarnings(text, warned).size();
+        markup::LooksLikeUtf16(text) ? 1 : markup::CountEditWarnings(text, warned).Total();
   }
   // The edits in their fixed order, each as ticked now, each announced first.
   for (const EditRow& row : kEditTable) {

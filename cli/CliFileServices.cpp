@@ -149,13 +149,16 @@ std::string WarningFileService::ReadWholeFile(const std::string& path, std::size
     if (!quiet_) console_.Error(texts::CompilerWarningLine(path, 1, 1, texts::kUtf16PageWarning));
     return text;
   }
-  const std::vector<markup::EditWarning> found = markup::FindEditWarnings(text, choice_);
-  tally_.warnings += found.size();
-  if (!quiet_) {
-    for (const markup::EditWarning& w : found) {
-      console_.Error(texts::CompilerWarningLine(path, w.line, w.column, batch::WarningText(w)));
-    }
+  // Quiet, only their number is shown; else each is written as it is found.
+  // Neither keeps the warnings, of which a large page may have millions.
+  if (quiet_) {
+    tally_.warnings += markup::CountEditWarnings(text, choice_).Total();
+    return text;
   }
+  markup::ForEachEditWarning(text, choice_, [&](const markup::EditWarning& w) {
+    ++tally_.warnings;
+    console_.Error(texts::CompilerWarningLine(path, w.line, w.column, batch::WarningText(w)));
+  });
   return text;
 }
 

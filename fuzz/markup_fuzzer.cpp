@@ -107,8 +107,8 @@ void CheckRestore(std::string_view input) {
 }
 
 // The warnings scan ends on any text, gives what the byte-wise reference
-// gives (on texts of up to 4 KiB), every warning stands on its edit's
-// pattern, and the markup-only edits only ever remove bytes, in order.
+// gives (on texts of up to 4 KiB), counts by edit and place what it lists, every warning stands on
+// its edit's pattern, and the markup-only edits only ever remove bytes, in order.
 void CheckScans(std::string_view text) {
   const std::vector<markup::EditWarning> warnings =
       markup::FindEditWarnings(text, markup::EditSet::All());
@@ -116,6 +116,10 @@ void CheckScans(std::string_view text) {
   if (text.size() <= 4096 &&
       warnings != test_support::ReferenceEditWarnings(text, markup::EditSet::All())) {
     std::fprintf(stderr, "warnings differ from the byte-wise reference\n");
+    std::abort();
+  }
+  if (markup::CountEditWarnings(text, markup::EditSet::All()) != test_support::CountsOf(warnings)) {
+    std::fprintf(stderr, "counted warnings differ from the listed ones\n");
     std::abort();
   }
   for (const markup::EditWarning& w : warnings) {

@@ -20,11 +20,21 @@ bool IsStylesheetLinkAt(std::string_view text, std::size_t at) {
   return false;
 }
 
+// Where the scan hands each warning as it finds it, in the order of offsets.
+class WarningSink {
+ public:
+  virtual void Found(Edit edit, WarningPlace place, std::size_t offset) = 0;
+
+ protected:
+  ~WarningSink() = default;
+};
+
 class Scanner {
  public:
-  Scanner(std::string_view text, EditSet choice) : text_(text), choice_(choice) {}
+  Scanner(std::string_view text, EditSet choice, WarningSink& sink)
+      : text_(text), choice_(choice), sink_(sink) {}
 
-  std::vector<EditWarning> Run() {
+  void Run() {
     // The candidates of the chosen patterns first, 64 bytes at a time; the
     // context reads the text only up to each match, and not at all past the
     // last one.
@@ -46,7 +56,6 @@ class Scanner {
         }
       }
     }
-    return std::move(warnings_);
   }
 
  private:
@@ -137,7 +146,27 @@ class Scanner {
     return false;
   }
 
-  void Add(Edit edit, WarningPlace place, std::size_t offset) {
+  void Add(Edit edit, WarningPlace place, std::size_t offset) { sink_.Found(edit, place, offset); }
+
+  std::string_view text_;
+  EditSet choice_;
+  WarningSink& sink_;
+  HtmlContext context_{text_};
+  bool link_seen_ = false;
+  bool head_seen_ = false;
+};
+
+void Scan(std::string_view text, EditSet choice, WarningSink& sink) {
+  if (!choice.empty()) Scanner(text, choice, sink).Run();
+}
+
+// Gives each warning its line and column and passes it on.
+class PositionedSink final : public WarningSink {
+ public:
+  PositionedSink(std::string_view text, const std::function<void(const EditWarning&)>& found)
+      : text_(text), found_(found) {}
+
+  void Found(Edit edit, WarningPlace place, std::size_t offset) override {
     // Lines counted only up to each warning, so the whole walk stays linear.
     while (counted_to_ < offset) {
       const void* nl = std::memchr(text_.data() + counted_to_, '\n', offset - counted_to_);
@@ -148,23 +177,39 @@ class Scanner {
       counted_to_ = at + 1;
     }
     counted_to_ = std::max(counted_to_, offset);
-    warnings_.push_back({edit, place, offset, line_, offset - line_start_ + 1});
+    found_({edit, place, offset, line_, offset - line_start_ + 1});
   }
 
+ private:
   std::string_view text_;
-  EditSet choice_;
-  HtmlContext context_{text_};
-  bool link_seen_ = false;
-  bool head_seen_ = false;
+  const std::function<void(const EditWarning&)>& found_;
   std::size_t counted_to_ = 0, line_ = 1, line_start_ = 0;
-  std::vector<EditWarning> warnings_;
+};
+
+class CountingSink final : public WarningSink {
+ public:
+  void Found(Edit edit, WarningPlace place, std::size_t) override { ++counts.At(edit, place); }
+  WarningCounts counts;
 };
 
 }  // namespace
 
 std::vector<EditWarning> FindEditWarnings(std::string_view text, EditSet choice) {
-  if (choice.empty()) return {};
-  return Scanner(text, choice).Run();
+  std::vector<EditWarning> warnings;
+  ForEachEditWarning(text, choice, [&](const EditWarning& w) { warnings.push_back(w); });
+  return warnings;
+}
+
+void ForEachEditWarning(std::string_view text, EditSet choice,
+                        const std::function<void(const EditWarning&)>& found) {
+  PositionedSink sink(text, found);
+  Scan(text, choice, sink);
+}
+
+WarningCounts CountEditWarnings(std::string_view text, EditSet choice) {
+  CountingSink sink;
+  Scan(text, choice, sink);
+  return sink.counts;
 }
 
 bool LooksLikeUtf16(std::string_view text) {

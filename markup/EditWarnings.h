@@ -28,12 +28,19 @@
 //     -> {{kRemoveAlign, kScript, offset 11, line 1, column 12}}
 //   FindEditWarnings("<TD VALIGN=top>", {Edit::kRemoveAlign})
 //     -> {{kRemoveAlign, kLongerName, offset 5, line 1, column 6}}
+// CountEditWarnings gives the same warnings' number per edit and place
+// without keeping them (a page of a gigabyte may have tens of millions), and
+// ForEachEditWarning hands each to a callback as it is found; all three are
+// the one scan.
+//
 // Linear time, no copy of the text. The matches' candidates are found first,
 // 64 bytes at a time (markup/Kernels.h); the context reads the text only up
 // to each match, and a page without one is not read by it at all.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -62,8 +69,42 @@ struct EditWarning {
   bool operator==(const EditWarning&) const = default;
 };
 
+// How many warnings each edit has at each place. All zero when made.
+//   WarningCounts counts = CountEditWarnings("<TD VALIGN=top>", {Edit::kRemoveAlign});
+//   counts.At(Edit::kRemoveAlign, WarningPlace::kLongerName)  // 1
+//   counts.Total()                                            // 1
+class WarningCounts {
+ public:
+  constexpr std::size_t& At(Edit edit, WarningPlace place) {
+    return counts_[IndexOf(edit)][static_cast<std::size_t>(place)];
+  }
+  constexpr std::size_t At(Edit edit, WarningPlace place) const {
+    return counts_[IndexOf(edit)][static_cast<std::size_t>(place)];
+  }
+  // The warnings of every edit at every place together.
+  constexpr std::size_t Total() const {
+    std::size_t total = 0;
+    for (const auto& places : counts_)
+      for (const std::size_t count : places) total += count;
+    return total;
+  }
+  friend constexpr bool operator==(const WarningCounts&, const WarningCounts&) = default;
+
+ private:
+  std::array<std::array<std::size_t, kWarningPlaceCount>, kEditCount> counts_{};
+};
+
 // The warnings of the chosen edits on `text`, in the order of their offsets.
 std::vector<EditWarning> FindEditWarnings(std::string_view text, EditSet choice);
+
+// Calls `found` with each warning of FindEditWarnings, in the same order, and
+// keeps none.
+void ForEachEditWarning(std::string_view text, EditSet choice,
+                        const std::function<void(const EditWarning&)>& found);
+
+// The number of FindEditWarnings' warnings by edit and place, without their
+// lines and columns and without keeping them.
+WarningCounts CountEditWarnings(std::string_view text, EditSet choice);
 
 // Whether `text` is UTF-16 (a byte-order mark FF FE or FE FF, or a NUL in
 // every other byte of its first kilobytes, as ASCII in UTF-16 gives): the

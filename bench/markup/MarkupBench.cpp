@@ -271,7 +271,7 @@ void ReferenceAllFour(std::string& text) {
 // edit at a time, and the warnings scan of the loaded text first.
 void CountedAllFour(std::string& text) {
   using markup::Edit;
-  benchmark::DoNotOptimize(markup::FindEditWarnings(text, markup::EditSet::All()).size());
+  benchmark::DoNotOptimize(markup::CountEditWarnings(text, markup::EditSet::All()).Total());
   benchmark::DoNotOptimize(markup::CountEdits(text, {Edit::kRemoveFont}, {})[Edit::kRemoveFont]);
   benchmark::DoNotOptimize(markup::CountEdits(text, {Edit::kRemoveAlign}, {})[Edit::kRemoveAlign]);
   benchmark::DoNotOptimize(

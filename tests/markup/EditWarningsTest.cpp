@@ -3,6 +3,7 @@
 // its edit's pattern.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
@@ -196,10 +197,9 @@ TEST(EditWarningsRandomTest, EveryWarningStandsOnAMatch) {
   }
 }
 
-// The scan against the same rules followed one byte at a time, for every
-// choice of edits, on random texts made of the edits' patterns and of the
-// pieces that open and close the places.
-TEST(EditWarningsRandomTest, EqualsTheByteWiseReference) {
+// Random texts made of the edits' patterns and of the pieces that open and
+// close the places, the same sequence for each seed.
+std::vector<std::string> RandomPlacesTexts(std::uint32_t seed, int rounds) {
   static constexpr std::string_view kPlaces[] = {"<script>",     "</script>",
                                                  "<SCRIPT a=1>", "<scripts>",
                                                  "<style>",      "</STYLE>",
@@ -213,21 +213,55 @@ TEST(EditWarningsRandomTest, EqualsTheByteWiseReference) {
                                                  "x y",          "VALIGN=",
                                                  "<FONT x=",     "ALIGN=\"a b",
                                                  "\n",           "<td a=\"<?= $x ?>\" "};
-  std::mt19937 rng(20270102);
+  std::mt19937 rng(seed);
   std::uniform_int_distribution<std::size_t> place(0, std::size(kPlaces) - 1), pieces(0, 12);
-  for (int round = 0; round < 4000; ++round) {
+  std::vector<std::string> texts;
+  for (int round = 0; round < rounds; ++round) {
     std::string text;
     for (std::size_t n = pieces(rng); n > 0; --n)
       text += std::string(kPlaces[place(rng)]) + test_support::RandomMarkup(rng, 4);
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+// Every choice of edits, from its bits in the order of kEdits.
+EditSet ChoiceOf(unsigned bits) {
+  EditSet choice;
+  for (const Edit edit : markup::kEdits)
+    choice = choice.With(edit, (bits >> markup::IndexOf(edit) & 1) != 0);
+  return choice;
+}
+
+// The scan against the same rules followed one byte at a time, for every
+// choice of edits, on random texts made of the edits' patterns and of the
+// pieces that open and close the places.
+TEST(EditWarningsRandomTest, EqualsTheByteWiseReference) {
+  for (const std::string& text : RandomPlacesTexts(20270102, 4000)) {
     for (unsigned bits = 1; bits < 16; ++bits) {
-      EditSet choice;
-      for (const Edit edit : markup::kEdits)
-        choice = choice.With(edit, (bits >> markup::IndexOf(edit) & 1) != 0);
+      const EditSet choice = ChoiceOf(bits);
       ASSERT_EQ(markup::FindEditWarnings(text, choice),
                 test_support::ReferenceEditWarnings(text, choice))
           << bits << " in " << testing::PrintToString(text);
     }
   }
+}
+
+// Counting without a list gives, per edit and place, what the list holds, on
+// the same texts and for every choice of edits, the empty one included.
+TEST(EditWarningsRandomTest, CountsEqualTheListsPerEditAndPlace) {
+  std::size_t warned = 0;
+  for (const std::string& text : RandomPlacesTexts(20270102, 4000)) {
+    for (unsigned bits = 0; bits < 16; ++bits) {
+      const EditSet choice = ChoiceOf(bits);
+      const markup::WarningCounts counts = markup::CountEditWarnings(text, choice);
+      ASSERT_EQ(counts, test_support::CountsOf(markup::FindEditWarnings(text, choice)))
+          << bits << " in " << testing::PrintToString(text);
+      warned += counts.Total();
+    }
+  }
+  // The texts do give warnings, so the comparison has something to compare.
+  EXPECT_GT(warned, 0u);
 }
 
 }  // namespace

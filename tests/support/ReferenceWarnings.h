@@ -165,4 +165,12 @@ inline std::vector<markup::EditWarning> ReferenceEditWarnings(std::string_view t
   return found;
 }
 
+// The warnings of a list counted by edit and place, to hold against
+// markup::CountEditWarnings.
+inline markup::WarningCounts CountsOf(const std::vector<markup::EditWarning>& warnings) {
+  markup::WarningCounts counts;
+  for (const markup::EditWarning& w : warnings) ++counts.At(w.edit, w.place);
+  return counts;
+}
+
 }  // namespace test_support
