@@ -13,12 +13,14 @@
 
 #include "Printable.h"
 #include "RandomMarkup.h"
+#include "markup/EditSet.h"
 #include "markup/MarkupEdits.h"
 #include "markup/RestoreCheck.h"
 
 namespace {
 
 using namespace std::literals;
+using markup::Edit;
 using test_support::AfterRuns;
 using test_support::EditRun;
 
@@ -26,26 +28,27 @@ std::string Describe(const std::vector<EditRun>& runs) {
   std::string out;
   for (const EditRun& run : runs) {
     out += "{";
-    if (run.font) out += "F";
-    if (run.align) out += "A";
-    if (run.remove_link) out += "L";
-    if (run.add_link) out += "I(" + test_support::Printable(run.href) + ")";
+    if (run.edits.Contains(Edit::kRemoveFont)) out += "F";
+    if (run.edits.Contains(Edit::kRemoveAlign)) out += "A";
+    if (run.edits.Contains(Edit::kRemoveStylesheet)) out += "L";
+    if (run.edits.Contains(Edit::kInsertStylesheet))
+      out += "I(" + test_support::Printable(run.href) + ")";
     out += "} ";
   }
   return out;
 }
 
 // Runs as the window's check boxes give them.
-EditRun Font() { return {.font = true}; }
-EditRun Align() { return {.align = true}; }
-EditRun RemoveLink() { return {.remove_link = true}; }
-EditRun AddLink(std::string href) { return {.add_link = true, .href = std::move(href)}; }
+EditRun Font() { return {.edits = {Edit::kRemoveFont}}; }
+EditRun Align() { return {.edits = {Edit::kRemoveAlign}}; }
+EditRun RemoveLink() { return {.edits = {Edit::kRemoveStylesheet}}; }
+EditRun AddLink(std::string href) {
+  return {.edits = {Edit::kInsertStylesheet}, .href = std::move(href)};
+}
 EditRun ReplaceLink(std::string href) {
-  return {.remove_link = true, .add_link = true, .href = std::move(href)};
+  return {.edits = {Edit::kRemoveStylesheet, Edit::kInsertStylesheet}, .href = std::move(href)};
 }
-EditRun AllFour(std::string href) {
-  return {.font = true, .align = true, .remove_link = true, .add_link = true, .href = href};
-}
+EditRun AllFour(std::string href) { return {.edits = markup::EditSet::All(), .href = href}; }
 
 // A legacy page with a head, a stylesheet link and a body full of FONT tags
 // and ALIGN attributes; `eol` between the lines.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "markup/EditSet.h"
 #include "markup/HrefEncoding.h"
 #include "markup/MarkupEdits.h"
 
@@ -139,18 +140,17 @@ inline std::vector<std::string> NearMissTexts() {
 // One run: the ticked edits in the fixed order, the href percent-encoded
 // as the batch run does before it inserts the line.
 struct EditRun {
-  bool font = false;
-  bool align = false;
-  bool remove_link = false;
-  bool add_link = false;
+  markup::EditSet edits;
   std::string href;  // as typed, UTF-8
 };
 
 inline void ApplyRun(std::string& text, const EditRun& run) {
-  if (run.font) markup::RemoveFontTags(text);
-  if (run.align) markup::RemoveAlignAttributes(text);
-  if (run.remove_link) markup::RemoveStylesheetLink(text);
-  if (run.add_link) markup::InsertStylesheetLink(text, markup::PercentEncodeNonAscii(run.href));
+  using markup::Edit;
+  if (run.edits.Contains(Edit::kRemoveFont)) markup::RemoveFontTags(text);
+  if (run.edits.Contains(Edit::kRemoveAlign)) markup::RemoveAlignAttributes(text);
+  if (run.edits.Contains(Edit::kRemoveStylesheet)) markup::RemoveStylesheetLink(text);
+  if (run.edits.Contains(Edit::kInsertStylesheet))
+    markup::InsertStylesheetLink(text, markup::PercentEncodeNonAscii(run.href));
 }
 
 inline std::string AfterRuns(std::string text, const std::vector<EditRun>& runs) {
@@ -183,12 +183,12 @@ inline std::vector<EditRun> RandomRuns(std::mt19937& rng, int maxRuns) {
   std::uniform_int_distribution<std::size_t> href(0, std::size(kTypedHrefs) - 1);
   std::vector<EditRun> runs(static_cast<std::size_t>(count(rng)));
   for (EditRun& run : runs) {
-    const int ticked = subset(rng);
-    run.font = (ticked & 1) != 0;
-    run.align = (ticked & 2) != 0;
-    run.remove_link = (ticked & 4) != 0;
-    run.add_link = (ticked & 8) != 0;
-    if (run.add_link) run.href = std::string(kTypedHrefs[href(rng)]);
+    // Bit i of the subset ticks the i-th edit of kEdits.
+    const unsigned ticked = static_cast<unsigned>(subset(rng));
+    for (const markup::Edit edit : markup::kEdits)
+      run.edits.With(edit, (ticked >> markup::IndexOf(edit) & 1u) != 0);
+    if (run.edits.Contains(markup::Edit::kInsertStylesheet))
+      run.href = std::string(kTypedHrefs[href(rng)]);
   }
   return runs;
 }
