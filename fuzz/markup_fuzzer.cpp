@@ -75,10 +75,7 @@ void CheckRestore(std::string_view input) {
   for (std::size_t i = 0; i < count && !input.empty(); ++i) {
     const unsigned byte = static_cast<unsigned char>(input[0]);
     input.remove_prefix(1);
-    runs.push_back({.font = (byte & 1) != 0,
-                    .align = (byte & 2) != 0,
-                    .remove_link = (byte & 4) != 0,
-                    .add_link = (byte & 8) != 0,
+    runs.push_back({.edits = test_support::EditsFromBits(byte & 15u),
                     .href = std::string(test_support::kTypedHrefs[(byte >> 4) % kHrefs])});
   }
   const std::string backup(input);

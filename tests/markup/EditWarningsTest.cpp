@@ -225,21 +225,13 @@ std::vector<std::string> RandomPlacesTexts(std::uint32_t seed, int rounds) {
   return texts;
 }
 
-// Every choice of edits, from its bits in the order of kEdits.
-EditSet ChoiceOf(unsigned bits) {
-  EditSet choice;
-  for (const Edit edit : markup::kEdits)
-    choice = choice.With(edit, (bits >> markup::IndexOf(edit) & 1) != 0);
-  return choice;
-}
-
 // The scan against the same rules followed one byte at a time, for every
 // choice of edits, on random texts made of the edits' patterns and of the
 // pieces that open and close the places.
 TEST(EditWarningsRandomTest, EqualsTheByteWiseReference) {
   for (const std::string& text : RandomPlacesTexts(20270102, 4000)) {
     for (unsigned bits = 1; bits < 16; ++bits) {
-      const EditSet choice = ChoiceOf(bits);
+      const EditSet choice = test_support::EditsFromBits(bits);
       ASSERT_EQ(markup::FindEditWarnings(text, choice),
                 test_support::ReferenceEditWarnings(text, choice))
           << bits << " in " << testing::PrintToString(text);
@@ -253,7 +245,7 @@ TEST(EditWarningsRandomTest, CountsEqualTheListsPerEditAndPlace) {
   std::size_t warned = 0;
   for (const std::string& text : RandomPlacesTexts(20270102, 4000)) {
     for (unsigned bits = 0; bits < 16; ++bits) {
-      const EditSet choice = ChoiceOf(bits);
+      const EditSet choice = test_support::EditsFromBits(bits);
       const markup::WarningCounts counts = markup::CountEditWarnings(text, choice);
       ASSERT_EQ(counts, test_support::CountsOf(markup::FindEditWarnings(text, choice)))
           << bits << " in " << testing::PrintToString(text);

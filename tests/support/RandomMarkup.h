@@ -137,6 +137,16 @@ inline std::vector<std::string> NearMissTexts() {
   return texts;
 }
 
+// The edits whose bits are set in `bits`: bit i chooses the i-th edit of
+// kEdits (1 the FONT edit, 2 the ALIGN edit, 4 the link's removal, 8 its
+// insertion), as the random runs and the fuzzer's bytes choose them.
+inline markup::EditSet EditsFromBits(unsigned bits) {
+  markup::EditSet edits;
+  for (const markup::Edit edit : markup::kEdits)
+    edits.With(edit, (bits >> markup::IndexOf(edit) & 1u) != 0);
+  return edits;
+}
+
 // One run: the ticked edits in the fixed order, the href percent-encoded
 // as the batch run does before it inserts the line.
 struct EditRun {
@@ -183,10 +193,7 @@ inline std::vector<EditRun> RandomRuns(std::mt19937& rng, int maxRuns) {
   std::uniform_int_distribution<std::size_t> href(0, std::size(kTypedHrefs) - 1);
   std::vector<EditRun> runs(static_cast<std::size_t>(count(rng)));
   for (EditRun& run : runs) {
-    // Bit i of the subset ticks the i-th edit of kEdits.
-    const unsigned ticked = static_cast<unsigned>(subset(rng));
-    for (const markup::Edit edit : markup::kEdits)
-      run.edits.With(edit, (ticked >> markup::IndexOf(edit) & 1u) != 0);
+    run.edits = EditsFromBits(static_cast<unsigned>(subset(rng)));
     if (run.edits.Contains(markup::Edit::kInsertStylesheet))
       run.href = std::string(kTypedHrefs[href(rng)]);
   }
