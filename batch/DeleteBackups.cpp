@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "batch/BackupWalk.h"
 #include "batch/Platform.h"
 #include "batch/RunHost.h"
 #include "files/FileService.h"
@@ -55,36 +56,29 @@ DeleteResult DeleteBackups(RunHost& window, Platform& platform, files::FileServi
     list.push_back({path, ErrorDisplayText(message)});
     if (told) told(list.back());
   };
-  const int count = static_cast<int>(items.size());
-  window.ShowProgress(0, count - 1, std::string(texts::kDeletingBackups));
-  for (int i = 0; i < count; ++i) {
-    const RestoreItem& item = items[static_cast<std::size_t>(i)];
-    if (item.backup_kind == EntryKind::kMissing) {
-      ++result.without_backup;
-      continue;
-    }
-    platform.ProcessMessages();
-    if (window.EndRequested()) {
-      result.end_requested = true;
-      break;
-    }
-    window.ShowProgress(i, -1, texts::DeletingText(files::ExtractFileName(item.backup)));
-    try {
-      const DeleteDecision decision = DecideDeletion(files, item, settings.lookup);
-      if (decision.verdict == DeleteVerdict::kNoBackup) {
-        ++result.without_backup;
-      } else if (decision.verdict == DeleteVerdict::kKept) {
-        report(result.kept, settings.on_kept, item.backup, decision.message);
-      } else {
-        files.RemoveFile(item.backup);
-        ++result.deleted;
-        if (settings.on_deleted) settings.on_deleted(item.backup);
-      }
-    } catch (...) {
-      report(result.failures, settings.on_failure, item.backup, CurrentErrorMessage());
-      if (!settings.keep_going) break;
-    }
-  }
+  result.end_requested = WalkBackups(
+      window, platform, items, std::string(texts::kDeletingBackups),
+      [](const RestoreItem& item) {
+        return texts::DeletingText(files::ExtractFileName(item.backup));
+      },
+      [&](const RestoreItem&) { ++result.without_backup; },
+      [&](const RestoreItem& item) {
+        const DeleteDecision decision = DecideDeletion(files, item, settings.lookup);
+        if (decision.verdict == DeleteVerdict::kNoBackup) {
+          ++result.without_backup;
+        } else if (decision.verdict == DeleteVerdict::kKept) {
+          report(result.kept, settings.on_kept, item.backup, decision.message);
+        } else {
+          files.RemoveFile(item.backup);
+          ++result.deleted;
+          if (settings.on_deleted) settings.on_deleted(item.backup);
+        }
+        return true;
+      },
+      [&](const RestoreItem& item) {
+        report(result.failures, settings.on_failure, item.backup, CurrentErrorMessage());
+        return settings.keep_going;
+      });
   if (window.EndRequested()) result.end_requested = true;
   return result;
 }

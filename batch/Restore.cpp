@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "batch/BackupWalk.h"
 #include "batch/Platform.h"
 #include "batch/RunHost.h"
 #include "files/FileService.h"
@@ -185,51 +186,43 @@ RestoreResult RestoreFiles(RunHost& window, Platform& platform, files::FileServi
       ++result.without_backup;
     }
   };
-  const int count = static_cast<int>(items.size());
-  window.ShowProgress(0, count - 1, std::string(texts::kRestoringBackups));
-  for (int i = 0; i < count; ++i) {
-    const RestoreItem& item = items[static_cast<std::size_t>(i)];
-    if (item.backup_kind == EntryKind::kMissing) {
-      no_backup(item);
-      continue;
-    }
-    platform.ProcessMessages();
-    if (window.EndRequested()) {
-      result.end_requested = true;
-      break;
-    }
-    window.ShowProgress(i, -1, texts::RestoringText(files::ExtractFileName(item.path)));
-    try {
-      RestoreDecision decision = DecideRestore(files, item, settings.lookup, settings.force);
-      switch (decision.verdict) {
-        case RestoreVerdict::kRestore:
-          files.ReplaceContents(item.path, decision.backup_content);
-          files.CommitPending();
-          ++result.restored;
-          break;
-        case RestoreVerdict::kRecreate:
-          files.CreateWithoutOverwrite(item.path, decision.backup_content, item.backup);
-          ++result.restored;
-          break;
-        case RestoreVerdict::kUnchanged:
-          ++result.unchanged;
-          break;
-        case RestoreVerdict::kNoBackup:
-          no_backup(item);
-          break;
-        case RestoreVerdict::kChangedOtherwise:
-          leave(item.path, decision.message);
-          break;
-        case RestoreVerdict::kRefused:
-          fail(item.path, decision.message);
-          if (!settings.keep_going) i = count;
-          break;
-      }
-    } catch (...) {
-      fail(item.path, CurrentErrorMessage());
-      if (!settings.keep_going) break;
-    }
-  }
+  result.end_requested = WalkBackups(
+      window, platform, items, std::string(texts::kRestoringBackups),
+      [](const RestoreItem& item) {
+        return texts::RestoringText(files::ExtractFileName(item.path));
+      },
+      no_backup,
+      [&](const RestoreItem& item) {
+        RestoreDecision decision = DecideRestore(files, item, settings.lookup, settings.force);
+        switch (decision.verdict) {
+          case RestoreVerdict::kRestore:
+            files.ReplaceContents(item.path, decision.backup_content);
+            files.CommitPending();
+            ++result.restored;
+            break;
+          case RestoreVerdict::kRecreate:
+            files.CreateWithoutOverwrite(item.path, decision.backup_content, item.backup);
+            ++result.restored;
+            break;
+          case RestoreVerdict::kUnchanged:
+            ++result.unchanged;
+            break;
+          case RestoreVerdict::kNoBackup:
+            no_backup(item);
+            break;
+          case RestoreVerdict::kChangedOtherwise:
+            leave(item.path, decision.message);
+            break;
+          case RestoreVerdict::kRefused:
+            fail(item.path, decision.message);
+            return settings.keep_going;
+        }
+        return true;
+      },
+      [&](const RestoreItem& item) {
+        fail(item.path, CurrentErrorMessage());
+        return settings.keep_going;
+      });
   // The restored files' new names durable, also when the restore stopped.
   try {
     files.SyncFolders();

@@ -64,4 +64,13 @@ void CentreWhenShown(QWidget& window, CentreArea area) {
   QTimer::singleShot(0, &window, [&window, area] { Centre(window, area); });
 }
 
+QSize FittedDialogSize(const QWidget* parent, QSize wanted) {
+  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return wanted;
+  const window::Rect fitted =
+      window::FittedFrame({wanted.width(), wanted.height()}, ToRect(screen->availableGeometry()),
+                          ToRect(screen->availableGeometry()));
+  return {fitted.width, fitted.height};
+}
+
 }  // namespace ui

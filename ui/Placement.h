@@ -46,4 +46,11 @@ QPoint CentredFrameTopLeft(QSize frame, const QRect& area);
 
 void CentreWhenShown(QWidget& window, CentreArea area);
 
+// The size a dialog of `wanted` size opens at over `parent`: no more than
+// the free area of the parent's screen allows (window::FittedFrame), so
+// that it fits at any scale; `wanted` itself without a screen.
+//
+//   FittedDialogSize(main_window, QSize(720, 480))  // QSize(691, 432) on a 768x480 free area
+QSize FittedDialogSize(const QWidget* parent, QSize wanted);
+
 }  // namespace ui

@@ -8,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -16,7 +15,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,6 +22,7 @@
 
 #include "texts/Texts.h"
 #include "ui/FileEntries.h"
+#include "ui/Placement.h"
 #include "ui/UiText.h"
 #include "window/Preview.h"
 
@@ -83,10 +82,7 @@ PreviewDialog::PreviewDialog(QWidget* parent, const window::Preview& preview) : 
   setModal(true);
   setSizeGripEnabled(true);
   // 720x480, or less where the screen it opens on is smaller at its scale.
-  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-  const QSize room =
-      screen != nullptr ? screen->availableGeometry().size() * 9 / 10 : QSize(720, 480);
-  resize(QSize(720, 480).boundedTo(room));
+  resize(FittedDialogSize(parent, QSize(720, 480)));
 
   auto* layout = new QVBoxLayout(this);
   auto* path = new QLabel(shown_path, this);

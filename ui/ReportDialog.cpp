@@ -6,10 +6,10 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "texts/Texts.h"
+#include "ui/Placement.h"
 #include "ui/UiText.h"
 
 namespace ui {
@@ -20,10 +20,7 @@ ReportDialog::ReportDialog(QWidget* parent, const QString& title, const QString&
   setWindowTitle(title);
   setModal(true);
   setSizeGripEnabled(true);
-  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-  const QSize room =
-      screen != nullptr ? screen->availableGeometry().size() * 9 / 10 : QSize(640, 400);
-  resize(QSize(640, 400).boundedTo(room));
+  resize(FittedDialogSize(parent, QSize(640, 400)));
 
   auto* layout = new QVBoxLayout(this);
   auto* field = new QPlainTextEdit(this);
