@@ -29,8 +29,8 @@ namespace batch {
 // Returns whether the walk stopped at an end request.
 template <class ProgressText, class Missing, class Step, class Failed>
 bool WalkBackups(RunHost& window, Platform& platform, const std::vector<RestoreItem>& items,
-                 const std::string& first_text, ProgressText progress_text, Missing missing, Step step,
-                 Failed failed) {
+                 const std::string& first_text, ProgressText progress_text, Missing missing,
+                 Step step, Failed failed) {
   const int count = static_cast<int>(items.size());
   window.ShowProgress(0, count - 1, first_text);
   for (int i = 0; i < count; ++i) {

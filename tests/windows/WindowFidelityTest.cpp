@@ -37,6 +37,17 @@ struct Placement {
 };
 void PrintTo(const Placement& c, std::ostream* os) { *os << c.name; }
 
+// `control` is a child of `parent` at the place `p` gives, in the parent's
+// client area.
+void ExpectChildAt(HWND control, HWND parent, const Placement& p) {
+  EXPECT_EQ(GetParent(control), parent);
+  RECT box{};
+  GetWindowRect(control, &box);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.left, p.x);
+  EXPECT_EQ(box.top, p.y);
+}
+
 class ControlParentTest : public testing::TestWithParam<Placement> {};
 
 TEST_P(ControlParentTest, IsAChildOfItsGroupOrPanelAtItsPlace) {
@@ -45,13 +56,7 @@ TEST_P(ControlParentTest, IsAChildOfItsGroupOrPanelAtItsPlace) {
   ASSERT_NE(karvelo.main(), nullptr);
   HWND control = karvelo.Item(p.id);
   ASSERT_NE(control, nullptr);
-  HWND parent = p.parent ? karvelo.Item(p.parent) : karvelo.main();
-  EXPECT_EQ(GetParent(control), parent);
-  RECT box{};
-  GetWindowRect(control, &box);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
-  EXPECT_EQ(box.left, p.x);
-  EXPECT_EQ(box.top, p.y);
+  ExpectChildAt(control, p.parent ? karvelo.Item(p.parent) : karvelo.main(), p);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -417,13 +422,7 @@ TEST_F(AboutWindowTest, ControlsLieOnTheirPanels) {
     SCOPED_TRACE(p.name);
     HWND control = test_support::FindControl(about_, p.id);
     ASSERT_NE(control, nullptr);
-    HWND parent = p.parent ? test_support::FindControl(about_, p.parent) : about_;
-    EXPECT_EQ(GetParent(control), parent);
-    RECT box{};
-    GetWindowRect(control, &box);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
-    EXPECT_EQ(box.left, p.x);
-    EXPECT_EQ(box.top, p.y);
+    ExpectChildAt(control, p.parent ? test_support::FindControl(about_, p.parent) : about_, p);
   }
 }
 
